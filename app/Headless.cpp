@@ -1,0 +1,58 @@
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/Options.h"
+#include "content/scenes/DemoScene.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/prefs/PrefsStore.h"
+#include "game/shared/Registry.h"
+
+namespace app {
+
+namespace {
+bool loadScript(const std::string& file, std::vector<engine::InputEvent>& out) {
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto parsed = engine::parseInputScript(ss.str(), file);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "quorvant: %s\n", parsed.error.c_str());
+        return false;
+    }
+    out = std::move(parsed.events);
+    return true;
+}
+}  // namespace
+
+int runHeadless(const Options& o) {
+    game::resetStatics();
+    engine::Engine eng({.headless = true});
+    std::string dataDir = resolveDataDir(o.dataDir);
+    eng.setPrefs(engine::PrefsStore::open(std::filesystem::path(dataDir) / "prefs.db"));
+
+    std::vector<engine::InputEvent> script;
+    const std::string& scriptFile = !o.replayFile.empty() ? o.replayFile : o.inputScript;
+    if (!scriptFile.empty() && !loadScript(scriptFile, script)) return 2;
+    std::unique_ptr<engine::InputBackend> input = std::make_unique<engine::ScriptedInput>(std::move(script));
+    std::ofstream record;
+    if (!o.recordFile.empty()) {
+        record.open(o.recordFile);
+        if (!record) {
+            std::fprintf(stderr, "quorvant: cannot write %s\n", o.recordFile.c_str());
+            return 2;
+        }
+        input = std::make_unique<engine::RecordingInput>(std::move(input), record);
+    }
+    eng.setInputBackend(std::move(input));
+
+    content::registerDemoScene(eng, true);
+    eng.loadSceneNow(content::kDemoScene);
+    long long frames = o.frames > 0 ? o.frames : 80 * 60;
+    for (long long i = 0; i < frames && !eng.quitRequested(); ++i) eng.frame();
+    std::printf("[%7.2f] run ended after %lld frames\n", eng.time().time, frames);
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,27 @@
+// Command-line options of the quorvant executable.
+#pragma once
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool fullscreen = false;
+    bool autopilot = false;
+    int level = 0;         // 0: the built-in demo scene
+    long long frames = 0;  // 0: until the level ends (headless) or the window closes
+    std::string dataDir;   // empty: the per-user data folder
+    std::string inputScript;
+    std::string recordFile;
+    std::string replayFile;
+    std::string settingsFile;
+};
+
+// The per-user data folder (created), or the given one.
+std::string resolveDataDir(const std::string& requested);
+
+int runHeadless(const Options& o);
+int runWindow(const Options& o);
+
+}  // namespace app

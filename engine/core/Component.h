@@ -1,0 +1,98 @@
+// Base of every behaviour attached to a GameObject, with the lifecycle hooks the runtime calls.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Scene;
+class Engine;
+class Collider;
+struct Collision;
+struct Time;
+class PrefsStore;
+class Input;
+
+class Component {
+public:
+    Component();
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    // Called once, when the object first becomes live (after the scene builder has set
+    // every field). Siblings and other objects may not have woken yet: publish yourself
+    // here, but do not rely on another component's awake() having run.
+    virtual void awake() {}
+    // Called once, just before the first update(), while the object is live. Every component
+    // of the scene that was live at build time has woken by now.
+    virtual void start() {}
+    // Once per frame while live and enabled; game time has advanced by time().deltaTime.
+    virtual void update() {}
+    // Once per physics step (fixed 1/60 s of game time), after contacts have been dispatched.
+    virtual void fixedUpdate() {}
+    // Once per frame after update(), delayed calls and routines: cameras follow here.
+    virtual void lateUpdate() {}
+    // A trigger and another collider started / stopped overlapping. Dispatched after the
+    // physics step; `other` is the collider of the other object and stays valid for the call.
+    virtual void onTriggerEnter(Collider& other) { (void)other; }
+    virtual void onTriggerExit(Collider& other) { (void)other; }
+    virtual void onCollisionEnter(Collision& collision) { (void)collision; }
+    // The component is going away (end of frame, or its scene is unloaded). No scene access:
+    // other objects may already be gone.
+    virtual void onDestroy() {}
+
+    GameObject& gameObject() const { return *owner_; }
+    Scene& scene() const;
+    Engine& engine() const;
+    const Time& time() const;
+    PrefsStore& prefs() const;
+    Input& input() const;
+
+    // enabled=false stops update/fixed/late hooks and trigger dispatch; awake/start still once.
+    bool enabled = true;
+    bool isLive() const;  // enabled, on a live object
+    bool awoken() const { return awoken_; }
+    bool started() const { return started_; }
+    std::uint64_t sequence() const { return sequence_; }
+
+    Handle<Component> handle() const { return Handle<Component>(anchor_); }
+
+    // Delayed call of this component's own method after `seconds` of game time. Every request
+    // is its own pending call; it runs even if the object was hidden meanwhile, and is dropped
+    // quietly when this component is destroyed.
+    template <class T>
+    void invoke(void (T::*method)(), double seconds) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto* self = static_cast<T*>(this);
+        invokeFn([self, method] { (self->*method)(); }, seconds);
+    }
+    void invokeFn(std::function<void()> fn, double seconds);
+
+    // Starts a routine owned by this component. It runs at once up to its first wait.
+    // It ends with the component, and stops when the object stops being live.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(const RoutineHandle& h);
+    void stopAllRoutines();
+    int runningRoutineCount() const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class RoutineRunner;
+    GameObject* owner_ = nullptr;
+    std::shared_ptr<Anchor<Component>> anchor_;
+    std::uint64_t sequence_ = 0;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+    int routineCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/render/Render.h"
+#include "engine/ui/UI.h"
+
+namespace engine {
+
+Engine::Engine(EngineConfig cfg)
+    : cfg_(cfg),
+      prefs_(PrefsStore::inMemory()),
+      input_(std::make_unique<Input>()),
+      audio_(std::make_unique<AudioSystem>(std::make_unique<NullAudio>())),
+      renderer_(std::make_unique<NullRenderer>()),
+      ui_(std::make_unique<UISystem>()) {
+    platform_.openUrl = [](const std::string&) {};
+    platform_.networkReachable = [] { return false; };
+    platform_.keepScreenAwake = [] {};
+}
+
+Engine::~Engine() {
+    if (scene_) {
+        if (physics_) physics_->clear();
+        scene_->destroyAll();
+    }
+    scene_.reset();
+    if (prefs_) prefs_->commit();
+}
+
+void Engine::setPrefs(std::unique_ptr<PrefsStore> p) { prefs_ = std::move(p); }
+void Engine::setInputBackend(std::unique_ptr<InputBackend> b) { inputBackend_ = std::move(b); }
+void Engine::setAudioBackend(std::unique_ptr<AudioBackend> b) { audio_->setBackend(std::move(b)); }
+void Engine::setRenderBackend(std::unique_ptr<RenderBackend> b) { renderer_ = std::move(b); }
+void Engine::setPhysics(std::unique_ptr<PhysicsWorld> p) { physics_ = std::move(p); }
+
+void Engine::registerScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+
+void Engine::loadScene(const std::string& name) {
+    pendingScene_ = name;
+    sceneRequests_.push_back(name);
+}
+
+void Engine::reloadScene() {
+    if (scene_) loadScene(scene_->name());
+}
+
+void Engine::loadSceneNow(const std::string& name) {
+    pendingScene_ = name;
+    switchScene();
+}
+
+void Engine::switchScene() {
+    std::string name = std::exchange(pendingScene_, {});
+    auto it = builders_.find(name);
+    if (it == builders_.end()) {
+        std::fprintf(stderr, "quorvant: no scene named '%s'\n", name.c_str());
+        return;
+    }
+    auto next = std::make_unique<Scene>(*this, name);
+    if (scene_) {
+        if (physics_) physics_->clear();
+        scene_->transferPersistent(*next);
+    }
+    std::unique_ptr<Scene> old = std::move(scene_);
+    scene_ = std::move(next);
+    if (old) old->destroyAll();  // drops its components' pending calls and routines
+    old.reset();
+    scene_->beginBuild();
+    it->second(*scene_);
+    scene_->endBuild();
+    freshScene_ = true;
+}
+
+void Engine::frame(double realDt) {
+    double dt = cfg_.headless ? cfg_.fixedFrame : std::clamp(realDt, 0.0, Time::kMaxFrame);
+    // A freshly loaded scene's first frame takes no game time: loading never eats the countdown.
+    if (std::exchange(freshScene_, false)) dt = 0.0;
+    time_.unscaledDeltaTime = dt;
+    time_.deltaTime = dt * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += dt;
+    ++time_.frameCount;
+    if (!scene_) return;
+    Scene& s = *scene_;
+
+    // 1. input, and the UI's reaction to the pointer
+    input_->beginFrame();
+    if (inputBackend_) inputBackend_->poll(*input_, time_);
+    ui_->setViewport(input_->windowSize);
+    ui_->processPointer(s, *input_);
+
+    // 2. fixed steps due
+    fixedAccumulator_ += time_.deltaTime;
+    while (fixedAccumulator_ >= time_.fixedDeltaTime - Time::kEpsilon) {
+        fixedAccumulator_ -= time_.fixedDeltaTime;
+        if (physics_) physics_->step(s, static_cast<float>(time_.fixedDeltaTime));
+        const auto& comps = s.components();
+        for (std::size_t i = 0; i < comps.size(); ++i)
+            if (Component* c = comps[i]; c && c->started() && c->isLive()) c->fixedUpdate();
+    }
+    if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+
+    // 3. first-live
+    s.runPendingStarts();
+
+    // 4. per frame, creation order
+    {
+        const auto& comps = s.components();
+        for (std::size_t i = 0; i < comps.size(); ++i)
+            if (Component* c = comps[i]; c && c->started() && c->isLive()) c->update();
+    }
+
+    // 5. delayed calls, then routines
+    scheduler_.runDue(time_);
+    routines_.resumeDue();
+
+    // 6. late
+    {
+        const auto& comps = s.components();
+        for (std::size_t i = 0; i < comps.size(); ++i)
+            if (Component* c = comps[i]; c && c->started() && c->isLive()) c->lateUpdate();
+    }
+    audio_->update(dt);
+
+    // 7. render, then end-of-frame routines
+    ui_->collect(s);
+    renderer_->render(s, *ui_);
+    routines_.resumeEndOfFrame();
+    for (auto& hook : frameEndHooks_) hook(*this);
+
+    // 8. durable prefs, deferred destruction, pending scene load
+    prefs_->commit();
+    s.flushDestroyed();
+    if (!pendingScene_.empty()) switchScene();
+}
+
+void Engine::runFor(double seconds) {
+    double step = cfg_.fixedFrame * (time_.timeScale > 0 ? time_.timeScale : 1.0);
+    long long n = std::llround(seconds / step);
+    for (long long i = 0; i < n; ++i) frame();
+}
+
+}  // namespace engine

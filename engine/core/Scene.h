@@ -1,0 +1,90 @@
+// A scene owns its objects; references between objects are plain pointers valid while it lives.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+class Engine;
+
+struct RenderSettings {
+    glm::vec3 ambient{0.35f, 0.37f, 0.42f};
+    glm::vec3 skyColor{0.55f, 0.72f, 0.92f};
+    glm::vec3 fogColor{0.70f, 0.78f, 0.88f};
+    float fogStart = 60.0f;
+    float fogEnd = 320.0f;
+};
+
+class Scene {
+public:
+    Scene(Engine& engine, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    Engine& engine() const { return engine_; }
+
+    GameObject& create(std::string name, GameObject* parent = nullptr);
+    // Deferred to the end of the frame, with every child.
+    void destroy(GameObject& obj);
+
+    // First live object with the tag, in creation order.
+    GameObject* findWithTag(const std::string& tag) const;
+    GameObject* findByName(const std::string& name) const;
+    std::vector<GameObject*> roots() const;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // Every component in attachment order; entries are null after destruction until compaction.
+    const std::vector<Component*>& components() const { return components_; }
+
+    template <class T>
+    void findAll(std::vector<T*>& out, bool liveOnly = true) const {
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && (!liveOnly || c->gameObject().isLive())) out.push_back(t);
+    }
+    template <class T>
+    T* findFirst(bool liveOnly = true) const {
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && (!liveOnly || c->gameObject().isLive())) return t;
+        return nullptr;
+    }
+
+    RenderSettings renderSettings;
+
+    // Runtime internals.
+    bool building() const { return building_; }
+    void beginBuild() { building_ = true; }
+    void endBuild();  // wakes everything live, in creation order
+    void registerComponent(Component& c);
+    void queueAwake(Component& c) { pendingAwake_.push_back(&c); }
+    void queueStart(Component& c) { pendingStart_.push_back(&c); }
+    void runPendingAwakes();
+    void runPendingStarts();
+    void flushDestroyed();
+    void destroyAll();
+    // Moves persistent roots (and their subtrees) into `into`, keeping their components.
+    void transferPersistent(Scene& into);
+    static std::uint64_t nextSequence();
+
+private:
+    void wake(Component& c);
+    Engine& engine_;
+    std::string name_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<Component*> pendingAwake_;
+    std::vector<Component*> pendingStart_;
+    std::vector<GameObject*> pendingDestroy_;
+    bool building_ = false;
+    bool tearingDown_ = false;
+};
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+// Position, rotation and scale of an object relative to its parent.
+#pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale{1.0f};
+
+    glm::mat4 localMatrix() const;
+    glm::mat4 worldMatrix() const;
+
+    glm::vec3 position() const;
+    void setPosition(const glm::vec3& world);
+    glm::quat rotation() const;
+    void setRotation(const glm::quat& world);
+    // Degrees, yaw-pitch-roll as glm::eulerAngles gives them (x pitch, y yaw, z roll).
+    glm::vec3 eulerAngles() const;
+    void setEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 forward() const;  // +Z in local space
+    glm::vec3 right() const;    // +X
+    glm::vec3 up() const;       // +Y
+
+    // Turns +Z toward the point, keeping world up; a point straight above or below is ignored.
+    void lookAt(const glm::vec3& worldPoint);
+    void translate(const glm::vec3& worldDelta) { setPosition(position() + worldDelta); }
+
+private:
+    GameObject& owner_;
+};
+
+// Step from `from` toward `to` by at most maxDelta, never overshooting.
+glm::vec3 moveTowards(const glm::vec3& from, const glm::vec3& to, float maxDelta);
+
+}  // namespace engine

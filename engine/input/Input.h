@@ -1,0 +1,67 @@
+// This frame's input: keys, the pointer (mouse or touch), tilt and gamepad axes.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+struct Time;
+
+enum class Key : int { Left, Right, Up, Down, W, A, S, D, Space, C, Escape, F9, Enter, P, Count };
+
+const char* keyName(Key k);
+bool keyFromName(const std::string& name, Key& out);
+
+struct PointerEvent {
+    enum class Type { Down, Up, Move };
+    Type type;
+    glm::vec2 position;  // window pixels, origin top-left
+    int id = 0;          // 0 the mouse; touches count from 1
+};
+
+class Input {
+public:
+    // Called by the runtime before the backend polls: clears this frame's edges.
+    void beginFrame();
+
+    void setKey(Key k, bool down);
+    bool key(Key k) const { return held_[idx(k)]; }
+    bool keyDown(Key k) const { return down_[idx(k)]; }
+    bool keyUp(Key k) const { return up_[idx(k)]; }
+    // The hardware back key: Escape on desktop.
+    bool backKey() const { return key(Key::Escape); }
+
+    void pointer(PointerEvent::Type type, glm::vec2 pos, int id = 0);
+    const std::vector<PointerEvent>& pointerEvents() const { return events_; }
+    glm::vec2 pointerPosition() const { return pointerPos_; }
+    bool pointerHeld() const { return pointerHeld_; }
+
+    // Device tilt, -1 (full left) to 1 (full right).
+    float tilt = 0.0f;
+    bool hasTiltSensor = false;
+    // Gamepad: steer -1..1, throttle and brake 0..1.
+    float padSteer = 0.0f, padThrottle = 0.0f, padBrake = 0.0f;
+    bool padHandbrake = false, padCamera = false;
+    bool padConnected = false;
+
+    glm::ivec2 windowSize{1280, 720};
+
+private:
+    static int idx(Key k) { return static_cast<int>(k); }
+    static constexpr int kCount = static_cast<int>(Key::Count);
+    std::array<bool, kCount> held_{}, down_{}, up_{};
+    std::vector<PointerEvent> events_;
+    glm::vec2 pointerPos_{0.0f};
+    bool pointerHeld_ = false;
+};
+
+class InputBackend {
+public:
+    virtual ~InputBackend() = default;
+    virtual void poll(Input& in, const Time& t) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+// Rigid bodies and colliders as components; a PhysicsWorld steps them and reports contacts.
+#pragma once
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class Scene;
+class Collider;
+
+struct Collision {
+    Collider* collider = nullptr;    // the other object's collider
+    GameObject* gameObject = nullptr;  // the other object
+    glm::vec3 point{0.0f};
+    glm::vec3 relativeVelocity{0.0f};
+};
+
+// Opaque per-component state owned by the physics world.
+struct PhysicsProxy {
+    virtual ~PhysicsProxy() = default;
+};
+
+class Rigidbody : public Component {
+public:
+    float mass = 1.0f;
+    bool useGravity = true;
+    float linearDamping = 0.05f;
+    float angularDamping = 0.1f;
+    glm::vec3 centerOfMassOffset{0.0f};
+
+    // Kinematic: held where it is (or where its transform is moved); velocity gone.
+    bool isKinematic() const { return kinematic_; }
+    void setKinematic(bool k);
+    glm::vec3 velocity() const { return velocity_; }
+    void setVelocity(const glm::vec3& v);
+    glm::vec3 angularVelocity() const { return angularVelocity_; }
+    void setAngularVelocity(const glm::vec3& v);
+    void addForce(const glm::vec3& f) { force_ += f; }
+
+    // World bookkeeping.
+    std::unique_ptr<PhysicsProxy> proxy;
+    glm::vec3 velocity_{0.0f}, angularVelocity_{0.0f}, force_{0.0f};
+    bool kinematic_ = false;
+    bool kinematicChanged_ = false;
+    bool velocityChanged_ = false;
+};
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    glm::vec3 center{0.0f};
+    // The rigid body on this object or the nearest parent that has one.
+    Rigidbody* attachedRigidbody() const;
+    std::unique_ptr<PhysicsProxy> proxy;
+};
+
+class BoxCollider : public Collider {
+public:
+    glm::vec3 size{1.0f};
+};
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+};
+
+class CapsuleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2.0f;  // end to end, along Y
+};
+
+class PhysicsWorld {
+public:
+    virtual ~PhysicsWorld() = default;
+    // One fixed step: sync transforms in, simulate, sync out, then dispatch the enter/exit and
+    // collision callbacks collected during the step.
+    virtual void step(Scene& scene, float dt) = 0;
+    virtual void ignoreCollision(Collider& a, Collider& b, bool ignore = true) = 0;
+    // The scene is about to be torn down: drop every body that belongs to it.
+    virtual void clear() = 0;
+    virtual const char* name() const = 0;
+};
+
+}  // namespace engine

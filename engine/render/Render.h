@@ -1,0 +1,121 @@
+// What the renderer draws: meshes, textures, materials, mesh renderers, cameras and the sun.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class Scene;
+class UISystem;
+
+struct Vertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec2 uv;
+};
+
+// Geometry in object space. Changing vertices or indices must bump `version` so the GPU copy refreshes.
+struct Mesh {
+    std::string name;
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
+    std::uint64_t id = nextId();
+    std::uint32_t version = 1;
+    void computeBounds();
+    static std::uint64_t nextId();
+};
+
+// RGBA8 pixels made in code. Bump `version` after changing pixels.
+struct Texture {
+    std::string name;
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    bool repeat = true;
+    bool smooth = true;
+    std::uint64_t id = Mesh::nextId();
+    std::uint32_t version = 1;
+};
+
+struct Material {
+    std::string name;
+    glm::vec4 color{1.0f};
+    std::shared_ptr<Texture> mainTexture;
+    glm::vec2 mainTextureOffset{0.0f};
+    glm::vec2 mainTextureScale{1.0f};
+    glm::vec3 emission{0.0f};
+    bool unlit = false;
+    // "_MainTex" is the only texture property this renderer has.
+    void setTextureOffset(const std::string& property, glm::vec2 offset) {
+        if (property == "_MainTex") mainTextureOffset = offset;
+    }
+    glm::vec2 getTextureOffset(const std::string& property) const {
+        return property == "_MainTex" ? mainTextureOffset : glm::vec2(0.0f);
+    }
+};
+
+class MeshRenderer : public Component {
+public:
+    std::shared_ptr<Mesh> mesh;
+    std::shared_ptr<Material> material;
+    // Static geometry may be merged into batches by the renderer; it must not move afterwards.
+    bool isStatic = false;
+    // A soft dark disc on the ground under the object (vehicles, figures).
+    bool blobShadow = false;
+    float blobRadius = 1.0f;
+};
+
+class Camera : public Component {
+public:
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearPlane = 0.3f;
+    float farPlane = 600.0f;
+    // Of the live, enabled cameras the one with the highest depth is the view.
+    float depth = 0.0f;
+    glm::mat4 view() const;
+    glm::mat4 projection(float aspect) const;
+};
+
+class DirectionalLight : public Component {
+public:
+    glm::vec3 color{1.0f, 0.97f, 0.9f};
+    float intensity = 1.0f;
+    // Light travels along the object's forward (+Z) axis.
+};
+
+// The rendered frame, RGB 8 bits per channel, rows from the top.
+struct PixelImage {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual void render(Scene& scene, UISystem& ui) = 0;
+    // Pixels of the last rendered frame; nullopt where nothing is drawn.
+    virtual std::optional<PixelImage> capture() { return std::nullopt; }
+    virtual glm::ivec2 drawableSize() const { return {1280, 720}; }
+    virtual const char* name() const = 0;
+};
+
+// Draws nothing; still picks the active camera so game logic sees the same view switches.
+class NullRenderer final : public RenderBackend {
+public:
+    void render(Scene& scene, UISystem& ui) override;
+    const char* name() const override { return "null"; }
+    Camera* lastCamera = nullptr;
+    std::uint64_t frames = 0;
+};
+
+// Of the live enabled cameras, the one with the highest depth (the first one on ties).
+Camera* activeCamera(Scene& scene);
+
+}  // namespace engine

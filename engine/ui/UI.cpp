@@ -1,0 +1,102 @@
+#include "engine/ui/UI.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+UIRectF RectTransform::rect() const {
+    UIRectF parentRect{0, 0, kCanvasWidth, kCanvasHeight};
+    for (const GameObject* p = gameObject().parent(); p; p = p->parent())
+        if (auto* pr = p->getComponent<RectTransform>()) {
+            parentRect = pr->rect();
+            break;
+        }
+    glm::vec2 pmin{parentRect.x + parentRect.w * anchorMin.x, parentRect.y + parentRect.h * anchorMin.y};
+    glm::vec2 pmax{parentRect.x + parentRect.w * anchorMax.x, parentRect.y + parentRect.h * anchorMax.y};
+    glm::vec2 span = pmax - pmin + size;
+    glm::vec2 anchorPoint = pmin + (pmax - pmin) * pivot + offset;
+    glm::vec2 topLeft = anchorPoint - span * pivot;
+    return {topLeft.x, topLeft.y, span.x, span.y};
+}
+
+void UISystem::setViewport(glm::ivec2 w) {
+    window_ = w;
+    scale_ = std::min(w.x / kCanvasWidth, w.y / kCanvasHeight);
+    origin_ = {(w.x - kCanvasWidth * scale_) * 0.5f, (w.y - kCanvasHeight * scale_) * 0.5f};
+}
+
+glm::vec2 UISystem::toCanvas(glm::vec2 p) const { return (p - origin_) / scale_; }
+glm::vec2 UISystem::toWindow(glm::vec2 c) const { return origin_ + c * scale_; }
+
+namespace {
+void walk(GameObject* g, std::vector<RectTransform*>& out) {
+    if (!g->isLive()) return;
+    if (auto* r = g->getComponent<RectTransform>()) out.push_back(r);
+    for (GameObject* c : g->children()) walk(c, out);
+}
+}  // namespace
+
+void UISystem::collect(Scene& scene) {
+    order_.clear();
+    auto roots = scene.roots();
+    std::stable_sort(roots.begin(), roots.end(), [](GameObject* a, GameObject* b) {
+        auto* ca = a->getComponent<Canvas>();
+        auto* cb = b->getComponent<Canvas>();
+        return (ca ? ca->sortOrder : 0) < (cb ? cb->sortOrder : 0);
+    });
+    for (GameObject* r : roots) walk(r, order_);
+}
+
+RectTransform* UISystem::hit(glm::vec2 p) const {
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+        RectTransform* r = *it;
+        GameObject& g = r->gameObject();
+        auto* btn = g.getComponent<UIButton>();
+        auto* img = g.getComponent<UIImage>();
+        bool takes = (btn && btn->enabled) || (img && img->enabled && img->raycastTarget);
+        if (takes && r->rect().contains(p)) return r;
+    }
+    return nullptr;
+}
+
+void UISystem::processPointer(Scene& scene, const Input& input) {
+    collect(scene);
+    pointerOverUI_ = hit(toCanvas(input.pointerPosition())) != nullptr;
+    for (const PointerEvent& e : input.pointerEvents()) {
+        glm::vec2 p = toCanvas(e.position);
+        if (e.type == PointerEvent::Type::Down) {
+            RectTransform* r = hit(p);
+            auto* btn = r ? r->gameObject().getComponent<UIButton>() : nullptr;
+            if (btn && btn->interactable) {
+                held_ = btn->handle();
+                held_button_ = btn;
+                btn->pressed_ = true;
+            }
+        } else if (e.type == PointerEvent::Type::Up) {
+            UIButton* btn = held_.get() ? held_button_ : nullptr;
+            held_ = {};
+            held_button_ = nullptr;
+            if (!btn) continue;
+            btn->pressed_ = false;
+            RectTransform* r = hit(p);
+            // Click only when released over the same, still live and interactable, button.
+            if (r && &r->gameObject() == &btn->gameObject() && btn->interactable && btn->isLive() && btn->onClick)
+                btn->onClick();
+            collect(scene);  // a click may have changed what is shown
+        }
+    }
+}
+
+bool UISystem::clickByName(Scene& scene, const std::string& objectName) {
+    for (Component* c : scene.components())
+        if (auto* b = dynamic_cast<UIButton*>(c); b && b->isLive() && b->interactable && b->gameObject().name == objectName) {
+            if (b->onClick) b->onClick();
+            return true;
+        }
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+// The UI model: anchored rectangles on a 1280x720 reference canvas, images, text and buttons.
+// Behaviour (press, release inside, disabled) lives here; drawing is the renderer's.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+struct Texture;
+class Input;
+
+constexpr float kCanvasWidth = 1280.0f;
+constexpr float kCanvasHeight = 720.0f;
+
+struct UIRectF {
+    float x = 0, y = 0, w = 0, h = 0;  // canvas units, origin top-left, y down
+    bool contains(glm::vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+    glm::vec2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
+};
+
+// Placement inside the parent's rectangle (or the canvas for a root).
+// anchors are fractions of the parent (0,0 top-left); offset moves the pivot from the anchor point.
+class RectTransform : public Component {
+public:
+    glm::vec2 anchorMin{0.5f}, anchorMax{0.5f};
+    glm::vec2 pivot{0.5f};
+    glm::vec2 offset{0.0f};
+    glm::vec2 size{100.0f};  // added to the anchor span
+    UIRectF rect() const;
+
+    // Helpers for builders.
+    static void place(RectTransform& r, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
+        r.anchorMin = r.anchorMax = r.pivot = anchor;
+        r.offset = offset;
+        r.size = size;
+    }
+    static void stretch(RectTransform& r, float inset = 0.0f) {
+        r.anchorMin = {0, 0};
+        r.anchorMax = {1, 1};
+        r.pivot = {0.5f, 0.5f};
+        r.offset = {0, 0};
+        r.size = {-2 * inset, -2 * inset};
+    }
+};
+
+// Roots with a canvas draw in sortOrder; objects without one draw with order 0.
+class Canvas : public Component {
+public:
+    int sortOrder = 0;
+};
+
+class UIImage : public Component {
+public:
+    enum class Fill { None, Radial360 };  // radial: from the top, clockwise
+    glm::vec4 color{1.0f};
+    std::shared_ptr<Texture> texture;
+    Fill fill = Fill::None;
+    // Kept within 0..1 by setFillAmount.
+    float fillAmount = 1.0f;
+    void setFillAmount(float f) { fillAmount = f < 0 ? 0 : (f > 1 ? 1 : f); }
+    float cornerRadius = 0.0f;  // canvas units; 0 = square corners
+    // Blocks pointer input to what lies beneath.
+    bool raycastTarget = true;
+};
+
+class UIText : public Component {
+public:
+    enum class Align { Left, Center, Right };
+    std::string text;  // UTF-8
+    glm::vec4 color{1.0f};
+    float fontSize = 28.0f;  // canvas units
+    bool bold = false;
+    Align align = Align::Center;
+};
+
+class UIButton : public Component {
+public:
+    std::function<void()> onClick;
+    bool interactable = true;
+    bool pressed() const { return pressed_; }
+    // Set by the UI system while a pointer that went down on this button is still held.
+    bool pressed_ = false;
+};
+
+// Collects the live UI in hierarchy order and turns pointer input into clicks.
+class UISystem {
+public:
+    // Window size in pixels; the canvas is scaled to fit with its aspect kept and centred.
+    void setViewport(glm::ivec2 windowPixels);
+    glm::ivec2 viewport() const { return window_; }
+    float scale() const { return scale_; }
+    glm::vec2 canvasOrigin() const { return origin_; }
+    glm::vec2 toCanvas(glm::vec2 windowPixel) const;
+    glm::vec2 toWindow(glm::vec2 canvasPoint) const;
+
+    // Live RectTransforms in draw order (first drawn first); refreshed by collect().
+    void collect(Scene& scene);
+    const std::vector<RectTransform*>& drawOrder() const { return order_; }
+
+    // The top-most live element under the point that takes pointer input (a button or an
+    // image with raycastTarget), or null.
+    RectTransform* hit(glm::vec2 canvasPoint) const;
+    // Presses on down, clicks on release over the same interactable button.
+    void processPointer(Scene& scene, const Input& input);
+    // Synthetic press of the first live, interactable button on an object with this name.
+    bool clickByName(Scene& scene, const std::string& objectName);
+    // Button currently held (a finger on the steering wheel, say), if any.
+    UIButton* heldButton() const { return held_.get() ? held_button_ : nullptr; }
+    bool pointerOverUI() const { return pointerOverUI_; }
+
+private:
+    glm::ivec2 window_{1280, 720};
+    float scale_ = 1.0f;
+    glm::vec2 origin_{0.0f};
+    std::vector<RectTransform*> order_;
+    Handle<Component> held_;
+    UIButton* held_button_ = nullptr;
+    bool pointerOverUI_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+// Registry of the menu's three panel groups.
+#pragma once
+#include "game/shared/Common.h"
+
+namespace game {
+
+class ScriptManager : public Component {
+public:
+    inline static ScriptManager* instance = nullptr;
+    std::vector<GameObject*> Mainmenu;
+    std::vector<GameObject*> CarSelection;
+    std::vector<GameObject*> LevelSelection;
+    void awake() override { instance = this; }
+};
+
+}  // namespace game

@@ -1,0 +1,15 @@
+// Holds two door references for the scene; no behaviour of its own.
+#pragma once
+#include "game/shared/Common.h"
+
+namespace game {
+
+class activatorDeactivator : public Component {
+public:
+    inline static activatorDeactivator* instance = nullptr;
+    GameObject* activeDoor = nullptr;
+    GameObject* closeDoor = nullptr;
+    void awake() override { instance = this; }
+};
+
+}  // namespace game

@@ -1,0 +1,48 @@
+// Every saved key the game reads or writes, spelled once.
+#pragma once
+#include <string>
+
+namespace engine {
+class PrefsStore;
+}
+
+namespace game::keys {
+
+// Economy and progress
+inline constexpr const char* Coins = "Coins";
+inline std::string level(int n) { return "Level" + std::to_string(n); }  // "Level1" … "Level20": 1 = completed
+
+// Garage (bus n = bus index + 1)
+inline constexpr const char* Bus = "Bus";                                      // bus index 0 … 3
+inline std::string busOwned(int n) { return "Bus" + std::to_string(n); }      // "Bus2" … "Bus4": 1 = owned
+inline std::string busPaint(int n) { return "Bus" + std::to_string(n) + "T"; }  // "Bus1T" … "Bus4T": scheme 1 … 3
+inline std::string textureIndex(int n) { return "textureB" + std::to_string(n); }  // 0 … 2
+inline std::string paintOwned(int n, int scheme) {  // "B1T2" … "B4T3": 1 = owned
+    return "B" + std::to_string(n) + "T" + std::to_string(scheme);
+}
+inline constexpr const char* Tyre = "Tyre";  // tyre set 1 … 3, one value for all buses
+inline std::string tyreOwned(int n, int set) {  // "B1Tyre2" holds 2, "B1Tyre3" holds 3
+    return "B" + std::to_string(n) + "Tyre" + std::to_string(set);
+}
+inline constexpr const char* tyreB1 = "tyreB1";  // bus 1 only: 0 after set 1 chosen, 3 after set 3 bought
+
+// Settings
+inline constexpr const char* SoundOn = "SoundOn";
+inline constexpr const char* SoundOff = "SoundOff";
+inline constexpr const char* Tilt = "Tilt";
+inline constexpr const char* Btn = "Btn";
+inline constexpr const char* Wheel = "Wheel";
+inline constexpr const char* Mode = "Mode";  // 0 … 5
+
+// Menu state
+inline constexpr const char* startGamechck = "startGamechck";
+inline constexpr const char* interact = "interact";
+
+inline constexpr int kBusCount = 4;
+
+// "Bus" as an index into per-bus lists: a stored value outside 0 … 3 plays as bus 0.
+int busIndex(const engine::PrefsStore& prefs);
+// Any 0-based index into a list of `count` entries: out of range reads as 0.
+inline int clampIndex(int i, int count) { return i >= 0 && i < count ? i : 0; }
+
+}  // namespace game::keys

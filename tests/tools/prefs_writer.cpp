@@ -1,0 +1,28 @@
+// Writes a burst of keys one frame at a time and reports each value once its commit returned,
+// so the crash test can kill it mid-burst and check nothing acknowledged was lost.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/prefs/PrefsStore.h"
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: prefs_writer DB COUNT [START]\n");
+        return 2;
+    }
+    auto store = engine::PrefsStore::open(argv[1]);
+    int count = std::atoi(argv[2]);
+    int start = argc > 3 ? std::atoi(argv[3]) : 0;
+    for (int i = start; i < start + count; ++i) {
+        // One "frame": a few keys change together.
+        store->setInt("k" + std::to_string(i % 50), i);
+        store->setInt("Coins", i);
+        store->setInt("last", i);
+        if (store->commit()) {
+            std::printf("%d\n", i);
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}
