@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "app/Options.h"
-#include "content/scenes/DemoScene.h"
+#include "content/scenes/BuiltinScenes.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/shared/Registry.h"
@@ -47,8 +47,14 @@ int runHeadless(const Options& o) {
     }
     eng.setInputBackend(std::move(input));
 
-    content::registerDemoScene(eng, true);
-    eng.loadSceneNow(content::kDemoScene);
+    content::registerBuiltinScenes(eng, true);
+    if (!eng.hasScene(o.scene)) {
+        std::string names;
+        for (auto& n : content::builtinSceneNames(eng)) names += " " + n;
+        std::fprintf(stderr, "quorvant: --scene: no built-in scene '%s' (have:%s)\n", o.scene.c_str(), names.c_str());
+        return 2;
+    }
+    eng.loadSceneNow(o.scene);
     long long frames = o.frames > 0 ? o.frames : 80 * 60;
     for (long long i = 0; i < frames && !eng.quitRequested(); ++i) eng.frame();
     std::printf("[%7.2f] run ended after %lld frames\n", eng.time().time, frames);

@@ -9,7 +9,8 @@ struct Options {
     bool headless = false;
     bool fullscreen = false;
     bool autopilot = false;
-    int level = 0;         // 0: the built-in demo scene
+    int level = 0;         // 0: a built-in scene (--scene)
+    std::string scene = "Demo";
     long long frames = 0;  // 0: until the level ends (headless) or the window closes
     std::string dataDir;   // empty: the per-user data folder
     std::string inputScript;

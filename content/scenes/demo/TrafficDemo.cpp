@@ -1,0 +1,7 @@
+#include "content/scenes/BuiltinScenes.h"
+
+namespace content {
+
+void registerTrafficDemo(engine::Engine&, bool) {}
+
+}  // namespace content
