@@ -53,7 +53,7 @@ bool PrefsStore::openDb(const std::filesystem::path& f, std::string& err) {
         db_ = nullptr;
         return false;
     }
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, 100);  // a frame must not stall on a locked file: retry next frame
     if (!exec(db_, "PRAGMA journal_mode=WAL;", err) || !exec(db_, "PRAGMA synchronous=FULL;", err) ||
         !exec(db_, kSchema, err)) {
         sqlite3_close(db_);
