@@ -19,8 +19,11 @@ struct Time;
 class PrefsStore;
 class Input;
 
+// The base versions of update/fixedUpdate/lateUpdate mark themselves unused, so the runtime stops
+// calling hooks a component does not override. Overrides must not call the base version.
 class Component {
 public:
+    static constexpr std::uint8_t kUpdateHook = 1, kFixedHook = 2, kLateHook = 4;
     Component();
     virtual ~Component();
     Component(const Component&) = delete;
@@ -34,11 +37,11 @@ public:
     // of the scene that was live at build time has woken by now.
     virtual void start() {}
     // Once per frame while live and enabled; game time has advanced by time().deltaTime.
-    virtual void update() {}
+    virtual void update() { hooks_ &= ~kUpdateHook; }
     // Once per physics step (fixed 1/60 s of game time), after contacts have been dispatched.
-    virtual void fixedUpdate() {}
+    virtual void fixedUpdate() { hooks_ &= ~kFixedHook; }
     // Once per frame after update(), delayed calls and routines: cameras follow here.
-    virtual void lateUpdate() {}
+    virtual void lateUpdate() { hooks_ &= ~kLateHook; }
     // A trigger and another collider started / stopped overlapping. Dispatched after the
     // physics step; `other` is the collider of the other object and stays valid for the call.
     virtual void onTriggerEnter(Collider& other) { (void)other; }
@@ -93,6 +96,12 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     int routineCount_ = 0;
+
+public:
+    std::uint8_t hooks() const { return hooks_; }
+
+private:
+    std::uint8_t hooks_ = kUpdateHook | kFixedHook | kLateHook;
 };
 
 }  // namespace engine

@@ -103,7 +103,8 @@ void Engine::frame(double realDt) {
         if (physics_) physics_->step(s, static_cast<float>(time_.fixedDeltaTime));
         const auto& comps = s.components();
         for (std::size_t i = 0; i < comps.size(); ++i)
-            if (Component* c = comps[i]; c && c->started() && c->isLive()) c->fixedUpdate();
+            if (Component* c = comps[i]; c && (c->hooks() & Component::kFixedHook) && c->started() && c->isLive())
+                c->fixedUpdate();
     }
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 
@@ -114,7 +115,8 @@ void Engine::frame(double realDt) {
     {
         const auto& comps = s.components();
         for (std::size_t i = 0; i < comps.size(); ++i)
-            if (Component* c = comps[i]; c && c->started() && c->isLive()) c->update();
+            if (Component* c = comps[i]; c && (c->hooks() & Component::kUpdateHook) && c->started() && c->isLive())
+                c->update();
     }
 
     // 5. delayed calls, then routines
@@ -125,7 +127,8 @@ void Engine::frame(double realDt) {
     {
         const auto& comps = s.components();
         for (std::size_t i = 0; i < comps.size(); ++i)
-            if (Component* c = comps[i]; c && c->started() && c->isLive()) c->lateUpdate();
+            if (Component* c = comps[i]; c && (c->hooks() & Component::kLateHook) && c->started() && c->isLive())
+                c->lateUpdate();
     }
     audio_->update(dt);
 

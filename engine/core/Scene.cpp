@@ -53,7 +53,10 @@ std::vector<GameObject*> Scene::roots() const {
     return r;
 }
 
-void Scene::registerComponent(Component& c) { components_.push_back(&c); }
+void Scene::registerComponent(Component& c) {
+    components_.push_back(&c);
+    ++generation_;
+}
 
 void Scene::wake(Component& c) {
     if (c.awoken_ || c.destroyed_) return;
@@ -127,6 +130,7 @@ void Scene::flushDestroyed() {
             sib.erase(std::remove(sib.begin(), sib.end(), g), sib.end());
         }
     }
+    ++generation_;
     auto dead = [](Component* c) { return c == nullptr || c->destroyed_; };
     components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
@@ -149,6 +153,7 @@ void Scene::destroyAll() {
         }
     }
     components_.clear();
+    ++generation_;
     pendingStart_.clear();
     pendingAwake_.clear();
     pendingDestroy_.clear();
@@ -165,9 +170,11 @@ void Scene::transferPersistent(Scene& into) {
         if (!set.count(o.get())) continue;
         o->scene_ = &into;
         for (auto& c : o->components_) into.components_.push_back(c.get());
+        ++into.generation_;
         into.objects_.push_back(std::move(o));
     }
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    ++generation_;
     components_.erase(std::remove_if(components_.begin(), components_.end(),
                                      [&](Component* c) { return set.count(c->owner_) != 0; }),
                       components_.end());

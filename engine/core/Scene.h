@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -43,15 +45,31 @@ public:
     // Every component in attachment order; entries are null after destruction until compaction.
     const std::vector<Component*>& components() const { return components_; }
 
+    // Every component of type T (or derived), live or not, in attachment order. Cached per type
+    // and rebuilt only after components were added or destroyed. The reference is invalidated
+    // by the next call after such a change: copy it before adding components while iterating.
+    template <class T>
+    const std::vector<T*>& all() const {
+        CacheSlot& slot = typeCache_[std::type_index(typeid(T))];
+        if (!slot.list) slot.list = std::make_shared<std::vector<T*>>();
+        auto& v = *static_cast<std::vector<T*>*>(slot.list.get());
+        if (slot.generation != generation_) {
+            v.clear();
+            for (Component* c : components_)
+                if (auto* t = dynamic_cast<T*>(c)) v.push_back(t);
+            slot.generation = generation_;
+        }
+        return v;
+    }
     template <class T>
     void findAll(std::vector<T*>& out, bool liveOnly = true) const {
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && (!liveOnly || c->gameObject().isLive())) out.push_back(t);
+        for (T* t : all<T>())
+            if (!liveOnly || t->gameObject().isLive()) out.push_back(t);
     }
     template <class T>
     T* findFirst(bool liveOnly = true) const {
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && (!liveOnly || c->gameObject().isLive())) return t;
+        for (T* t : all<T>())
+            if (!liveOnly || t->gameObject().isLive()) return t;
         return nullptr;
     }
 
@@ -81,6 +99,12 @@ private:
     std::vector<Component*> pendingAwake_;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;
+    struct CacheSlot {
+        std::uint64_t generation = ~0ull;
+        std::shared_ptr<void> list;
+    };
+    mutable std::unordered_map<std::type_index, CacheSlot> typeCache_;
+    std::uint64_t generation_ = 0;  // bumped whenever the component list changes
     bool building_ = false;
     bool tearingDown_ = false;
 };

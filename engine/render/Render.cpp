@@ -32,9 +32,8 @@ glm::mat4 Camera::projection(float aspect) const {
 
 Camera* activeCamera(Scene& scene) {
     Camera* best = nullptr;
-    for (Component* c : scene.components())
-        if (auto* cam = dynamic_cast<Camera*>(c); cam && cam->isLive())
-            if (!best || cam->depth > best->depth) best = cam;
+    for (Camera* cam : scene.all<Camera>())
+        if (cam->isLive() && (!best || cam->depth > best->depth)) best = cam;
     return best;
 }
 

@@ -41,13 +41,23 @@ void walk(GameObject* g, std::vector<RectTransform*>& out) {
 
 void UISystem::collect(Scene& scene) {
     order_.clear();
-    auto roots = scene.roots();
-    std::stable_sort(roots.begin(), roots.end(), [](GameObject* a, GameObject* b) {
-        auto* ca = a->getComponent<Canvas>();
-        auto* cb = b->getComponent<Canvas>();
-        return (ca ? ca->sortOrder : 0) < (cb ? cb->sortOrder : 0);
+    roots_.clear();
+    // Only the roots that hold UI are walked: a scene of many plain objects costs nothing here.
+    for (RectTransform* r : scene.all<RectTransform>()) {
+        if (!r->gameObject().isLive()) continue;
+        GameObject* root = &r->gameObject();
+        while (root->parent()) root = root->parent();
+        if (std::find(roots_.begin(), roots_.end(), root) == roots_.end()) roots_.push_back(root);
+    }
+    if (roots_.empty()) return;
+    auto order = [](GameObject* g) {
+        auto* c = g->getComponent<Canvas>();
+        return c ? c->sortOrder : 0;
+    };
+    std::stable_sort(roots_.begin(), roots_.end(), [&](GameObject* a, GameObject* b) {
+        return order(a) != order(b) ? order(a) < order(b) : a->sequence() < b->sequence();
     });
-    for (GameObject* r : roots) walk(r, order_);
+    for (GameObject* r : roots_) walk(r, order_);
 }
 
 RectTransform* UISystem::hit(glm::vec2 p) const {
@@ -63,6 +73,7 @@ RectTransform* UISystem::hit(glm::vec2 p) const {
 }
 
 void UISystem::processPointer(Scene& scene, const Input& input) {
+    if (input.pointerEvents().empty()) return;
     collect(scene);
     pointerOverUI_ = hit(toCanvas(input.pointerPosition())) != nullptr;
     for (const PointerEvent& e : input.pointerEvents()) {
@@ -91,8 +102,8 @@ void UISystem::processPointer(Scene& scene, const Input& input) {
 }
 
 bool UISystem::clickByName(Scene& scene, const std::string& objectName) {
-    for (Component* c : scene.components())
-        if (auto* b = dynamic_cast<UIButton*>(c); b && b->isLive() && b->interactable && b->gameObject().name == objectName) {
+    for (UIButton* b : scene.all<UIButton>())
+        if (b->isLive() && b->interactable && b->gameObject().name == objectName) {
             if (b->onClick) b->onClick();
             return true;
         }

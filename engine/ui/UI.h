@@ -119,6 +119,7 @@ private:
     float scale_ = 1.0f;
     glm::vec2 origin_{0.0f};
     std::vector<RectTransform*> order_;
+    std::vector<GameObject*> roots_;
     Handle<Component> held_;
     UIButton* held_button_ = nullptr;
     bool pointerOverUI_ = false;
