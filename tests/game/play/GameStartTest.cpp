@@ -109,7 +109,11 @@ TEST_P(GameStartBusTest, ChaseDistanceAndShownBusFollowTheStoredBus) {
 }
 INSTANTIATE_TEST_SUITE_P(Buses, GameStartBusTest,
                          ::testing::Values(BusCase{0, 0, 7.5f}, BusCase{1, 1, 10.0f}, BusCase{3, 3, 10.0f},
-                                           BusCase{4, 0, 7.5f}, BusCase{-1, 0, 7.5f}, BusCase{99, 0, 7.5f}));
+                                           BusCase{4, 0, 7.5f}, BusCase{-1, 0, 7.5f}, BusCase{99, 0, 7.5f}),
+                         [](const auto& i) {
+                             int v = i.param.stored;
+                             return "stored_" + (v < 0 ? "minus" + std::to_string(-v) : std::to_string(v));
+                         });
 
 TEST_F(GameStartTest, CountdownReadsMinutesColonSecondsAndTurnsRedInTheLastTenSeconds) {
     make(75.0f);
@@ -190,7 +194,11 @@ TEST_P(CompletionKeyTest, CompletionKeyComesFromSceneLevelOneToFiveOrChosenLevel
 INSTANTIATE_TEST_SUITE_P(Keys, CompletionKeyTest,
                          ::testing::Values(KeyCase{3, 3, {"Level3"}}, KeyCase{1, 7, {"Level1", "Level7"}},
                                            KeyCase{0, 7, {"Level7"}}, KeyCase{0, 12, {"Level12"}},
-                                           KeyCase{6, 3, {}}, KeyCase{0, 21, {}}));
+                                           KeyCase{6, 3, {}}, KeyCase{0, 21, {}}),
+                         [](const auto& i) {
+                             return "scene" + std::to_string(i.param.sceneLevel) + "_chosen" +
+                                    std::to_string(i.param.chosenLevel);
+                         });
 
 TEST_F(GameStartTest, CrashPicturesFollowTheCrashKind) {
     struct Case {
