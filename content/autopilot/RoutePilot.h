@@ -1,0 +1,58 @@
+// The autopilot's driving brain: follows the route road in the kerb-side lane, slows for bends
+// and stations, and yields to anything in its path. Pure geometry, so it can be tested alone.
+#pragma once
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "content/levels/Polyline.h"
+
+namespace content {
+
+struct DriveCommand {
+    float steer = 0.0f;     // -1 full left … 1 full right
+    float throttle = 0.0f;  // 0 … 1
+    float brake = 0.0f;     // 0 … 1
+};
+
+struct PilotTuning {
+    float cruise = 9.0f;         // m/s, about 32 km/h
+    float bendSpeed = 5.0f;      // through a bend
+    float approachSpeed = 3.5f;  // rolling into a station
+    float lookahead = 9.0f;      // m ahead on the line
+    float maxSteerDeg = 32.0f;   // the wheel angle that full steer gives
+    float yieldDistance = 16.0f;
+    float yieldHalfWidth = 3.2f;
+    float speedGain = 0.6f;
+};
+
+class RoutePilot {
+public:
+    // `laneOffset`: metres right of the centre line (the kerb-side lane). `stops`: arc lengths
+    // of the stations' stop points, in route order; `endAt` where the route ends.
+    RoutePilot(Polyline route, float laneOffset, std::vector<float> stops, float endAt, PilotTuning t = {});
+
+    // One decision. `heading` in degrees (0 faces +Z, 90 faces +X); `speed` m/s along the heading.
+    // `obstacles`: ground positions of traffic and pedestrians.
+    DriveCommand step(glm::vec2 position, float heading, float speed, const std::vector<glm::vec2>& obstacles);
+
+    float progress() const { return s_; }
+    int nextStop() const { return next_; }
+    bool yielding() const { return yielding_; }
+    // Called when a station has held and released the bus: aim for the next one.
+    void stopServed() {
+        if (next_ < static_cast<int>(stops_.size())) ++next_;
+    }
+
+private:
+    Polyline route_;
+    float lane_;
+    std::vector<float> stops_;
+    float end_;
+    PilotTuning t_;
+    float s_ = 0.0f;
+    int next_ = 0;
+    bool yielding_ = false;
+};
+
+}  // namespace content
