@@ -92,7 +92,7 @@ bool AndroidShare::share(const ShareRequest& request, engine::Scene&) {
         return false;
     }
     // Every local reference of this request goes when the frame is popped.
-    if (env->PushLocalFrame(32) != 0) {
+    if (env->PushLocalFrame(64) != 0) {
         env->ExceptionClear();
         lastError_ = "local frame";
         return false;

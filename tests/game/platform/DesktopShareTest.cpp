@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game/outreach/OutreachFixture.h"
+#include "game/outreach/inviteFriends.h"
+#include "game/platform/AppPaths.h"
 #include "game/platform/DesktopShare.h"
 #include "game/platform/ShareToast.h"
 
@@ -86,6 +88,26 @@ TEST_F(DesktopShareTest, WithoutAnOutboxThePictureStaysPut) {
     game::DesktopShare share;
     ASSERT_TRUE(share.share(request(), scene()));
     EXPECT_EQ(toastText(), "Picture saved to " + picture.string());
+}
+
+TEST_F(DesktopShareTest, ShareButtonInTheRunningGameEndsWithTheNoticeOnScreen) {
+    game::DesktopShare share(outbox);
+    game::Services::share = &share;
+    game::AppPaths::persistentDataPath = (scratch / "data").string();
+    renderer->frame = patternFrame(8, 6);
+    build([](engine::Scene& s) {
+        auto& c = s.create("Share").addComponent<game::inviteFriends>();
+        c.valueX = c.valueY = 10000;
+    });
+    frames(1);
+    scene().findFirst<game::inviteFriends>()->shareScreenshot();
+    frames(2);
+    ASSERT_EQ(share.sent().size(), 1u);
+    auto* toast = scene().findFirst<game::ShareToast>();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(toast->started()) << "the notice is live in the scene";
+    EXPECT_EQ(toast->label->text, "Picture saved to " + share.sent()[0].extras.at("android.intent.extra.STREAM"));
+    EXPECT_TRUE(readPng(share.sent()[0].extras.at("android.intent.extra.STREAM")));
 }
 
 }  // namespace
