@@ -13,6 +13,7 @@
 #include "game/passengers/openDoor.h"
 #include "game/passengers/pickDrop.h"
 #include "game/passengers/stationFind.h"
+#include "game/platform/AppPaths.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
 #include "game/play/SoundControl.h"
@@ -82,6 +83,7 @@ void resetStatics() {
     ScriptManager::instance = nullptr;
 
     Ads_Manager::Instance = nullptr;
+    AppPaths::persistentDataPath.clear();
 }
 
 }  // namespace game

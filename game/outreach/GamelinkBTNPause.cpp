@@ -1,0 +1,9 @@
+#include "game/outreach/GamelinkBTNPause.h"
+
+#include "game/outreach/PromoLink.h"
+
+namespace game {
+
+void GamelinkBTNPause::promoThree() { openPromo(*this, settings().pausePromoThree); }
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#include "game/outreach/GamelinkBTNSettings.h"
+
+#include "game/outreach/PromoLink.h"
+
+namespace game {
+
+void GamelinkBTNSettings::promoFive() { openPromo(*this, settings().settingsPromoFive); }
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#include "game/outreach/TakeScreenshot.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "game/outreach/PngWriter.h"
+
+namespace game {
+
+void TakeScreenshot::update() {
+    if (!input().keyDown(engine::Key::F9)) return;
+    // Relative names, so they live in the working directory; a new component skips the ones on disk.
+    std::string name;
+    std::error_code ec;
+    do {
+        ++screenshotCount;
+        name = "screenshot" + std::to_string(screenshotCount) + ".png";
+    } while (std::filesystem::exists(name, ec));
+    startRoutine(saveAtEndOfFrame(name));
+}
+
+Routine TakeScreenshot::saveAtEndOfFrame(std::string name) {
+    co_await engine::endOfFrame();
+    std::optional<engine::PixelImage> frame = engine().renderer().capture();
+    if (!frame) {
+        std::fprintf(stderr, "quorvant: screenshot: this renderer cannot capture the screen\n");
+        co_return;
+    }
+    if (!writeBytes(name, encodePng(*frame))) std::fprintf(stderr, "quorvant: screenshot: cannot write %s\n", name.c_str());
+}
+
+}  // namespace game

@@ -1,0 +1,4 @@
+// Stand-in activity base.
+package android.app;
+
+public abstract class Activity extends android.content.Context {}
