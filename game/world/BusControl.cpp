@@ -12,38 +12,40 @@ void BusControl::start() {
     busIndex = keys::busIndex(prefs());
 }
 
+// The two sides mirror each other; only the one that is switched on blinks, and its on-button
+// hides the other side's so one indicator is switched off before the other goes on.
+void BusControl::switchOn(bool& mine, bool& other, GameObject* myOn, GameObject* myOff, GameObject* otherOn) {
+    other = false;
+    mine = true;
+    hide(myOn);
+    show(myOff);
+    hide(otherOn);
+}
+
+void BusControl::switchOff(bool& mine, GameObject* myOn, GameObject* myOff, GameObject* otherOn, GameObject* lamp) {
+    mine = false;
+    show(myOn);
+    hide(myOff);
+    show(otherOn);
+    hide(lamp);
+}
+
 void BusControl::leftLightOn() {
-    rightBool = false;
-    leftBool = true;
-    hide(leftLightOnBtn);
-    show(LeftLightOffBtn);
-    hide(RightLightOnBtn);
+    switchOn(leftBool, rightBool, leftLightOnBtn, LeftLightOffBtn, RightLightOnBtn);
     leftCall();
 }
 
 void BusControl::leftLightOff() {
-    leftBool = false;
-    show(leftLightOnBtn);
-    hide(LeftLightOffBtn);
-    show(RightLightOnBtn);
-    hide(at(leftLight, busIndex));
+    switchOff(leftBool, leftLightOnBtn, LeftLightOffBtn, RightLightOnBtn, at(leftLight, busIndex));
 }
 
 void BusControl::rightLightOn() {
-    rightBool = true;
-    leftBool = false;
-    hide(RightLightOnBtn);
-    show(RightLightOffBtn);
-    hide(leftLightOnBtn);
+    switchOn(rightBool, leftBool, RightLightOnBtn, RightLightOffBtn, leftLightOnBtn);
     rightCall();
 }
 
 void BusControl::rightLightOff() {
-    rightBool = false;
-    show(RightLightOnBtn);
-    hide(RightLightOffBtn);
-    show(leftLightOnBtn);
-    hide(at(rightLight, busIndex));
+    switchOff(rightBool, RightLightOnBtn, RightLightOffBtn, leftLightOnBtn, at(rightLight, busIndex));
 }
 
 void BusControl::leftCall() {
@@ -52,6 +54,7 @@ void BusControl::leftCall() {
     invoke(&BusControl::leftCallSub, kBlinkHalfPeriod);
 }
 
+// Unconditional: the flag is looked at only when the lamp would light again.
 void BusControl::leftCallSub() {
     hide(at(leftLight, busIndex));
     invoke(&BusControl::leftCall, kBlinkHalfPeriod);

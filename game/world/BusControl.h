@@ -30,6 +30,10 @@ public:
     void leftCallSub();
     void rightCall();
     void rightCallSub();
+
+private:
+    static void switchOn(bool& mine, bool& other, GameObject* myOn, GameObject* myOff, GameObject* otherOn);
+    static void switchOff(bool& mine, GameObject* myOn, GameObject* myOff, GameObject* otherOn, GameObject* lamp);
 };
 
 }  // namespace game

@@ -48,37 +48,22 @@ void CameraControl::setFollow(float distance, float height) const {
 
 void CameraControl::changeCam() {
     cameraChanged = false;
+    if (camIndex < 0 || camIndex > 2) return;
     const int b = busIndex;
-    const float normalDistance = b == 0 ? 7.5f : 10.0f;
-    switch (camIndex) {
-        case 0:
-            show(rccCam);
-            setFollow(normalDistance, 4.0f);
-            hide(at(subCam, b));
-            hide(at(frontCam, b));
-            hide(at(sideCam, b));
-            break;
-        case 1:
-            show(rccCam);
-            // Pulled in closer, tuned to each body's length and roof height.
-            if (b == 0 || b == 3) setFollow(6.0f, 5.0f);
-            else if (b == 1) setFollow(7.0f, 5.0f);
-            else if (b == 2) setFollow(9.0f, 7.0f);
-            hide(at(frontCam, b));
-            hide(at(sideCam, b));
-            hide(at(subCam, b));
-            break;
-        case 2:
-            hide(rccCam);
-            // Set while hidden so the chase view comes back at its normal distance.
-            setFollow(normalDistance, 4.0f);
-            hide(at(frontCam, b));
-            show(at(sideCam, b));
-            hide(at(subCam, b));
-            break;
-        default:
-            break;
+    const bool sideView = camIndex == 2;
+    setShown(rccCam, !sideView);
+    if (camIndex == 1) {
+        // Pulled in closer, tuned to each body's length and roof height.
+        if (b == 0 || b == 3) setFollow(6.0f, 5.0f);
+        else if (b == 1) setFollow(7.0f, 5.0f);
+        else if (b == 2) setFollow(9.0f, 7.0f);
+    } else {
+        // In the side view this lands while the chase camera is hidden, ready for its return.
+        setFollow(b == 0 ? 7.5f : 10.0f, 4.0f);
     }
+    hide(at(frontCam, b));
+    hide(at(subCam, b));
+    setShown(at(sideCam, b), sideView);
 }
 
 }  // namespace game

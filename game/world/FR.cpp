@@ -8,24 +8,19 @@ void FR::start() {
     forwardSelected = true;
 }
 
-void FR::forwardMove() {
-    show(forward);
-    hide(reverse);
-    hide(forwardBlack);
-    show(forwardRed);
-    show(reverseBlack);
-    hide(reverseRed);
-    forwardSelected = true;
-}
+void FR::forwardMove() { select(true); }
 
-void FR::reverseMove() {
-    hide(forward);
-    show(reverse);
-    hide(reverseBlack);
-    show(reverseRed);
-    show(forwardBlack);
-    hide(forwardRed);
-    forwardSelected = false;
+void FR::reverseMove() { select(false); }
+
+// The chosen direction's control and red look shown, the other's black look shown.
+void FR::select(bool forwardOn) {
+    setShown(forward, forwardOn);
+    setShown(reverse, !forwardOn);
+    setShown(forwardBlack, !forwardOn);
+    setShown(forwardRed, forwardOn);
+    setShown(reverseBlack, forwardOn);
+    setShown(reverseRed, !forwardOn);
+    forwardSelected = forwardOn;
 }
 
 }  // namespace game

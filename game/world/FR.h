@@ -24,6 +24,9 @@ public:
     void forwardMove();
     void reverseMove();
     void gasPressed() {}
+
+private:
+    void select(bool forwardOn);
 };
 
 }  // namespace game
