@@ -20,6 +20,7 @@
 #include "game/play/WarningScript.h"
 #include "game/play/crash.h"
 #include "game/world/CameraControl.h"
+#include "game/world/FR.h"
 #include "game/world/breakLights.h"
 #include "game/world/movingCars.h"
 #include "game/world/stopPerson.h"
@@ -70,6 +71,7 @@ void resetStatics() {
     movingCars::moveCarBool = false;
     stopPerson::isStop = false;
     breakLights::instance = nullptr;
+    FR::forwardSelected = true;
 
     LevelSelection::level = 0;
     LevelSelection::modeIndex = 0;

@@ -1,0 +1,32 @@
+// The two-way driving-direction selector (forward, reverse).
+#pragma once
+#include "game/shared/Common.h"
+
+namespace game {
+
+class FR : public Component {
+public:
+    // The direction the player has selected, read by the vehicle controller every physics step:
+    // true drives forward, false reverse. Forward at process start and whenever a selector
+    // becomes live; only forwardMove/reverseMove change it.
+    inline static bool forwardSelected = true;
+
+    GameObject* forward = nullptr;  // shown while forward is selected
+    GameObject* reverse = nullptr;  // shown while reverse is selected
+    GameObject* forwardRed = nullptr;
+    GameObject* forwardBlack = nullptr;
+    GameObject* reverseBlack = nullptr;
+    GameObject* reverseRed = nullptr;
+    GameObject* bus = nullptr;  // kept for the scene; nothing reads it
+
+    void start() override;
+
+    void forwardMove();
+    void reverseMove();
+    void gasPressed() {}
+
+private:
+    void select(bool forwardOn);
+};
+
+}  // namespace game
