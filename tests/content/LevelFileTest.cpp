@@ -237,6 +237,18 @@ TEST(LevelFile, EveryShippedLevelLoads) {
         // Every level warns before its stops, and the countdown leaves a careful driver room.
         EXPECT_FALSE(L.warnings.empty()) << n;
         EXPECT_GE(L.levelTime, L.minimumTime() * 1.3f) << n;
+        // Nothing scripted may drive through the start or a stop bay: the held bus would be hit.
+        std::vector<content::Pose> held = {L.start};
+        for (const auto& st : L.stages)
+            if (st.kind == StageKind::Station) held.push_back(st.stop);
+        for (const auto& p : L.traffic) {
+            content::Polyline path(p.waypoints);
+            for (const content::Pose& h : held)
+                for (float along = -8.0f; along <= 8.0f; along += 2.0f) {
+                    glm::vec2 at = h.position + content::headingDir(h.heading) * along;
+                    EXPECT_GT(path.project(at).distance, 3.5f) << "level " << n << " patrol near " << at.x << "," << at.y;
+                }
+        }
     }
 }
 

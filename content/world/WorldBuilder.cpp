@@ -1,0 +1,756 @@
+#include "content/world/WorldBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "content/assets/Meshes.h"
+#include "content/world/WorldTextures.h"
+#include "engine/anim/Animation.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Render.h"
+
+namespace content::world {
+
+using engine::MeshRenderer;
+using engine::Scene;
+using MaterialPtr = std::shared_ptr<engine::Material>;
+using MeshPtr = std::shared_ptr<engine::Mesh>;
+
+namespace {
+
+// Scenery must come out the same on every machine, so no <random> distributions.
+struct Rng {
+    std::uint64_t s;
+    std::uint64_t next() {
+        std::uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    float unit() { return float(next() >> 40) / float(1ull << 24); }
+    float range(float a, float b) { return a + (b - a) * unit(); }
+    int pick(int n) { return int(next() % std::uint64_t(n)); }
+};
+
+glm::quat yaw(float headingDeg) { return glm::angleAxis(glm::radians(headingDeg), glm::vec3(0, 1, 0)); }
+
+float segmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    glm::vec2 d = b - a;
+    float len2 = glm::dot(d, d);
+    float t = len2 > 0 ? std::clamp(glm::dot(p - a, d) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(p - (a + d * t));
+}
+
+bool segmentsCross(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, glm::vec2& at) {
+    glm::vec2 r = b - a, s = d - c;
+    float den = r.x * s.y - r.y * s.x;
+    if (std::abs(den) < 1e-6f) return false;
+    glm::vec2 q = c - a;
+    float t = (q.x * s.y - q.y * s.x) / den, u = (q.x * r.y - q.y * r.x) / den;
+    if (t < 0 || t > 1 || u < 0 || u > 1) return false;
+    at = a + r * t;
+    return true;
+}
+
+// Least distance between segment ab and the rectangle of half extents `half` centred at c, its
+// local Z along `along`; 0 when they touch.
+float rectDistance(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 along, glm::vec2 half) {
+    glm::vec2 across = rightOf(along);
+    auto local = [&](glm::vec2 p) { return glm::vec2(glm::dot(p - c, across), glm::dot(p - c, along)); };
+    glm::vec2 la = local(a), lb = local(b);
+    // Clip the segment to the box: any remaining part means they overlap.
+    float t0 = 0, t1 = 1;
+    glm::vec2 d = lb - la;
+    bool inside = true;
+    for (int axis = 0; axis < 2 && inside; ++axis)
+        for (float sgn : {-1.0f, 1.0f}) {
+            float p = sgn * d[axis], q = half[axis] - sgn * la[axis];
+            if (std::abs(p) < 1e-9f) {
+                if (q < 0) inside = false;
+            } else {
+                float t = q / p;
+                if (p < 0) t0 = std::max(t0, t);
+                else t1 = std::min(t1, t);
+            }
+        }
+    if (inside && t0 <= t1) return 0.0f;
+    auto boxDist = [&](glm::vec2 p) { return glm::length(glm::max(glm::abs(p) - half, glm::vec2(0))); };
+    float best = std::min(boxDist(la), boxDist(lb));
+    for (float x : {-half.x, half.x})
+        for (float z : {-half.y, half.y}) best = std::min(best, segmentDistance({x, z}, la, lb));
+    return best;
+}
+
+struct Look {
+    glm::vec3 sky, fog, ambient;
+    glm::vec4 pavement, kerb, bank, roofTrim;
+    std::vector<glm::vec4> walls, roofs, crowns;
+    bool snow;
+};
+
+Look lookOf(Town town) {
+    if (town == Town::Harbour)
+        return {{0.62f, 0.70f, 0.80f},
+                {0.78f, 0.82f, 0.88f},
+                {0.42f, 0.44f, 0.50f},
+                {0.62f, 0.63f, 0.66f, 1},
+                {0.80f, 0.80f, 0.82f, 1},
+                {0.45f, 0.44f, 0.42f, 1},
+                {0.95f, 0.97f, 1.00f, 1},
+                {{0.55f, 0.22f, 0.18f, 1}, {0.35f, 0.42f, 0.50f, 1}, {0.62f, 0.58f, 0.52f, 1}, {0.25f, 0.33f, 0.30f, 1},
+                 {0.70f, 0.45f, 0.25f, 1}, {0.45f, 0.47f, 0.52f, 1}},
+                {{0.93f, 0.95f, 0.98f, 1}},
+                {{0.16f, 0.32f, 0.24f, 1}, {0.20f, 0.36f, 0.28f, 1}},
+                true};
+    return {{0.55f, 0.72f, 0.92f},
+            {0.70f, 0.78f, 0.88f},
+            {0.35f, 0.37f, 0.42f},
+            {0.72f, 0.70f, 0.66f, 1},
+            {0.85f, 0.84f, 0.80f, 1},
+            {0.42f, 0.38f, 0.28f, 1},
+            {0.30f, 0.30f, 0.32f, 1},
+            {{0.93f, 0.88f, 0.75f, 1}, {0.85f, 0.62f, 0.50f, 1}, {0.78f, 0.84f, 0.90f, 1}, {0.95f, 0.95f, 0.92f, 1},
+             {0.80f, 0.72f, 0.58f, 1}, {0.70f, 0.80f, 0.66f, 1}},
+            {{0.55f, 0.20f, 0.16f, 1}, {0.35f, 0.32f, 0.30f, 1}, {0.45f, 0.28f, 0.20f, 1}},
+            {{0.22f, 0.48f, 0.20f, 1}, {0.30f, 0.55f, 0.22f, 1}, {0.18f, 0.40f, 0.18f, 1}},
+            false};
+}
+
+class Builder {
+public:
+    Builder(Scene& scene, const LevelFile& level, GameObject* parent)
+        : s_(scene), L_(level), look_(lookOf(level.town)), rng_{0x51EDull * (level.seed + 1)} {
+        out_.root = &s_.create(level.name, parent);
+        makeMaterials();
+    }
+
+    BuiltWorld run() {
+        GameObject* statics = &s_.create("Static", out_.root);
+        statics_ = statics;
+        groundAndBounds();
+        roads();
+        water();
+        railways();
+        route();
+        traffic();
+        scenery();
+        return std::move(out_);
+    }
+
+private:
+    // ---- object helpers; every group sits at the origin, so local positions are world positions
+    GameObject& node(const std::string& name, GameObject* parent, glm::vec3 pos, float heading = 0.0f) {
+        GameObject& g = s_.create(name, parent);
+        g.transform.localPosition = pos;
+        g.transform.localRotation = yaw(heading);
+        return g;
+    }
+    MeshRenderer& draw(GameObject& g, MeshPtr mesh, MaterialPtr mat, bool isStatic) {
+        auto& r = g.addComponent<MeshRenderer>();
+        r.mesh = std::move(mesh);
+        r.material = std::move(mat);
+        r.isStatic = isStatic;
+        return r;
+    }
+    GameObject& prop(const std::string& name, GameObject* parent, glm::vec3 pos, float heading, MeshPtr mesh, MaterialPtr mat) {
+        GameObject& g = node(name, parent, pos, heading);
+        draw(g, std::move(mesh), std::move(mat), true);
+        return g;
+    }
+    engine::BoxCollider& box(GameObject& g, glm::vec3 size, bool trigger) {
+        auto& c = g.addComponent<engine::BoxCollider>();
+        c.size = size;
+        c.center = {0, size.y / 2, 0};
+        c.isTrigger = trigger;
+        return c;
+    }
+    GameObject& triggerBox(const std::string& name, GameObject* parent, const Volume& v) {
+        GameObject& g = node(name, parent, ground(v.pose.position), v.pose.heading);
+        box(g, v.size, true);
+        return g;
+    }
+
+    void makeMaterials() {
+        road_ = material({1, 1, 1, 1}, roadTexture());
+        asphalt_ = material({1, 1, 1, 1}, asphaltTexture());
+        pavement_ = material(look_.pavement);
+        kerb_ = material(look_.kerb);
+        bank_ = material(look_.bank);
+        water_ = material({1, 1, 1, 1}, waterTexture());
+        track_ = material({1, 1, 1, 1}, trackTexture());
+        rail_ = material({0.55f, 0.55f, 0.58f, 1});
+        stripes_ = material({1, 1, 1, 1}, stripeTexture());
+        metal_ = material({0.35f, 0.36f, 0.38f, 1});
+        glass_ = material({0.55f, 0.70f, 0.78f, 1});
+        trunk_ = material({0.38f, 0.26f, 0.16f, 1});
+        bayPaint_ = unlit({0.98f, 0.82f, 0.10f, 1});
+        ringPaint_ = unlit({0.20f, 0.95f, 0.35f, 1});
+        arrowPaint_ = unlit({0.98f, 0.86f, 0.12f, 1});
+        warnPaint_ = unlit({1.00f, 0.55f, 0.05f, 1});
+        signRed_ = material({0.80f, 0.10f, 0.10f, 1});
+        lantern_ = unlit({1.0f, 0.95f, 0.75f, 1});
+        for (auto& c : look_.walls) walls_.push_back(material(c));
+        for (auto& c : look_.roofs) roofs_.push_back(material(c));
+        for (auto& c : look_.crowns) crowns_.push_back(material(c));
+    }
+
+    // ---- ground: one plane and one collider reaching past everything the level places
+    void groundAndBounds() {
+        lo_ = glm::vec2(std::numeric_limits<float>::max());
+        hi_ = -lo_;
+        auto grow = [&](glm::vec2 p, float r) {
+            lo_ = glm::min(lo_, p - r);
+            hi_ = glm::max(hi_, p + r);
+        };
+        for (const Road& r : L_.roads)
+            for (glm::vec2 p : r.line.points()) grow(p, r.width);
+        for (const Water& w : L_.water) grow(w.pose.position, 0.5f * glm::length(w.size));
+        for (const Train& t : L_.trains) {
+            grow(t.start, 30);
+            grow(t.end, 30);
+        }
+        for (const Patrol& p : L_.traffic)
+            for (glm::vec2 q : p.waypoints) grow(q, 5);
+        lo_ -= 120.0f;
+        hi_ += 120.0f;
+        glm::vec2 size = hi_ - lo_, mid = (lo_ + hi_) * 0.5f;
+        prop("Ground", statics_, ground(mid), 0, plane(size, size / 6.0f), material({1, 1, 1, 1}, groundTexture(look_.snow)));
+        // The drivable surface is level with the road; the grass lies a little lower, unseen.
+        GameObject& c = node("GroundCollider", statics_, ground(mid, kDriveY - 1.0f));
+        box(c, {size.x, 1.0f, size.y}, false);
+    }
+
+    // ---- roads: surface, pavement, kerbs, patches over bends and junctions
+    bool onOtherSurface(glm::vec2 p, std::size_t road, std::size_t seg) const {
+        for (std::size_t r = 0; r < L_.roads.size(); ++r) {
+            const auto& pts = L_.roads[r].line.points();
+            for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+                if (r == road && i == seg) continue;
+                if (segmentDistance(p, pts[i], pts[i + 1]) < L_.roads[r].width / 2 + 0.3f) return true;
+            }
+        }
+        return false;
+    }
+
+    void patch(glm::vec2 at, float radius) {
+        prop("Patch", statics_, ground(at, kPatchY - 0.01f), 0, cylinder(radius, 0.02f, 24), asphalt_);
+        patches_.push_back({at, radius});
+    }
+
+    void roads() {
+        for (std::size_t r = 0; r < L_.roads.size(); ++r) {
+            const Road& road = L_.roads[r];
+            const auto& pts = road.line.points();
+            GameObject* group = &s_.create("Road " + road.name, statics_);
+            for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+                glm::vec2 a = pts[i], b = pts[i + 1], mid = (a + b) * 0.5f, d = glm::normalize(b - a);
+                float len = glm::length(b - a), h = headingOf(d);
+                prop("Surface", group, ground(mid, kRoadY), h, plane({road.width, len}, {1, len / kMarkPeriod}), road_);
+                prop("Pavement", group, ground(mid, kPavementY), h, plane({road.width + 2 * kPavementWidth, len}), pavement_);
+                kerbs(group, r, i, a, d, len, road.width);
+            }
+            for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
+                glm::vec2 a = glm::normalize(pts[i] - pts[i - 1]), b = glm::normalize(pts[i + 1] - pts[i]);
+                float half = std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f)) / 2;
+                float radius = std::min(road.width, road.width / 2 / std::cos(half));
+                patch(pts[i], radius);
+                prop("PavementCorner", group, ground(pts[i], kPavementY - 0.01f), 0,
+                     cylinder(radius + kPavementWidth, 0.02f, 24), pavement_);
+            }
+        }
+        // Junctions: where centre lines cross, or a road ends on another one.
+        for (std::size_t r = 0; r < L_.roads.size(); ++r)
+            for (std::size_t q = 0; q < L_.roads.size(); ++q) {
+                if (q == r) continue;
+                const Road &A = L_.roads[r], &B = L_.roads[q];
+                float radius = std::max(A.width, B.width) * 0.72f;
+                const auto &pa = A.line.points(), &pb = B.line.points();
+                for (std::size_t i = 0; i + 1 < pa.size(); ++i) {
+                    if (q > r)
+                        for (std::size_t j = 0; j + 1 < pb.size(); ++j) {
+                            glm::vec2 at;
+                            if (segmentsCross(pa[i], pa[i + 1], pb[j], pb[j + 1], at)) patch(at, radius);
+                        }
+                    for (glm::vec2 end : {pb.front(), pb.back()})
+                        if (segmentDistance(end, pa[i], pa[i + 1]) < A.width / 2 + 0.5f) patch(end, radius);
+                }
+            }
+    }
+
+    void kerbs(GameObject* group, std::size_t road, std::size_t seg, glm::vec2 a, glm::vec2 d, float len, float width) {
+        for (float side : {-1.0f, 1.0f}) {
+            glm::vec2 off = rightOf(d) * (side * (width / 2 + 0.12f));
+            float runStart = -1;
+            for (float t = 0; t <= len + 0.01f; t += 1.0f) {
+                bool free = t < len && !onOtherSurface(a + d * (t + 0.5f) + off, road, seg);
+                if (free && runStart < 0) runStart = t;
+                if (!free && runStart >= 0) {
+                    float from = runStart, to = std::min(t, len);
+                    glm::vec2 c = a + d * ((from + to) / 2) + off;
+                    if (to - from >= 1.0f)
+                        prop("Kerb", group, ground(c, 0.0f), headingOf(d), box({0.25f, 0.16f, to - from}), kerb_);
+                    runStart = -1;
+                }
+            }
+        }
+    }
+
+    // The kerb box is centred at half its height; prop places its origin, so lift the mesh.
+    static MeshPtr box(glm::vec3 size) {
+        MeshPtr m = content::box(size);
+        for (auto& v : m->vertices) v.position.y += size.y / 2;
+        m->computeBounds();
+        return m;
+    }
+
+    // ---- water, with a bank a little wider so the edge reads from a distance
+    void water() {
+        for (const Water& w : L_.water) {
+            prop("Bank", statics_, ground(w.pose.position, kWaterY - 0.008f), w.pose.heading, plane(w.size + 3.0f), bank_);
+            GameObject& g = node("Water", out_.root, ground(w.pose.position, kWaterY), w.pose.heading);
+            g.tag = "Water";
+            draw(g, plane(w.size, w.size / 8.0f), water_, false);  // not static: its texture may scroll
+            auto& c = g.addComponent<engine::BoxCollider>();
+            c.isTrigger = true;
+            c.size = {w.size.x, 2.0f, w.size.y};
+            c.center = {0, 0.5f, 0};
+            out_.water.push_back(&g);
+        }
+    }
+
+    // ---- railways: track bed and rails past both ends, crossing posts, the hidden train
+    void railways() {
+        for (std::size_t k = 0; k < L_.trains.size(); ++k) {
+            const Train& t = L_.trains[k];
+            glm::vec2 d = glm::normalize(t.end - t.start);
+            glm::vec2 a = t.start - d * 25.0f, b = t.end + d * 25.0f, mid = (a + b) * 0.5f;
+            float len = glm::length(b - a), h = headingOf(d);
+            GameObject* track = &s_.create("Railway " + std::to_string(k + 1), statics_);
+            prop("Bed", track, ground(mid, kPatchY + 0.005f), h, plane({2.8f, len}, {1, len}), track_);
+            for (float side : {-0.72f, 0.72f})
+                prop("Rail", track, ground(mid + rightOf(d) * side, kPatchY), h, box({0.08f, 0.1f, len}), rail_);
+            tracks_.push_back({a, b});
+            // Warning posts where the railway crosses a road, on both sides of the road.
+            for (const Road& r : L_.roads) {
+                const auto& pts = r.line.points();
+                for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+                    glm::vec2 at;
+                    if (!segmentsCross(a, b, pts[i], pts[i + 1], at)) continue;
+                    glm::vec2 rd = glm::normalize(pts[i + 1] - pts[i]);
+                    for (float side : {-1.0f, 1.0f}) {
+                        glm::vec2 p = at + rightOf(rd) * (side * (r.width / 2 + 1.2f)) - rd * (side * 3.0f);
+                        prop("CrossingPost", track, ground(p), headingOf(rd), box({0.15f, 2.6f, 0.15f}), metal_);
+                        prop("CrossingSign", track, ground(p, 2.4f), headingOf(rd), content::box({1.1f, 0.5f, 0.06f}),
+                             signRed_);
+                    }
+                }
+            }
+
+            TrainObjects o;
+            float carLen = 12.0f, gap = 0.6f, total = t.cars * carLen + (t.cars - 1) * gap;
+            o.train = &node("Train", out_.root, ground(t.start), h);
+            o.train->tag = "MovingCar";
+            auto& rb = o.train->addComponent<engine::Rigidbody>();
+            rb.mass = 40000.0f;
+            rb.setKinematic(true);
+            box(*o.train, {3.1f, 3.8f, total}, false);
+            for (int c = 0; c < t.cars; ++c) {
+                float z = total / 2 - carLen / 2 - c * (carLen + gap);
+                bool loco = c == 0;
+                MaterialPtr paint = material(loco ? glm::vec4(0.75f, 0.15f, 0.12f, 1) : glm::vec4(0.30f, 0.38f, 0.45f, 1));
+                GameObject& car = node(loco ? "Locomotive" : "Wagon", o.train, {0, 0, z});
+                draw(car, box({3.0f, loco ? 3.8f : 3.4f, carLen}), paint, false);
+                GameObject& win = node("Windows", &car, {0, 2.4f, 0});
+                draw(win, content::box({3.04f, 0.7f, carLen - 2.0f}), glass_, false);
+            }
+            o.train->setActive(false);
+            o.end = &node("TrainEnd", out_.root, ground(t.end), h);
+            o.trigger = &triggerBox("TrainTrigger", out_.root, t.trigger);
+            out_.trains.push_back(o);
+        }
+    }
+
+    // ---- the route: start, stage objects with their markers, warnings, respawns, barriers
+    void route() {
+        const Road& rr = L_.routeRoad();
+        out_.startMarker = &node("StartCube", out_.root, ground(L_.start.position, kDriveY + 0.2f), L_.start.heading);
+        out_.route = &s_.create("Route", out_.root);
+        for (std::size_t i = 0; i < L_.stages.size(); ++i) {
+            const Stage& st = L_.stages[i];
+            if (st.kind == StageKind::Checkpoint)
+                checkpoint(int(i), st);
+            else
+                station(int(i), st, rr);
+        }
+        for (std::size_t i = 0; i < L_.warnings.size(); ++i) {
+            const Volume& v = L_.warnings[i];
+            GameObject& g = triggerBox("Warning " + std::to_string(i + 1), out_.root, v);
+            glm::vec2 ahead = v.pose.position + headingDir(v.pose.heading) * (v.size.z / 2);
+            GameObject& marker = node("Marker", &g, {0, 0, 0});
+            marker.transform.setPosition(ground(ahead, 4.6f));
+            draw(marker, content::box({3.0f, 1.0f, 0.12f}), warnPaint_, false).enabled = false;
+            out_.warnings.push_back(&g);
+        }
+        for (std::size_t i = 0; i < L_.respawns.size(); ++i) {
+            const Respawn& r = L_.respawns[i];
+            RespawnObjects o;
+            o.trigger = &triggerBox("Respawn " + std::to_string(i + 1), out_.root, r.trigger);
+            o.point = &node("RespawnPoint " + std::to_string(i + 1), out_.root, ground(r.point.position, kDriveY + 0.2f),
+                            r.point.heading);
+            out_.respawns.push_back(o);
+        }
+        for (std::size_t i = 0; i < L_.barriers.size(); ++i) {
+            const Barrier& b = L_.barriers[i];
+            BarrierObjects o;
+            o.barrier = &node("Barrier " + std::to_string(i + 1), out_.root, ground(b.pose.position), b.pose.heading);
+            GameObject& boom = node("Boom", o.barrier, {0, 1.0f, 0});
+            draw(boom, content::box({b.width + 1.0f, 0.25f, 0.25f}), stripes_, false);
+            box(*o.barrier, {b.width + 1.0f, 2.0f, 0.6f}, false);
+            glm::vec2 d = headingDir(b.pose.heading);
+            for (float side : {-1.0f, 1.0f})
+                prop("BarrierPost", statics_, ground(b.pose.position + rightOf(d) * (side * (b.width / 2 + 0.8f))),
+                     b.pose.heading, box({0.35f, 1.3f, 0.35f}), metal_);
+            o.trigger = &triggerBox("BarrierTrigger " + std::to_string(i + 1), out_.root, b.trigger);
+            out_.barriers.push_back(o);
+        }
+    }
+
+    void checkpoint(int index, const Stage& st) {
+        CheckpointObjects o;
+        o.stage = index;
+        GameObject& g = node("Stage " + std::to_string(index + 1) + " " + st.name, out_.route,
+                             ground(st.trigger.pose.position), st.trigger.pose.heading);
+        box(g, st.trigger.size, true);
+        o.trigger = &g;
+        o.marker = &node("Marker", &g, {0, 0, 0});
+        float half = st.trigger.size.x / 2;
+        for (float x : {-half, half}) {
+            GameObject& post = node("Post", o.marker, {x, 0, 0});
+            draw(post, box({0.3f, 5.0f, 0.3f}), arrowPaint_, false);
+        }
+        GameObject& banner = node("Banner", o.marker, {0, 4.8f, 0});
+        draw(banner, content::box({2 * half, 0.6f, 0.1f}), ringPaint_, false);
+        GameObject& paint = node("RoadArrow", o.marker, {0, kMarkY, -6.0f});
+        draw(paint, arrow(5.0f, 2.6f), arrowPaint_, false);
+        glm::vec2 ahead = st.trigger.pose.position + headingDir(st.trigger.pose.heading) * 8.0f;
+        o.passArrow = &node("PassArrow " + std::to_string(index + 1), out_.root, ground(ahead, 3.0f), st.trigger.pose.heading);
+        draw(*o.passArrow, arrow(6.0f, 3.5f), ringPaint_, false);
+        o.passArrow->setActive(false);
+        out_.stages.push_back(&g);
+        out_.checkpoints.push_back(o);
+    }
+
+    void station(int index, const Stage& st, const Road& rr) {
+        StationObjects o;
+        o.stage = index;
+        GameObject& g = s_.create("Stage " + std::to_string(index + 1) + " " + st.name, out_.route);
+        o.stageObject = &g;
+        float h = st.stop.heading;
+        glm::vec2 fwd = headingDir(h), side = rightOf(fwd) * (st.side == Side::Right ? 1.0f : -1.0f);
+        glm::vec2 stop = st.stop.position;
+        o.stopPoint = &node("StopPoint", &g, ground(stop, kDriveY), h);
+        o.ring = &node("Ring", &g, ground(stop, kMarkY), h);
+        o.ring->tag = "Ring";
+        o.ring->transform.localScale = {1.25f, 1.0f, kBayHalfLength / 2.4f};
+        draw(*o.ring, ring(2.0f, 2.4f, 0.0f, 40), ringPaint_, false);
+        o.direction = &node("Direction", &g, ground(stop - fwd * (kBayHalfLength + 7.0f), kMarkY), h);
+        draw(*o.direction, arrow(4.5f, 2.4f), arrowPaint_, false);
+        glm::vec3 sensor{rr.width / 2 + 1.0f, 3.0f, kSensorLength};
+        float reach = kBayHalfLength - kSensorLength / 2;
+        o.frontSensor = &node("FrontSensor", &g, ground(stop + fwd * reach), h);
+        box(*o.frontSensor, sensor, true);
+        o.backSensor = &node("BackSensor", &g, ground(stop - fwd * reach), h);
+        box(*o.backSensor, sensor, true);
+        o.waitPoint = &node("WaitPoint", &g, ground(st.kerb + side * 1.4f - fwd * 1.0f, kPavementY), headingOf(-side));
+        o.dropPoint = &node("DropPoint", &g, ground(st.kerb + side * 1.6f + fwd * 16.0f, kPavementY), h);
+        o.passengers = &s_.create("Passengers", &g);
+
+        // Bay lines: the kerb edge already has the white line; paint the other three sides.
+        glm::vec2 laneMid = stop, outer = stop - side * (rr.width / 4 - 0.15f);
+        for (float end : {-1.0f, 1.0f})
+            prop("BayLine", statics_, ground(laneMid + fwd * (end * kBayHalfLength), kMarkY), h,
+                 plane({rr.width / 2 - 0.4f, 0.25f}), bayPaint_);
+        prop("BayLine", statics_, ground(outer, kMarkY), h, plane({0.25f, 2 * kBayHalfLength}), bayPaint_);
+
+        // Shelter at the back of the pavement, facing the road.
+        o.shelter = &node("Shelter " + st.name, statics_, ground(st.kerb + side * (kPavementWidth - 0.7f)), headingOf(-side));
+        auto part = [&](const char* name, glm::vec3 local, glm::vec3 size, MaterialPtr m) {
+            prop(name, o.shelter, local, 0, content::box(size), std::move(m));
+        };
+        part("BackWall", {0, 1.15f, -0.6f}, {4.2f, 2.3f, 0.1f}, glass_);
+        part("Roof", {0, 2.4f, 0}, {4.6f, 0.12f, 1.6f}, metal_);
+        part("SideL", {-2.1f, 1.15f, 0}, {0.08f, 2.3f, 1.3f}, glass_);
+        part("SideR", {2.1f, 1.15f, 0}, {0.08f, 2.3f, 1.3f}, glass_);
+        part("Bench", {0, 0.45f, -0.3f}, {3.0f, 0.1f, 0.45f}, trunk_);
+        glm::vec2 signAt = st.kerb + side * 0.5f + fwd * (kBayHalfLength - 1.0f);
+        prop("StopSignPost", statics_, ground(signAt), h, box({0.1f, 2.8f, 0.1f}), metal_);
+        prop("StopSign", statics_, ground(signAt, 2.7f), headingOf(-side), content::box({0.7f, 0.7f, 0.06f}), bayPaint_);
+        occupied_.push_back({st.kerb + fwd * 6.0f, 14.0f});
+
+        out_.stages.push_back(&g);
+        out_.stations.push_back(o);
+    }
+
+    // ---- scripted traffic: a body at the first waypoint and the waypoint objects
+    void traffic() {
+        for (std::size_t k = 0; k < L_.traffic.size(); ++k) {
+            const Patrol& p = L_.traffic[k];
+            PatrolObjects o;
+            o.speed = p.speed;
+            GameObject* group = &s_.create("Traffic " + std::to_string(k + 1), out_.root);
+            for (std::size_t i = 0; i < p.waypoints.size(); ++i)
+                o.waypoints.push_back(&node("Waypoint " + std::to_string(i + 1), group, ground(p.waypoints[i])));
+            float h = p.waypoints.size() > 1 ? headingOf(glm::normalize(p.waypoints[1] - p.waypoints[0])) : 0.0f;
+            o.body = &vehicle(p.kind, group, p.waypoints[0], h);
+            out_.traffic.push_back(o);
+        }
+    }
+
+    GameObject& vehicle(VehicleKind kind, GameObject* parent, glm::vec2 at, float h) {
+        GameObject& v = node(toString(kind), parent, ground(at), h);
+        auto& rb = v.addComponent<engine::Rigidbody>();
+        rb.setKinematic(true);
+        auto& anim = v.addComponent<engine::Animator>();
+        GameObject* bob = nullptr;
+        if (kind == VehicleKind::Pedestrian) {
+            v.tag = "MovingPerson";
+            rb.mass = 70.0f;
+            auto& cap = v.addComponent<engine::CapsuleCollider>();
+            cap.radius = 0.3f;
+            cap.height = 1.75f;
+            cap.center = {0, 0.875f, 0};
+            bob = &node("Figure", &v, {0, 0, 0});
+            glm::vec4 wall = look_.walls[std::size_t(rng_.pick(int(look_.walls.size())))];
+            MaterialPtr coat = material({glm::vec3(wall) * 0.7f, 1.0f});
+            draw(node("Body", bob, {0, 0.8f, 0}), capsule(0.28f, 1.3f), coat, false).blobShadow = true;
+            draw(node("Head", bob, {0, 1.58f, 0}), sphere(0.15f), material({0.86f, 0.68f, 0.55f, 1}), false);
+        } else {
+            v.tag = "MovingCar";
+            glm::vec3 size = kind == VehicleKind::Car ? glm::vec3(1.8f, 1.45f, 4.2f)
+                           : kind == VehicleKind::Van ? glm::vec3(2.0f, 2.3f, 5.2f)
+                                                      : glm::vec3(2.5f, 3.3f, 8.5f);
+            rb.mass = kind == VehicleKind::Car ? 1300.0f : kind == VehicleKind::Van ? 2500.0f : 9000.0f;
+            box(v, size, false);
+            static const glm::vec4 kPaints[] = {{0.8f, 0.1f, 0.1f, 1}, {0.1f, 0.3f, 0.7f, 1}, {0.9f, 0.9f, 0.9f, 1},
+                                                {0.15f, 0.15f, 0.15f, 1}, {0.9f, 0.6f, 0.1f, 1}, {0.2f, 0.5f, 0.3f, 1}};
+            MaterialPtr paint = material(kPaints[rng_.pick(6)]);
+            float clearance = 0.35f;
+            auto& body = draw(node("Body", &v, {0, clearance + (size.y * 0.55f - clearance) / 2, 0}),
+                              content::box({size.x, size.y * 0.55f - clearance, size.z}), paint, false);
+            body.blobShadow = true;
+            body.blobRadius = size.z / 2;
+            float cabZ = kind == VehicleKind::Car ? -0.2f : size.z * 0.5f - 1.2f;
+            float cabLen = kind == VehicleKind::Car ? size.z * 0.55f : 2.2f;
+            draw(node("Cabin", &v, {0, size.y * 0.55f + size.y * 0.225f, cabZ}),
+                 content::box({size.x * 0.92f, size.y * 0.45f, cabLen}), kind == VehicleKind::Car ? glass_ : paint, false);
+            if (kind == VehicleKind::Truck)
+                draw(node("Load", &v, {0, size.y * 0.62f, -1.1f}), content::box({size.x, size.y * 0.76f, size.z - 2.6f}),
+                     material({0.75f, 0.75f, 0.72f, 1}), false);
+            MaterialPtr tyre = material({0.08f, 0.08f, 0.08f, 1});
+            for (float x : {-1.0f, 1.0f})
+                for (float z : {-1.0f, 1.0f}) {
+                    GameObject& w = node("Wheel", &v, {x * size.x / 2, 0.35f, z * (size.z / 2 - 0.9f)});
+                    w.transform.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+                    draw(w, cylinder(0.35f, 0.25f, 12), tyre, false);
+                }
+            bob = &v;
+        }
+        // A gentle bob, so the animation freeze after a crash is visible.
+        const bool walker = kind == VehicleKind::Pedestrian;
+        engine::AnimationClip clip;
+        clip.length = walker ? 0.6 : 0.4;
+        clip.loop = true;
+        GameObject* target = walker ? bob : v.children().front();
+        float base = target->transform.localPosition.y;
+        clip.sample = [target, base, walker](GameObject&, double t) {
+            float amp = walker ? 0.05f : 0.01f;
+            target->transform.localPosition.y = base + amp * float(std::abs(std::sin(t * 3.14159265 / (walker ? 0.6 : 0.4))));
+        };
+        anim.clips["Move"] = clip;
+        anim.play("Move");
+        return v;
+    }
+
+    // ---- scenery: houses or warehouses, trees and lamps along every road, from the seed
+    // Room for an object of this radius: off the roads and their pavements (plus `roadMargin`),
+    // out of the water and off the railways, and clear of everything placed so far.
+    bool clear(glm::vec2 p, float radius, float roadMargin = kPavementWidth + 0.5f) const {
+        if (p.x - radius < lo_.x + 20 || p.y - radius < lo_.y + 20 || p.x + radius > hi_.x - 20 || p.y + radius > hi_.y - 20)
+            return false;
+        for (const Road& r : L_.roads) {
+            const auto& pts = r.line.points();
+            for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+                if (segmentDistance(p, pts[i], pts[i + 1]) < r.width / 2 + roadMargin + radius) return false;
+        }
+        for (const Water& w : L_.water) {
+            glm::vec2 along = headingDir(w.pose.heading), d = p - w.pose.position;
+            if (std::abs(glm::dot(d, rightOf(along))) < w.size.x / 2 + 1.5f + radius &&
+                std::abs(glm::dot(d, along)) < w.size.y / 2 + 1.5f + radius)
+                return false;
+        }
+        for (auto& [a, b] : tracks_)
+            if (segmentDistance(p, a, b) < 4.0f + radius) return false;
+        for (auto& [c, r] : occupied_)
+            if (glm::length(p - c) < r + radius) return false;
+        for (auto& [c, r] : patches_)
+            if (glm::length(p - c) < r + kPavementWidth + radius) return false;
+        return true;
+    }
+
+    // Buildings are long along the road, so a circle round them would push them far back.
+    bool footprintClear(glm::vec2 c, glm::vec2 facing, glm::vec2 half) const {
+        float radius = glm::length(half);
+        if (c.x - radius < lo_.x + 20 || c.y - radius < lo_.y + 20 || c.x + radius > hi_.x - 20 || c.y + radius > hi_.y - 20)
+            return false;
+        for (const Road& r : L_.roads) {
+            const auto& pts = r.line.points();
+            for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+                if (rectDistance(pts[i], pts[i + 1], c, facing, half) < r.width / 2 + kPavementWidth + 1.0f) return false;
+        }
+        for (auto& [a, b] : tracks_)
+            if (rectDistance(a, b, c, facing, half) < 4.0f) return false;
+        glm::vec2 across = rightOf(facing);
+        for (const Water& w : L_.water) {
+            glm::vec2 along = headingDir(w.pose.heading);
+            for (float x : {-1.0f, 0.0f, 1.0f})
+                for (float z : {-1.0f, 0.0f, 1.0f}) {
+                    glm::vec2 d = c + across * (x * half.x) + facing * (z * half.y) - w.pose.position;
+                    if (std::abs(glm::dot(d, rightOf(along))) < w.size.x / 2 + 1.5f && std::abs(glm::dot(d, along)) < w.size.y / 2 + 1.5f)
+                        return false;
+                }
+        }
+        return clearOfBuildings(c, radius);
+    }
+
+    void scenery() {
+        GameObject* group = &s_.create("Scenery", statics_);
+        for (const Road& r : L_.roads) {
+            const auto& pts = r.line.points();
+            for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+                glm::vec2 a = pts[i], d = glm::normalize(pts[i + 1] - a);
+                float len = glm::length(pts[i + 1] - a);
+                for (float side : {-1.0f, 1.0f}) {
+                    glm::vec2 out = rightOf(d) * side;
+                    for (float t = rng_.range(4, 12); t < len - 4; t += rng_.range(16, 26))
+                        for (int row = 0; row < 2; ++row) building(group, a + d * t, out, r.width, row);
+                    for (float t = rng_.range(2, 8); t < len - 2; t += rng_.range(9, 15))
+                        if (rng_.unit() < (look_.snow ? 0.35f : 0.6f)) tree(group, a + d * t + out * (r.width / 2 + kPavementWidth + 1.6f));
+                    for (float t = side > 0 ? 6.0f : 21.0f; t < len - 3; t += 30.0f) lamp(group, a + d * t, out, r.width);
+                }
+            }
+        }
+    }
+
+    void building(GameObject* group, glm::vec2 base, glm::vec2 out, float width, int row) {
+        bool harbour = look_.snow;
+        glm::vec3 size{rng_.range(8, harbour ? 18 : 13), rng_.range(harbour ? 6 : 5, harbour ? 15 : 8), rng_.range(7, 12)};
+        if (row == 1 && rng_.unit() < 0.4f) return;
+        float offset = width / 2 + kPavementWidth + 3.0f + size.z / 2 + row * 16.0f;
+        glm::vec2 c = base + out * offset;
+        float radius = 0.5f * std::sqrt(size.x * size.x + size.z * size.z);
+        if (!footprintClear(c, -out, {size.x / 2, size.z / 2})) return;
+        occupied_.push_back({c, radius});
+        // The building's front (its local +Z) faces the road.
+        float h = headingOf(-out);
+        GameObject& g = node("Building", group, ground(c), h);
+        draw(g, box(size), walls_[std::size_t(rng_.pick(int(walls_.size())))], true);
+        auto& col = g.addComponent<engine::BoxCollider>();
+        col.size = size;
+        col.center = {0, size.y / 2, 0};
+        MaterialPtr roof = roofs_[std::size_t(rng_.pick(int(roofs_.size())))];
+        if (!harbour && rng_.unit() < 0.8f) {
+            // Pitched roof: two slabs leaning on the ridge.
+            for (float s : {-1.0f, 1.0f}) {
+                GameObject& slab = node("Roof", &g, {0, size.y + 1.0f, s * size.z / 4});
+                slab.transform.localRotation = glm::angleAxis(glm::radians(s * 28.0f), glm::vec3(1, 0, 0));
+                draw(slab, content::box({size.x + 0.6f, 0.2f, size.z / 2 / std::cos(glm::radians(28.0f)) + 0.4f}), roof, true);
+            }
+        } else {
+            draw(node("Roof", &g, {0, size.y + 0.15f, 0}), content::box({size.x + 0.4f, 0.3f, size.z + 0.4f}), roof, true);
+        }
+        // Windows and a door on the road side.
+        draw(node("Door", &g, {0, 1.1f, size.z / 2 + 0.03f}), content::box({1.2f, 2.2f, 0.06f}), trunk_, true);
+        int floors = std::max(1, int(size.y / 3.0f));
+        for (int f = 0; f < floors; ++f)
+            draw(node("Windows", &g, {0, 1.7f + f * 3.0f + (f > 0 ? 0.0f : 0.4f), size.z / 2 + 0.02f}),
+                 content::box({size.x * 0.8f, 1.0f, 0.04f}), glass_, true);
+        out_.buildings.push_back(&g);
+    }
+
+    void tree(GameObject* group, glm::vec2 at) {
+        if (!clear(at, 1.2f, kPavementWidth + 0.3f)) return;
+        occupied_.push_back({at, 1.5f});
+        float h = rng_.range(3.0f, 5.5f);
+        GameObject& g = node("Tree", group, ground(at));
+        draw(node("Trunk", &g, {0, h / 2, 0}), cylinder(0.18f, h, 8), trunk_, true);
+        MaterialPtr crown = crowns_[std::size_t(rng_.pick(int(crowns_.size())))];
+        if (look_.snow) {
+            // Pines: stacked, narrowing tiers with snow on top.
+            for (int k = 0; k < 3; ++k) {
+                float r = 1.6f - k * 0.45f;
+                draw(node("Tier", &g, {0, h * 0.55f + k * 1.0f, 0}), cylinder(r, 0.9f, 10), crown, true);
+                draw(node("Snow", &g, {0, h * 0.55f + k * 1.0f + 0.5f, 0}), cylinder(r * 0.8f, 0.12f, 10), kerb_, true);
+            }
+        } else {
+            draw(node("Crown", &g, {0, h + 0.8f, 0}), sphere(rng_.range(1.3f, 2.0f), 8, 12), crown, true);
+        }
+    }
+
+    bool clearOfBuildings(glm::vec2 p, float radius) const {
+        for (auto& [c, r] : occupied_)
+            if (glm::length(p - c) < r + radius) return false;
+        for (auto& [c, r] : patches_)
+            if (glm::length(p - c) < r + radius) return false;
+        return true;
+    }
+
+    void lamp(GameObject* group, glm::vec2 base, glm::vec2 out, float width) {
+        glm::vec2 at = base + out * (width / 2 + 0.5f);
+        // Stay off other roads and out of the stop bays.
+        for (const Road& r : L_.roads) {
+            const auto& pts = r.line.points();
+            for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+                if (segmentDistance(at, pts[i], pts[i + 1]) < r.width / 2 + 0.2f) return;
+        }
+        if (!clearOfBuildings(at, 0.3f)) return;
+        for (auto& [a, b] : tracks_)
+            if (segmentDistance(at, a, b) < 4.0f) return;
+        GameObject& g = node("Lamp", group, ground(at), headingOf(-out));
+        draw(node("Pole", &g, {0, 2.6f, 0}), cylinder(0.08f, 5.2f, 8), metal_, true);
+        draw(node("Arm", &g, {0, 5.15f, 0.6f}), content::box({0.12f, 0.1f, 1.3f}), metal_, true);
+        draw(node("Lantern", &g, {0, 5.0f, 1.2f}), content::box({0.35f, 0.18f, 0.5f}), lantern_, true);
+    }
+
+    Scene& s_;
+    const LevelFile& L_;
+    Look look_;
+    Rng rng_;
+    BuiltWorld out_;
+    GameObject* statics_ = nullptr;
+    glm::vec2 lo_{0}, hi_{0};
+    std::vector<std::pair<glm::vec2, float>> occupied_, patches_;
+    std::vector<std::pair<glm::vec2, glm::vec2>> tracks_;
+    MaterialPtr road_, asphalt_, pavement_, kerb_, bank_, water_, track_, rail_, stripes_, metal_, glass_, trunk_;
+    MaterialPtr bayPaint_, ringPaint_, arrowPaint_, warnPaint_, signRed_, lantern_;
+    std::vector<MaterialPtr> walls_, roofs_, crowns_;
+};
+
+}  // namespace
+
+BuiltWorld buildWorld(Scene& scene, const LevelFile& level, GameObject* parent) { return Builder(scene, level, parent).run(); }
+
+void applyTownLook(Scene& scene, Town town) {
+    Look look = lookOf(town);
+    scene.renderSettings.skyColor = look.sky;
+    scene.renderSettings.fogColor = look.fog;
+    scene.renderSettings.ambient = look.ambient;
+    if (town == Town::Harbour) {
+        scene.renderSettings.fogStart = 40.0f;
+        scene.renderSettings.fogEnd = 260.0f;
+    }
+}
+
+}  // namespace content::world

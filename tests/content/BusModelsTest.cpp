@@ -1,0 +1,115 @@
+// The four bus models: distinct sizes, doors on the kerb side that open, parts the game wires up.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "TestSupport.h"
+#include "content/world/BusModels.h"
+#include "engine/anim/Animation.h"
+#include "engine/render/Render.h"
+
+namespace {
+
+using namespace content::world;
+
+class BusModelsTest : public testing_support::SceneFixture {
+protected:
+    std::vector<BusParts> buses;
+    MaterialSet tyres = makeTyreMaterials();
+    void SetUp() override {
+        build([&](engine::Scene& s) {
+            for (int i = 0; i < kBusCount; ++i) {
+                buses.push_back(buildBus(s, i, tyres));
+                buses.back().root->transform.localPosition = {float(i) * 20.0f, 0, 0};
+            }
+        });
+    }
+};
+
+glm::vec3 extent(const BusParts& b) {
+    auto* r = b.body->getComponent<engine::MeshRenderer>();
+    return r->mesh->boundsMax - r->mesh->boundsMin;
+}
+
+TEST_F(BusModelsTest, FourVisiblyDifferentBuses) {
+    const float lengths[] = {7, 10.5f, 12.2f, 13.8f};
+    float lastLength = 0, lastHeight = 0;
+    std::set<std::tuple<float, float, float>> colours;
+    for (int i = 0; i < kBusCount; ++i) {
+        SCOPED_TRACE(i);
+        const BusParts& b = buses[std::size_t(i)];
+        glm::vec3 e = extent(b);
+        EXPECT_NEAR(e.z, lengths[i], 0.3f);
+        EXPECT_GT(e.z, lastLength + 1.0f);
+        EXPECT_GE(e.y, lastHeight);
+        lastLength = e.z;
+        lastHeight = e.y;
+        EXPECT_EQ(b.body, b.root);  // the loader repaints the bus object itself
+        EXPECT_EQ(b.body->getComponent<engine::MeshRenderer>()->material, b.paints[0]);
+        for (const auto& p : b.paints) colours.insert({p->color.r, p->color.g, p->color.b});
+        // Tyres stand on the ground, two per axle, with the tyre set on them.
+        EXPECT_EQ(b.tyres.size(), 2 * busSpec(i).axleZ.size());
+        for (GameObject* t : b.tyres) {
+            EXPECT_EQ(t->getComponent<engine::MeshRenderer>()->material, tyres[0]);
+            EXPECT_NEAR(t->transform.localPosition.y, busSpec(i).wheelRadius, 1e-5);
+        }
+        EXPECT_EQ(b.indicatorsLeft.size(), 2u);
+        EXPECT_EQ(b.indicatorsRight.size(), 2u);
+        for (GameObject* l : b.indicatorsLeft) EXPECT_GT(l->transform.localPosition.x, 0.0f);
+        for (GameObject* l : b.brakeLights) EXPECT_FALSE(l->activeSelf());
+        EXPECT_EQ(b.frontContact->tag, "FrontCube");
+        EXPECT_EQ(b.backContact->tag, "BackCube");
+    }
+    EXPECT_EQ(colours.size(), 12u);  // every paint scheme of every bus is its own colour
+}
+
+// The door clip opens both doors outward on the kerb side (local -X), and they stay open.
+TEST_F(BusModelsTest, DoorClipOpensBothDoorsOnTheKerbSide) {
+    for (int i = 0; i < kBusCount; ++i) {
+        BusParts& b = buses[std::size_t(i)];
+        ASSERT_EQ(b.doors.size(), 2u);
+        auto* anim = b.root->getComponent<engine::Animator>();
+        ASSERT_NE(anim, nullptr);
+        EXPECT_EQ(b.doorClip, "openDoorBus" + std::to_string(i + 1));
+        anim->play(b.doorClip);
+    }
+    seconds(3.0);
+    for (int i = 0; i < kBusCount; ++i) {
+        SCOPED_TRACE(i);
+        const BusParts& b = buses[std::size_t(i)];
+        float halfWidth = busSpec(i).width / 2;
+        for (const DoorInfo& d : b.doorInfo) {
+            EXPECT_LT(d.closed.x, -halfWidth);
+            EXPECT_EQ(d.door->getComponent<engine::MeshRenderer>()->material, b.paints[0]);
+            glm::vec3 now = d.door->transform.localPosition;
+            EXPECT_GT(glm::length(now - d.closed), 0.3f) << d.door->name << " did not move";
+            EXPECT_LT(now.x, -halfWidth) << d.door->name << " swung into the bus";
+        }
+    }
+}
+
+// Passengers walk to the door point; the side camera must be looking at it.
+TEST_F(BusModelsTest, DoorPointAndCamerasFaceTheDoor) {
+    for (int i = 0; i < kBusCount; ++i) {
+        SCOPED_TRACE(i);
+        const BusParts& b = buses[std::size_t(i)];
+        glm::vec3 door = b.doorPoint->transform.position();
+        EXPECT_LT(b.doorPoint->transform.localPosition.x, -busSpec(i).width / 2);
+        EXPECT_NEAR(door.y, 0.0f, 1e-5);
+        glm::vec3 cam = b.sideCameraMount->transform.position();
+        glm::vec3 toDoor = glm::normalize(door + glm::vec3(0, 1.2f, 0) - cam);
+        EXPECT_GT(glm::dot(b.sideCameraMount->transform.forward(), toDoor), 0.999f);
+        EXPECT_GT(b.frontCameraMount->transform.forward().z, 0.95f);
+    }
+}
+
+// A bus number read from a damaged saved key still gives a bus.
+TEST_F(BusModelsTest, OutOfRangeIndexGivesTheFirstBus) {
+    EXPECT_STREQ(busSpec(7).name, busSpec(0).name);
+    EXPECT_STREQ(busSpec(-1).name, busSpec(0).name);
+    BusParts b = buildBus(scene(), 9, tyres);
+    EXPECT_EQ(b.index, 0);
+    EXPECT_EQ(b.doorClip, "openDoorBus1");
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// The world builder: route markers where the route logic expects them, scenery that never blocks
+// the road, and the same world from the same file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "TestSupport.h"
+#include "content/world/WorldBuilder.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Render.h"
+
+namespace {
+
+using namespace content;
+using content::world::BuiltWorld;
+using engine::GameObject;
+
+LevelFile level(int n) {
+    auto r = loadLevelFile(levelFilePath(n));
+    EXPECT_TRUE(r) << r.error;
+    return r ? *r.level : LevelFile{};
+}
+
+glm::vec2 flat(glm::vec3 p) { return {p.x, p.z}; }
+
+// Is ground point p inside the object's box collider footprint grown by `margin`?
+bool inFootprint(const GameObject& g, glm::vec2 p, float margin) {
+    auto* c = g.getComponent<engine::BoxCollider>();
+    if (!c) return false;
+    glm::vec3 local = glm::inverse(g.transform.worldMatrix()) * glm::vec4(p.x, 0.0f, p.y, 1.0f);
+    return std::abs(local.x - c->center.x) < c->size.x / 2 + margin && std::abs(local.z - c->center.z) < c->size.z / 2 + margin;
+}
+
+bool hasTriggerBox(const GameObject* g) {
+    auto* c = g ? g->getComponent<engine::BoxCollider>() : nullptr;
+    return c && c->isTrigger;
+}
+
+class WorldBuilderTest : public testing_support::SceneFixture {
+protected:
+    BuiltWorld buildLevel(const LevelFile& L) {
+        BuiltWorld w;
+        build([&](engine::Scene& s) { w = world::buildWorld(s, L); });
+        return w;
+    }
+};
+
+TEST_F(WorldBuilderTest, RouteObjectsMatchTheLevel) {
+    for (int n = 1; n <= 20; ++n) {
+        SCOPED_TRACE(n);
+        LevelFile L = level(n);
+        BuiltWorld w = buildLevel(L);
+        ASSERT_EQ(w.stages.size(), L.stages.size());
+        EXPECT_EQ(int(w.stations.size()), L.stationCount());
+        for (const auto& st : w.stations) {
+            // The stop finds the first live "Ring": it must belong to the current stage.
+            ASSERT_NE(st.ring, nullptr);
+            EXPECT_EQ(st.ring->tag, "Ring");
+            EXPECT_EQ(st.ring->parent(), w.stages[st.stage]);
+            EXPECT_EQ(st.direction->parent(), w.stages[st.stage]);
+            EXPECT_TRUE(hasTriggerBox(st.frontSensor));
+            EXPECT_TRUE(hasTriggerBox(st.backSensor));
+            // Stop point from the file; the drop point far enough that the walk is seen.
+            const Stage& stage = L.stages[std::size_t(st.stage)];
+            EXPECT_LT(glm::length(flat(st.stopPoint->transform.position()) - stage.stop.position), 1e-3f);
+            EXPECT_GT(glm::length(flat(st.dropPoint->transform.position()) - stage.stop.position), 12.0f);
+        }
+        for (const auto& cp : w.checkpoints) {
+            EXPECT_EQ(cp.trigger, w.stages[cp.stage]);
+            EXPECT_TRUE(hasTriggerBox(cp.trigger));
+            EXPECT_FALSE(cp.passArrow->activeSelf());
+            EXPECT_NE(cp.passArrow->parent(), cp.trigger);  // must outlive the hidden stage
+        }
+        EXPECT_EQ(w.water.size(), L.water.size());
+        for (GameObject* g : w.water) {
+            EXPECT_EQ(g->tag, "Water");
+            EXPECT_TRUE(hasTriggerBox(g));
+        }
+        for (GameObject* g : w.warnings) {
+            EXPECT_TRUE(hasTriggerBox(g));
+            ASSERT_FALSE(g->children().empty());
+            auto* marker = g->children().front()->getComponent<engine::MeshRenderer>();
+            ASSERT_NE(marker, nullptr);
+            EXPECT_FALSE(marker->enabled);  // drawn only while the bus is inside
+        }
+        for (const auto& t : w.trains) {
+            EXPECT_EQ(t.train->tag, "MovingCar");
+            EXPECT_FALSE(t.train->activeSelf());
+            EXPECT_TRUE(hasTriggerBox(t.trigger));
+        }
+        for (const auto& p : w.traffic) {
+            EXPECT_TRUE(p.body->tag == "MovingCar" || p.body->tag == "MovingPerson");
+            EXPECT_FALSE(p.waypoints.empty());
+        }
+        EXPECT_EQ(w.respawns.size(), L.respawns.size());
+        EXPECT_EQ(w.barriers.size(), L.barriers.size());
+        EXPECT_LT(glm::length(flat(w.startMarker->transform.position()) - L.start.position), 1e-3f);
+    }
+}
+
+// Buildings are solid: one on the road, on a stop's walk or in the water would end the level.
+TEST_F(WorldBuilderTest, SceneryKeepsRoadsWalksAndWaterClear) {
+    for (int n = 1; n <= 20; ++n) {
+        SCOPED_TRACE(n);
+        LevelFile L = level(n);
+        BuiltWorld w = buildLevel(L);
+        EXPECT_GT(w.buildings.size(), 10u);
+        for (GameObject* b : w.buildings) {
+            for (const Road& r : L.roads)
+                for (float s = 0; s <= r.line.length(); s += 1.0f)
+                    ASSERT_FALSE(inFootprint(*b, r.line.at(s).position, r.width / 2 + 1.0f))
+                        << b->name << " on road " << r.name << " at " << s;
+            for (const auto& st : w.stations) {
+                glm::vec2 door = L.stages[std::size_t(st.stage)].kerb, drop = flat(st.dropPoint->transform.position());
+                for (float t = 0; t <= 1.0f; t += 0.05f) ASSERT_FALSE(inFootprint(*b, glm::mix(door, drop, t), 0.5f));
+            }
+            for (GameObject* water : w.water)
+                ASSERT_FALSE(inFootprint(*water, flat(b->transform.position()), 0.0f)) << b->name << " in the water";
+        }
+        for (const auto& st : w.stations)
+            for (GameObject* water : w.water) {
+                EXPECT_FALSE(inFootprint(*water, flat(st.dropPoint->transform.position()), 1.0f));
+                EXPECT_FALSE(inFootprint(*water, flat(st.waitPoint->transform.position()), 1.0f));
+            }
+    }
+}
+
+// A raycast vehicle needs ground under every wheel, wherever the route or a respawn puts it.
+TEST_F(WorldBuilderTest, GroundColliderUnderTheWholeRoute) {
+    for (int n : {1, 10, 14, 20}) {
+        SCOPED_TRACE(n);
+        LevelFile L = level(n);
+        BuiltWorld w = buildLevel(L);
+        GameObject* collider = scene().findByName("GroundCollider");
+        ASSERT_NE(collider, nullptr);
+        auto* box = collider->getComponent<engine::BoxCollider>();
+        ASSERT_FALSE(box->isTrigger);
+        EXPECT_NEAR(collider->transform.position().y + box->center.y + box->size.y / 2, world::kDriveY, 1e-5);
+        for (const Road& r : L.roads)
+            for (float s = 0; s <= r.line.length(); s += 5.0f) EXPECT_TRUE(inFootprint(*collider, r.line.at(s).position, -30.0f));
+        for (const auto& p : w.respawns) EXPECT_TRUE(inFootprint(*collider, flat(p.point->transform.position()), -30.0f));
+    }
+}
+
+TEST_F(WorldBuilderTest, SceneryComesFromTheSeed) {
+    LevelFile L = level(8);
+    auto positions = [&](const LevelFile& f) {
+        BuiltWorld w = buildLevel(f);
+        std::vector<glm::vec3> out;
+        for (GameObject* b : w.buildings) out.push_back(b->transform.position());
+        return out;
+    };
+    auto a = positions(L), b = positions(L);
+    EXPECT_EQ(a, b);
+    L.seed += 1;
+    EXPECT_NE(positions(L), a);
+}
+
+// Scenery may be batched, so it must be marked static; anything shown, hidden or moved must not be.
+TEST_F(WorldBuilderTest, OnlyFixedSceneryIsStatic) {
+    LevelFile L = level(20);
+    BuiltWorld w = buildLevel(L);
+    GameObject* statics = scene().findByName("Static");
+    ASSERT_NE(statics, nullptr);
+    std::vector<engine::MeshRenderer*> fixed, all;
+    statics->getComponentsInChildren(fixed);
+    w.root->getComponentsInChildren(all);
+    EXPECT_GT(fixed.size(), 500u);
+    for (auto* r : fixed) EXPECT_TRUE(r->isStatic) << r->gameObject().name;
+    for (auto* r : all) {
+        bool underStatic = false;
+        for (GameObject* g = &r->gameObject(); g; g = g->parent()) underStatic |= g == statics;
+        if (!underStatic) {
+            EXPECT_FALSE(r->isStatic) << r->gameObject().name;
+        }
+    }
+}
+
+}  // namespace
