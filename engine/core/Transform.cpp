@@ -47,7 +47,7 @@ glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(
 void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(glm::quat(glm::radians(degrees))); }
 
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::right() const { return rotation() * glm::vec3(-1, 0, 0); }
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
 
 void Transform::lookAt(const glm::vec3& worldPoint) {

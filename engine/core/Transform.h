@@ -26,8 +26,10 @@ public:
     glm::vec3 eulerAngles() const;
     void setEulerAngles(const glm::vec3& degrees);
 
+    // Right-handed axes, +Y up, +Z forward: the object's own right is local -X (and +X its left),
+    // exactly as physics and the renderer see it.
     glm::vec3 forward() const;  // +Z in local space
-    glm::vec3 right() const;    // +X
+    glm::vec3 right() const;    // -X
     glm::vec3 up() const;       // +Y
 
     // Turns +Z toward the point, keeping world up; a point straight above or below is ignored.
