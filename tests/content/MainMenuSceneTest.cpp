@@ -2,6 +2,8 @@
 // tap-through from the main menu to a level.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <set>
 
 #include "TestSupport.h"
@@ -259,6 +261,29 @@ TEST_F(MainMenuSceneTest, SettingsHighlightsRunOnTheTweenPlayerAndGlow) {
     EXPECT_EQ(prefs().getInt(keys::Tilt), 1);
     EXPECT_TRUE(m.tiltBtn->getComponent<engine::TweenPlayer>()->isPlaying());
     EXPECT_FALSE(tween->isPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped walk-through: the runner opens the menu, taps to a level and reports the request.
+TEST(MainMenuHeadlessRun, ScriptedTapsReachALevelAndPrintTheRequestAndKeys) {
+    std::string dir = ::testing::TempDir() + "qv_menu_run";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::string cmd = std::string(QV_QUORVANT_EXE) + " --headless --scene MainMenu --input " + QV_CONTENT_DIR +
+                      "/scripts/menu.txt --frames 1200 --data-dir " + dir + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    EXPECT_EQ(pclose(p), 0);
+    for (const char* line : {"garage opened", "level selection opened", "scene requested: Level1\n", "  Btn = 1\n",
+                             "  startGamechck = 1\n"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << " missing from:\n" << out;
+    EXPECT_EQ(out.find("run ended after 1200 frames"), std::string::npos) << "the run should stop at the request";
 }
 
 }  // namespace
