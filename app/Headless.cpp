@@ -5,6 +5,7 @@
 
 #include "app/Options.h"
 #include "content/scenes/BuiltinScenes.h"
+#include "content/scenes/MainMenuScene.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/platform/AppPaths.h"
@@ -59,6 +60,7 @@ int runHeadless(const Options& o) {
     eng.setInputBackend(std::move(input));
 
     content::registerBuiltinScenes(eng, true);
+    content::registerMainMenuScene(eng, true);
     if (!eng.hasScene(o.scene)) {
         std::string names;
         for (auto& n : content::builtinSceneNames(eng)) names += " " + n;
@@ -67,8 +69,19 @@ int runHeadless(const Options& o) {
     }
     eng.loadSceneNow(o.scene);
     long long frames = o.frames > 0 ? o.frames : 80 * 60;
-    for (long long i = 0; i < frames && !eng.quitRequested(); ++i) eng.frame();
-    std::printf("[%7.2f] run ended after %lld frames\n", eng.time().time, frames);
+    long long ran = 0;
+    while (ran < frames && !eng.quitRequested()) {
+        eng.frame();
+        ++ran;
+        // A scene this build does not have (a level scene, say): report the request and stop.
+        if (!eng.sceneRequests().empty() && !eng.hasScene(eng.sceneRequests().back())) break;
+    }
+    std::printf("[%7.2f] run ended after %lld frames\n", eng.time().time, ran);
+    if (!eng.sceneRequests().empty()) {
+        for (const auto& name : eng.sceneRequests()) std::printf("scene requested: %s\n", name.c_str());
+        std::printf("saved keys:\n");
+        for (const auto& [key, value] : eng.prefs().values()) std::printf("  %s = %d\n", key.c_str(), value);
+    }
     return 0;
 }
 

@@ -1,4 +1,4 @@
-// The level-selection screen of the menu.
+// The level-selection screen of the menu: locks, the weather choice, and the hand-over to a level.
 #pragma once
 #include "game/shared/Common.h"
 
@@ -6,9 +6,54 @@ namespace game {
 
 class LevelSelection : public Component {
 public:
+    // Scene values: the lock overlays of level buttons 2 … 20 (button 1 has none).
+    GameObject *lock2 = nullptr, *lock3 = nullptr, *lock4 = nullptr, *lock5 = nullptr, *lock6 = nullptr,
+               *lock7 = nullptr, *lock8 = nullptr, *lock9 = nullptr, *lock10 = nullptr, *lock11 = nullptr,
+               *lock12 = nullptr, *lock13 = nullptr, *lock14 = nullptr, *lock15 = nullptr, *lock16 = nullptr,
+               *lock17 = nullptr, *lock18 = nullptr, *lock19 = nullptr, *lock20 = nullptr;
+    GameObject* passenger = nullptr;
+    GameObject* passengerDrop = nullptr;
+    GameObject* busImg = nullptr;  // carries a TweenPlayer
+    GameObject* instructionPanel = nullptr;
+    GameObject* loadingPanel = nullptr;
+    bool loadingBool = false;
     inline static int level = 0;
     inline static int modeIndex = 0;
-    inline static int mode = 0;
+    inline static int mode = 0;  // nothing sets it: the weather travels in "Mode"
+    double timer = 0.0;
+    GameObject* DummyPlaybtn = nullptr;
+    bool adbool = false;
+    // The weather buttons (clear, rain, snow); the stored one is tinted as chosen.
+    GameObject* clearBtn = nullptr;
+    GameObject* rainBtn = nullptr;
+    GameObject* snowBtn = nullptr;
+
+    static constexpr int kModeClear = 0;
+    static constexpr int kModeRain = 4;
+    static constexpr int kModeSnow = 5;
+
+    // The lock each completion key opens, in lock order: "Level1" opens lock2, "Level11" lock3, …
+    struct Unlock {
+        GameObject* LevelSelection::*lock;
+        int completedLevel;
+    };
+    static const Unlock kUnlocks[19];
+    // The scene that holds a level, or empty for a number outside 1 … 20.
+    static std::string sceneFor(int levelNumber);
+
+    void start() override;
+    void update() override;
+
+    void selectLevel(int levelNumber);
+    void back();
+    void closeInstruction();
+    void weatherClear() { chooseWeather(kModeClear); }
+    void weatherRain() { chooseWeather(kModeRain); }
+    void weatherSnow() { chooseWeather(kModeSnow); }
+
+private:
+    void chooseWeather(int stored);
+    void showWeather();
 };
 
 }  // namespace game

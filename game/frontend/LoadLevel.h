@@ -1,12 +1,44 @@
 // The level scene's loader: outfits the bus and shows the chosen level's set-up.
 #pragma once
+#include "game/frontend/Outfit.h"
 #include "game/shared/Common.h"
 
 namespace game {
 
 class LoadLevel : public Component {
 public:
-    inline static bool isGuiwheelShow = false;
+    // Scene values. Set-up k holds level k in "Level1" and level 10 + k in "Level3".
+    GameObject *level1 = nullptr, *level2 = nullptr, *level3 = nullptr, *level4 = nullptr, *level5 = nullptr,
+               *level6 = nullptr, *level7 = nullptr, *level8 = nullptr, *level9 = nullptr, *level10 = nullptr;
+    GameObject* instructionPanel = nullptr;
+    GameObject* tutorialpanel = nullptr;
+    std::vector<GameObject*> buses;  // bodies, by bus index
+    std::vector<GameObject*> bus1doors, bus2doors, bus3doors, bus4doors;
+    MaterialList bus1Mat, bus2Mat, bus3Mat, bus4Mat;  // paints 1, 2, 3
+    MaterialList tyreMat;                             // tyre sets 1, 2, 3, shared by all buses
+    std::vector<GameObject*> bus1Tyres, bus2Tyres, bus3Tyres, bus4Tyres;
+    int busIndex = 0;
+    GameObject* loadingPannel = nullptr;
+    inline static bool isGuiwheelShow = false;  // the vehicle may draw its on-screen wheel
+    GameObject* controlText = nullptr;
+
+    static constexpr double kLoadingSeconds = 4.0;
+    static constexpr double kTutorialSeconds = 8.0;
+
+    // The set-up (1 … 10) that shows a level, or 0 for a number outside 1 … 20.
+    static int setupFor(int levelNumber);
+
+    void start() override;
+    void busSetting();
+    void tyreSetting();
+    void loadLevel();
+    void loadGame();
+    Routine deactivePannel();
+    void btntutorail();
+    void closeInstruction();
+
+private:
+    GameObject* setup(int k) const;
 };
 
 }  // namespace game

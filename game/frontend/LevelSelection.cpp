@@ -1,0 +1,108 @@
+#include "game/frontend/LevelSelection.h"
+
+#include "game/frontend/MainMenu.h"
+#include "game/frontend/Outfit.h"
+#include "game/frontend/ScriptManager.h"
+#include "game/outreach/Ads_Manager.h"
+#include "game/platform/Analytics.h"
+#include "game/platform/Services.h"
+
+namespace game {
+
+namespace {
+constexpr double kPassengerGone = 4.0;
+constexpr double kPassengerDropped = 7.5;
+constexpr double kLoadingDone = 8.0;
+
+bool reached(double timer, double mark) { return timer + engine::Time::kEpsilon >= mark; }
+
+constexpr glm::vec4 kChosen{1.0f, 0.78f, 0.15f, 1.0f};
+constexpr glm::vec4 kNotChosen{0.62f, 0.68f, 0.78f, 1.0f};
+}  // namespace
+
+// The buttons alternate between the two level scenes (1, 11, 2, 12, … 10, 20): each lock opens
+// when the level of the slot before it is done.
+const LevelSelection::Unlock LevelSelection::kUnlocks[19] = {
+    {&LevelSelection::lock2, 1},   {&LevelSelection::lock3, 11},  {&LevelSelection::lock4, 2},
+    {&LevelSelection::lock5, 12},  {&LevelSelection::lock6, 3},   {&LevelSelection::lock7, 13},
+    {&LevelSelection::lock8, 4},   {&LevelSelection::lock9, 14},  {&LevelSelection::lock10, 5},
+    {&LevelSelection::lock11, 15}, {&LevelSelection::lock12, 6},  {&LevelSelection::lock13, 16},
+    {&LevelSelection::lock14, 7},  {&LevelSelection::lock15, 17}, {&LevelSelection::lock16, 8},
+    {&LevelSelection::lock17, 18}, {&LevelSelection::lock18, 9},  {&LevelSelection::lock19, 19},
+    {&LevelSelection::lock20, 10},
+};
+
+std::string LevelSelection::sceneFor(int levelNumber) {
+    if (levelNumber >= 1 && levelNumber <= 10) return "Level1";
+    if (levelNumber >= 11 && levelNumber <= 20) return "Level3";
+    return {};
+}
+
+void LevelSelection::start() {
+    loadingBool = false;
+    timer = 0.0;
+    adbool = true;
+    switch (prefs().getInt(keys::Mode)) {
+        case 2: modeIndex = 1; break;
+        case 3: modeIndex = 2; break;
+        default: modeIndex = 0; break;
+    }
+    for (const Unlock& u : kUnlocks)
+        if (prefs().getInt(keys::level(u.completedLevel)) == 1) hide(this->*u.lock);
+    showWeather();
+}
+
+void LevelSelection::update() {
+    if (!loadingBool) return;
+    timer += time().deltaTime;
+    restartTween(busImg);
+    if (reached(timer, kPassengerGone)) hide(passenger);
+    if (reached(timer, kPassengerDropped)) {
+        show(passengerDrop);
+        hide(busImg);
+    }
+    if (reached(timer, kLoadingDone)) loadingBool = false;
+}
+
+void LevelSelection::selectLevel(int levelNumber) {
+    level = levelNumber;
+    show(DummyPlaybtn);
+    // The switch happens at the end of this frame, so the steps below still run in the menu.
+    if (std::string name = sceneFor(levelNumber); !name.empty()) engine().loadScene(name);
+    if (mode == 5 && prefs().getInt(keys::Tyre) != 3) {
+        show(instructionPanel);
+    } else {
+        engine().time().timeScale = 1.0;
+        show(loadingPanel);
+        loadingBool = true;
+        if (adbool) {
+            if (Ads_Manager::Instance) Ads_Manager::Instance->ShowInterstitial();
+            adbool = false;
+        }
+    }
+    if (Services::analytics) Services::analytics->send(Analytics::Event::LevelStart, level);
+}
+
+void LevelSelection::back() {
+    show(DummyPlaybtn);
+    MainMenu::backMain = true;
+    if (!ScriptManager::instance) return;
+    hideAll(ScriptManager::instance->LevelSelection);
+    showAll(ScriptManager::instance->CarSelection);
+}
+
+void LevelSelection::closeInstruction() { hide(instructionPanel); }
+
+void LevelSelection::chooseWeather(int stored) {
+    prefs().setInt(keys::Mode, stored);
+    showWeather();
+}
+
+void LevelSelection::showWeather() {
+    int m = prefs().getInt(keys::Mode);
+    tint(clearBtn, m != kModeRain && m != kModeSnow ? kChosen : kNotChosen);
+    tint(rainBtn, m == kModeRain ? kChosen : kNotChosen);
+    tint(snowBtn, m == kModeSnow ? kChosen : kNotChosen);
+}
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#include "game/frontend/ModeSelect.h"
+
+#include "game/frontend/LevelSelection.h"
+#include "game/play/SoundControl.h"
+
+namespace game {
+
+void ModeSelect::dress(bool snowy) {
+    setShown(rainLevels, !snowy);
+    setShown(snowLevels, snowy);
+    setShown(rain, !snowy);
+    setShown(snow, snowy);
+}
+
+void ModeSelect::start() {
+    int mode = prefs().getInt(keys::Mode);
+    if (mode != LevelSelection::kModeRain && mode != LevelSelection::kModeSnow) return;
+    SoundControl::isMode5 = mode == LevelSelection::kModeSnow;
+    if (LevelSelection::level != 1) {
+        dress(mode == LevelSelection::kModeSnow);
+    } else {
+        // The first level explains the weather before the clock runs.
+        engine().time().timeScale = 0.0;
+        show(instructionPanel);
+    }
+}
+
+void ModeSelect::closeInstruction() {
+    engine().time().timeScale = 1.0;
+    hide(instructionPanel);
+    int mode = prefs().getInt(keys::Mode);
+    if (mode != LevelSelection::kModeRain && mode != LevelSelection::kModeSnow) return;
+    bool snowy = mode == LevelSelection::kModeSnow;
+    dress(snowy);
+    setShown(level1Rain, !snowy);
+    setShown(level1Snow, snowy);
+}
+
+}  // namespace game
