@@ -23,8 +23,9 @@ DriveCommand RoutePilot::step(glm::vec2 pos, float heading, float speed, const s
     float err = want - heading;
     while (err > 180.0f) err -= 360.0f;
     while (err < -180.0f) err += 360.0f;
-    // Heading grows clockwise seen from above (toward +X), which is a right turn.
-    cmd.steer = std::clamp(err / t_.maxSteerDeg, -1.0f, 1.0f);
+    // Heading grows toward +X, which is the driver's left in these right-handed axes: a positive
+    // error is a left turn, and the vehicle's steer is positive to the right.
+    cmd.steer = std::clamp(-err / t_.maxSteerDeg, -1.0f, 1.0f);
     if (speed < 0.0f) cmd.steer = -cmd.steer;
 
     // Speed: cruise, slower near bends and the next stop, stopped at the end of the route.

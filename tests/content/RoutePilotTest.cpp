@@ -18,7 +18,7 @@ struct ToyBus {
         speed += (c.throttle * 2.5f - c.brake * 6.0f) * dt;
         speed = std::max(0.0f, speed);
         float wheel = glm::radians(c.steer * 32.0f);
-        heading += glm::degrees(speed / 5.5f * std::tan(wheel)) * dt;
+        heading -= glm::degrees(speed / 5.5f * std::tan(wheel)) * dt;  // steer right: heading falls
         pos += content::headingDir(heading) * speed * dt;
     }
 };

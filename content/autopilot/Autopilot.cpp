@@ -1,0 +1,65 @@
+#include "content/autopilot/Autopilot.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+
+namespace content {
+
+void Autopilot::start() {
+    if (!level) return;
+    const Road& road = level->routeRoad();
+    std::vector<float> stops;
+    float end = 0.0f;
+    for (const Stage& st : level->stages)
+        if (st.kind == StageKind::Station) {
+            stops.push_back(st.at);
+            end = st.at;
+        }
+    // Keep to the middle of the kerb-side lane.
+    pilot_.emplace(road.line, road.width * 0.25f, stops, end, tuning);
+}
+
+void Autopilot::update() {
+    if (!pilot_) return;
+    engine::Input& in = input();
+    bus_ = scene().findWithTag("Player");
+    if (!bus_) return;
+    auto* rb = bus_->getComponent<engine::Rigidbody>();
+    bool held = rb && rb->isKinematic();
+    // A station hold ends with the release: aim for the next stop from then on.
+    if (wasHeld_ && !held) pilot_->stopServed();
+    wasHeld_ = held;
+
+    glm::vec3 p = bus_->transform.position();
+    glm::vec3 f = bus_->transform.forward();
+    float heading = glm::degrees(std::atan2(f.x, f.z));
+    float dt = time().dt();
+    float speed = 0.0f;
+    if (rb && !held) speed = glm::dot(rb->velocity(), f);
+    else if (dt > 0) speed = glm::dot(p - lastPos_, f) / dt;
+    lastPos_ = p;
+
+    std::vector<glm::vec2> obstacles;
+    for (const char* tag : {"MovingCar", "MovingPerson"})
+        for (auto& o : scene().objects())
+            if (o->isLive() && o->tag == tag) {
+                glm::vec3 q = o->transform.position();
+                obstacles.push_back({q.x, q.z});
+            }
+    DriveCommand cmd = held ? DriveCommand{0, 0, 1} : pilot_->step({p.x, p.z}, heading, speed, obstacles);
+    in.padConnected = true;
+    in.padSteer = cmd.steer;
+    in.padThrottle = cmd.throttle;
+    // At a standstill the desktop brake means reverse: hold the bus on the handbrake instead.
+    bool standing = std::abs(speed) < 0.5f && cmd.brake > 0.0f;
+    in.padBrake = standing ? 0.0f : cmd.brake;
+    in.padHandbrake = standing;
+}
+
+}  // namespace content
