@@ -110,7 +110,7 @@ void addDoorClip(GameObject& bus, int busIndex, const std::vector<GameObject*>& 
 }
 
 void addDoorClips(GameObject& bus, const std::vector<GameObject*>& doors, float openDegrees, double seconds) {
-    for (int i = 0; i < 4; ++i) addDoorClip(bus, i, doors, openDegrees, seconds);
+    for (int i = 0; i < game::keys::kBusCount; ++i) addDoorClip(bus, i, doors, openDegrees, seconds);
 }
 
 }  // namespace content

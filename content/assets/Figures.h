@@ -34,7 +34,7 @@ PassengerFigure makePassenger(engine::Scene& s, const std::string& name, engine:
 // Door convention for the bus models: each entry of `doors` is a door leaf, a child of the bus,
 // whose local origin lies on its vertical hinge line; its pose when this is called is the
 // closed pose. Opening swings every leaf about its local vertical axis by `openDegrees`
-// (positive turns counter-clockwise seen from above) over `seconds`, then holds it open.
+// (positive turns the leaf's +Z toward its +X) over `seconds`, then holds it open.
 // Adds the clip "openDoorBus<busIndex + 1>" to the bus's Animator, creating the Animator if
 // the bus has none. No closing clip: the next play starts again from the closed pose.
 void addDoorClip(engine::GameObject& bus, int busIndex, const std::vector<engine::GameObject*>& doors,
