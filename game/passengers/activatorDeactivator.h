@@ -10,6 +10,9 @@ public:
     GameObject* activeDoor = nullptr;
     GameObject* closeDoor = nullptr;
     void awake() override { instance = this; }
+    void onDestroy() override {
+        if (instance == this) instance = nullptr;
+    }
 };
 
 }  // namespace game

@@ -6,8 +6,12 @@ namespace game {
 
 class activeArrow : public Component {
 public:
+    std::vector<GameObject*> cubes;  // one object per route stage, in route order
     inline static int cubeIndex = 0;
     inline static bool cubeChanged = false;
+
+    void start() override;
+    void update() override;
 };
 
 }  // namespace game

@@ -1,13 +1,31 @@
-// An alighting passenger.
+// An alighting passenger: shown at the bus door, walks to the kerb; at the final station, wins.
 #pragma once
-#include "game/shared/Common.h"
+#include "game/passengers/Walker.h"
 
 namespace game {
 
-class dropMove : public Component {
+class dropMove : public Walker {
 public:
     inline static dropMove* instance = nullptr;
     inline static bool isBack = false;
+
+    GameObject* cubeDrop = nullptr;
+    bool isComplete = false;
+    bool isExit = false;
+    bool changePos = false;
+
+    // The walk counts as arrived this close to its destination.
+    static constexpr float kArriveUnits = 10.0f;
+
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    void moveDrop();
+    void rotcam();
+
+private:
+    bool handBackPending_ = false;
 };
 
 }  // namespace game

@@ -1,12 +1,20 @@
-// A boarding passenger.
+// A boarding passenger: walks from the kerb to the bus door and vanishes into the bus.
 #pragma once
-#include "game/shared/Common.h"
+#include "game/passengers/Walker.h"
 
 namespace game {
 
-class movePerson : public Component {
+class movePerson : public Walker {
 public:
     inline static bool isMove = false;
+    bool isPick = false;
+
+    void start() override;
+    void update() override;
+    void onTriggerEnter(engine::Collider& other) override;
+
+    void movePick();
+    void rotcam();
 };
 
 }  // namespace game

@@ -9,6 +9,22 @@ public:
     inline static openDoor* instance = nullptr;
     inline static bool pick = false;
     inline static bool drop = false;
+
+    GameObject* doorBtn = nullptr;
+    GameObject* buss = nullptr;
+    int busIndex = 0;
+
+    // Seconds from the door opening to the bus's release and the next route stage.
+    static constexpr double kStopSeconds = 5.0;
+
+    void start() override;
+    void onDestroy() override;
+
+    void openDoors();
+    void closedoor();
+
+    // "openDoorBus1" … "openDoorBus4" for bus index 0 … 3; empty for any other index.
+    static std::string doorClip(int busIndex);
 };
 
 }  // namespace game

@@ -6,8 +6,19 @@ namespace game {
 
 class stationFind : public Component {
 public:
+    GameObject* bus = nullptr;
+    GameObject* direction = nullptr;
+    GameObject* doorBtn = nullptr;
     inline static bool isFront = false;
     inline static bool isBack = false;
+    bool pick = false;
+    bool drop = false;
+    int stationIndex = 0;
+    int busIndex = 0;
+    GameObject* Ring = nullptr;
+
+    void start() override;
+    void update() override;
 };
 
 }  // namespace game

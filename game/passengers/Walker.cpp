@@ -1,0 +1,59 @@
+#include "game/passengers/Walker.h"
+
+#include "game/platform/ChaseCamera.h"
+#include "game/play/GameStart.h"
+#include "game/world/CameraControl.h"
+
+namespace game {
+
+void Walker::walkStep(GameObject* target, bool doorView, bool* changePos) {
+    if (doorView) {
+        hide(rccCam);
+        show(at(busCam, busIndex));
+    }
+    if (!person) return;
+    if (changePos) {
+        if (!*changePos)
+            if (GameObject* door = doorPoint()) {
+                person->transform.setPosition(door->transform.position());
+                *changePos = true;
+            }
+        show(person);
+    }
+    if (auto* anim = person->getComponent<engine::Animator>()) anim->play(walkClip);
+    if (!target) return;
+    glm::vec3 from = person->transform.position();
+    glm::vec3 to = target->transform.position();
+    // Faced on the level, so a door point higher than the kerb never tips the figure over.
+    person->transform.lookAt({to.x, from.y, to.z});
+    person->transform.setPosition(engine::moveTowards(from, to, speed * time().dt()));
+}
+
+bool Walker::within(const GameObject* target, float units) const {
+    if (!person || !target) return false;
+    return glm::distance(person->transform.position(), target->transform.position()) <= units;
+}
+
+void Walker::handBack(bool showChase) {
+    if (showChase) show(rccCam);
+    if (rccCam)
+        if (auto* cam = rccCam->getComponent<ChaseCamera>()) {
+            cam->distance = busIndex == 0 ? 7.5f : 10.0f;
+            cam->height = 4.0f;
+        }
+    CameraControl::cameraChanged = true;
+    hide(at(busCam, busIndex));
+}
+
+bool Walker::boardOrFail(bool walking, bool showChase) {
+    if (!walking) {
+        GameStart::failBool = true;
+        return false;
+    }
+    if (showChase) show(rccCam);
+    hide(&gameObject());
+    bus = scene().findWithTag("Player");
+    return true;
+}
+
+}  // namespace game

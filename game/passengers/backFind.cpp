@@ -1,0 +1,12 @@
+#include "game/passengers/backFind.h"
+
+#include "game/passengers/Contact.h"
+#include "game/passengers/stationFind.h"
+
+namespace game {
+
+void backFind::onTriggerEnter(engine::Collider& other) {
+    if (tagged(other, "BackCube")) stationFind::isBack = true;
+}
+
+}  // namespace game

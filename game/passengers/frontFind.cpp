@@ -1,0 +1,13 @@
+#include "game/passengers/frontFind.h"
+
+#include "game/passengers/Contact.h"
+#include "game/passengers/stationFind.h"
+
+namespace game {
+
+// Leaving lowers nothing: the report waits for the back contact, however late it comes.
+void frontFind::onTriggerEnter(engine::Collider& other) {
+    if (tagged(other, "FrontCube")) stationFind::isFront = true;
+}
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#include "game/passengers/openDoor.h"
+
+#include "game/passengers/activeArrow.h"
+#include "game/passengers/dropMove.h"
+#include "game/passengers/movePerson.h"
+#include "game/passengers/pickDrop.h"
+#include "game/platform/BusBody.h"
+#include "game/play/GameStart.h"
+
+namespace game {
+
+std::string openDoor::doorClip(int index) {
+    if (index < 0 || index >= keys::kBusCount) return {};
+    return "openDoorBus" + std::to_string(index + 1);
+}
+
+void openDoor::start() {
+    instance = this;
+    pick = false;
+    drop = false;
+}
+
+void openDoor::onDestroy() {
+    // A station of the next scene must not reach a door that went with this one.
+    if (instance == this) instance = nullptr;
+}
+
+void openDoor::openDoors() {
+    // Clamped like the level controller's choice of bus, so the door that opens belongs to the
+    // bus that is shown.
+    busIndex = keys::busIndex(prefs());
+    buss = scene().findWithTag("Player");
+    if (buss)
+        if (auto* anim = buss->getComponent<engine::Animator>()) anim->play(doorClip(busIndex));
+
+    if (pick && !drop) {
+        movePerson::isMove = true;
+        dropMove::isBack = false;
+        pickDrop::isPickDrop = false;
+    } else if (pick && drop) {
+        movePerson::isMove = false;
+        dropMove::isBack = false;
+        pickDrop::isPickDrop = true;
+    } else if (drop) {
+        movePerson::isMove = false;
+        dropMove::isBack = true;
+        pickDrop::isPickDrop = false;
+    }
+    hide(doorBtn);
+    invoke(&openDoor::closedoor, kStopSeconds);
+}
+
+void openDoor::closedoor() {
+    // At the final station the bus stays where the win froze it.
+    if (!GameStart::winBool) holdBus(buss, false);
+    activeArrow::cubeIndex += 1;
+    activeArrow::cubeChanged = true;
+}
+
+}  // namespace game

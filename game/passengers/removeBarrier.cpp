@@ -1,0 +1,12 @@
+#include "game/passengers/removeBarrier.h"
+
+#include "game/passengers/Contact.h"
+
+namespace game {
+
+// Stays live: a bus that comes back after a respawn clears them again.
+void removeBarrier::onTriggerEnter(engine::Collider& other) {
+    if (tagged(other, "Player")) hideAll(barrier);
+}
+
+}  // namespace game
