@@ -129,7 +129,8 @@ private:
                 if constexpr (std::is_same_v<T, std::string>) {
                     auto v = node->value_exact<std::string>();
                     if (!v) return say(node->source(), e, std::string("expected a string, found ") + typeName(*node));
-                    if (auto p = problem(e, *v); !p.empty()) return say(node->source(), e, inQuotes(*v) + " " + p);
+                    if (auto p = problem(e, *v); !p.empty())
+                        return say(node->source(), e, v->empty() ? p : inQuotes(*v) + " " + p);
                     out_.settings.*field = *v;
                 } else if constexpr (std::is_same_v<T, bool>) {
                     auto v = node->value_exact<bool>();
