@@ -7,6 +7,7 @@
 #include "content/scenes/BuiltinScenes.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/prefs/PrefsStore.h"
+#include "game/platform/ServiceSetup.h"
 #include "game/shared/Registry.h"
 
 namespace app {
@@ -31,6 +32,11 @@ int runHeadless(const Options& o) {
     engine::Engine eng({.headless = true});
     std::string dataDir = resolveDataDir(o.dataDir);
     eng.setPrefs(engine::PrefsStore::open(std::filesystem::path(dataDir) / "prefs.db"));
+    // Headless runs see scripted adverts: nothing to click away, and the same run every time.
+    auto services = game::installServices(
+        eng, {.settingsFile = o.settingsFile.empty() ? std::string(QV_CONTENT_DIR) + "/settings.toml" : o.settingsFile,
+              .dataDir = dataDir,
+              .adverts = game::AdvertKind::Scripted});
 
     std::vector<engine::InputEvent> script;
     const std::string& scriptFile = !o.replayFile.empty() ? o.replayFile : o.inputScript;

@@ -285,7 +285,11 @@ void LevelManager::activeCollider() {
 }
 
 void LevelManager::Nothanks() {
-    if (crash::instance) hide(crash::instance->RespawnPannel);
+    if (crash::instance) {
+        hide(crash::instance->RespawnPannel);
+        // The offer's ring would otherwise run on and fail the level a second time.
+        crash::instance->stopAllRoutines();
+    }
     if (GameStart::winBool) return;
     movingCars::moveCarBool = true;
     GameStart::failBool = true;

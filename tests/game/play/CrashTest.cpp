@@ -171,6 +171,9 @@ TEST_F(CrashTest, DecliningFailsTheLevelUnlessItWasWon) {
         EXPECT_EQ(GameStart::failBool, !won);
         EXPECT_EQ(game::movingCars::moveCarBool, !won);
         EXPECT_EQ(fails(), won ? 0 : 1);
+        seconds(8.0);  // past the offer's seventh ring step: declined means one fail, not two
+        EXPECT_EQ(fails(), won ? 0 : 1);
+        EXPECT_EQ(detector->runningRoutineCount(), 0);
     }
 }
 
