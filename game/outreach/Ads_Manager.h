@@ -79,7 +79,7 @@ private:
     using Handler = void (Ads_Manager::*)(const void*, const AdEventArgs&);
     // An SDK may outlive this facade: the handler goes quiet once the facade is destroyed.
     AdEvent::Handler bind(Handler h);
-    // The re-initialise guard: false (and AdMob initialised afresh) when it was not initialised.
+    // The re-initialise guard: false (and the banner SDK initialised afresh) when it was not initialised.
     bool guard();
     void showBanner(BannerView* view, bool onceLoaded);
     void hideBanner(BannerView* view, bool onceLoaded);
