@@ -8,9 +8,7 @@
 #include "content/scenes/MainMenuScene.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/prefs/PrefsStore.h"
-#include "game/platform/AppPaths.h"
-#include "game/platform/DesktopShare.h"
-#include "game/platform/Services.h"
+#include "game/platform/ServiceSetup.h"
 #include "game/shared/Registry.h"
 
 namespace app {
@@ -35,14 +33,11 @@ int runHeadless(const Options& o) {
     engine::Engine eng({.headless = true});
     std::string dataDir = resolveDataDir(o.dataDir);
     eng.setPrefs(engine::PrefsStore::open(std::filesystem::path(dataDir) / "prefs.db"));
-    // Shared pictures are written to the data folder and kept, for the player, in its "shared" folder.
-    game::AppPaths::persistentDataPath = dataDir;
-    game::DesktopShare share(std::filesystem::path(dataDir) / "shared",
-                             std::filesystem::path(dataDir) / "share-requests.jsonl");
-    game::Services::share = &share;
-    struct Uninstall {
-        ~Uninstall() { game::Services::share = nullptr; }
-    } uninstall;
+    // Headless runs see scripted adverts: nothing to click away, and the same run every time.
+    auto services = game::installServices(
+        eng, {.settingsFile = o.settingsFile.empty() ? std::string(QV_CONTENT_DIR) + "/settings.toml" : o.settingsFile,
+              .dataDir = dataDir,
+              .adverts = game::AdvertKind::Scripted});
 
     std::vector<engine::InputEvent> script;
     const std::string& scriptFile = !o.replayFile.empty() ? o.replayFile : o.inputScript;

@@ -36,26 +36,7 @@ engine::UIText& uiLabel(Scene& s, const char* name, GameObject* parent, glm::vec
 }
 
 void build(Scene& s, bool printEvents) {
-    s.renderSettings.skyColor = {0.55f, 0.72f, 0.92f};
-
-    GameObject& sun = s.create("Sun");
-    sun.addComponent<engine::DirectionalLight>();
-    sun.transform.setEulerAngles({50, -30, 0});
-
-    GameObject& ground = s.create("Ground");
-    auto& gr = ground.addComponent<engine::MeshRenderer>();
-    gr.mesh = plane({400, 400}, {40, 40});
-    gr.material = material({0.36f, 0.55f, 0.30f, 1});
-    gr.isStatic = true;
-    ground.addComponent<engine::BoxCollider>().size = {400, 0.2f, 400};
-    ground.transform.localPosition = {0, -0.1f, 0};
-
-    GameObject& road = s.create("Road");
-    auto& rr = road.addComponent<engine::MeshRenderer>();
-    rr.mesh = plane({10, 300});
-    rr.material = material({0.22f, 0.22f, 0.24f, 1});
-    rr.isStatic = true;
-    road.transform.localPosition = {0, 0.01f, 100};
+    buildDemoGround(s);
 
     GameObject& start = s.create("StartCube");
     start.transform.localPosition = {0, 0.2f, 0};
@@ -136,6 +117,29 @@ void build(Scene& s, bool printEvents) {
 }
 
 }  // namespace
+
+void buildDemoGround(Scene& s) {
+    s.renderSettings.skyColor = {0.55f, 0.72f, 0.92f};
+
+    GameObject& sun = s.create("Sun");
+    sun.addComponent<engine::DirectionalLight>();
+    sun.transform.setEulerAngles({50, -30, 0});
+
+    GameObject& ground = s.create("Ground");
+    auto& gr = ground.addComponent<engine::MeshRenderer>();
+    gr.mesh = plane({400, 400}, {40, 40});
+    gr.material = material({0.36f, 0.55f, 0.30f, 1});
+    gr.isStatic = true;
+    ground.addComponent<engine::BoxCollider>().size = {400, 0.2f, 400};
+    ground.transform.localPosition = {0, -0.1f, 0};
+
+    GameObject& road = s.create("Road");
+    auto& rr = road.addComponent<engine::MeshRenderer>();
+    rr.mesh = plane({10, 300});
+    rr.material = material({0.22f, 0.22f, 0.24f, 1});
+    rr.isStatic = true;
+    road.transform.localPosition = {0, 0.01f, 100};
+}
 
 void registerDemoScene(engine::Engine& engine, bool printEvents) {
     engine.registerScene(kDemoScene, [printEvents](Scene& s) { build(s, printEvents); });

@@ -1,5 +1,7 @@
 #include "game/platform/Analytics.h"
 
+#include "game/platform/Services.h"
+
 namespace game {
 
 const char* Analytics::name(Event e) {
@@ -11,6 +13,10 @@ const char* Analytics::name(Event e) {
         case Event::LevelFail: return "level_fail";
     }
     return "unknown";
+}
+
+void track(Analytics::Event e, int level) {
+    if (Services::analytics) Services::analytics->send(e, level);
 }
 
 }  // namespace game

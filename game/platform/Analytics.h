@@ -13,4 +13,7 @@ public:
     static const char* name(Event e);
 };
 
+// Sends through the installed sink; without one the event is dropped.
+void track(Analytics::Event e, int level);
+
 }  // namespace game

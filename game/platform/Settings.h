@@ -17,6 +17,7 @@ struct GameSettings {
     bool videoFills = true;
     bool rewardedFills = true;
     double adLoadDelay = 1.0;   // seconds until a requested advert has loaded
+    double videoLength = 5.0;   // seconds a desktop video runs before it finishes by itself
     std::string network = "auto";  // "auto" (the real interfaces), "online" or "offline"
     // Links
     std::string storeLink = "https://example.org/quorvant";

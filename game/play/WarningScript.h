@@ -1,4 +1,4 @@
-// A warning volume: its panel and marker show while the bus is inside.
+// A warning volume: its panel and its marker (the first child's mesh) show while the bus is inside.
 #pragma once
 #include "game/shared/Common.h"
 
@@ -6,8 +6,16 @@ namespace game {
 
 class WarningScript : public Component {
 public:
-    inline static WarningScript* instance = nullptr;
+    inline static WarningScript* instance = nullptr;  // the volume that woke last
     GameObject* warningPannel = nullptr;
+
+    void awake() override;
+    void onDestroy() override;
+    void onTriggerEnter(engine::Collider& other) override;
+    void onTriggerExit(engine::Collider& other) override;
+
+private:
+    void showWarning(bool shown);
 };
 
 }  // namespace game

@@ -1,4 +1,5 @@
-// The bus's crash detector.
+// The bus's crash detector: traffic, pedestrians and water freeze the bus, then either a respawn
+// offer with a filling ring (when a rewarded video is ready) or the fail.
 #pragma once
 #include "game/shared/Common.h"
 
@@ -7,14 +8,21 @@ namespace game {
 class crash : public Component {
 public:
     inline static crash* instance = nullptr;
-    inline static bool carCrash = false;
-    inline static bool personCrash = false;
+    inline static bool carCrash = false;     // hit traffic in this level
+    inline static bool personCrash = false;  // hit a pedestrian in this level
 
-    GameObject* carSpawningPoint = nullptr;
-    std::vector<GameObject*> cars;
+    GameObject* carSpawningPoint = nullptr;  // kept current by the respawn triggers
+    std::vector<GameObject*> cars;           // hidden after hitting traffic in mode index 1
     GameObject* RespawnPannel = nullptr;
     engine::UIImage* fillImage = nullptr;
-    engine::BoxCollider* DISABLE = nullptr;
+    engine::BoxCollider* DISABLE = nullptr;  // the box of the object last hit
+
+    void start() override;
+    void onDestroy() override;
+    void onTriggerEnter(engine::Collider& other) override;
+    // The crash rule for a body whose object carries `tag`; `hit` is that object.
+    void hitBy(GameObject& hit);
+    Routine increamentCircle();
 };
 
 }  // namespace game

@@ -1,0 +1,16 @@
+#include "game/play/Respawn.h"
+
+#include "game/play/BodyTag.h"
+#include "game/play/crash.h"
+
+namespace game {
+
+void Respawn::onTriggerEnter(engine::Collider& other) {
+    GameObject& body = bodyObject(other);
+    if (body.tag != "Player") return;
+    currentSpawnPoint = triggeredSpawnPoint;
+    bus = body.getComponent<crash>();
+    if (bus) bus->carSpawningPoint = currentSpawnPoint;
+}
+
+}  // namespace game

@@ -1,0 +1,68 @@
+#include "game/play/crash.h"
+
+#include "game/frontend/LevelSelection.h"
+#include "game/frontend/LoadLevel.h"
+#include "game/platform/Analytics.h"
+#include "game/platform/BusBody.h"
+#include "game/platform/VideoAdService.h"
+#include "game/play/BodyTag.h"
+#include "game/play/GameStart.h"
+#include "game/play/RingStep.h"
+#include "game/world/movingCars.h"
+
+namespace game {
+
+void crash::start() {
+    instance = this;
+    carCrash = false;
+    personCrash = false;
+}
+
+void crash::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void crash::onTriggerEnter(engine::Collider& other) { hitBy(bodyObject(other)); }
+
+void crash::hitBy(GameObject& hit) {
+    const std::string& tag = hit.tag;
+    if (tag == "MovingCar" || tag == "MovingPerson" || tag == "Water") {
+        DISABLE = hit.getComponent<engine::BoxCollider>();
+        if (DISABLE) DISABLE->enabled = false;
+        if (GameStart* gs = GameStart::instance) holdBus(at(gs->buses, gs->busIndex), true);
+        movingCars::moveCarBool = true;
+        if (rewardedVideoReady()) {
+            // Offered even after a win: the panel's buttons decide what follows.
+            show(RespawnPannel);
+            startRoutine(increamentCircle());
+            LoadLevel::isGuiwheelShow = false;
+        } else if (!GameStart::winBool) {
+            movingCars::moveCarBool = true;
+            GameStart::failBool = true;
+            track(Analytics::Event::LevelFail, LevelSelection::level);
+        }
+    }
+    if (tag == "MovingCar") {
+        carCrash = true;
+        if (LevelSelection::modeIndex == 1) hideAll(cars);
+    }
+    if (tag == "MovingPerson") personCrash = true;
+}
+
+Routine crash::increamentCircle() {
+    RingStep ring{fillImage};
+    for (;;) {
+        co_await engine::waitSeconds(1.0);
+        if (ring.advance() < 1.0f) continue;
+        hide(RespawnPannel);
+        stopAllRoutines();
+        if (!GameStart::winBool) {
+            movingCars::moveCarBool = true;
+            GameStart::failBool = true;
+            track(Analytics::Event::LevelFail, LevelSelection::level);
+        }
+        co_return;
+    }
+}
+
+}  // namespace game
