@@ -7,6 +7,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/bullet/BulletWorld.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/Render.h"
 #include "engine/ui/UI.h"
@@ -19,6 +20,7 @@ Engine::Engine(EngineConfig cfg)
       input_(std::make_unique<Input>()),
       audio_(std::make_unique<AudioSystem>(std::make_unique<NullAudio>())),
       renderer_(std::make_unique<NullRenderer>()),
+      physics_(std::make_unique<BulletWorld>()),
       ui_(std::make_unique<UISystem>()) {
     platform_.openUrl = [](const std::string&) {};
     platform_.networkReachable = [] { return false; };

@@ -4,23 +4,34 @@
 
 namespace game {
 
+// Swings toward a heading behind the target and rides along with it. The camera is placed from
+// the target's position every frame (only heading, distance and height are eased), so the bus
+// holds still on screen however the frame time falls against the physics steps.
 class ChaseCamera : public Component {
 public:
     GameObject* target = nullptr;
     float distance = 10.0f;
     float height = 4.0f;
-    // How quickly position and heading catch up, per second.
+    // How quickly distance/height and heading catch up, per second.
     float followRate = 4.0f;
     float headingRate = 3.0f;
-    // Added to the target's yaw (degrees) to give the wanted heading.
+    // Added to the wanted heading (degrees), on top of the bus-model offset.
     float headingOffset = 0.0f;
+    float lookHeight = 1.2f;  // the point looked at, above the target's origin
+
+    // Degrees about the up axis (atan2 of the forward's x and z): the target's yaw, 1.3 less when
+    // GameStart::instance->busIndex is 0.
+    float wantedHeading() const;
+    float heading() const { return heading_; }
 
     // Puts the camera at its rest position behind the target at once.
     void snap();
     void lateUpdate() override;
 
 private:
-    float heading_ = 0.0f;  // degrees
+    float heading_ = 0.0f;
+    float distanceNow_ = 0.0f;
+    float heightNow_ = 0.0f;
     bool placed_ = false;
 };
 

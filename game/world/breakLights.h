@@ -1,4 +1,4 @@
-// The brake-light halos, switched by the vehicle controller.
+// The brake-light halos, switched by the vehicle controller while the handbrake is applied.
 #pragma once
 #include "game/shared/Common.h"
 
@@ -8,6 +8,9 @@ class breakLights : public Component {
 public:
     inline static breakLights* instance = nullptr;
     std::vector<GameObject*> halolights;
+
+    // Publishes itself and puts every halo out.
+    void start() override;
 };
 
 }  // namespace game

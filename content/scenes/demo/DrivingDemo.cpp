@@ -1,7 +1,155 @@
+// "DemoDrive": the chosen bus on open flat ground with its chase camera and on-screen controls.
+#include <cstdio>
+
+#include "content/EventProbe.h"
+#include "content/assets/Meshes.h"
 #include "content/scenes/BuiltinScenes.h"
+#include "game/frontend/LoadLevel.h"
+#include "game/platform/ChaseCamera.h"
+#include "game/platform/SteeringWheel.h"
+#include "game/platform/VehicleController.h"
+#include "game/world/breakLights.h"
 
 namespace content {
 
-void registerDrivingDemo(engine::Engine&, bool) {}
+using engine::GameObject;
+using engine::Scene;
+
+namespace {
+
+GameObject& uiButton(Scene& s, const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 off, glm::vec2 size,
+                     glm::vec4 color, const char* label) {
+    GameObject& g = s.create(name, parent);
+    engine::RectTransform::place(g.addComponent<engine::RectTransform>(), anchor, off, size);
+    auto& img = g.addComponent<engine::UIImage>();
+    img.color = color;
+    img.cornerRadius = 12.0f;
+    g.addComponent<engine::UIButton>();
+    GameObject& t = s.create(std::string(name) + "Label", &g);
+    engine::RectTransform::stretch(t.addComponent<engine::RectTransform>());
+    auto& text = t.addComponent<engine::UIText>();
+    text.text = label;
+    text.fontSize = 30.0f;
+    text.bold = true;
+    return g;
+}
+
+GameObject& meshObject(Scene& s, const char* name, GameObject* parent, std::shared_ptr<engine::Mesh> mesh,
+                       std::shared_ptr<engine::Material> mat) {
+    GameObject& g = s.create(name, parent);
+    auto& r = g.addComponent<engine::MeshRenderer>();
+    r.mesh = std::move(mesh);
+    r.material = std::move(mat);
+    return g;
+}
+
+std::string drivingLine(const game::VehicleController& vc, const GameObject& bus) {
+    glm::vec3 p = bus.transform.position();
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "speed %.1f km/h at (%.1f, %.1f, %.1f)", vc.speedKmh(), p.x, p.y, p.z);
+    return buf;
+}
+
+void build(Scene& s, bool printEvents) {
+    s.renderSettings.skyColor = {0.55f, 0.72f, 0.92f};
+    GameObject& sun = s.create("Sun");
+    sun.addComponent<engine::DirectionalLight>();
+    sun.transform.setEulerAngles({50, -30, 0});
+
+    GameObject& ground = s.create("Ground");
+    auto& gr = ground.addComponent<engine::MeshRenderer>();
+    gr.mesh = plane({600, 600}, {60, 60});
+    gr.material = material({0.36f, 0.55f, 0.30f, 1});
+    gr.isStatic = true;
+    ground.addComponent<engine::BoxCollider>().size = {600, 0.2f, 600};
+    ground.transform.localPosition = {0, -0.1f, 0};
+    GameObject& road = meshObject(s, "Road", nullptr, plane({12, 600}), material({0.22f, 0.22f, 0.24f, 1}));
+    road.getComponent<engine::MeshRenderer>()->isStatic = true;
+    road.transform.localPosition = {0, 0.01f, 0};
+
+    int busIndex = game::keys::busIndex(s.engine().prefs());
+    const game::BusModel& m = game::BusModel::forIndex(busIndex);
+    GameObject& bus = s.create("Bus");
+    bus.tag = "Player";
+    auto& vc = game::VehicleController::equip(bus, busIndex);
+    auto& body = meshObject(s, "Body", &bus, box({m.width, m.height - m.groundClearance, m.length}),
+                            material({0.95f, 0.75f, 0.10f, 1}));
+    body.transform.localPosition = bus.getComponent<engine::BoxCollider>()->center;
+    body.getComponent<engine::MeshRenderer>()->blobShadow = true;
+    body.getComponent<engine::MeshRenderer>()->blobRadius = m.length * 0.5f;
+    auto tyre = cylinder(m.wheelRadius, 0.35f);
+    auto rubber = material({0.08f, 0.08f, 0.09f, 1});
+    auto& vehicle = *bus.getComponent<engine::RaycastVehicle>();
+    for (std::size_t i = 0; i < vehicle.wheels.size(); ++i) {
+        // Placed by the physics world each step; the cylinder lies along the wheel's axle (local X).
+        GameObject& w = s.create("Wheel" + std::to_string(i));
+        GameObject& t = meshObject(s, "Tyre", &w, tyre, rubber);
+        t.transform.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+        vehicle.wheels[i].visual = &w;
+    }
+    auto halo = unlit({1.0f, 0.1f, 0.05f, 1});
+    GameObject& lights = s.create("BrakeLights", &bus);
+    auto& bl = lights.addComponent<game::breakLights>();
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject& h = meshObject(s, "Halo", &bus, box({0.4f, 0.25f, 0.05f}), halo);
+        h.transform.localPosition = {side * (m.width * 0.5f - 0.3f), m.groundClearance + 0.6f, -m.length * 0.5f - 0.03f};
+        bl.halolights.push_back(&h);
+    }
+
+    GameObject& cam = s.create("MainCamera");
+    cam.tag = "MainCamera";
+    cam.addComponent<engine::Camera>();
+    auto& chase = cam.addComponent<game::ChaseCamera>();
+    chase.target = &bus;
+    chase.distance = busIndex == 0 ? 7.5f : 10.0f;
+    chase.height = 4.0f;
+
+    // On-screen controls: steer buttons or the wheel (by the stored mode), pedals and handbrake.
+    GameObject& canvas = s.create("Controls");
+    engine::RectTransform::stretch(canvas.addComponent<engine::RectTransform>());
+    canvas.addComponent<engine::Canvas>().sortOrder = 1;
+    GameObject& steer = s.create("SteerButtons", &canvas);
+    engine::RectTransform::stretch(steer.addComponent<engine::RectTransform>());
+    glm::vec4 grey{0.15f, 0.15f, 0.18f, 0.7f};
+    GameObject& left = uiButton(s, "LeftBtn", &steer, {0, 1}, {40, -40}, {130, 130}, grey, "<");
+    GameObject& right = uiButton(s, "RightBtn", &steer, {0, 1}, {190, -40}, {130, 130}, grey, ">");
+    GameObject& gas = uiButton(s, "GasBtn", &canvas, {1, 1}, {-40, -40}, {120, 170}, {0.1f, 0.5f, 0.15f, 0.8f}, "GAS");
+    GameObject& brake = uiButton(s, "BrakeBtn", &canvas, {1, 1}, {-180, -40}, {120, 130}, {0.6f, 0.1f, 0.1f, 0.8f}, "BRAKE");
+    GameObject& hand = uiButton(s, "HandbrakeBtn", &canvas, {1, 1}, {-320, -40}, {110, 90}, grey, "P");
+    GameObject& wheel = s.create("SteeringWheel", &canvas);
+    engine::RectTransform::place(wheel.addComponent<engine::RectTransform>(), {0, 1}, {40, -40}, {260, 260});
+    auto& wheelImg = wheel.addComponent<engine::UIImage>();
+    wheelImg.color = {0.9f, 0.9f, 0.92f, 0.85f};
+    wheelImg.cornerRadius = 130.0f;
+    wheel.addComponent<engine::UIButton>();
+    auto& sw = wheel.addComponent<game::SteeringWheel>();
+    vc.leftButton = left.getComponent<engine::UIButton>();
+    vc.rightButton = right.getComponent<engine::UIButton>();
+    vc.gasButton = gas.getComponent<engine::UIButton>();
+    vc.brakeButton = brake.getComponent<engine::UIButton>();
+    vc.handbrakeButton = hand.getComponent<engine::UIButton>();
+    vc.steeringWheel = &sw;
+    vc.steerButtons = &steer;
+    // No loader in this scene: the wheel may be drawn from the start.
+    game::LoadLevel::isGuiwheelShow = true;
+
+    if (printEvents) {
+        auto& probe = s.create("EventProbe").addComponent<EventProbe>();
+        probe.every(1.0, [&vc, &bus] { return drivingLine(vc, bus); });
+        auto lit = [&bl] { return !bl.halolights.empty() && bl.halolights[0]->activeSelf(); };
+        probe.watch("brake lights on", lit);
+        probe.watch("brake lights off", [lit, wasLit = false]() mutable {
+            bool off = wasLit && !lit();
+            wasLit = wasLit || lit();
+            return off;
+        });
+    }
+}
+
+}  // namespace
+
+void registerDrivingDemo(engine::Engine& engine, bool printEvents) {
+    engine.registerScene("DemoDrive", [printEvents](Scene& s) { build(s, printEvents); });
+}
 
 }  // namespace content
