@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/shared/Registry.h"
 
@@ -21,6 +22,9 @@ protected:
         engine.registerScene(name, std::move(fn));
         engine.loadSceneNow(name);
     }
+    // Logic tests that report contacts by hand run without a physics world, so gravity and
+    // contact responses cannot move what the test places.
+    void withoutPhysics() { engine.setPhysics(nullptr); }
     void frames(int n) { engine.runFrames(n); }
     void seconds(double s) { engine.runFor(s); }
     engine::Scene& scene() { return engine.scene(); }

@@ -52,6 +52,7 @@ struct RouteOptions {
 
 class PassengersFixture : public testing_support::SceneFixture {
 protected:
+    PassengersFixture() { withoutPhysics(); }
     static constexpr float kSpeed = 2.0f;
     static constexpr double kFrame = 1.0 / 60.0;
 

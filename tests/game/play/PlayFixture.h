@@ -45,6 +45,7 @@ struct FakeServices {
 
 class PlayFixture : public testing_support::SceneFixture {
 protected:
+    PlayFixture() { withoutPhysics(); }
     FakeServices fakes;
 
     game::LevelManager* lm = nullptr;

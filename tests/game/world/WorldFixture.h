@@ -13,6 +13,7 @@ using engine::Scene;
 
 class WorldFixture : public testing_support::SceneFixture {
 protected:
+    WorldFixture() { withoutPhysics(); }
     static GameObject& make(Scene& s, const std::string& name, glm::vec3 pos = {}, bool active = true) {
         GameObject& g = s.create(name);
         g.transform.localPosition = pos;
