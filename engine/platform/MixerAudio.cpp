@@ -112,6 +112,11 @@ MixerAudio::Voice* MixerAudio::find(VoiceId id) {
     return it == voices_.end() ? nullptr : &it->second;
 }
 
+bool MixerAudio::voicePaused(VoiceId id) const {
+    auto it = voices_.find(id);
+    return it != voices_.end() && Mix_Paused(it->second.channel) != 0;
+}
+
 void MixerAudio::applyVolume(const Voice& v) {
     Mix_Volume(v.channel, static_cast<int>(std::lrint(std::clamp(v.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }

@@ -26,6 +26,9 @@ public:
     const char* name() const override { return "mixer"; }
 
     int deviceRate() const { return rate_; }
+    // Voices still sounding or paused (finished ones are counted until the next start()).
+    int activeVoices() const { return static_cast<int>(voices_.size()); }
+    bool voicePaused(VoiceId v) const;
 
 private:
     MixerAudio() = default;
