@@ -1,15 +1,82 @@
+// The windowed game: SDL2 window, OpenGL renderer, mixer audio and SDL input around the engine.
+#include <SDL.h>
+
 #include <cstdio>
+#include <filesystem>
 
 #include "app/Options.h"
+#include "content/scenes/BuiltinScenes.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Desktop.h"
+#include "engine/platform/MixerAudio.h"
+#include "engine/platform/SdlInput.h"
+#include "engine/platform/SdlWindow.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "game/shared/Registry.h"
 
 namespace app {
 
-// The window backends are not in this build yet: play the headless demo instead.
 int runWindow(const Options& o) {
-    std::fprintf(stderr, "quorvant: no window backend in this build; running the headless demo\n");
-    Options h = o;
-    h.headless = true;
-    return runHeadless(h);
+    namespace pf = engine::platform;
+    std::string error;
+    if (!pf::initVideo(error)) {
+        std::fprintf(stderr,
+                     "quorvant: no display available (%s).\n"
+                     "Run 'quorvant --headless' to play without a window.\n",
+                     error.c_str());
+        return 1;
+    }
+    int code = 0;
+    {
+        pf::WindowConfig wc;
+        wc.fullscreen = o.fullscreen;
+        auto window = pf::SdlWindow::open(wc, error);
+        if (!window) {
+            std::fprintf(stderr,
+                         "quorvant: cannot open a window with OpenGL 3.3 (%s).\n"
+                         "Run 'quorvant --headless' to play without a window.\n",
+                         error.c_str());
+            pf::quitVideo();
+            return 1;
+        }
+
+        game::resetStatics();
+        engine::Engine eng({.headless = false});
+        std::string dataDir = resolveDataDir(o.dataDir);
+        eng.setPrefs(engine::PrefsStore::open(std::filesystem::path(dataDir) / "prefs.db"));
+        pf::SdlWindow* w = window.get();
+        eng.setRenderBackend(std::make_unique<engine::gl::GlRenderer>([w] { return w->drawableSize(); }));
+        eng.setAudioBackend(pf::openAudio());
+        auto input = std::make_unique<pf::SdlInput>(window->handle());
+        input->onQuit = [&eng] { eng.quit(); };
+        eng.setInputBackend(std::move(input));
+        pf::installDesktopServices(eng.platform());
+        eng.platform().keepScreenAwake();
+
+        content::registerBuiltinScenes(eng, false);
+        if (!eng.hasScene(o.scene)) {
+            std::fprintf(stderr, "quorvant: --scene: no built-in scene '%s'\n", o.scene.c_str());
+            code = 2;
+        } else {
+            eng.loadSceneNow(o.scene);
+            Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
+            long long frames = 0;
+            while (!eng.quitRequested() && (o.frames <= 0 || frames < o.frames)) {
+                Uint64 now = SDL_GetPerformanceCounter();
+                double dt = double(now - last) / double(freq);
+                last = now;
+                eng.frame(dt);
+                window->swap();
+                ++frames;
+                // Hidden windows may not wait for vsync: do not spin a core while minimised.
+                if (SDL_GetWindowFlags(window->handle()) & SDL_WINDOW_MINIMIZED) SDL_Delay(15);
+            }
+        }
+    }  // the engine and its GL objects go before the context and the window
+    pf::quitVideo();
+    SDL_Quit();
+    return code;
 }
 
 }  // namespace app

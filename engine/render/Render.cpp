@@ -23,7 +23,9 @@ void Mesh::computeBounds() {
 glm::mat4 Camera::view() const {
     const Transform& t = gameObject().transform;
     glm::vec3 eye = t.position();
-    return glm::lookAt(eye, eye + t.forward(), t.up());
+    // Transforms treat +X as right of +Z forward (a left-handed frame); glm::lookAt is
+    // right-handed and would show right() on the left of the screen, so mirror x.
+    return glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f)) * glm::lookAt(eye, eye + t.forward(), t.up());
 }
 
 glm::mat4 Camera::projection(float aspect) const {

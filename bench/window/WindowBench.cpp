@@ -1,0 +1,193 @@
+// Window benchmark: a scripted 60 s drive through a level-sized scene in a real window.
+// Reports frame-time median and 99th percentile, time to the first frame and peak memory.
+// Usage: qv_bench_window [--seconds S] [--out FILE] [--png FILE] [--scene NAME] [--msaa N]
+#include <sys/resource.h>
+#include <sys/utsname.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/window/BenchCity.h"
+#include "content/scenes/BuiltinScenes.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Png.h"
+#include "engine/platform/SdlInput.h"
+#include "engine/platform/SdlWindow.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "game/shared/Registry.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Seconds since this process was started by the kernel (covers loading the program too).
+double secondsSinceExec() {
+    std::ifstream f("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(f)), {});
+    auto close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream rest(stat.substr(close + 2));
+    std::string field;
+    unsigned long long start = 0;
+    for (int i = 3; i <= 22 && rest >> field; ++i)
+        if (i == 22) start = std::stoull(field);
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return now.tv_sec + now.tv_nsec * 1e-9 - double(start) / sysconf(_SC_CLK_TCK);
+}
+
+std::string firstLine(const char* file, const char* key) {
+    std::ifstream f(file);
+    for (std::string line; std::getline(f, line);)
+        if (line.rfind(key, 0) == 0) {
+            auto c = line.find(':');
+            std::string v = c == std::string::npos ? line : line.substr(c + 1);
+            v.erase(0, v.find_first_not_of(" \t"));
+            return v;
+        }
+    return "?";
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    double idx = p * (v.size() - 1);
+    auto lo = static_cast<std::size_t>(idx);
+    std::size_t hi = std::min(lo + 1, v.size() - 1);
+    return v[lo] + (v[hi] - v[lo]) * (idx - lo);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto mainStart = Clock::now();
+    double seconds = 60.0;
+    int msaa = 4;
+    std::string out, png, sceneName;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (a == "--seconds") seconds = std::stod(next());
+        else if (a == "--out") out = next();
+        else if (a == "--png") png = next();
+        else if (a == "--scene") sceneName = next();
+        else if (a == "--msaa") msaa = std::stoi(next());
+        else {
+            std::fprintf(stderr, "usage: %s [--seconds S] [--out FILE] [--png FILE] [--scene NAME] [--msaa N]\n", argv[0]);
+            return 2;
+        }
+    }
+    namespace pf = engine::platform;
+    std::string error;
+    if (!pf::initVideo(error)) {
+        std::fprintf(stderr, "bench: no display: %s\n", error.c_str());
+        return 77;
+    }
+    pf::WindowConfig wc;
+    wc.title = "Quorvant benchmark";
+    wc.vsync = false;  // measure the work, not the display's refresh
+    wc.msaaSamples = msaa;
+    auto window = pf::SdlWindow::open(wc, error);
+    if (!window) {
+        std::fprintf(stderr, "bench: %s\n", error.c_str());
+        return 1;
+    }
+    int code = 0;
+    {
+        game::resetStatics();
+        // Fixed 1/60 s steps: every run drives exactly the same route, whatever the frame cost.
+        engine::Engine eng({.headless = true});
+        pf::SdlWindow* w = window.get();
+        auto renderer = std::make_unique<engine::gl::GlRenderer>([w] { return w->drawableSize(); });
+        engine::gl::GlRenderer* gl = renderer.get();
+        eng.setRenderBackend(std::move(renderer));
+        eng.setInputBackend(std::make_unique<pf::SdlInput>(window->handle()));
+        bench::CityStats city;
+        eng.registerScene(bench::kBenchCity, [&city](engine::Scene& s) { city = bench::buildCity(s); });
+        content::registerBuiltinScenes(eng, false);
+        std::string name = sceneName.empty() ? bench::kBenchCity : sceneName;
+        if (!eng.hasScene(name)) {
+            std::fprintf(stderr, "bench: no scene '%s'\n", name.c_str());
+            return 2;
+        }
+        eng.loadSceneNow(name);
+
+        int frames = static_cast<int>(seconds * 60.0);
+        std::vector<double> ms;
+        ms.reserve(frames);
+        double firstFrameExec = 0, firstFrameMain = 0;
+        engine::gl::RenderStats stats;
+        for (int f = 0; f < frames && !eng.quitRequested(); ++f) {
+            auto t0 = Clock::now();
+            eng.frame();
+            if (!png.empty() && f == std::min(frames - 1, 90)) {
+                if (auto img = gl->capture(); !img || !pf::writePng(*img, png))
+                    std::fprintf(stderr, "bench: could not write %s\n", png.c_str());
+            }
+            window->swap();
+            auto t1 = Clock::now();
+            if (f == 0) {
+                firstFrameExec = secondsSinceExec();
+                firstFrameMain = std::chrono::duration<double>(t1 - mainStart).count();
+            } else {
+                ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            }
+            if (f == frames / 2) stats = gl->stats();
+        }
+        rusage ru{};
+        getrusage(RUSAGE_SELF, &ru);
+        double medianMs = percentile(ms, 0.5), p99 = percentile(ms, 0.99), worst = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
+        utsname un{};
+        uname(&un);
+
+        std::ostringstream r;
+        r << "# Window benchmark (qv_bench_window, scripts/bench-window.sh)\n";
+        char date[64];
+        std::time_t now = std::time(nullptr);
+        std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
+        r << "date:            " << date << "\n";
+        r << "machine:         " << firstLine("/proc/cpuinfo", "model name") << ", " << sysconf(_SC_NPROCESSORS_ONLN)
+          << " cores, " << firstLine("/proc/meminfo", "MemTotal") << " RAM, " << un.sysname << " " << un.release << "\n";
+        r << "gl:              " << engine::gl::GlRenderer::contextDescription() << "\n";
+        glm::ivec2 ds = window->drawableSize();
+        r << "window:          " << ds.x << "x" << ds.y << ", msaa " << window->msaaSamples() << "x, vsync off\n";
+        r << "scene:           " << name;
+        if (name == bench::kBenchCity)
+            r << " (" << city.objects << " objects, " << city.renderers << " mesh renderers, " << city.movers
+              << " moving, " << city.uiElements << " UI elements)";
+        r << "\n";
+        r << "per frame:       " << stats.drawCalls << " draw calls, " << stats.meshesDrawn << " meshes drawn, "
+          << stats.meshesCulled << " culled, " << stats.staticBatches << " static batches, " << stats.uiQuads << " UI quads\n";
+        char line[256];
+        std::snprintf(line, sizeof line, "frames:          %zu timed (%.0f s of driving at 60 steps/s)\n", ms.size(), seconds);
+        r << line;
+        std::snprintf(line, sizeof line, "frame median:    %.2f ms\nframe p99:       %.2f ms   (target <= 16.7 ms)\nframe worst:     %.2f ms\n",
+                      medianMs, p99, worst);
+        r << line;
+        std::snprintf(line, sizeof line, "first frame:     %.3f s after exec, %.3f s after main()   (target <= 0.5 s)\n",
+                      firstFrameExec, firstFrameMain);
+        r << line;
+        std::snprintf(line, sizeof line, "peak memory:     %.1f MB resident   (target <= 150 MB)\n", ru.ru_maxrss / 1024.0);
+        r << line;
+        std::fputs(r.str().c_str(), stdout);
+        if (!out.empty()) {
+            std::ofstream o(out);
+            o << r.str();
+            if (!o) {
+                std::fprintf(stderr, "bench: cannot write %s\n", out.c_str());
+                code = 1;
+            }
+        }
+    }
+    window.reset();
+    pf::quitVideo();
+    return code;
+}

@@ -1,0 +1,423 @@
+#include "content/assets/Sounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace content {
+
+using engine::AudioClip;
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr float kPi = 3.14159265358979f;
+constexpr float kTau = 2.0f * kPi;
+
+using Buffer = std::vector<float>;
+
+float midi(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
+
+// Deterministic noise: the same clip every run.
+struct Noise {
+    std::uint32_t s = 0x9E3779B9u;
+    float operator()() {
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
+        return float(s) / 2147483648.0f - 1.0f;
+    }
+};
+
+// Adds `src` into `dst` at `start`; with `wrap`, what runs past the end comes in at the start,
+// which is how a loop's last notes ring on into its first bar.
+void mixIn(Buffer& dst, const Buffer& src, std::size_t start, float gain, bool wrap) {
+    for (std::size_t i = 0; i < src.size(); ++i) {
+        std::size_t j = start + i;
+        if (j >= dst.size()) {
+            if (!wrap) break;
+            j %= dst.size();
+        }
+        dst[j] += src[i] * gain;
+    }
+}
+
+std::size_t at(double seconds) { return static_cast<std::size_t>(std::llround(seconds * kRate)); }
+
+// Attack-decay envelope with an exponential tail: the shape of struck and plucked things.
+float strike(float t, float attack, float decay) {
+    if (t < attack) return t / attack;
+    return std::exp(-(t - attack) / decay);
+}
+
+// A plucked string (Karplus-Strong): warm and never harsh.
+Buffer pluck(float freq, float seconds, float damping, Noise& rnd) {
+    Buffer out(at(seconds));
+    int n = std::max(2, int(std::lround(kRate / freq)));
+    std::vector<float> ring(n);
+    for (float& v : ring) v = rnd();
+    int idx = 0;
+    float prev = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float cur = ring[idx];
+        int nxt = (idx + 1) % n;
+        ring[idx] = damping * 0.5f * (cur + ring[nxt]);
+        idx = nxt;
+        // A gentle low-pass takes the edge off the attack.
+        prev += 0.5f * (cur - prev);
+        float t = float(i) / kRate;
+        out[i] = prev * std::min(1.0f, (seconds - t) * 20.0f);
+    }
+    return out;
+}
+
+// A sine by rotation: no trigonometry per sample, which keeps the long loops quick to make.
+struct Osc {
+    double x, y, c, s;
+    Osc(double freq, double phase) : x(std::cos(phase)), y(std::sin(phase)), c(std::cos(kTau * freq / kRate)), s(std::sin(kTau * freq / kRate)) {}
+    float next() {
+        double v = y;
+        double nx = x * c - y * s;
+        y = x * s + y * c;
+        x = nx;
+        return float(v);
+    }
+};
+
+// Bell or glockenspiel: inharmonic partials, the high ones dying first.
+Buffer bell(float freq, float seconds, float brightness = 1.0f) {
+    static constexpr float kRatio[] = {1.0f, 2.0f, 2.76f, 5.4f, 8.93f};
+    static constexpr float kAmp[] = {1.0f, 0.55f, 0.35f, 0.18f, 0.08f};
+    Buffer out(at(seconds));
+    for (int p = 0; p < 5; ++p) {
+        float f = freq * kRatio[p];
+        if (f > kRate * 0.45f) continue;
+        Osc o(f, 0.0);
+        float amp = 0.5f * kAmp[p] * (p ? brightness : 1.0f);
+        float fall = std::exp(-1.0f / (kRate * 0.9f / (1.0f + p * 1.2f)));
+        std::size_t attack = at(0.002);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            float env = i < attack ? float(i) / attack : amp;
+            if (i >= attack) amp *= fall;
+            out[i] += o.next() * (i < attack ? env * kAmp[p] * 0.5f : env);
+        }
+    }
+    return out;
+}
+
+// Soft pad: a few detuned, softly filtered saws with slow attack and release. One period of
+// the waveform goes into a table, read at three slightly different speeds.
+Buffer pad(float freq, float seconds, int harmonics = 5) {
+    constexpr int kTable = 2048;
+    std::vector<float> table(kTable + 1, 0.0f);
+    int usable = std::max(1, std::min(harmonics, int(kRate * 0.45f / (freq * 1.004f))));
+    for (int h = 1; h <= usable; ++h)
+        for (int k = 0; k <= kTable; ++k) table[k] += std::sin(kTau * h * k / kTable + h) * 0.12f / (h * h * 0.6f + 0.4f);
+    Buffer out(at(seconds));
+    for (float d : {0.997f, 1.0f, 1.004f}) {
+        double phase = d, step = double(freq) * d * kTable / kRate;
+        for (float& v : out) {
+            auto i = static_cast<int>(phase);
+            float f = float(phase - i);
+            v += table[i] + (table[i + 1] - table[i]) * f;
+            phase += step;
+            if (phase >= kTable) phase -= kTable;
+        }
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = float(i) / kRate;
+        out[i] *= std::max(0.0f, std::min({1.0f, t / 0.35f, (seconds - t) / 0.5f}));
+    }
+    return out;
+}
+
+Buffer bass(float freq, float seconds) {
+    Buffer out(at(seconds));
+    Osc a(freq, 0), b(2 * freq, 0), c(3 * freq, 0);
+    float env = 0, fall = std::exp(-1.0f / (kRate * 0.45f));
+    std::size_t attack = at(0.008), tail = at(1.0 / 30.0);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        env = i < attack ? float(i) / attack : env * fall;
+        float end = i + tail > out.size() ? float(out.size() - i) / tail : 1.0f;
+        out[i] = (a.next() + 0.25f * b.next() + 0.08f * c.next()) * env * end * 0.6f;
+    }
+    return out;
+}
+
+Buffer kick() {
+    Buffer out(at(0.35));
+    float phase = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = float(i) / kRate;
+        float f = 45.0f + 85.0f * std::exp(-t / 0.04f);
+        phase += kTau * f / kRate;
+        out[i] = std::sin(phase) * std::exp(-t / 0.12f);
+    }
+    return out;
+}
+
+// Filtered noise burst; `tone` > 0 adds a pitched body (snare, clunk).
+Buffer burst(float seconds, float decay, float cutoff, float highpass, Noise& rnd, float tone = 0, float toneGain = 0) {
+    Buffer out(at(seconds));
+    float lp = 0, hpPrev = 0, hpOut = 0;
+    float a = 1.0f - std::exp(-kTau * cutoff / kRate);
+    float r = std::exp(-kTau * highpass / kRate);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = float(i) / kRate;
+        lp += a * (rnd() - lp);
+        hpOut = r * (hpOut + lp - hpPrev);
+        hpPrev = lp;
+        float v = hpOut;
+        if (tone > 0) v += toneGain * std::sin(kTau * tone * t);
+        out[i] = v * strike(t, 0.001f, decay);
+    }
+    return out;
+}
+
+// Small room reverb (four combs, two all-passes). With `loop` the tail wraps round, so the
+// start of a looping clip already carries the echo of its end.
+void reverb(Buffer& b, float wet, bool loop) {
+    const int combLen[] = {1116, 1188, 1277, 1356};
+    const int apLen[] = {556, 441};
+    std::vector<std::vector<float>> comb(4), ap(2);
+    for (int i = 0; i < 4; ++i) comb[i].assign(combLen[i], 0);
+    for (int i = 0; i < 2; ++i) ap[i].assign(apLen[i], 0);
+    std::vector<int> ci(4, 0), ai(2, 0);
+    std::vector<float> damp(4, 0);
+    Buffer out(b.size());
+    int passes = loop ? 2 : 1;
+    for (int pass = 0; pass < passes; ++pass)
+        for (std::size_t i = 0; i < b.size(); ++i) {
+            float in = b[i] * 0.25f, sum = 0;
+            for (int c = 0; c < 4; ++c) {
+                float y = comb[c][ci[c]];
+                damp[c] = y * 0.6f + damp[c] * 0.4f;
+                comb[c][ci[c]] = in + damp[c] * 0.8f;
+                ci[c] = (ci[c] + 1) % combLen[c];
+                sum += y;
+            }
+            for (int a = 0; a < 2; ++a) {
+                float y = ap[a][ai[a]];
+                ap[a][ai[a]] = sum + y * 0.5f;
+                sum = y - sum * 0.5f;
+                ai[a] = (ai[a] + 1) % apLen[a];
+            }
+            if (pass == passes - 1) out[i] = b[i] + sum * wet;
+        }
+    b.swap(out);
+}
+
+std::shared_ptr<AudioClip> finish(const char* name, Buffer b, float peak = 0.8f) {
+    float m = 0;
+    for (float v : b) m = std::max(m, std::abs(v));
+    float g = m > 0 ? peak / m : 1.0f;
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    clip->sampleRate = kRate;
+    clip->samples.resize(b.size());
+    // A touch of soft saturation glues the mix without audible clipping.
+    for (std::size_t i = 0; i < b.size(); ++i) clip->samples[i] = std::tanh(b[i] * g * 1.1f) / std::tanh(1.1f);
+    return clip;
+}
+
+// Short fades so one-shot clips start and end on silence (no clicks).
+void fadeEnds(Buffer& b, double in, double out) {
+    std::size_t ni = std::min(b.size(), at(in)), no = std::min(b.size(), at(out));
+    for (std::size_t i = 0; i < ni; ++i) b[i] *= float(i) / ni;
+    for (std::size_t i = 0; i < no; ++i) b[b.size() - 1 - i] *= float(i) / no;
+}
+
+struct Song {
+    float bpm;
+    int bars;
+    double beat() const { return 60.0 / bpm; }
+    double length() const { return bars * 4 * beat(); }
+};
+
+}  // namespace
+
+std::shared_ptr<AudioClip> winJingle() {
+    static const auto clip = [] {
+        Noise rnd;
+        Buffer b(at(2.4));
+        // C major, rising: C5 E5 G5 C6, then the chord rings with a high sparkle.
+        const float notes[] = {72, 76, 79, 84};
+        for (int i = 0; i < 4; ++i) {
+            mixIn(b, bell(midi(notes[i]), 1.6f), at(i * 0.11), 0.9f, false);
+            mixIn(b, pluck(midi(notes[i] - 12), 1.2f, 0.996f, rnd), at(i * 0.11), 0.35f, false);
+        }
+        for (float n : {72.0f, 76.0f, 79.0f, 84.0f, 88.0f})
+            mixIn(b, bell(midi(n), 1.9f, 0.8f), at(0.5), n == 88.0f ? 0.35f : 0.55f, false);
+        mixIn(b, pad(midi(60), 1.9f), at(0.45), 0.8f, false);
+        mixIn(b, pad(midi(67), 1.9f), at(0.45), 0.6f, false);
+        reverb(b, 0.35f, false);
+        fadeEnds(b, 0.002, 0.25);
+        return finish("win", std::move(b));
+    }();
+    return clip;
+}
+
+std::shared_ptr<AudioClip> failSting() {
+    static const auto clip = [] {
+        Buffer b(at(2.2));
+        // Muted brass: odd-heavy harmonics through a closing filter, sliding down a minor third.
+        struct Step {
+            float start, dur, from, to;
+        };
+        const Step steps[] = {{0.0f, 0.32f, 67, 66}, {0.34f, 0.32f, 66, 65}, {0.68f, 1.1f, 65, 62.5f}};
+        for (const Step& s : steps) {
+            Buffer n(at(s.dur + 0.2f));
+            float phase = 0;
+            for (std::size_t i = 0; i < n.size(); ++i) {
+                float t = float(i) / kRate, k = std::min(1.0f, t / s.dur);
+                float f = midi(s.from + (s.to - s.from) * k * k) * (1.0f + 0.006f * std::sin(kTau * 5.5f * t) * k);
+                phase += kTau * f / kRate;
+                float bright = 0.55f * std::exp(-t / 0.5f) + 0.15f;
+                float v = 0;
+                for (int h = 1; h <= 7; ++h) v += std::sin(phase * h) * std::pow(bright, float(h - 1)) / h;
+                float env = std::min(t / 0.03f, 1.0f) * std::max(0.0f, std::min(1.0f, (s.dur + 0.15f - t) / 0.2f));
+                n[i] = v * env;
+            }
+            mixIn(b, n, at(s.start), 0.6f, false);
+            mixIn(b, bass(midi(s.to - 24), s.dur + 0.1f), at(s.start), 0.5f, false);
+        }
+        reverb(b, 0.25f, false);
+        fadeEnds(b, 0.002, 0.3);
+        return finish("fail", std::move(b), 0.75f);
+    }();
+    return clip;
+}
+
+std::shared_ptr<AudioClip> doorOpen() {
+    static const auto clip = [] {
+        Noise rnd;
+        Buffer b(at(1.3));
+        // Air release: bright noise that swells and sighs away.
+        Buffer hiss = burst(0.9f, 0.35f, 6000, 900, rnd);
+        for (std::size_t i = 0; i < hiss.size(); ++i) hiss[i] *= std::min(1.0f, float(i) / at(0.05));
+        mixIn(b, hiss, 0, 0.7f, false);
+        // The leaves reach their stops: a dull thump with a little rattle.
+        mixIn(b, burst(0.35f, 0.06f, 900, 40, rnd, 85, 1.2f), at(0.78), 1.0f, false);
+        mixIn(b, burst(0.15f, 0.025f, 3000, 400, rnd), at(0.8), 0.35f, false);
+        reverb(b, 0.15f, false);
+        fadeEnds(b, 0.002, 0.1);
+        return finish("door", std::move(b), 0.7f);
+    }();
+    return clip;
+}
+
+std::shared_ptr<AudioClip> engineLoop() {
+    static const auto clip = [] {
+        // One second holds a whole number of firing cycles (every frequency is whole hertz),
+        // so the loop point is inaudible.
+        Buffer b(kRate);
+        Noise rnd;
+        const float fire = 32.0f;
+        float lp = 0;
+        for (std::size_t i = 0; i < b.size(); ++i) {
+            float t = float(i) / kRate;
+            float v = 0;
+            for (int h = 1; h <= 12; ++h) v += std::sin(kTau * fire * h * t + h * 0.7f) * (h % 2 ? 1.0f : 0.6f) / (1.0f + h * 0.5f);
+            // Combustion pulses: a throaty rasp, loudest at each firing.
+            float pulse = std::pow(0.5f + 0.5f * std::sin(kTau * fire * t), 6.0f);
+            lp += 0.08f * (rnd() - lp);
+            v += lp * 3.0f * pulse;
+            v *= 0.85f + 0.15f * std::sin(kTau * 4.0f * t);  // a slight lope
+            b[i] = v;
+        }
+        // The filtered noise does not repeat exactly: cross-fade the ends to close the loop.
+        std::size_t xf = at(0.05);
+        for (std::size_t i = 0; i < xf; ++i) {
+            float k = float(i) / xf;
+            b[i] = b[i] * k + b[b.size() - xf + i] * (1.0f - k);
+        }
+        b.resize(b.size() - xf);
+        return finish("engine", std::move(b), 0.6f);
+    }();
+    return clip;
+}
+
+std::shared_ptr<AudioClip> indicatorTick() {
+    static const auto clip = [] {
+        Noise rnd;
+        Buffer b(at(0.09));
+        mixIn(b, burst(0.09f, 0.008f, 9000, 1500, rnd, 2300, 0.5f), 0, 1.0f, false);
+        mixIn(b, burst(0.06f, 0.012f, 1800, 200, rnd, 520, 0.6f), at(0.004), 0.6f, false);
+        fadeEnds(b, 0.0005, 0.02);
+        return finish("tick", std::move(b), 0.6f);
+    }();
+    return clip;
+}
+
+std::shared_ptr<AudioClip> music() {
+    static const auto clip = [] {
+        // A bright, easy-going 8 bars: I - V - vi - IV twice, plucked arpeggios over a soft pad.
+        const Song song{112, 8};
+        Buffer b(at(song.length()));
+        Noise rnd;
+        const double beat = song.beat();
+        const float roots[] = {60, 67, 69, 65, 60, 67, 69, 65};            // C G Am F
+        const float thirds[] = {4, 4, 3, 4, 4, 4, 3, 4};
+        const float melody[] = {76, 74, 72, 74, 76, 76, 76, -1, 74, 74, 74, -1, 76, 79, 79, -1,
+                                76, 74, 72, 74, 76, 76, 76, 76, 74, 74, 76, 74, 72, -1, -1, -1};
+        for (int bar = 0; bar < song.bars; ++bar) {
+            double t0 = bar * 4 * beat;
+            float r = roots[bar], third = r + thirds[bar], fifth = r + 7;
+            for (float n : {r - 12, third - 12, fifth - 12}) mixIn(b, pad(midi(n), float(4 * beat + 0.4)), at(t0), 0.55f, true);
+            mixIn(b, bass(midi(r - 24), float(beat * 1.5)), at(t0), 0.9f, true);
+            mixIn(b, bass(midi(r - 24), float(beat * 0.9)), at(t0 + 2 * beat), 0.7f, true);
+            mixIn(b, bass(midi(fifth - 24), float(beat * 0.9)), at(t0 + 3 * beat), 0.6f, true);
+            const float arp[] = {r, third, fifth, r + 12, fifth, third, r + 12, fifth};
+            for (int i = 0; i < 8; ++i) mixIn(b, pluck(midi(arp[i]), 0.9f, 0.995f, rnd), at(t0 + i * beat * 0.5), 0.32f, true);
+            for (int q = 0; q < 4; ++q) {
+                float n = melody[(bar % 4) * 8 + q * 2];
+                if (n > 0) mixIn(b, bell(midi(n), 1.2f, 0.6f), at(t0 + q * beat), 0.28f, true);
+            }
+            // Light kit: kick on 1 and 3, a brushed snare on 2 and 4, soft hats on the eighths.
+            for (int q = 0; q < 4; ++q) {
+                if (q % 2 == 0) mixIn(b, kick(), at(t0 + q * beat), 0.55f, true);
+                else mixIn(b, burst(0.2f, 0.07f, 5000, 300, rnd, 190, 0.25f), at(t0 + q * beat), 0.22f, true);
+            }
+            for (int e = 0; e < 8; ++e) mixIn(b, burst(0.05f, 0.012f, 12000, 6000, rnd), at(t0 + e * beat * 0.5), e % 2 ? 0.08f : 0.12f, true);
+        }
+        reverb(b, 0.22f, true);
+        return finish("music", std::move(b), 0.55f);
+    }();
+    return clip;
+}
+
+std::shared_ptr<AudioClip> musicSnow() {
+    static const auto clip = [] {
+        // Slower and hushed: celesta over a warm pad, sleigh bells shimmering on the beats.
+        const Song song{84, 8};
+        Buffer b(at(song.length()));
+        Noise rnd;
+        const double beat = song.beat();
+        const float roots[] = {65, 62, 70, 72, 65, 62, 70, 72};  // F Dm Bb C
+        const float thirds[] = {4, 3, 4, 4, 4, 3, 4, 4};
+        const float tune[] = {77, 76, 74, 72, 74, 72, 69, -1, 74, 72, 70, 69, 72, -1, 67, -1,
+                              77, 76, 74, 72, 74, 76, 77, -1, 79, 77, 76, 74, 77, -1, -1, -1};
+        for (int bar = 0; bar < song.bars; ++bar) {
+            double t0 = bar * 4 * beat;
+            float r = roots[bar], third = r + thirds[bar], fifth = r + 7;
+            for (float n : {r - 12, third - 12, fifth - 12, r}) mixIn(b, pad(midi(n), float(4 * beat + 0.6), 3), at(t0), 0.5f, true);
+            mixIn(b, bass(midi(r - 24), float(beat * 3.5)), at(t0), 0.7f, true);
+            for (int e = 0; e < 8; ++e) {
+                float n = tune[(bar % 4) * 8 + e];
+                if (n > 0) mixIn(b, bell(midi(n + 12), 1.6f, 0.45f), at(t0 + e * beat * 0.5), 0.3f, true);
+            }
+            // Sleigh bells: clusters of tiny high bell strikes, a little loose in time.
+            for (int q = 0; q < 4; ++q)
+                for (int k = 0; k < 5; ++k) {
+                    double t = t0 + q * beat + k * 0.018 + 0.006 * rnd();
+                    mixIn(b, bell(5200.0f + 900.0f * rnd(), 0.12f, 0.3f), at(t), q % 2 ? 0.05f : 0.08f, true);
+                }
+        }
+        reverb(b, 0.35f, true);
+        return finish("musicSnow", std::move(b), 0.5f);
+    }();
+    return clip;
+}
+
+}  // namespace content

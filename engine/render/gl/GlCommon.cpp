@@ -1,0 +1,161 @@
+#include "engine/render/gl/GlCommon.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <vector>
+
+namespace engine::gl {
+
+namespace {
+GLuint compile(GLenum type, const char* name, const char* src) {
+    const char* header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
+    const char* parts[] = {header, src};
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 2, parts, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        std::fprintf(stderr, "quorvant: %s %s shader: %s\n", name, type == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+}  // namespace
+
+bool softwareRenderer() {
+    static const bool soft = [] {
+        const GLubyte* r = glGetString(GL_RENDERER);
+        std::string s = r ? reinterpret_cast<const char*>(r) : "";
+        return s.find("llvmpipe") != std::string::npos || s.find("softpipe") != std::string::npos ||
+               s.find("SwiftShader") != std::string::npos;
+    }();
+    return soft;
+}
+
+GLuint buildProgram(const char* name, const char* vs, const char* fs) {
+    GLuint v = compile(GL_VERTEX_SHADER, name, vs);
+    GLuint f = compile(GL_FRAGMENT_SHADER, name, fs);
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        if (f) glDeleteShader(f);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        std::fprintf(stderr, "quorvant: %s program: %s\n", name, log);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+void uploadMesh(GpuMesh& g, const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices) {
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glBindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(indices.size());
+}
+
+void destroyMesh(GpuMesh& g) {
+    if (g.vao) glDeleteVertexArrays(1, &g.vao);
+    if (g.vbo) glDeleteBuffers(1, &g.vbo);
+    if (g.ibo) glDeleteBuffers(1, &g.ibo);
+    g = {};
+}
+
+GpuCache::~GpuCache() { clear(); }
+
+GpuMesh* GpuCache::mesh(const Mesh& m, std::uint64_t frame) {
+    if (m.vertices.empty() || m.indices.empty()) return nullptr;
+    GpuMesh& g = meshes_[m.id];
+    if (g.version != m.version || !g.vao) {
+        uploadMesh(g, m.vertices, m.indices);
+        g.version = m.version;
+    }
+    g.lastUsed = frame;
+    return &g;
+}
+
+GLuint GpuCache::texture(const Texture& t, std::uint64_t frame) {
+    if (t.width <= 0 || t.height <= 0 || t.rgba.size() < std::size_t(t.width) * t.height * 4) return 0;
+    GpuTexture& g = textures_[t.id];
+    if (!g.tex || g.version != t.version) {
+        if (!g.tex) glGenTextures(1, &g.tex);
+        glBindTexture(GL_TEXTURE_2D, g.tex);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
+        GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        if (t.smooth) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            // Road markings seen at a grazing angle stay sharp with some anisotropy; a software
+            // rasteriser pays several times the fill cost for it, so it goes without.
+            if (!softwareRenderer() && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
+                glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 4.0f);
+        } else {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        }
+        g.version = t.version;
+    }
+    g.lastUsed = frame;
+    return g.tex;
+}
+
+void GpuCache::evict(std::uint64_t frame, std::uint64_t unused) {
+    for (auto it = meshes_.begin(); it != meshes_.end();)
+        if (frame - it->second.lastUsed > unused) {
+            destroyMesh(it->second);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    for (auto it = textures_.begin(); it != textures_.end();)
+        if (frame - it->second.lastUsed > unused) {
+            glDeleteTextures(1, &it->second.tex);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+}
+
+void GpuCache::clear() {
+    for (auto& [id, g] : meshes_) destroyMesh(g);
+    for (auto& [id, t] : textures_) glDeleteTextures(1, &t.tex);
+    meshes_.clear();
+    textures_.clear();
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,51 @@
+// Small GL helpers shared by the scene and UI passes: programs, buffers, textures.
+#pragma once
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/Render.h"
+
+namespace engine::gl {
+
+// Compiles with the version line the context needs ("330 core" or "300 es"); the sources use
+// only what both have. Returns 0 and prints the log on failure.
+GLuint buildProgram(const char* name, const char* vertexSrc, const char* fragmentSrc);
+
+// Mesa's llvmpipe and the like: every pixel costs CPU time, so fill-heavy extras are skipped.
+bool softwareRenderer();
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    std::uint32_t version = 0;
+    std::uint64_t lastUsed = 0;
+};
+// Uploads position/normal/uv at attribute locations 0/1/2.
+void uploadMesh(GpuMesh& g, const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices);
+void destroyMesh(GpuMesh& g);
+
+struct GpuTexture {
+    GLuint tex = 0;
+    std::uint32_t version = 0;
+    std::uint64_t lastUsed = 0;
+};
+
+// GPU copies of meshes and textures by id. Entries unused for a while are dropped, so assets
+// made and thrown away (a rebuilt level) do not pile up on the GPU.
+class GpuCache {
+public:
+    ~GpuCache();
+    GpuMesh* mesh(const Mesh& m, std::uint64_t frame);
+    GLuint texture(const Texture& t, std::uint64_t frame);
+    void evict(std::uint64_t frame, std::uint64_t unusedFrames);
+    void clear();
+
+private:
+    std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+    std::unordered_map<std::uint64_t, GpuTexture> textures_;
+};
+
+}  // namespace engine::gl

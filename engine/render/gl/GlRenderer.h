@@ -1,0 +1,49 @@
+// The OpenGL renderer: sky, lit and fogged meshes with blob shadows, then the UI on top.
+// Needs a current GL 3.3 core (or GLES 3.0) context for its whole life.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/render/Render.h"
+
+namespace engine::gl {
+
+struct RenderStats {
+    int drawCalls = 0;
+    int meshesDrawn = 0;
+    int meshesCulled = 0;
+    int staticBatches = 0;
+    int uiQuads = 0;
+};
+
+class GlRenderer final : public RenderBackend {
+public:
+    // `drawable` reports the framebuffer size in pixels each frame.
+    explicit GlRenderer(std::function<glm::ivec2()> drawable);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    void render(Scene& scene, UISystem& ui) override;
+    // Reads back the frame just rendered; call before the buffers are swapped.
+    std::optional<PixelImage> capture() override;
+    glm::ivec2 drawableSize() const override { return drawable_(); }
+    const char* name() const override { return "gl"; }
+
+    const RenderStats& stats() const { return stats_; }
+    // "renderer, version" of the current context, for logs and benchmark reports.
+    static std::string contextDescription();
+    Camera* lastCamera() const { return lastCamera_; }
+
+private:
+    void drawWorld(Scene& scene, Camera& cam, glm::ivec2 size);
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::function<glm::ivec2()> drawable_;
+    RenderStats stats_;
+    Camera* lastCamera_ = nullptr;
+    bool rendered_ = false;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,301 @@
+#include "engine/render/gl/GlUi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/UI.h"
+
+namespace engine::gl {
+
+namespace {
+
+const char* kVs = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec4 aShape;
+layout(location = 5) in float aMode;
+uniform vec2 uViewport;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+out vec4 vShape;
+out float vMode;
+void main() {
+    vUv = aUv; vColor = aColor; vLocal = aLocal; vShape = aShape; vMode = aMode;
+    gl_Position = vec4(aPos.x / uViewport.x * 2.0 - 1.0, 1.0 - aPos.y / uViewport.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+in vec4 vShape;
+in float vMode;
+uniform sampler2D uImage;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    if (vMode > 1.5) {
+        fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+        return;
+    }
+    vec4 c = vColor;
+    if (vMode > 0.5) c *= texture(uImage, vUv);
+    if (vShape.z > 0.0) {
+        vec2 q = abs(vLocal) - vShape.xy + vShape.z;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    if (vShape.w >= 0.0) {
+        // Angle from straight up, growing clockwise on screen (y points down).
+        float a = atan(vLocal.x, -vLocal.y);
+        if (a < 0.0) a += 6.2831853;
+        if (a > vShape.w * 6.2831853) discard;
+    }
+    if (c.a <= 0.0) discard;
+    fragColor = c;
+}
+)";
+
+// Multiplicative look of a button that is held or cannot be used.
+glm::vec4 buttonTint(const UIButton* b, glm::vec4 c) {
+    if (!b) return c;
+    if (!b->interactable) {
+        float grey = glm::dot(glm::vec3(c), glm::vec3(0.3f, 0.59f, 0.11f));
+        return {glm::mix(glm::vec3(c), glm::vec3(grey), 0.6f) * 0.8f, c.a * 0.6f};
+    }
+    if (b->pressed()) return {glm::vec3(c) * 0.75f, c.a};
+    return c;
+}
+
+float zAngle(const glm::quat& q) {
+    // Rotation about the view axis only: UI elements turn in the screen plane.
+    return std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z));
+}
+
+const RectTransform* parentRect(const GameObject& g) {
+    for (const GameObject* p = g.parent(); p; p = p->parent())
+        if (auto* r = p->getComponent<RectTransform>()) return r;
+    return nullptr;
+}
+
+// Canvas-space transform of an element's subtree: scale and turn about its pivot, nested.
+glm::mat3 localAffine(const RectTransform& r, float& uniformScale, bool& rotated) {
+    const GameObject& g = r.gameObject();
+    glm::mat3 parent(1.0f);
+    if (const RectTransform* pr = parentRect(g)) parent = localAffine(*pr, uniformScale, rotated);
+    UIRectF rc = r.rect();
+    glm::vec2 pivot{rc.x + rc.w * r.pivot.x, rc.y + rc.h * r.pivot.y};
+    glm::vec2 s{g.transform.localScale.x, g.transform.localScale.y};
+    // A held button sinks a little, children and all.
+    if (auto* b = g.getComponent<UIButton>(); b && b->interactable && b->pressed()) s *= 0.96f;
+    float ang = zAngle(g.transform.localRotation);
+    if (std::abs(ang) > 1e-4f) rotated = true;
+    uniformScale *= std::sqrt(std::abs(s.x * s.y));
+    float c = std::cos(ang), sn = std::sin(ang);
+    glm::mat3 toPivot(1, 0, 0, 0, 1, 0, pivot.x, pivot.y, 1);
+    glm::mat3 fromPivot(1, 0, 0, 0, 1, 0, -pivot.x, -pivot.y, 1);
+    // Canvas y points down, so a positive angle turns clockwise on screen.
+    glm::mat3 rot(c, sn, 0, -sn, c, 0, 0, 0, 1);
+    glm::mat3 scale(s.x, 0, 0, 0, s.y, 0, 0, 0, 1);
+    return parent * toPivot * rot * scale * fromPivot;
+}
+
+}  // namespace
+
+UiPass::UiPass() {
+    program_ = buildProgram("ui", kVs, kFs);
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    auto attr = [](GLuint loc, int n, std::size_t off) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(Vtx), reinterpret_cast<void*>(off));
+    };
+    attr(0, 2, offsetof(Vtx, pos));
+    attr(1, 2, offsetof(Vtx, uv));
+    attr(2, 4, offsetof(Vtx, color));
+    attr(3, 2, offsetof(Vtx, local));
+    attr(4, 4, offsetof(Vtx, shape));
+    attr(5, 1, offsetof(Vtx, mode));
+    glBindVertexArray(0);
+    if (program_) {
+        glUseProgram(program_);
+        uViewport_ = glGetUniformLocation(program_, "uViewport");
+        glUniform1i(glGetUniformLocation(program_, "uImage"), 0);
+        glUniform1i(glGetUniformLocation(program_, "uAtlas"), 1);
+    }
+}
+
+UiPass::~UiPass() {
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (program_) glDeleteProgram(program_);
+}
+
+UiPass::Affine UiPass::placement(const RectTransform& r, const UISystem& ui, float pixelRatio) const {
+    Affine a;
+    float k = ui.scale() * pixelRatio;
+    glm::vec2 o = ui.canvasOrigin() * pixelRatio;
+    glm::mat3 toPixels(k, 0, 0, 0, k, 0, o.x, o.y, 1);
+    float s = 1.0f;
+    a.m = toPixels * localAffine(r, s, a.rotated);
+    a.scale = k * s;
+    return a;
+}
+
+void UiPass::quad(const Affine& a, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color,
+                  glm::vec2 centre, glm::vec4 shape, float mode, GLuint tex, bool snap) {
+    glm::vec2 c[4] = {p0, {p1.x, p0.y}, p1, {p0.x, p1.y}};
+    glm::vec2 uv[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
+    glm::vec2 out[4];
+    if (snap && !a.rotated) {
+        // Glyph boxes land on whole pixels so each texel is one screen pixel: crisp text.
+        glm::vec2 q0 = glm::round(a.apply(p0));
+        glm::vec2 size = (p1 - p0) * a.scale;
+        out[0] = q0;
+        out[1] = q0 + glm::vec2(size.x, 0);
+        out[2] = q0 + size;
+        out[3] = q0 + glm::vec2(0, size.y);
+    } else {
+        for (int i = 0; i < 4; ++i) out[i] = a.apply(c[i]);
+    }
+    static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+    if (cmds_.empty() || (mode > 0.5f && mode < 1.5f && cmds_.back().tex != tex))
+        cmds_.push_back({mode > 0.5f && mode < 1.5f ? tex : (cmds_.empty() ? 0 : cmds_.back().tex),
+                         static_cast<int>(verts_.size()), 0});
+    for (int i : kOrder)
+        verts_.push_back({out[i], uv[i], color, (c[i] - centre) * a.scale, shape, mode});
+    cmds_.back().count += 6;
+}
+
+void UiPass::text(const RectTransform& r, const Affine& a, float alphaScale) {
+    const UIText* t = r.gameObject().getComponent<UIText>();
+    if (!t || !t->enabled || t->text.empty() || !atlas_.ready()) return;
+    int px = static_cast<int>(std::lround(t->fontSize * a.scale));
+    if (px < 2 || px > 1000) return;
+    UIRectF rc = r.rect();
+    glm::vec2 centre = rc.center();
+    float boxW = rc.w * a.scale;
+
+    // Lines: explicit breaks, then word wrap inside the rectangle's width.
+    std::vector<std::vector<char32_t>> lines(1);
+    std::vector<char32_t> cps = decodeUtf8(t->text);
+    auto width = [&](const std::vector<char32_t>& line) {
+        int w = 0;
+        char32_t prev = 0;
+        for (char32_t cp : line) {
+            if (const Glyph* g = atlas_.glyph(t->bold, px, cp)) w += g->advance;
+            if (prev) w += atlas_.kerning(t->bold, px, prev, cp);
+            prev = cp;
+        }
+        return w;
+    };
+    for (std::size_t i = 0; i < cps.size(); ++i) {
+        char32_t cp = cps[i];
+        if (cp == U'\r') continue;
+        if (cp == U'\n') {
+            lines.emplace_back();
+            continue;
+        }
+        lines.back().push_back(cp);
+        if (cp != U' ' && boxW > 0 && width(lines.back()) > boxW) {
+            auto& line = lines.back();
+            auto sp = std::find(line.rbegin(), line.rend(), U' ');
+            if (sp != line.rend()) {
+                std::size_t cut = static_cast<std::size_t>(line.rend() - sp);  // index after the space
+                std::vector<char32_t> rest(line.begin() + static_cast<std::ptrdiff_t>(cut), line.end());
+                line.resize(cut - 1);
+                lines.push_back(std::move(rest));
+            }
+        }
+    }
+
+    FontMetrics fm = atlas_.metrics(t->bold, px);
+    float blockH = float(fm.lineSkip) * lines.size();
+    float y = -blockH * 0.5f;
+    glm::vec4 color = t->color;
+    color.a *= alphaScale;
+    for (const auto& line : lines) {
+        float w = float(width(line));
+        float x = t->align == UIText::Align::Left ? -boxW * 0.5f
+                  : t->align == UIText::Align::Right ? boxW * 0.5f - w
+                                                     : -w * 0.5f;
+        char32_t prev = 0;
+        for (char32_t cp : line) {
+            if (prev) x += atlas_.kerning(t->bold, px, prev, cp);
+            prev = cp;
+            const Glyph* g = atlas_.glyph(t->bold, px, cp);
+            if (!g) continue;
+            if (g->width > 0) {
+                glm::vec2 q0 = centre + glm::vec2(x + g->offsetX, y + g->offsetY) / a.scale;
+                glm::vec2 q1 = q0 + glm::vec2(g->width, g->height) / a.scale;
+                quad(a, q0, q1, {g->u0, g->v0}, {g->u1, g->v1}, color, centre, glm::vec4(0, 0, 0, -1), 2.0f, 0, true);
+            }
+            x += g->advance;
+        }
+        y += fm.lineSkip;
+    }
+}
+
+int UiPass::draw(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, std::uint64_t frame, int& drawCalls) {
+    if (!program_) return 0;
+    verts_.clear();
+    cmds_.clear();
+    atlas_.beginFrame();
+    glm::ivec2 win = ui.viewport();
+    float pixelRatio = win.x > 0 ? float(drawable.x) / float(win.x) : 1.0f;
+
+    for (RectTransform* r : ui.drawOrder()) {
+        GameObject& g = r->gameObject();
+        auto* img = g.getComponent<UIImage>();
+        auto* txt = g.getComponent<UIText>();
+        if (!(img && img->enabled) && !(txt && txt->enabled)) continue;
+        auto* btn = g.getComponent<UIButton>();
+        Affine a = placement(*r, ui, pixelRatio);
+        if (img && img->enabled) {
+            glm::vec4 c = buttonTint(btn, img->color);
+            bool radial = img->fill == UIImage::Fill::Radial360;
+            if (c.a > 0.0f && !(radial && img->fillAmount <= 0.0f)) {
+                UIRectF rc = r->rect();
+                glm::vec2 half{rc.w * 0.5f * a.scale, rc.h * 0.5f * a.scale};
+                float radius = std::min({img->cornerRadius * a.scale, half.x, half.y});
+                float fill = radial && img->fillAmount < 1.0f ? img->fillAmount : -1.0f;
+                GLuint tex = img->texture ? cache.texture(*img->texture, frame) : 0;
+                quad(a, {rc.x, rc.y}, {rc.x + rc.w, rc.y + rc.h}, {0, 0}, {1, 1}, c, rc.center(),
+                     {half, std::max(radius, 0.0f), fill}, tex ? 1.0f : 0.0f, tex, false);
+            }
+        }
+        if (txt && txt->enabled) text(*r, a, btn && !btn->interactable ? 0.6f : 1.0f);
+    }
+    if (verts_.empty()) return 0;
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glUniform2f(uViewport_, float(drawable.x), float(drawable.y));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, atlas_.texture());
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vtx)), verts_.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const Cmd& c : cmds_) {
+        glBindTexture(GL_TEXTURE_2D, c.tex);
+        glDrawArrays(GL_TRIANGLES, c.first, c.count);
+        ++drawCalls;
+    }
+    glBindVertexArray(0);
+    return static_cast<int>(verts_.size() / 6);
+}
+
+}  // namespace engine::gl

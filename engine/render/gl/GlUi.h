@@ -1,0 +1,59 @@
+// Draws the UI in hierarchy order on the reference canvas, scaled to the window.
+#pragma once
+#include <epoxy/gl.h>
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/render/gl/GlCommon.h"
+#include "engine/render/gl/GlyphAtlas.h"
+
+namespace engine {
+class UISystem;
+class RectTransform;
+}  // namespace engine
+
+namespace engine::gl {
+
+class UiPass {
+public:
+    UiPass();
+    ~UiPass();
+    UiPass(const UiPass&) = delete;
+    UiPass& operator=(const UiPass&) = delete;
+
+    // Returns the number of quads drawn. Leaves blending on and depth testing off.
+    int draw(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, std::uint64_t frame, int& drawCalls);
+
+private:
+    struct Vtx {
+        glm::vec2 pos, uv;
+        glm::vec4 color;
+        glm::vec2 local;  // pixels from the rectangle's centre, before rotation
+        glm::vec4 shape;  // half width, half height, corner radius (pixels), fill (-1 = none)
+        float mode;       // 0 colour, 1 image texture, 2 glyph
+    };
+    struct Cmd {
+        GLuint tex;
+        int first, count;
+    };
+    // Element placement: canvas point (unscaled layout) -> drawable pixel.
+    struct Affine {
+        glm::mat3 m{1.0f};
+        float scale = 1.0f;  // uniform part, for pixel sizes
+        bool rotated = false;
+        glm::vec2 apply(glm::vec2 p) const { return glm::vec2(m * glm::vec3(p, 1.0f)); }
+    };
+    Affine placement(const RectTransform& r, const UISystem& ui, float pixelRatio) const;
+    void quad(const Affine& a, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color,
+              glm::vec2 centre, glm::vec4 shape, float mode, GLuint tex, bool snap);
+    void text(const RectTransform& r, const Affine& a, float alphaScale);
+
+    GLuint program_ = 0, vao_ = 0, vbo_ = 0;
+    GLint uViewport_ = -1;
+    std::vector<Vtx> verts_;
+    std::vector<Cmd> cmds_;
+    GlyphAtlas atlas_;
+};
+
+}  // namespace engine::gl

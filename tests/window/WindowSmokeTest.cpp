@@ -1,0 +1,276 @@
+// The real renderer in a real window: draws small scenes, reads the frame back and checks what
+// a player would see. Run under a display (scripts/with-display.sh starts Xvfb).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "content/assets/Meshes.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Png.h"
+#include "engine/platform/SdlWindow.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/UI.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::PixelImage;
+using engine::Scene;
+
+struct Rgb {
+    int r, g, b;
+    int sum() const { return r + g + b; }
+};
+
+Rgb at(const PixelImage& img, int x, int y) {
+    const std::uint8_t* p = &img.rgb[(std::size_t(y) * img.width + x) * 3];
+    return {p[0], p[1], p[2]};
+}
+
+// One window for the whole suite: opening GL contexts is the slow part.
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        if (!engine::platform::initVideo(error)) {
+            setupError = "no display: " + error;
+            return;
+        }
+        engine::platform::WindowConfig cfg;
+        cfg.title = "qv_window_tests";
+        cfg.resizable = false;
+        cfg.vsync = false;
+        cfg.msaaSamples = 0;  // exact colours at edges
+        window = engine::platform::SdlWindow::open(cfg, error).release();
+        if (!window) setupError = error;
+    }
+    static void TearDownTestSuite() {
+        delete window;
+        window = nullptr;
+        engine::platform::quitVideo();
+    }
+    void SetUp() override {
+        ASSERT_NE(window, nullptr) << setupError;
+        auto gl = std::make_unique<engine::gl::GlRenderer>([] { return window->drawableSize(); });
+        renderer = gl.get();
+        eng.setRenderBackend(std::move(gl));
+    }
+
+    // Builds the scene, runs two frames (the first of a scene takes no time) and reads back.
+    PixelImage shoot(const std::function<void(Scene&)>& build, const char* shotName) {
+        eng.registerScene(shotName, build);
+        eng.loadSceneNow(shotName);
+        eng.runFrames(2);
+        auto img = renderer->capture();
+        EXPECT_TRUE(img.has_value());
+        if (!img) return {};
+        if (const char* dir = std::getenv("QV_SHOT_DIR"))
+            engine::platform::writePng(*img, std::string(dir) + "/" + shotName + ".png");
+        return *img;
+    }
+
+    static GameObject& camera(Scene& s, glm::vec3 pos, glm::vec3 lookAt) {
+        GameObject& g = s.create("Camera");
+        g.addComponent<engine::Camera>();
+        g.transform.localPosition = pos;
+        g.transform.lookAt(lookAt);
+        return g;
+    }
+    // Straight down, +X to the right of the screen and +Z up it (lookAt refuses straight down).
+    static GameObject& topDown(Scene& s, float height) {
+        GameObject& g = s.create("Camera");
+        g.addComponent<engine::Camera>();
+        g.transform.localPosition = {0, height, 0};
+        g.transform.setEulerAngles({90, 0, 0});
+        return g;
+    }
+    static GameObject& box(Scene& s, glm::vec3 pos, glm::vec3 size, glm::vec4 color, bool lit = false) {
+        GameObject& g = s.create("Box");
+        auto& r = g.addComponent<engine::MeshRenderer>();
+        r.mesh = content::box(size);
+        r.material = lit ? content::material(color) : content::unlit(color);
+        g.transform.localPosition = pos;
+        return g;
+    }
+    static GameObject& uiRect(Scene& s, GameObject* parent, glm::vec2 topLeft, glm::vec2 size) {
+        GameObject& g = s.create("UI", parent);
+        engine::RectTransform::place(g.addComponent<engine::RectTransform>(), {0, 0}, topLeft, size);
+        g.getComponent<engine::RectTransform>()->pivot = {0, 0};
+        return g;
+    }
+    // Sky and fog the same flat colour, so anything else stands out.
+    static void plainBackdrop(Scene& s) {
+        s.renderSettings.skyColor = s.renderSettings.fogColor = {0.5f, 0.5f, 0.5f};
+        s.renderSettings.fogStart = 1000;
+        s.renderSettings.fogEnd = 2000;
+    }
+
+    inline static engine::platform::SdlWindow* window = nullptr;
+    inline static std::string setupError;
+    engine::Engine eng{{.headless = true}};
+    engine::gl::GlRenderer* renderer = nullptr;
+};
+
+TEST_F(WindowTest, BoxAndLabelAreDrawnWhereTheyAre) {
+    EXPECT_FALSE(renderer->capture().has_value()) << "nothing rendered yet";
+    PixelImage img = shoot(
+        [](Scene& s) {
+            GameObject& sun = s.create("Sun");
+            sun.addComponent<engine::DirectionalLight>();
+            sun.transform.setEulerAngles({50, -30, 0});
+            camera(s, {0, 2, -8}, {0, 0, 0});
+            box(s, {0, 0, 0}, {2, 2, 2}, {0.9f, 0.1f, 0.1f, 1}, true);
+            GameObject& panel = uiRect(s, nullptr, {40, 40}, {420, 90});
+            panel.addComponent<engine::UIImage>().color = {0.05f, 0.05f, 0.1f, 1};
+            GameObject& label = uiRect(s, nullptr, {40, 40}, {420, 90});
+            auto& t = label.addComponent<engine::UIText>();
+            t.text = "Quorvant 123 é€";
+            t.fontSize = 48;
+        },
+        "box_and_label");
+    ASSERT_EQ(img.width, 1280);
+    ASSERT_EQ(img.height, 720);
+
+    std::set<int> colours;
+    for (int y = 0; y < img.height; y += 4)
+        for (int x = 0; x < img.width; x += 4) {
+            Rgb c = at(img, x, y);
+            colours.insert(c.r << 16 | c.g << 8 | c.b);
+        }
+    EXPECT_GT(colours.size(), 20u) << "picture is blank or nearly one colour";
+
+    // The camera looks at the box's centre, so the box fills the middle of the frame.
+    Rgb mid = at(img, 640, 360);
+    EXPECT_GT(mid.r, 120);
+    EXPECT_GT(mid.r, 2 * mid.g);
+    EXPECT_GT(mid.r, 2 * mid.b);
+    Rgb corner = at(img, 1270, 710);
+    EXPECT_FALSE(corner.r > 2 * corner.g && corner.r > 2 * corner.b) << "the box's colour fills the frame";
+
+    // The label: bright glyph pixels and the dark panel between them, inside the panel only.
+    int bright = 0, dark = 0;
+    for (int y = 40; y < 130; ++y)
+        for (int x = 40; x < 460; ++x) {
+            int s = at(img, x, y).sum();
+            bright += s > 600;
+            dark += s < 90;
+        }
+    EXPECT_GT(bright, 800) << "no text drawn";
+    EXPECT_GT(dark, 10000) << "no panel behind the text";
+    for (int x = 470; x < 600; ++x) EXPECT_LT(at(img, x, 85).sum(), 600) << "text spills right of its panel at x=" << x;
+}
+
+TEST_F(WindowTest, RightOfTheCameraIsRightOnScreen) {
+    // Objects on the camera's right() must appear on the right half, or steering looks mirrored.
+    PixelImage img = shoot(
+        [](Scene& s) {
+            plainBackdrop(s);
+            camera(s, {0, 0, -10}, {0, 0, 0});
+            box(s, {3, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});   // +X, the camera's right
+            box(s, {-3, 0, 0}, {1, 1, 1}, {0, 0, 1, 1});  // -X
+        },
+        "handedness");
+    int redRight = 0, redLeft = 0;
+    for (int x = 0; x < img.width; ++x) {
+        Rgb c = at(img, x, 360);
+        if (c.r > 200 && c.b < 50) (x > 640 ? redRight : redLeft) += 1;
+    }
+    EXPECT_GT(redRight, 20);
+    EXPECT_EQ(redLeft, 0);
+}
+
+TEST_F(WindowTest, TextureOffsetScrollsTheTexture) {
+    // Left half red, right half blue; an offset of half a tile swaps them.
+    auto tex = std::make_shared<engine::Texture>();
+    tex->width = 2;
+    tex->height = 1;
+    tex->rgba = {255, 0, 0, 255, 0, 0, 255, 255};
+    tex->smooth = false;
+    struct Case {
+        float offset;
+        bool redOnLeft;
+    };
+    for (Case c : {Case{0.0f, true}, Case{0.5f, false}, Case{1.0f, true}}) {
+        PixelImage img = shoot(
+            [&](Scene& s) {
+                plainBackdrop(s);
+                // Looking down at a plane: its u runs along +X (screen right), v along -Z.
+                topDown(s, 10);
+                GameObject& q = s.create("Quad");
+                auto& r = q.addComponent<engine::MeshRenderer>();
+                r.mesh = content::plane({6, 6});
+                r.material = content::unlit({1, 1, 1, 1});
+                r.material->mainTexture = tex;
+                r.material->setTextureOffset("_MainTex", {c.offset, 0});
+            },
+            "texture_offset");
+        Rgb left = at(img, 560, 360), right = at(img, 720, 360);
+        Rgb red = c.redOnLeft ? left : right, blue = c.redOnLeft ? right : left;
+        EXPECT_GT(red.r, 200) << "offset " << c.offset;
+        EXPECT_LT(red.b, 50) << "offset " << c.offset;
+        EXPECT_GT(blue.b, 200) << "offset " << c.offset;
+        EXPECT_LT(blue.r, 50) << "offset " << c.offset;
+    }
+}
+
+TEST_F(WindowTest, BlobShadowDarkensTheGroundUnderItsObject) {
+    PixelImage img = shoot(
+        [](Scene& s) {
+            plainBackdrop(s);
+            topDown(s, 30);
+            GameObject& ground = s.create("Ground");
+            auto& gr = ground.addComponent<engine::MeshRenderer>();
+            gr.mesh = content::plane({200, 200});
+            gr.material = content::unlit({0.8f, 0.8f, 0.8f, 1});
+            gr.isStatic = true;
+            GameObject& b = box(s, {0, 1, 0}, {1, 2, 1}, {0.1f, 0.8f, 0.1f, 1});
+            auto* r = b.getComponent<engine::MeshRenderer>();
+            r->blobShadow = true;
+            r->blobRadius = 3.0f;
+        },
+        "blob_shadow");
+    // Just beside the box (inside the disc) versus far out on the ground.
+    int near = 0, far = at(img, 100, 100).sum();
+    for (int dx : {-40, 40}) near = std::max(near, at(img, 640 + dx, 360).sum());
+    EXPECT_LT(near, far - 60) << "no shadow beside the object";
+    Rgb centre = at(img, 640, 360);
+    EXPECT_GT(centre.g, 2 * centre.r) << "the object itself must stay on top of its shadow";
+}
+
+TEST_F(WindowTest, UiImagesFillRoundAndTint) {
+    PixelImage img = shoot(
+        [](Scene& s) {
+            plainBackdrop(s);
+            GameObject& canvas = s.create("Canvas");
+            engine::RectTransform::stretch(canvas.addComponent<engine::RectTransform>());
+            auto white = [&](glm::vec2 p) -> GameObject& {
+                GameObject& g = uiRect(s, &canvas, p, {200, 200});
+                g.addComponent<engine::UIImage>().color = {1, 1, 1, 1};
+                return g;
+            };
+            // A quarter of a radial fill: from the top, clockwise, so the top-right quadrant.
+            auto& radial = *white({40, 40}).getComponent<engine::UIImage>();
+            radial.fill = engine::UIImage::Fill::Radial360;
+            radial.setFillAmount(0.25f);
+            white({300, 40}).getComponent<engine::UIImage>()->cornerRadius = 60;
+            white({560, 40}).addComponent<engine::UIButton>();
+            white({820, 40}).addComponent<engine::UIButton>().pressed_ = true;
+            white({560, 300}).addComponent<engine::UIButton>().interactable = false;
+        },
+        "ui_images");
+    auto lit = [&](int x, int y) { return at(img, x, y).sum() > 700; };
+    EXPECT_TRUE(lit(140 + 50, 140 - 50)) << "top-right quadrant of the radial fill";
+    EXPECT_FALSE(lit(140 - 50, 140 - 50)) << "top-left quadrant stays empty at a quarter";
+    EXPECT_FALSE(lit(140 + 50, 140 + 50)) << "bottom-right stays empty at a quarter";
+    EXPECT_TRUE(lit(400, 140)) << "rounded image centre";
+    EXPECT_FALSE(lit(303, 43)) << "rounded image corner is cut";
+    EXPECT_TRUE(lit(400, 45)) << "rounded image top edge away from the corner";
+    int normal = at(img, 660, 140).sum(), pressed = at(img, 920, 140).sum(), disabled = at(img, 660, 400).sum();
+    EXPECT_GT(normal, 700);
+    EXPECT_LT(pressed, normal - 60) << "pressed button looks the same as a normal one";
+    EXPECT_LT(disabled, normal - 60) << "disabled button looks the same as a normal one";
+}
+
+}  // namespace
