@@ -23,9 +23,8 @@ void Mesh::computeBounds() {
 glm::mat4 Camera::view() const {
     const Transform& t = gameObject().transform;
     glm::vec3 eye = t.position();
-    // Transforms treat +X as right of +Z forward (a left-handed frame); glm::lookAt is
-    // right-handed and would show right() on the left of the screen, so mirror x.
-    return glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f)) * glm::lookAt(eye, eye + t.forward(), t.up());
+    // Right-handed, like physics: an object's own right (-X) shows on the right of the screen.
+    return glm::lookAt(eye, eye + t.forward(), t.up());
 }
 
 glm::mat4 Camera::projection(float aspect) const {
