@@ -168,8 +168,8 @@ TEST_F(WindowTest, RightOfTheCameraIsRightOnScreen) {
         [](Scene& s) {
             plainBackdrop(s);
             camera(s, {0, 0, -10}, {0, 0, 0});
-            box(s, {3, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});   // +X, the camera's right
-            box(s, {-3, 0, 0}, {1, 1, 1}, {0, 0, 1, 1});  // -X
+            box(s, {-3, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});  // -X, the camera's right (right-handed axes)
+            box(s, {3, 0, 0}, {1, 1, 1}, {0, 0, 1, 1});   // +X, its left
         },
         "handedness");
     int redRight = 0, redLeft = 0;
@@ -192,11 +192,11 @@ TEST_F(WindowTest, TextureOffsetScrollsTheTexture) {
         float offset;
         bool redOnLeft;
     };
-    for (Case c : {Case{0.0f, true}, Case{0.5f, false}, Case{1.0f, true}}) {
+    // Looking down with its top toward +Z, the camera sees +X on its left, so u runs right to left.
+    for (Case c : {Case{0.0f, false}, Case{0.5f, true}, Case{1.0f, false}}) {
         PixelImage img = shoot(
             [&](Scene& s) {
                 plainBackdrop(s);
-                // Looking down at a plane: its u runs along +X (screen right), v along -Z.
                 topDown(s, 10);
                 GameObject& q = s.create("Quad");
                 auto& r = q.addComponent<engine::MeshRenderer>();
