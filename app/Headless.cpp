@@ -5,7 +5,10 @@
 
 #include "app/Options.h"
 #include "content/scenes/BuiltinScenes.h"
+#include "content/scenes/LevelScenes.h"
 #include "content/scenes/MainMenuScene.h"
+#include "game/frontend/LevelSelection.h"
+#include "game/play/LevelManager.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/platform/ServiceSetup.h"
@@ -27,6 +30,23 @@ bool loadScript(const std::string& file, std::vector<engine::InputEvent>& out) {
     return true;
 }
 }  // namespace
+
+// Plays one level until its outcome is on screen (or the frame budget runs out) and prints it.
+int playLevel(engine::Engine& eng, const Options& o) {
+    long long frames = o.frames > 0 ? o.frames : 60LL * 60 * 8;
+    long long ran = 0, settle = -1;
+    while (ran < frames && !eng.quitRequested()) {
+        eng.frame();
+        ++ran;
+        bool over = game::LevelManager::winBool || game::LevelManager::isFail;
+        if (over && settle < 0) settle = ran + 120;  // let the panel's first seconds play out
+        if (settle >= 0 && ran >= settle) break;
+        if (!eng.sceneRequests().empty()) break;  // the player left the level
+    }
+    const char* outcome = game::LevelManager::winBool ? "won" : game::LevelManager::isFail ? "failed" : "unfinished";
+    std::printf("[%7.2f] level %d %s; coins %d\n", eng.time().time, o.level, outcome, eng.prefs().getInt("Coins"));
+    return 0;
+}
 
 int runHeadless(const Options& o) {
     game::resetStatics();
@@ -56,6 +76,12 @@ int runHeadless(const Options& o) {
 
     content::registerBuiltinScenes(eng, true);
     content::registerMainMenuScene(eng, true);
+    content::registerLevelScenes(eng, {.printEvents = true, .autopilot = o.autopilot});
+    if (o.level > 0) {
+        game::LevelSelection::level = o.level;
+        eng.loadSceneNow(content::levelSceneFor(o.level));
+        return playLevel(eng, o);
+    }
     if (!eng.hasScene(o.scene)) {
         std::string names;
         for (auto& n : content::builtinSceneNames(eng)) names += " " + n;

@@ -346,15 +346,15 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt,
         return &s.create(name, &sound).addComponent<engine::AudioSource>();
     };
     sc.bgSource = source("Music");
-    sc.bgSource->clip = sounds::music();
+    sc.bgSource->clip = music();
     sc.bgSource->loop = true;
     sc.bgSource->volume = 0.45f;
     sc.bgSource->playOnAwake = true;
     sc.failSource = source("FailSound");
     sc.winSource = source("WinSound");
-    sc.failClip = sounds::fail();
-    sc.winClip = sounds::win();
-    sc.bgClip1 = sounds::snowMusic();
+    sc.failClip = failSting();
+    sc.winClip = winJingle();
+    sc.bgClip1 = musicSnow();
 
     // Signals, gear and views
     GameObject& signals = s.create("BusSignals");
@@ -458,7 +458,17 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt,
     if (opt.printEvents) {
         auto& probe = s.create("EventProbe").addComponent<EventProbe>();
         probe.watch("level " + std::to_string(chosen) + " started", [] { return game::GameStart::instance != nullptr; });
-        probe.watch("doors open at a station", [d = h.doorBtn] { return d->isLive(); });
+        probe.watch("bus held at a station: doors open", [] {
+            auto* gs = game::GameStart::instance;
+            GameObject* bus = gs ? game::at(gs->buses, gs->busIndex) : nullptr;
+            auto* rb = bus ? bus->getComponent<engine::Rigidbody>() : nullptr;
+            return rb && rb->isKinematic() && !game::GameStart::winBool && !game::GameStart::failBool &&
+                   !game::GameStart::timerPaused;
+        });
+        probe.watch("passenger boarding", [] { return game::movePerson::isMove; });
+        probe.watch("passenger alighting", [] { return game::dropMove::isBack; });
+        probe.watch("passengers boarding and alighting", [] { return game::pickDrop::isPickDrop; });
+        probe.watch("crash", [] { return game::crash::carCrash || game::crash::personCrash; });
         probe.watch("respawn offered", [p = h.RespawnPannel] { return p->isLive(); });
         probe.watch("time up", [] { return game::GameStart::timerPaused; });
         probe.watch("level won: passenger home", [] { return game::GameStart::winBool; });
