@@ -51,6 +51,11 @@ void Autopilot::update() {
             if (o->isLive() && o->tag == tag) {
                 glm::vec3 q = o->transform.position();
                 obstacles.push_back({q.x, q.z});
+                // A train is a chain of cars: every one of them blocks the road.
+                for (engine::GameObject* part : o->children()) {
+                    glm::vec3 c = part->transform.position();
+                    obstacles.push_back({c.x, c.z});
+                }
             }
     DriveCommand cmd = held ? DriveCommand{0, 0, 1} : pilot_->step({p.x, p.z}, heading, speed, obstacles);
     in.padConnected = true;
