@@ -267,7 +267,8 @@ TEST_F(MainMenuSceneTest, SettingsHighlightsRunOnTheTweenPlayerAndGlow) {
 
 namespace {
 
-// The shipped walk-through: the runner opens the menu, taps to a level and reports the request.
+// The shipped walk-through: the runner opens the menu, taps to a level, reports the request and
+// goes on into the level it asked for.
 TEST(MainMenuHeadlessRun, ScriptedTapsReachALevelAndPrintTheRequestAndKeys) {
     std::string dir = ::testing::TempDir() + "qv_menu_run";
     std::filesystem::remove_all(dir);
@@ -283,7 +284,7 @@ TEST(MainMenuHeadlessRun, ScriptedTapsReachALevelAndPrintTheRequestAndKeys) {
     for (const char* line : {"garage opened", "level selection opened", "scene requested: Level1\n", "  Btn = 1\n",
                              "  startGamechck = 1\n"})
         EXPECT_NE(out.find(line), std::string::npos) << line << " missing from:\n" << out;
-    EXPECT_EQ(out.find("run ended after 1200 frames"), std::string::npos) << "the run should stop at the request";
+    EXPECT_NE(out.find("level 1 started"), std::string::npos) << out;
 }
 
 }  // namespace
