@@ -164,6 +164,7 @@ int main(int argc, char** argv) {
         r << "date:            " << date << "\n";
         r << "machine:         " << firstLine("/proc/cpuinfo", "model name") << ", " << sysconf(_SC_NPROCESSORS_ONLN)
           << " cores, " << firstLine("/proc/meminfo", "MemTotal") << " RAM, " << un.sysname << " " << un.release << "\n";
+        r << "load average:    " << firstLine("/proc/loadavg", "") << " (at the end; other work on the machine slows the software rasteriser)\n";
         r << "gl:              " << engine::gl::GlRenderer::contextDescription() << "\n";
         glm::ivec2 ds = window->drawableSize();
         r << "window:          " << ds.x << "x" << ds.y << ", msaa " << window->msaaSamples() << "x, vsync off\n";

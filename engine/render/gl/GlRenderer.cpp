@@ -49,7 +49,7 @@ void main() {
         float ndl = dot(n, -uLightDir);
         float diff = clamp((ndl + 0.2) / 1.2, 0.0, 1.0);
         float hemi = n.y * 0.5 + 0.5;
-        vec3 ambient = uAmbient * mix(vec3(0.62, 0.58, 0.52), vec3(1.05, 1.05, 1.12), hemi);
+        vec3 ambient = uAmbient * mix(vec3(0.74, 0.70, 0.64), vec3(1.15, 1.15, 1.22), hemi);
         vLight = ambient + uLightColor * diff;
     }
     gl_Position = uViewProj * w;
@@ -62,6 +62,7 @@ in vec3 vLight;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform vec3 uEmission;
+uniform int uUnlit;
 uniform sampler2D uTex;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, 1 / (end - start)
@@ -70,6 +71,8 @@ void main() {
     vec4 albedo = uColor;
     albedo *= texture(uTex, vUv);  // white when the material has none
     vec3 c = albedo.rgb * vLight + uEmission;
+    // A soft shoulder above 0.8 keeps sunlit bright paint from flattening into pure colour.
+    if (uUnlit == 0) c = mix(c, 0.8 + 0.2 * (1.0 - exp((0.8 - c) * 5.0)), step(0.8, c));
     float f = clamp((length(vView) - uFog.x) * uFog.y, 0.0, 1.0);
     fragColor = vec4(mix(c, uFogColor, f * (2.0 - f) * 0.92), albedo.a);
 }
@@ -428,6 +431,8 @@ void GlRenderer::drawWorld(Scene& scene, Camera& cam, glm::ivec2 size) {
         if (r->blobShadow) I.blobFor(*r, m, lightDir, frustum);
         if (r->isStatic) {
             statics.push_back(r);
+            // Object sequence numbers are never reused, unlike addresses after a scene load.
+            mix(r->gameObject().sequence());
             mix(reinterpret_cast<std::uintptr_t>(r));
             mix(mesh.id);
             mix(mesh.version);
