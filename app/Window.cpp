@@ -50,6 +50,9 @@ int runWindow(const Options& o) {
         eng.setAudioBackend(pf::openAudio());
         auto input = std::make_unique<pf::SdlInput>(window->handle());
         input->onQuit = [&eng] { eng.quit(); };
+        // Frame times vary in a window, so recorded or scripted input would not replay exactly.
+        if (!o.inputScript.empty() || !o.replayFile.empty() || !o.recordFile.empty())
+            std::fprintf(stderr, "quorvant: --input, --record and --replay work with --headless only; ignored\n");
         eng.setInputBackend(std::move(input));
         pf::installDesktopServices(eng.platform());
         eng.platform().keepScreenAwake();

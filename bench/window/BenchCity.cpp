@@ -62,7 +62,8 @@ public:
         phase += time().dt() * speed / std::max(glm::length(b - a), 0.1f);
         float k = 0.5f - 0.5f * std::cos(phase * 3.14159265f);
         auto& t = gameObject().transform;
-        t.setPosition(glm::mix(a, b, k) + glm::vec3(0, 0.9f + 0.04f * std::abs(std::sin(phase * 40.0f)), 0));
+        // Standing on the pavement's top (0.18 m) with a slight bob in the step.
+        t.setPosition(glm::mix(a, b, k) + glm::vec3(0, 0.18f + 0.875f + 0.04f * std::abs(std::sin(phase * 40.0f)), 0));
         glm::vec3 d = (std::fmod(phase, 2.0f) < 1.0f) ? b - a : a - b;
         t.setRotation(glm::quat(glm::vec3(0, std::atan2(d.x, d.z), 0)));
     }
@@ -110,6 +111,16 @@ struct Builder {
         r.isStatic = isStatic;
         ++stats.renderers;
         return r;
+    }
+    // Four wheels: `front` gives half the track, the axle height and the front axle; `rearZ` the rear.
+    void wheels(GameObject& body, const std::shared_ptr<engine::Mesh>& mesh, const std::shared_ptr<engine::Material>& mat,
+                glm::vec3 front, float rearZ) {
+        for (int w = 0; w < 4; ++w) {
+            GameObject& wh = obj("Wheel", &body);
+            draw(wh, mesh, mat, false);
+            wh.transform.localPosition = {w % 2 ? front.x : -front.x, front.y, w / 2 ? front.z : rearZ};
+            wh.transform.setEulerAngles({0, 0, 90});
+        }
     }
     GameObject& ui(const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 off, glm::vec2 size) {
         GameObject& g = obj(name, parent);
@@ -233,12 +244,7 @@ CityStats buildCity(Scene& s) {
         GameObject& cab = b.obj("Cabin", &car);
         b.draw(cab, carCabin, glassMat, false);
         cab.transform.localPosition = {0, 0.9f, -0.2f};
-        for (int w = 0; w < 4; ++w) {
-            GameObject& wh = b.obj("Wheel", &car);
-            b.draw(wh, wheel, tyreMat, false);
-            wh.transform.localPosition = {w % 2 ? 0.9f : -0.9f, -0.4f, w / 2 ? 1.4f : -1.4f};
-            wh.transform.setEulerAngles({0, 0, 90});
-        }
+        b.wheels(car, wheel, tyreMat, {0.9f, -0.4f, 1.4f}, -1.4f);
     }
     auto body = content::capsule(0.28f, 1.75f);
     const glm::vec3 shirts[] = {{0.9f, 0.4f, 0.1f}, {0.2f, 0.4f, 0.7f}, {0.7f, 0.2f, 0.5f}, {0.3f, 0.6f, 0.6f}};
@@ -267,12 +273,10 @@ CityStats buildCity(Scene& s) {
     drive.lane = 3.0f;
     drive.height = 1.7f;
     ++b.stats.movers;
-    for (int w = 0; w < 4; ++w) {
-        GameObject& wh = b.obj("BusWheel", &bus);
-        b.draw(wh, content::cylinder(0.55f, 0.4f, 14), tyreMat, false);
-        wh.transform.localPosition = {w % 2 ? 1.2f : -1.2f, -1.3f, w / 2 ? 3.8f : -3.6f};
-        wh.transform.setEulerAngles({0, 0, 90});
-    }
+    b.wheels(bus, content::cylinder(0.55f, 0.4f, 14), tyreMat, {1.2f, -1.3f, 3.8f}, -3.6f);
+    GameObject& roof = b.obj("BusRoof", &bus);
+    b.draw(roof, content::box({2.45f, 0.12f, 10.8f}), content::material({0.92f, 0.92f, 0.9f, 1}), false);
+    roof.transform.localPosition = {0, 1.52f, 0};
 
     GameObject& cam = b.obj("MainCamera");
     cam.tag = "MainCamera";

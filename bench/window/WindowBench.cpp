@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
     wc.vsync = false;  // measure the work, not the display's refresh
     wc.msaaSamples = msaa;
     auto window = pf::SdlWindow::open(wc, error);
+    auto windowOpen = Clock::now();
     if (!window) {
         std::fprintf(stderr, "bench: %s\n", error.c_str());
         return 1;
@@ -118,12 +119,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bench: no scene '%s'\n", name.c_str());
             return 2;
         }
+        auto rendererReady = Clock::now();
         eng.loadSceneNow(name);
+        auto sceneBuilt = Clock::now();
 
         int frames = static_cast<int>(seconds * 60.0);
         std::vector<double> ms;
         ms.reserve(frames);
         double firstFrameExec = 0, firstFrameMain = 0;
+        char phases[256] = "";
         engine::gl::RenderStats stats;
         for (int f = 0; f < frames && !eng.quitRequested(); ++f) {
             auto t0 = Clock::now();
@@ -137,6 +141,10 @@ int main(int argc, char** argv) {
             if (f == 0) {
                 firstFrameExec = secondsSinceExec();
                 firstFrameMain = std::chrono::duration<double>(t1 - mainStart).count();
+                auto since = [&](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+                std::snprintf(phases, sizeof phases, "window %.3f s, renderer %.3f s, scene %.3f s, first frame drawn %.3f s",
+                              since(mainStart, windowOpen), since(windowOpen, rendererReady), since(rendererReady, sceneBuilt),
+                              since(sceneBuilt, t1));
             } else {
                 ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             }
@@ -156,6 +164,7 @@ int main(int argc, char** argv) {
         r << "date:            " << date << "\n";
         r << "machine:         " << firstLine("/proc/cpuinfo", "model name") << ", " << sysconf(_SC_NPROCESSORS_ONLN)
           << " cores, " << firstLine("/proc/meminfo", "MemTotal") << " RAM, " << un.sysname << " " << un.release << "\n";
+        r << "load average:    " << firstLine("/proc/loadavg", "") << " (at the end; other work on the machine slows the software rasteriser)\n";
         r << "gl:              " << engine::gl::GlRenderer::contextDescription() << "\n";
         glm::ivec2 ds = window->drawableSize();
         r << "window:          " << ds.x << "x" << ds.y << ", msaa " << window->msaaSamples() << "x, vsync off\n";
@@ -175,6 +184,7 @@ int main(int argc, char** argv) {
         std::snprintf(line, sizeof line, "first frame:     %.3f s after exec, %.3f s after main()   (target <= 0.5 s)\n",
                       firstFrameExec, firstFrameMain);
         r << line;
+        r << "  of which:      " << phases << "\n";
         std::snprintf(line, sizeof line, "peak memory:     %.1f MB resident   (target <= 150 MB)\n", ru.ru_maxrss / 1024.0);
         r << line;
         std::fputs(r.str().c_str(), stdout);

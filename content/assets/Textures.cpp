@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <string>
 
 namespace content {
 
@@ -42,7 +44,7 @@ float fbm(float u, float v, int basePeriod, int octaves, int seed) {
     return sum / norm;
 }
 
-std::shared_ptr<Texture> make(const char* name, int w, int h, const std::function<glm::vec4(float u, float v, int x, int y)>& f) {
+std::shared_ptr<Texture> paint(const char* name, int w, int h, const std::function<glm::vec4(float u, float v, int x, int y)>& f) {
     auto t = std::make_shared<Texture>();
     t->name = name;
     t->width = w;
@@ -54,6 +56,17 @@ std::shared_ptr<Texture> make(const char* name, int w, int h, const std::functio
             std::uint8_t* p = &t->rgba[(std::size_t(y) * w + x) * 4];
             for (int k = 0; k < 4; ++k) p[k] = static_cast<std::uint8_t>(std::lround(c[k] * 255.0f));
         }
+    return t;
+}
+
+// Each pattern is painted once per process; every caller gets its own copy (own id), so one
+// that recolours its texture changes nobody else's.
+std::shared_ptr<Texture> make(const std::string& key, int w, int h, const std::function<glm::vec4(float u, float v, int x, int y)>& f) {
+    static std::map<std::string, std::shared_ptr<const Texture>> painted;
+    auto& done = painted[key];
+    if (!done) done = paint(key.c_str(), w, h, f);
+    auto t = std::make_shared<Texture>(*done);
+    t->id = engine::Mesh::nextId();
     return t;
 }
 
@@ -143,7 +156,7 @@ std::shared_ptr<Texture> busLivery(int scheme) {
     };
     if (scheme < 0 || scheme >= kLiveryCount) scheme = 0;
     const Paint p = kPaints[scheme];
-    return make("busLivery", 512, 128, [p](float u, float v, int, int) {
+    return make("busLivery" + std::to_string(scheme), 512, 128, [p](float u, float v, int, int) {
         glm::vec3 c = p.body;
         // Window band with pillars, then a swoosh stripe rising toward the front, then the skirt.
         float window = band(v, 0.10f, 0.42f, 0.01f) * (1.0f - band(std::fmod(u * 8.0f, 1.0f), 0.0f, 0.06f, 0.01f));
@@ -158,7 +171,7 @@ std::shared_ptr<Texture> busLivery(int scheme) {
 }
 
 std::shared_ptr<Texture> skyGradient(glm::vec3 zenith, glm::vec3 horizon) {
-    auto t = make("sky", 4, 128, [zenith, horizon](float, float v, int, int) {
+    auto t = paint("sky", 4, 128, [zenith, horizon](float, float v, int, int) {
         return glm::vec4(glm::mix(zenith, horizon, std::pow(v, 1.6f)), 1.0f);
     });
     t->repeat = false;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace engine::platform {
 
@@ -49,7 +50,18 @@ void setContextAttributes(int samples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
 }
+bool softwareGl() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* r = get ? get(0x1F01 /* GL_RENDERER */) : nullptr;
+    return isSoftwareRenderer(r ? reinterpret_cast<const char*>(r) : "");
+}
 }  // namespace
+
+bool isSoftwareRenderer(const std::string& name) {
+    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+           name.find("SwiftShader") != std::string::npos;
+}
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& cfg, std::string& error) {
     std::unique_ptr<SdlWindow> w(new SdlWindow());
@@ -57,8 +69,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& cfg, std::string&
     if (cfg.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (cfg.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     flags |= cfg.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    // Try with multisampling first; a driver without it still gets a window.
-    for (int samples : {cfg.msaaSamples, 0}) {
+    // Try with multisampling first; a driver without it still gets a window. Without a GPU
+    // (no DRM device) Mesa rasterises on the CPU, where 4x samples cost more than they give.
+    int wanted = cfg.msaaSamples;
+    std::error_code ec;
+    if (wanted > 0 && !std::filesystem::exists("/dev/dri", ec)) wanted = 0;
+    for (int samples : {wanted, 0}) {
         if (samples < 0) continue;
         setContextAttributes(samples);
         w->window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.width,
@@ -68,6 +84,14 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& cfg, std::string&
             continue;
         }
         w->context_ = SDL_GL_CreateContext(w->window_);
+        if (w->context_ && samples > 0 && softwareGl()) {
+            // A GPU node exists but the context is still a software one: start again without.
+            SDL_GL_DeleteContext(static_cast<SDL_GLContext>(w->context_));
+            w->context_ = nullptr;
+            SDL_DestroyWindow(w->window_);
+            w->window_ = nullptr;
+            continue;
+        }
         if (w->context_) {
             w->samples_ = samples;
             break;

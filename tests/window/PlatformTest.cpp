@@ -96,7 +96,7 @@ TEST_F(MixerTest, FinishedAndStoppedVoicesFreeTheirChannels) {
     auto shortClip = tone(0.01), longClip = tone(2.0);
     mixer->start(shortClip, false, 1.0f);
     auto v = mixer->start(longClip, true, 1.0f);
-    SDL_Delay(200);  // the dummy device plays in real time
+    SDL_Delay(400);  // the dummy device plays in real time
     mixer->start(longClip, false, 1.0f);
     EXPECT_EQ(mixer->activeVoices(), 2) << "the finished short voice is freed";
     mixer->stop(v);

@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlCommon.h"
 
+#include "engine/platform/SdlWindow.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <vector>
@@ -29,9 +31,7 @@ GLuint compile(GLenum type, const char* name, const char* src) {
 bool softwareRenderer() {
     static const bool soft = [] {
         const GLubyte* r = glGetString(GL_RENDERER);
-        std::string s = r ? reinterpret_cast<const char*>(r) : "";
-        return s.find("llvmpipe") != std::string::npos || s.find("softpipe") != std::string::npos ||
-               s.find("SwiftShader") != std::string::npos;
+        return platform::isSoftwareRenderer(r ? reinterpret_cast<const char*>(r) : "");
     }();
     return soft;
 }
@@ -134,6 +134,16 @@ GLuint GpuCache::texture(const Texture& t, std::uint64_t frame) {
     return g.tex;
 }
 
+GLuint GpuCache::white() {
+    if (!white_) {
+        whiteTexture_.width = whiteTexture_.height = 1;
+        whiteTexture_.rgba = {255, 255, 255, 255};
+        white_ = texture(whiteTexture_, 0);
+        textures_.erase(whiteTexture_.id);  // owned here, never evicted
+    }
+    return white_;
+}
+
 void GpuCache::evict(std::uint64_t frame, std::uint64_t unused) {
     for (auto it = meshes_.begin(); it != meshes_.end();)
         if (frame - it->second.lastUsed > unused) {
@@ -156,6 +166,8 @@ void GpuCache::clear() {
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.tex);
     meshes_.clear();
     textures_.clear();
+    if (white_) glDeleteTextures(1, &white_);
+    white_ = 0;
 }
 
 }  // namespace engine::gl

@@ -14,7 +14,7 @@ namespace engine::gl {
 // only what both have. Returns 0 and prints the log on failure.
 GLuint buildProgram(const char* name, const char* vertexSrc, const char* fragmentSrc);
 
-// Mesa's llvmpipe and the like: every pixel costs CPU time, so fill-heavy extras are skipped.
+// True for the current context when it rasterises on the CPU (see platform::isSoftwareRenderer).
 bool softwareRenderer();
 
 struct GpuMesh {
@@ -40,12 +40,17 @@ public:
     ~GpuCache();
     GpuMesh* mesh(const Mesh& m, std::uint64_t frame);
     GLuint texture(const Texture& t, std::uint64_t frame);
+    // 1x1 white with the same sampling as every other texture: bound where a material has no
+    // texture, so one compiled shader serves both (a software rasteriser compiles per state).
+    GLuint white();
     void evict(std::uint64_t frame, std::uint64_t unusedFrames);
     void clear();
 
 private:
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
+    Texture whiteTexture_;
+    GLuint white_ = 0;
 };
 
 }  // namespace engine::gl

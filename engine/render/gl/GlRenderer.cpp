@@ -49,7 +49,7 @@ void main() {
         float ndl = dot(n, -uLightDir);
         float diff = clamp((ndl + 0.2) / 1.2, 0.0, 1.0);
         float hemi = n.y * 0.5 + 0.5;
-        vec3 ambient = uAmbient * mix(vec3(0.62, 0.58, 0.52), vec3(1.05, 1.05, 1.12), hemi);
+        vec3 ambient = uAmbient * mix(vec3(0.74, 0.70, 0.64), vec3(1.15, 1.15, 1.22), hemi);
         vLight = ambient + uLightColor * diff;
     }
     gl_Position = uViewProj * w;
@@ -62,48 +62,53 @@ in vec3 vLight;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform int uHasTex;
+uniform int uUnlit;
 uniform sampler2D uTex;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, 1 / (end - start)
 out vec4 fragColor;
 void main() {
     vec4 albedo = uColor;
-    if (uHasTex != 0) albedo *= texture(uTex, vUv);
+    albedo *= texture(uTex, vUv);  // white when the material has none
     vec3 c = albedo.rgb * vLight + uEmission;
+    // A soft shoulder above 0.8 keeps sunlit bright paint from flattening into pure colour.
+    if (uUnlit == 0) c = mix(c, 0.8 + 0.2 * (1.0 - exp((0.8 - c) * 5.0)), step(0.8, c));
     float f = clamp((length(vView) - uFog.x) * uFog.y, 0.0, 1.0);
     fragColor = vec4(mix(c, uFogColor, f * (2.0 - f) * 0.92), albedo.a);
 }
 )";
 
+// The view ray is linear in screen position (forward + x * right + y * up, scaled by the
+// field of view), so the vertex shader works it out and the rasteriser interpolates it exactly.
 const char* kSkyVs = R"(
-out vec2 vNdc;
+uniform vec3 uRayX;
+uniform vec3 uRayY;
+uniform vec3 uRayZ;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vRay = uRayZ + p.x * uRayX + p.y * uRayY;
     gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
 }
 )";
 
 const char* kSkyFs = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vRay;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 d = normalize(vRay);
     float up = d.y;
     vec3 zenith = uSky * vec3(0.78, 0.86, 1.0);
     vec3 c = mix(uHorizon, uSky, smoothstep(0.0, 0.22, up));
     c = mix(c, zenith, smoothstep(0.25, 0.9, up));
     c = mix(c, uHorizon * 0.92, smoothstep(0.0, -0.15, up));
     float s = max(dot(d, -uSunDir), 0.0);
-    c += uSunColor * (pow(s, 900.0) * 1.2 + pow(s, 12.0) * 0.18);
+    float s2 = s * s, s4 = s2 * s2, s12 = s4 * s4 * s4;
+    c += uSunColor * (smoothstep(0.9993, 0.9997, s) * 1.2 + s12 * 0.18);
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -175,7 +180,7 @@ void worldBounds(const Mesh& mesh, const glm::mat4& m, glm::vec3& mn, glm::vec3&
 }
 
 struct MeshUniforms {
-    GLint model, normalMat, viewProj, uvTransform, color, emission, hasTex, unlit, lightDir, lightColor, ambient,
+    GLint model, normalMat, viewProj, uvTransform, color, emission, unlit, lightDir, lightColor, ambient,
         fogColor, fog, camPos;
 };
 
@@ -199,7 +204,7 @@ struct DrawItem {
 struct GlRenderer::Impl {
     GLuint meshProg = 0, skyProg = 0, blobProg = 0;
     MeshUniforms u{};
-    GLint skyInv = -1, skySky = -1, skyHorizon = -1, skySun = -1, skySunColor = -1;
+    GLint skyRayX = -1, skyRayY = -1, skyRayZ = -1, skySky = -1, skyHorizon = -1, skySun = -1, skySunColor = -1;
     GLint blobViewProj = -1, blobCam = -1, blobFog = -1;
     GLuint emptyVao = 0, blobVao = 0, blobVbo = 0;
     GpuCache cache;
@@ -259,7 +264,7 @@ void GlRenderer::Impl::setMaterial(const Material& m) {
     glUniform4f(u.uvTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
     glUniform1i(u.unlit, m.unlit ? 1 : 0);
     GLuint tex = m.mainTexture ? cache.texture(*m.mainTexture, frame) : 0;
-    glUniform1i(u.hasTex, tex ? 1 : 0);
+    if (!tex) tex = cache.white();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
 }
@@ -284,7 +289,7 @@ GlRenderer::GlRenderer(std::function<glm::ivec2()> drawable) : impl_(std::make_u
         I.u = {glGetUniformLocation(p, "uModel"),     glGetUniformLocation(p, "uNormalMat"),
                glGetUniformLocation(p, "uViewProj"),  glGetUniformLocation(p, "uUvTransform"),
                glGetUniformLocation(p, "uColor"),     glGetUniformLocation(p, "uEmission"),
-               glGetUniformLocation(p, "uHasTex"),    glGetUniformLocation(p, "uUnlit"),
+               glGetUniformLocation(p, "uUnlit"),
                glGetUniformLocation(p, "uLightDir"),  glGetUniformLocation(p, "uLightColor"),
                glGetUniformLocation(p, "uAmbient"),   glGetUniformLocation(p, "uFogColor"),
                glGetUniformLocation(p, "uFog"),       glGetUniformLocation(p, "uCamPos")};
@@ -292,7 +297,9 @@ GlRenderer::GlRenderer(std::function<glm::ivec2()> drawable) : impl_(std::make_u
         glUniform1i(glGetUniformLocation(p, "uTex"), 0);
     }
     if (I.skyProg) {
-        I.skyInv = glGetUniformLocation(I.skyProg, "uInvViewProj");
+        I.skyRayX = glGetUniformLocation(I.skyProg, "uRayX");
+        I.skyRayY = glGetUniformLocation(I.skyProg, "uRayY");
+        I.skyRayZ = glGetUniformLocation(I.skyProg, "uRayZ");
         I.skySky = glGetUniformLocation(I.skyProg, "uSky");
         I.skyHorizon = glGetUniformLocation(I.skyProg, "uHorizon");
         I.skySun = glGetUniformLocation(I.skyProg, "uSunDir");
@@ -331,17 +338,25 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::Impl::blobFor(const MeshRenderer& r, const glm::mat4& m, glm::vec3 lightDir, const Frustum& frustum) {
-    // The disc sits at the object's lowest point, stretched to its footprint and nudged away
-    // from the sun.
+    // The disc sits at the lowest point of the object and everything under it (wheels, feet:
+    // where it meets the ground), stretched to its footprint and nudged away from the sun.
     const Mesh& mesh = *r.mesh;
     glm::vec3 mn, mx;
     worldBounds(mesh, m, mn, mx);
+    std::vector<MeshRenderer*> parts;
+    r.gameObject().getComponentsInChildren(parts);
+    for (MeshRenderer* p : parts)
+        if (p != &r && p->mesh && p->isLive()) {
+            glm::vec3 pmn, pmx;
+            worldBounds(*p->mesh, p->gameObject().transform.worldMatrix(), pmn, pmx);
+            mn.y = std::min(mn.y, pmn.y);
+        }
     glm::vec3 half = (mesh.boundsMax - mesh.boundsMin) * 0.5f;
     half.x *= glm::length(glm::vec3(m[0]));
     half.z *= glm::length(glm::vec3(m[2]));
     float big = std::max({half.x, half.z, 1e-3f});
     glm::vec2 axes = glm::vec2(half.x, half.z) / big * r.blobRadius;
-    glm::vec3 centre((mn.x + mx.x) * 0.5f, mn.y + 0.04f, (mn.z + mx.z) * 0.5f);
+    glm::vec3 centre((mn.x + mx.x) * 0.5f, mn.y + 0.03f, (mn.z + mx.z) * 0.5f);
     float tall = mx.y - mn.y;
     if (lightDir.y < -0.2f) centre += glm::vec3(lightDir.x, 0, lightDir.z) / -lightDir.y * tall * 0.25f;
     glm::vec3 ax(m[0]);
@@ -416,6 +431,8 @@ void GlRenderer::drawWorld(Scene& scene, Camera& cam, glm::ivec2 size) {
         if (r->blobShadow) I.blobFor(*r, m, lightDir, frustum);
         if (r->isStatic) {
             statics.push_back(r);
+            // Object sequence numbers are never reused, unlike addresses after a scene load.
+            mix(r->gameObject().sequence());
             mix(reinterpret_cast<std::uintptr_t>(r));
             mix(mesh.id);
             mix(mesh.version);
@@ -477,8 +494,13 @@ void GlRenderer::drawWorld(Scene& scene, Camera& cam, glm::ivec2 size) {
     glDepthMask(GL_FALSE);
     if (I.skyProg) {
         glUseProgram(I.skyProg);
-        glm::mat4 inv = glm::inverse(vp);
-        glUniformMatrix4fv(I.skyInv, 1, GL_FALSE, glm::value_ptr(inv));
+        const Transform& ct = cam.gameObject().transform;
+        float ty = std::tan(glm::radians(cam.fieldOfView) * 0.5f), tx = ty * aspect;
+        // Screen-right is right() because the view mirrors x (see Camera::view).
+        glm::vec3 rx = ct.right() * tx, ry = ct.up() * ty, rz = ct.forward();
+        glUniform3fv(I.skyRayX, 1, glm::value_ptr(rx));
+        glUniform3fv(I.skyRayY, 1, glm::value_ptr(ry));
+        glUniform3fv(I.skyRayZ, 1, glm::value_ptr(rz));
         glUniform3fv(I.skySky, 1, glm::value_ptr(rs.skyColor));
         glUniform3fv(I.skyHorizon, 1, glm::value_ptr(rs.fogColor));
         glUniform3fv(I.skySun, 1, glm::value_ptr(lightDir));

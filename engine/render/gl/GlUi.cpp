@@ -290,7 +290,7 @@ int UiPass::draw(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, std::
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vtx)), verts_.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     for (const Cmd& c : cmds_) {
-        glBindTexture(GL_TEXTURE_2D, c.tex);
+        glBindTexture(GL_TEXTURE_2D, c.tex ? c.tex : cache.white());
         glDrawArrays(GL_TRIANGLES, c.first, c.count);
         ++drawCalls;
     }
