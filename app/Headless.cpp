@@ -74,21 +74,20 @@ int runHeadless(const Options& o) {
     }
     eng.setInputBackend(std::move(input));
 
-    content::registerBuiltinScenes(eng, true);
-    content::registerMainMenuScene(eng, true);
-    content::registerLevelScenes(eng, {.printEvents = true, .autopilot = o.autopilot});
+    registerGameScenes(eng, o, true);
     if (o.level > 0) {
         game::LevelSelection::level = o.level;
-        eng.loadSceneNow(content::levelSceneFor(o.level));
+        eng.loadSceneNow(startScene(o, true));
         return playLevel(eng, o);
     }
-    if (!eng.hasScene(o.scene)) {
-        std::string names;
+    std::string first = startScene(o, true);
+    if (!eng.hasScene(first)) {
+        std::string names = " MainMenu";
         for (auto& n : content::builtinSceneNames(eng)) names += " " + n;
-        std::fprintf(stderr, "quorvant: --scene: no built-in scene '%s' (have:%s)\n", o.scene.c_str(), names.c_str());
+        std::fprintf(stderr, "quorvant: --scene: no scene '%s' (have:%s)\n", first.c_str(), names.c_str());
         return 2;
     }
-    eng.loadSceneNow(o.scene);
+    eng.loadSceneNow(first);
     long long frames = o.frames > 0 ? o.frames : 80 * 60;
     long long ran = 0;
     while (ran < frames && !eng.quitRequested()) {

@@ -3,6 +3,10 @@
 #include <optional>
 #include <string>
 
+namespace engine {
+class Engine;
+}
+
 namespace app {
 
 struct Options {
@@ -10,7 +14,7 @@ struct Options {
     bool fullscreen = false;
     bool autopilot = false;
     int level = 0;         // 0: a built-in scene (--scene)
-    std::string scene = "Demo";
+    std::string scene;     // empty: "MainMenu" in the window, "Demo" headless
     long long frames = 0;  // 0: until the level ends (headless) or the window closes
     std::string dataDir;   // empty: the per-user data folder
     std::string inputScript;
@@ -21,6 +25,10 @@ struct Options {
 
 // The per-user data folder (created), or the given one.
 std::string resolveDataDir(const std::string& requested);
+
+// Every scene the game has; headless runs print their events.
+void registerGameScenes(engine::Engine& eng, const Options& o, bool printEvents);
+std::string startScene(const Options& o, bool headless);
 
 int runHeadless(const Options& o);
 int runWindow(const Options& o);

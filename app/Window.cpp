@@ -6,6 +6,8 @@
 
 #include "app/Options.h"
 #include "content/scenes/BuiltinScenes.h"
+#include "game/frontend/LevelSelection.h"
+#include "game/platform/ServiceSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Desktop.h"
 #include "engine/platform/MixerAudio.h"
@@ -57,12 +59,19 @@ int runWindow(const Options& o) {
         pf::installDesktopServices(eng.platform());
         eng.platform().keepScreenAwake();
 
-        content::registerBuiltinScenes(eng, false);
-        if (!eng.hasScene(o.scene)) {
-            std::fprintf(stderr, "quorvant: --scene: no built-in scene '%s'\n", o.scene.c_str());
+        // A player sees the desktop adverts: banners, interstitials and videos they can close or skip.
+        auto services = game::installServices(
+            eng, {.settingsFile = o.settingsFile.empty() ? std::string(QV_CONTENT_DIR) + "/settings.toml" : o.settingsFile,
+                  .dataDir = dataDir,
+                  .adverts = game::AdvertKind::Desktop});
+        registerGameScenes(eng, o, false);
+        std::string first = startScene(o, false);
+        if (o.level > 0) game::LevelSelection::level = o.level;
+        if (!eng.hasScene(first)) {
+            std::fprintf(stderr, "quorvant: --scene: no scene '%s'\n", first.c_str());
             code = 2;
         } else {
-            eng.loadSceneNow(o.scene);
+            eng.loadSceneNow(first);
             Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
             long long frames = 0;
             while (!eng.quitRequested() && (o.frames <= 0 || frames < o.frames)) {

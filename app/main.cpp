@@ -11,9 +11,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", o.headless, "Play without a window and print what happens");
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window fullscreen");
     cli.add_flag("--autopilot", o.autopilot, "Let the autopilot drive (headless)");
-    cli.add_option("--level", o.level, "Level to play, 1 to 20 (headless; 0 = the built-in demo scene)")
+    cli.add_option("--level", o.level, "Level to play, 1 to 20, straight from the start (0: the menu, or --scene)")
         ->check(CLI::Range(0, 20));
-    cli.add_option("--scene", o.scene, "Built-in scene to play headless: Demo, DemoDrive, DemoCrash, DemoStations, DemoTraffic");
+    cli.add_option("--scene", o.scene, "Scene to start in: MainMenu (the window's default), Demo (headless default), DemoDrive, DemoCrash, DemoStations, DemoTraffic");
     cli.add_option("--frames", o.frames, "Frames to run (headless), at 60 per second of game time")
         ->check(CLI::PositiveNumber);
     cli.add_option("--data-dir", o.dataDir, "Folder for saved progress and logs");

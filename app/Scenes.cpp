@@ -1,0 +1,21 @@
+// The scenes a run can play, the same for the window and for headless runs.
+#include "app/Options.h"
+#include "content/scenes/BuiltinScenes.h"
+#include "content/scenes/LevelScenes.h"
+#include "content/scenes/MainMenuScene.h"
+
+namespace app {
+
+void registerGameScenes(engine::Engine& eng, const Options& o, bool printEvents) {
+    content::registerBuiltinScenes(eng, printEvents);
+    content::registerMainMenuScene(eng, printEvents);
+    content::registerLevelScenes(eng, {.printEvents = printEvents, .autopilot = o.autopilot});
+}
+
+std::string startScene(const Options& o, bool headless) {
+    if (o.level > 0) return content::levelSceneFor(o.level);
+    if (!o.scene.empty()) return o.scene;
+    return headless ? "Demo" : "MainMenu";
+}
+
+}  // namespace app
