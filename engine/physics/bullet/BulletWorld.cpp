@@ -284,7 +284,7 @@ struct BulletWorld::Impl {
     }
     void attach();
     void syncVolumes();
-    void syncBodies(float dt);
+    void syncBodies();
     void syncVehicles(float dt);
     void applyIgnores();
     void writeBack();
@@ -553,8 +553,7 @@ void BulletWorld::Impl::removeBody(BodyProxy& bp) {
     structureChanged = true;
 }
 
-void BulletWorld::Impl::syncBodies(float dt) {
-    (void)dt;
+void BulletWorld::Impl::syncBodies() {
     for (BodyProxy* bpp : bodies) {
         BodyProxy& bp = *bpp;
         Rigidbody& rb = *bp.rb;
@@ -951,7 +950,7 @@ void BulletWorld::step(Scene& scene, float dt) {
     w.discover(scene);
     w.attach();
     w.syncVolumes();
-    w.syncBodies(dt);
+    w.syncBodies();
     w.syncVehicles(dt);
     if (w.structureChanged) {
         w.applyIgnores();
