@@ -97,20 +97,23 @@ std::unique_ptr<btCollisionShape> makeShape(const Collider& c) {
 struct PairKey {
     Collider* a = nullptr;  // the lower sequence of the two
     Collider* b = nullptr;
-    friend bool operator<(const PairKey& x, const PairKey& y) {
-        if (x.a->sequence() != y.a->sequence()) return x.a->sequence() < y.a->sequence();
-        return x.b->sequence() < y.b->sequence();
-    }
-    friend bool operator==(const PairKey& x, const PairKey& y) { return x.a == y.a && x.b == y.b; }
+    std::uint64_t sa = 0, sb = 0;  // their sequences, kept here to sort without chasing pointers
+    friend bool operator<(const PairKey& x, const PairKey& y) { return x.sa != y.sa ? x.sa < y.sa : x.sb < y.sb; }
+    friend bool operator==(const PairKey& x, const PairKey& y) { return x.sa == y.sa && x.sb == y.sb; }
     bool has(const Collider* c) const { return a == c || b == c; }
 };
 
-PairKey keyOf(Collider* x, Collider* y) { return x->sequence() < y->sequence() ? PairKey{x, y} : PairKey{y, x}; }
+PairKey keyOf(Collider* x, Collider* y) {
+    std::uint64_t sx = x->sequence(), sy = y->sequence();
+    return sx < sy ? PairKey{x, y, sx, sy} : PairKey{y, x, sy, sx};
+}
 
-struct Contact {
+// A solid contact found in the manifolds; the details are read only for new ones.
+struct Touch {
     PairKey key;
-    glm::vec3 point{0.0f};
-    glm::vec3 velocityA{0.0f}, velocityB{0.0f};
+    const btPersistentManifold* manifold = nullptr;
+    int point = 0;
+    bool aIsBody0 = true;
 };
 
 // Pairs of Bullet objects kept apart by ignoreCollision().
@@ -245,6 +248,9 @@ struct BulletWorld::Impl {
         world.setGravity(btVector3(0, -9.81f, 0));
         // Only what moved gets its bounds refreshed: static volumes are updated by hand.
         world.setForceUpdateAllAabbs(false);
+        // Fatten moving bounds along their motion: a car at city speed then re-enters the tree
+        // every few steps instead of every step.
+        broadphase.setVelocityPrediction(0.5f);
         fixedBody.setMassProps(0, btVector3(0, 0, 0));
     }
 
@@ -278,7 +284,7 @@ struct BulletWorld::Impl {
     }
     void attach();
     void syncVolumes();
-    void syncBodies(float dt);
+    void syncBodies();
     void syncVehicles(float dt);
     void applyIgnores();
     void writeBack();
@@ -297,6 +303,7 @@ struct BulletWorld::Impl {
     void forget(VehicleProxy& vp);
 
     Collider* colliderOf(const btCollisionObject* o, int index) const;
+    bool oneCollider(const btCollisionObject* o) const;
     Rigidbody* bodyOf(const Collider* c) const;
     bool isIgnored(const PairKey& k) const { return std::find(ignored.begin(), ignored.end(), k) != ignored.end(); }
     btCollisionObject* objectOf(Collider* c) const;
@@ -478,13 +485,16 @@ void BulletWorld::Impl::rebuild(BodyProxy& bp) {
         shape->addChildShape(toBody * toBt(colliderPose(*vp->col)), children.back().get());
         parts.push_back(vp->col);
     }
+    // Always a compound, even for one collider: its child bounds test is a cheap early out for
+    // pairs whose fattened broadphase bounds touch while the shapes do not.
+    btCollisionShape* use = shape.get();
     if (!bp.body) {
-        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape.get());
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, use);
         bp.body = std::make_unique<btRigidBody>(info);
         bp.body->setUserIndex(kBodyKind);
         bp.body->setUserPointer(&bp);
     } else {
-        bp.body->setCollisionShape(shape.get());
+        bp.body->setCollisionShape(use);
     }
     bp.shape = std::move(shape);
     bp.childShapes = std::move(children);
@@ -515,7 +525,7 @@ void BulletWorld::Impl::configure(BodyProxy& bp) {
         b.setCollisionFlags(flags);
         float m = std::max(rb.mass, 1e-4f);
         btVector3 inertia(m * 0.1f, m * 0.1f, m * 0.1f);
-        if (bp.shape->getNumChildShapes() > 0) bp.shape->calculateLocalInertia(m, inertia);
+        if (!bp.parts.empty()) b.getCollisionShape()->calculateLocalInertia(m, inertia);
         b.setMassProps(m, inertia);
         b.forceActivationState(bp.neverSleep ? DISABLE_DEACTIVATION : ACTIVE_TAG);
         b.setDeactivationTime(0.0f);
@@ -543,8 +553,7 @@ void BulletWorld::Impl::removeBody(BodyProxy& bp) {
     structureChanged = true;
 }
 
-void BulletWorld::Impl::syncBodies(float dt) {
-    (void)dt;
+void BulletWorld::Impl::syncBodies() {
     for (BodyProxy* bpp : bodies) {
         BodyProxy& bp = *bpp;
         Rigidbody& rb = *bp.rb;
@@ -791,62 +800,77 @@ void forEachListener(Collider& c, Rigidbody* rb, Fn&& fn) {
 
 }  // namespace
 
+bool BulletWorld::Impl::oneCollider(const btCollisionObject* o) const {
+    return o->getUserIndex() != kBodyKind || static_cast<const BodyProxy*>(o->getUserPointer())->parts.size() <= 1;
+}
+
 void BulletWorld::Impl::collectAndDispatch() {
     std::vector<PairKey> nowTriggers;
-    std::vector<Contact> nowContacts;
+    std::vector<Touch> nowTouches;
+    auto consider = [&](const btPersistentManifold* m, int j, Collider* c0, Collider* c1, bool overlapping) {
+        if (!c0 || !c1 || c0 == c1) return;
+        PairKey key = keyOf(c0, c1);
+        if (c0->isTrigger || c1->isTrigger) {
+            Rigidbody* r0 = bodyOf(c0);
+            if (r0 && r0 == bodyOf(c1)) return;  // a body's own trigger and its own solid
+            // Enter on a real overlap; stay in while the contact lasts (no flicker at the edge).
+            if (overlapping || std::binary_search(triggers.begin(), triggers.end(), key)) nowTriggers.push_back(key);
+        } else if (isDynamicBody(m->getBody0()) || isDynamicBody(m->getBody1())) {
+            nowTouches.push_back({key, m, j, key.a == c0});
+        }
+    };
     int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
-        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         int points = m->getNumContacts();
         if (points == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        if (oneCollider(o0) && oneCollider(o1)) {
+            // One collider on each side: the whole manifold is one pair.
+            bool overlapping = false;
+            for (int j = 0; j < points && !overlapping; ++j) overlapping = m->getContactPoint(j).getDistance() <= 0.0f;
+            consider(m, 0, colliderOf(o0, -1), colliderOf(o1, -1), overlapping);
+            continue;
+        }
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
-            Collider* c0 = colliderOf(o0, pt.m_index0);
-            Collider* c1 = colliderOf(o1, pt.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            PairKey key = keyOf(c0, c1);
-            if (c0->isTrigger || c1->isTrigger) {
-                Rigidbody* r0 = bodyOf(c0);
-                if (r0 && r0 == bodyOf(c1)) continue;  // a body's own trigger and its own solid
-                // Enter on a real overlap; stay in while the contact lasts (no flicker at the edge).
-                if (pt.getDistance() <= 0.0f || std::binary_search(triggers.begin(), triggers.end(), key))
-                    nowTriggers.push_back(key);
-            } else if (isDynamicBody(o0) || isDynamicBody(o1)) {
-                Contact ct;
-                ct.key = key;
-                ct.point = toGl(pt.getPositionWorldOnA());
-                ct.velocityA = velocityOf(key.a == c0 ? o0 : o1);
-                ct.velocityB = velocityOf(key.a == c0 ? o1 : o0);
-                nowContacts.push_back(ct);
-            }
+            consider(m, j, colliderOf(o0, pt.m_index0), colliderOf(o1, pt.m_index1), pt.getDistance() <= 0.0f);
         }
     }
     auto ignoredKey = [this](const PairKey& k) { return !ignored.empty() && isIgnored(k); };
     std::sort(nowTriggers.begin(), nowTriggers.end());
     nowTriggers.erase(std::unique(nowTriggers.begin(), nowTriggers.end()), nowTriggers.end());
     nowTriggers.erase(std::remove_if(nowTriggers.begin(), nowTriggers.end(), ignoredKey), nowTriggers.end());
-    std::stable_sort(nowContacts.begin(), nowContacts.end(),
-                     [](const Contact& x, const Contact& y) { return x.key < y.key; });
-    nowContacts.erase(std::unique(nowContacts.begin(), nowContacts.end(),
-                                  [](const Contact& x, const Contact& y) { return x.key == y.key; }),
-                      nowContacts.end());
-    nowContacts.erase(std::remove_if(nowContacts.begin(), nowContacts.end(),
-                                     [&](const Contact& c) { return ignoredKey(c.key); }),
-                      nowContacts.end());
+    auto byKey = [](const Touch& x, const Touch& y) { return x.key < y.key; };
+    std::sort(nowTouches.begin(), nowTouches.end(), byKey);
+    nowTouches.erase(std::unique(nowTouches.begin(), nowTouches.end(),
+                                 [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+                     nowTouches.end());
+    nowTouches.erase(std::remove_if(nowTouches.begin(), nowTouches.end(),
+                                    [&](const Touch& t) { return ignoredKey(t.key); }),
+                     nowTouches.end());
 
     std::vector<PairKey> exits, enters;
     std::set_difference(triggers.begin(), triggers.end(), nowTriggers.begin(), nowTriggers.end(),
                         std::back_inserter(exits));
     std::set_difference(nowTriggers.begin(), nowTriggers.end(), triggers.begin(), triggers.end(),
                         std::back_inserter(enters));
-    std::vector<Contact> hits;
-    for (const Contact& c : nowContacts)
-        if (!std::binary_search(touching.begin(), touching.end(), c.key)) hits.push_back(c);
+    struct Hit {
+        PairKey key;
+        glm::vec3 point, velocityA, velocityB;
+    };
+    std::vector<Hit> hits;
+    for (const Touch& t : nowTouches) {
+        if (std::binary_search(touching.begin(), touching.end(), t.key)) continue;
+        const btManifoldPoint& pt = t.manifold->getContactPoint(t.point);
+        const btCollisionObject* oa = t.aIsBody0 ? t.manifold->getBody0() : t.manifold->getBody1();
+        const btCollisionObject* ob = t.aIsBody0 ? t.manifold->getBody1() : t.manifold->getBody0();
+        hits.push_back({t.key, toGl(pt.getPositionWorldOnA()), velocityOf(oa), velocityOf(ob)});
+    }
     triggers = std::move(nowTriggers);
     touching.clear();
-    for (const Contact& c : nowContacts) touching.push_back(c.key);
+    for (const Touch& t : nowTouches) touching.push_back(t.key);
 
     // Dispatch last: callbacks may show, hide, hold or ignore anything; colliders stay valid until
     // the end of the frame because destruction is deferred.
@@ -858,7 +882,7 @@ void BulletWorld::Impl::collectAndDispatch() {
         forEachListener(*k.a, bodyOf(k.a), [&](Component& c) { c.onTriggerEnter(*k.b); });
         forEachListener(*k.b, bodyOf(k.b), [&](Component& c) { c.onTriggerEnter(*k.a); });
     }
-    for (const Contact& h : hits) {
+    for (const Hit& h : hits) {
         Collision toA{h.key.b, &h.key.b->gameObject(), h.point, h.velocityB - h.velocityA};
         forEachListener(*h.key.a, bodyOf(h.key.a), [&](Component& c) { c.onCollisionEnter(toA); });
         Collision toB{h.key.a, &h.key.a->gameObject(), h.point, h.velocityA - h.velocityB};
@@ -926,7 +950,7 @@ void BulletWorld::step(Scene& scene, float dt) {
     w.discover(scene);
     w.attach();
     w.syncVolumes();
-    w.syncBodies(dt);
+    w.syncBodies();
     w.syncVehicles(dt);
     if (w.structureChanged) {
         w.applyIgnores();

@@ -93,7 +93,7 @@ const TriggerCase kTriggerCases[] = {
     {"DynamicBodyFallsThroughStaticTrigger",
      [](Scene& s, GameObject*& a, GameObject*& b) {
          a = &boxObject(s, "A", {0, 0, 0}, true);
-         b = &boxObject(s, "B", {0, 3, 0}, false, glm::vec3(1.0f));
+         b = &boxObject(s, "B", {0, 2, 0}, false, glm::vec3(1.0f));
          body(*b, false);
      },
      nothing, {"enter B", "exit B"}, {"enter A", "exit A"}},

@@ -430,3 +430,22 @@ TEST(ChaseCameraTiming, UnevenFramesGiveTheSamePath) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrivingTest, OnADesktopTiltComesFromDraggingThePointerOffTheControls) {
+    drivingScene();
+    prefs().setInt(game::keys::Tilt, 1);
+    next("pointer", {"down", "960", "100"});  // three quarters across, nothing of the UI there
+    frames(2);
+    EXPECT_FLOAT_EQ(vc->steerInput, 0.5f);
+    next("pointer", {"up", "960", "100"});
+    frames(2);
+    EXPECT_FLOAT_EQ(vc->steerInput, 0.0f);
+    next("pointer", {"down", "1200", "600"});  // on the gas button: that is not steering
+    frames(2);
+    EXPECT_FLOAT_EQ(vc->steerInput, 0.0f);
+    EXPECT_EQ(vc->throttleInput, 1.0f);
+}
+
+}  // namespace
