@@ -31,7 +31,7 @@ LevelHud buildLevelHud(Scene& s) {
 
     // ---- driving HUD ----
     GameObject& timerBox = rect(s, c, "TimerBox", {at::top, {0, 46}, {250, 70}}, colors::panel, 20, false);
-    h.clock = &rect(s, &timerBox, "Clock", {at::left, {44, 0}, {44, 44}}, colors::gold, 22, false);
+    h.clock = &rect(s, &timerBox, "Clock", {at::left, {16, 0}, {40, 40}}, colors::gold, 20, false);
     auto& pulse = h.clock->addComponent<engine::TweenPlayer>();
     pulse.duration = 0.35;
     pulse.apply = [](GameObject& g, float e) { g.transform.localScale = glm::vec3(1.0f + 0.25f * e); };
@@ -62,22 +62,44 @@ LevelHud buildLevelHud(Scene& s) {
 
     // Gear selector, bottom centre: the lit half is red.
     GameObject& gear = rect(s, c, "Gear", {at::bottom, {0, -52}, {210, 72}}, colors::panel, 20, false);
-    h.forwardBtn = &button(s, &gear, "ForwardBtn", "", {at::left, {52, 0}, {96, 60}}, {0, 0, 0, 0}, {});
+    h.forwardBtn = &button(s, &gear, "ForwardBtn", "", {at::left, {6, 0}, {96, 60}}, {0, 0, 0, 0}, {});
     h.forwardRed = &rect(s, h.forwardBtn, "ForwardRed", {at::center, {0, 0}, {96, 60}}, colors::danger, 16, false);
     h.forwardBlack = &rect(s, h.forwardBtn, "ForwardBlack", {at::center, {0, 0}, {96, 60}}, {0.05f, 0.05f, 0.06f, 1}, 16, false);
     label(s, h.forwardBtn, "ForwardText", "D", {at::center, {0, 0}, {90, 56}}, 34, colors::text, UIText::Align::Center, true);
-    h.reverseBtn = &button(s, &gear, "ReverseBtn", "", {at::right, {-52, 0}, {96, 60}}, {0, 0, 0, 0}, {});
+    h.reverseBtn = &button(s, &gear, "ReverseBtn", "", {at::right, {-6, 0}, {96, 60}}, {0, 0, 0, 0}, {});
     h.reverseRed = &rect(s, h.reverseBtn, "ReverseRed", {at::center, {0, 0}, {96, 60}}, colors::danger, 16, false);
     h.reverseBlack = &rect(s, h.reverseBtn, "ReverseBlack", {at::center, {0, 0}, {96, 60}}, {0.05f, 0.05f, 0.06f, 1}, 16, false);
     label(s, h.reverseBtn, "ReverseText", "R", {at::center, {0, 0}, {90, 56}}, 34, colors::text, UIText::Align::Center, true);
     h.forwardBlack->setActive(false);
     h.reverseRed->setActive(false);
-    h.forward = &label(s, c, "GearForwardSign", "DRIVE", {at::bottom, {0, -104}, {200, 30}}, 22).gameObject();
-    h.reverse = &label(s, c, "GearReverseSign", "REVERSE", {at::bottom, {0, -104}, {200, 30}}, 22, colors::warn).gameObject();
+    h.forward = &label(s, c, "GearForwardSign", "DRIVE", {at::bottom, {0, -128}, {200, 30}}, 22).gameObject();
+    h.reverse = &label(s, c, "GearReverseSign", "REVERSE", {at::bottom, {0, -128}, {200, 30}}, 22, colors::warn).gameObject();
     h.reverse->setActive(false);
 
     h.controls = &s.create("DriveControls", c);
     engine::RectTransform::stretch(h.controls->addComponent<engine::RectTransform>());
+    // Steering by buttons or by the wheel (the vehicle shows the one the stored mode asks for),
+    // pedals on the right, as a thumb finds them.
+    glm::vec4 pad{0.12f, 0.14f, 0.18f, 0.72f};
+    h.steerButtons = &s.create("SteerButtons", h.controls);
+    engine::RectTransform::stretch(h.steerButtons->addComponent<engine::RectTransform>());
+    auto ctl = [&](GameObject* parent, const char* name, const char* cap, Place p, glm::vec4 col) {
+        return button(s, parent, name, cap, p, col, {}, 34).getComponent<engine::UIButton>();
+    };
+    h.leftBtn = ctl(h.steerButtons, "SteerLeftBtn", "<", {at::bottomLeft, {36, -36}, {130, 130}}, pad);
+    h.rightBtn = ctl(h.steerButtons, "SteerRightBtn", ">", {at::bottomLeft, {186, -36}, {130, 130}}, pad);
+    h.gasBtn = ctl(h.controls, "GasBtn", "GAS", {at::bottomRight, {-36, -36}, {120, 170}}, {0.13f, 0.52f, 0.22f, 0.85f});
+    h.brakeBtn = ctl(h.controls, "BrakeBtn", "BRAKE", {at::bottomRight, {-176, -36}, {130, 130}}, {0.62f, 0.14f, 0.12f, 0.85f});
+    h.handbrakeBtn = ctl(h.controls, "HandbrakeBtn", "P", {at::bottomRight, {-326, -36}, {96, 90}}, pad);
+    h.steeringWheel = &s.create("SteeringWheel", h.controls);
+    engine::RectTransform::place(h.steeringWheel->addComponent<engine::RectTransform>(), at::bottomLeft, {36, -36}, {250, 250});
+    auto& wheelImg = h.steeringWheel->addComponent<engine::UIImage>();
+    wheelImg.color = {0.92f, 0.92f, 0.95f, 0.8f};
+    wheelImg.cornerRadius = 125.0f;
+    h.steeringWheel->addComponent<engine::UIButton>();
+    rect(s, h.steeringWheel, "WheelHub", {at::center, {0, 0}, {90, 90}}, {0.15f, 0.16f, 0.2f, 0.9f}, 45, false);
+    rect(s, h.steeringWheel, "WheelSpoke", {at::center, {0, 0}, {230, 22}}, {0.15f, 0.16f, 0.2f, 0.9f}, 8, false);
+    rect(s, h.steeringWheel, "WheelMark", {at::top, {0, 6}, {16, 40}}, colors::warn, 6, false);
 
     h.dashboard1 = &rect(s, c, "Dashboard1", {at::bottomLeft, {170, -60}, {220, 50}}, {0, 0, 0, 0.35f}, 12, false);
     h.dashboard2 = &rect(s, c, "Dashboard2", {at::bottomRight, {-170, -60}, {220, 50}}, {0, 0, 0, 0.35f}, 12, false);

@@ -24,6 +24,10 @@ struct LevelHud {
     GameObject* forwardRed = nullptr, *forwardBlack = nullptr, *reverseBlack = nullptr, *reverseRed = nullptr;
     GameObject* forwardBtn = nullptr, *reverseBtn = nullptr;
     GameObject* controls = nullptr;  // parent for the on-screen driving controls
+    GameObject* steerButtons = nullptr;  // left and right, shown in the buttons mode
+    engine::UIButton *leftBtn = nullptr, *rightBtn = nullptr, *gasBtn = nullptr, *brakeBtn = nullptr,
+                     *handbrakeBtn = nullptr;
+    GameObject* steeringWheel = nullptr;
     GameObject* warningPannel = nullptr;
     GameObject* dashboard1 = nullptr, *dashboard2 = nullptr;
     // Outcome pictures

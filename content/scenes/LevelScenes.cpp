@@ -33,6 +33,7 @@
 #include "game/passengers/showArrows.h"
 #include "game/passengers/stationFind.h"
 #include "game/platform/ChaseCamera.h"
+#include "game/platform/SteeringWheel.h"
 #include "game/platform/VehicleController.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
@@ -108,11 +109,19 @@ SharedRig buildRig(Scene& s) {
     r.chase = &chase;
 
     auto tyres = w::makeTyreMaterials();
+    auto* wheel = &r.hud.steeringWheel->addComponent<game::SteeringWheel>();
     for (int i = 0; i < w::kBusCount; ++i) {
         w::BusParts p = w::buildBus(s, i, tyres);
         GameObject& bus = *p.root;
         bus.tag = "Player";
-        game::VehicleController::equip(bus, i);
+        auto& vc = game::VehicleController::equip(bus, i);
+        vc.leftButton = r.hud.leftBtn;
+        vc.rightButton = r.hud.rightBtn;
+        vc.gasButton = r.hud.gasBtn;
+        vc.brakeButton = r.hud.brakeBtn;
+        vc.handbrakeButton = r.hud.handbrakeBtn;
+        vc.steeringWheel = wheel;
+        vc.steerButtons = r.hud.steerButtons;
         const w::BusSpec& spec = w::busSpec(i);
         // The crash detector's own volume: a little larger than the body, so it meets traffic
         // before the solid bodies push each other.
