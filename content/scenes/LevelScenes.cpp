@@ -10,6 +10,7 @@
 #include "content/autopilot/Autopilot.h"
 #include "content/effects/Effects.h"
 #include "content/levels/LevelFile.h"
+#include "content/scenes/AdvertFacade.h"
 #include "content/scenes/LevelHud.h"
 #include "content/world/BusModels.h"
 #include "content/world/WorldBuilder.h"
@@ -297,12 +298,7 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt,
     sun.addComponent<engine::DirectionalLight>();
     sun.transform.setEulerAngles({55, -35, 0});
 
-    // The advert facade lives once per process; the first scene that holds it keeps it.
-    if (!game::Ads_Manager::Instance) {
-        GameObject& ads = s.create("Adverts");
-        ads.persistent = true;
-        ads.addComponent<game::Ads_Manager>();
-    }
+    addAdvertFacade(s);
 
     SharedRig rig = buildRig(s);
     LevelHud& h = rig.hud;

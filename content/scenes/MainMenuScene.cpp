@@ -3,6 +3,7 @@
 #include <array>
 
 #include "content/EventProbe.h"
+#include "content/scenes/AdvertFacade.h"
 #include "content/assets/Meshes.h"
 #include "content/scenes/GarageBuses.h"
 #include "content/scenes/MenuWidgets.h"
@@ -392,6 +393,7 @@ void build(Scene& s, bool printEvents) {
 
     // The registry publishes before the main menu wakes: it is the first component of the scene.
     auto& registry = s.create("PanelRegistry").addComponent<game::ScriptManager>();
+    addAdvertFacade(s);
     auto& mm = s.create("MainMenuController").addComponent<game::MainMenu>();
 
     GameObject& sun = s.create("Sun");
