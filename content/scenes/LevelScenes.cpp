@@ -11,6 +11,7 @@
 #include "content/effects/Effects.h"
 #include "content/levels/LevelFile.h"
 #include "content/scenes/AdvertFacade.h"
+#include "content/scenes/KeyShortcuts.h"
 #include "content/scenes/LevelHud.h"
 #include "content/world/BusModels.h"
 #include "content/world/WorldBuilder.h"
@@ -405,6 +406,13 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt,
     if (h.promoComplete) onClick(h.promoComplete, [&c = h.promoComplete->addComponent<game::GamelinkBTNComplete>()] { c.promoOne(); });
     if (h.promoFail) onClick(h.promoFail, [&c = h.promoFail->addComponent<game::GamelinkBTNFail>()] { c.promoTwo(); });
     if (h.promoPause) onClick(h.promoPause, [&c = h.promoPause->addComponent<game::GamelinkBTNPause>()] { c.promoThree(); });
+
+    auto& keys = signals.addComponent<KeyShortcuts>();
+    keys.bindings = {{engine::Key::C, {h.cameraBtn}, true},
+                     {engine::Key::Escape, {h.resumeBtn, h.pauseBtn}},
+                     {engine::Key::P, {h.resumeBtn, h.pauseBtn}},
+                     {engine::Key::Enter, {h.tutorialCloseBtn, h.instructionCloseBtn, h.modeInstructionCloseBtn, h.nextBtn,
+                                           h.failReplayBtn}}};
 
     // Weather dressings
     GameObject& weather = s.create("Weather");
