@@ -63,12 +63,13 @@ protected:
     std::vector<GameObject*> cars;  // traffic hidden after a crash in mode index 1
 
     // `level` is LevelSelection.level; `extra` adds objects after the standard ones.
-    void makeLevel(int level = 5, const std::function<void(Scene&)>& extra = {}) {
+    void makeLevel(int level = 5, std::function<void(Scene&)> extra = {}) {
         game::LevelSelection::level = level;
         rateOptions.clear();
         filledStars.clear();
         cars.clear();
-        build([&](Scene& s) {
+        // The builder runs again on every reload, long after this call: it owns what it uses.
+        build([this, extra](Scene& s) {
             auto hidden = [&](const std::string& n, GameObject* parent = nullptr) {
                 GameObject& g = s.create(n, parent);
                 g.setActive(false);
