@@ -42,7 +42,9 @@ Drive drive(int level) {
     r.won = game::LevelManager::isComplete || game::LevelManager::winBool;
     r.seconds = e.time().time;
     EXPECT_EQ(e.prefs().getInt("Level" + std::to_string(level)), r.won ? 1 : 0);
-    if (file) EXPECT_EQ(e.prefs().getInt("Coins"), r.won ? file.level->levelScore : 0);
+    if (file) {
+        EXPECT_EQ(e.prefs().getInt("Coins"), r.won ? file.level->levelScore : 0);
+    }
     game::resetStatics();
     return r;
 }
