@@ -157,12 +157,19 @@ void SdlInput::handle(const SDL_Event& e, Input& in) {
 
 void SdlInput::readController(Input& in) {
     auto* c = static_cast<SDL_GameController*>(controller_);
-    in.padConnected = c != nullptr;
     if (!c) {
-        in.padSteer = in.padThrottle = in.padBrake = 0.0f;
-        in.padHandbrake = in.padCamera = false;
+        // Clear once when a pad goes away; with none, the values belong to whoever else drives
+        // them (the autopilot), and rewriting them every frame would take its controls away.
+        if (padWasRead_) {
+            in.padSteer = in.padThrottle = in.padBrake = 0.0f;
+            in.padHandbrake = in.padCamera = false;
+            in.padConnected = false;
+        }
+        padWasRead_ = false;
         return;
     }
+    padWasRead_ = true;
+    in.padConnected = true;
     float steer = deadZone(axis(c, SDL_CONTROLLER_AXIS_LEFTX), 0.15f);
     if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) steer = -1.0f;
     if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) steer = 1.0f;

@@ -35,6 +35,7 @@ private:
 
     SDL_Window* window_;
     void* controller_ = nullptr;  // SDL_GameController*
+    bool padWasRead_ = false;     // the pad values are ours to clear
     std::int32_t controllerId_ = -1;
     void* accel_ = nullptr;  // SDL_Sensor*
     std::map<std::int64_t, int> touches_;
