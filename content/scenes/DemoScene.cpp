@@ -39,7 +39,7 @@ void build(Scene& s, bool printEvents) {
     buildDemoGround(s);
 
     GameObject& start = s.create("StartCube");
-    start.transform.localPosition = {0, 0.2f, 0};
+    start.transform.localPosition = {0, 1.55f, 0};  // the 3 m body rests on the ground
 
     GameObject& bus = s.create("Bus");
     bus.tag = "Player";
