@@ -4,6 +4,8 @@
 
 #include "content/EventProbe.h"
 #include "content/scenes/AdvertFacade.h"
+#include "game/outreach/GamelinkBTN.h"
+#include "game/outreach/GamelinkBTNSettings.h"
 #include "content/assets/Meshes.h"
 #include "content/scenes/GarageBuses.h"
 #include "content/scenes/MenuWidgets.h"
@@ -94,6 +96,26 @@ void buildMainMenu(Scene& s, game::MainMenu& mm, GameObject& root, GameObject& o
     coinBadge(s, &content, {kTopRight, {-28, 24}, {260, 80}}, mm.coinsTxt);
     menu::button(s, "PlayButton", &content, {kCentre, {0, 70}, {380, 130}}, pal::go, "PLAY", 60, [&mm] { mm.play(); });
 
+    // The rotating cross-promotion banner: one of four games at a time, each popping in.
+    GameObject& promoHolder = s.create("PromoBanner", &content);
+    engine::RectTransform::stretch(promoHolder.addComponent<engine::RectTransform>());
+    auto& promo = promoHolder.addComponent<game::GamelinkBTN>();
+    const char* games[] = {"Ferry Rush", "Night Tram", "Mail Van", "Cab City"};
+    void (game::GamelinkBTN::*links[])() = {&game::GamelinkBTN::promoOne, &game::GamelinkBTN::promoTwo,
+                                           &game::GamelinkBTN::promoThree, &game::GamelinkBTN::promoFour};
+    GameObject** slots[] = {&promo.btn1, &promo.btn2, &promo.btn3, &promo.btn4};
+    for (int i = 0; i < 4; ++i) {
+        auto link = links[i];
+        GameObject& b = menu::button(s, "PromoButton", &promoHolder, {kLeft, {24, 70}, {250, 84}}, pal::plain, games[i], 24,
+                                     [&promo, link] { (promo.*link)(); });
+        auto& pop = b.addComponent<engine::TweenPlayer>();
+        pop.duration = 0.35;
+        pop.loop = false;
+        pop.easing = engine::TweenPlayer::Ease::BackOut;
+        pop.apply = [](GameObject& g, float e) { g.transform.localScale = glm::vec3(0.6f + 0.4f * e); };
+        *slots[i] = &b;
+    }
+
     struct Item {
         const char* name;
         const char* caption;
@@ -149,6 +171,9 @@ void buildMainMenu(Scene& s, game::MainMenu& mm, GameObject& root, GameObject& o
                                          34, [&mm] { mm.btn(); });
     mm.wheelbtn = &menu::highlightedButton(s, "WheelButton", card, {kTop, {240, 362}, {210, 110}}, pal::paper, "Wheel",
                                            34, [&mm] { mm.wheel(); });
+    auto& settingsPromo = card->addComponent<game::GamelinkBTNSettings>();
+    menu::button(s, "SettingsMoreGames", card, {kTopLeft, {18, 18}, {200, 76}}, pal::plain, "More games", 26,
+                 [&settingsPromo] { settingsPromo.promoFive(); });
     settings.setActive(false);
 
     GameObject& quit = dialog(s, "QuitPanel", &overlays, {640, 330}, card);
