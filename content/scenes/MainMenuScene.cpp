@@ -86,8 +86,8 @@ void buildMainMenu(Scene& s, game::MainMenu& mm, GameObject& root, GameObject& o
         menu::picture(s, "Building", &bg, {{0, 1}, {i * 150.0f - 10.0f, -160}, {130, h}}, {0.14f, 0.30f, 0.50f, 1});
     }
     roadStrip(s, &bg);
-    menu::label(s, "Title", &bg, {kTop, {0, 60}, {900, 110}}, "QUORVANT", 96, pal::gold, true);
-    menu::label(s, "Subtitle", &bg, {kTop, {0, 172}, {700, 44}}, "Drive the route. Serve every stop.", 32);
+    menu::label(s, "Title", &bg, {kTop, {0, 84}, {900, 110}}, "QUORVANT", 96, pal::gold, true);
+    menu::label(s, "Subtitle", &bg, {kTop, {0, 194}, {700, 44}}, "Drive the route. Serve every stop.", 32);
 
     GameObject& content = s.create("MainContent", &root);
     engine::RectTransform::stretch(content.addComponent<engine::RectTransform>());
