@@ -23,6 +23,9 @@ void Autopilot::start() {
         }
     // Keep to the middle of the kerb-side lane.
     pilot_.emplace(road.line, road.width * 0.25f, stops, end, tuning);
+    // Traffic and pedestrians are all built with the level; look them up once.
+    for (auto& o : scene().objects())
+        if (o->tag == "MovingCar" || o->tag == "MovingPerson") movers_.push_back(o.get());
 }
 
 void Autopilot::update() {
@@ -45,19 +48,18 @@ void Autopilot::update() {
     else if (dt > 0) speed = glm::dot(p - lastPos_, f) / dt;
     lastPos_ = p;
 
-    std::vector<glm::vec2> obstacles;
-    for (const char* tag : {"MovingCar", "MovingPerson"})
-        for (auto& o : scene().objects())
-            if (o->isLive() && o->tag == tag) {
-                glm::vec3 q = o->transform.position();
-                obstacles.push_back({q.x, q.z});
-                // A train is a chain of cars: every one of them blocks the road.
-                for (engine::GameObject* part : o->children()) {
-                    glm::vec3 c = part->transform.position();
-                    obstacles.push_back({c.x, c.z});
-                }
-            }
-    DriveCommand cmd = held ? DriveCommand{0, 0, 1} : pilot_->step({p.x, p.z}, heading, speed, obstacles);
+    obstacles_.clear();
+    for (engine::GameObject* o : movers_) {
+        if (!o->isLive()) continue;
+        glm::vec3 q = o->transform.position();
+        obstacles_.push_back({q.x, q.z});
+        // A train is a chain of cars: every one of them blocks the road.
+        for (engine::GameObject* part : o->children()) {
+            glm::vec3 c = part->transform.position();
+            obstacles_.push_back({c.x, c.z});
+        }
+    }
+    DriveCommand cmd = held ? DriveCommand{0, 0, 1} : pilot_->step({p.x, p.z}, heading, speed, obstacles_);
     in.padConnected = true;
     in.padSteer = cmd.steer;
     in.padThrottle = cmd.throttle;

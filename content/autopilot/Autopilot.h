@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "content/autopilot/RoutePilot.h"
 #include "content/levels/LevelFile.h"
@@ -26,6 +27,8 @@ private:
     std::optional<RoutePilot> pilot_;
     bool wasHeld_ = false;
     glm::vec3 lastPos_{0.0f};
+    std::vector<engine::GameObject*> movers_;  // traffic and pedestrians of the level
+    std::vector<glm::vec2> obstacles_;         // reused every frame
 };
 
 }  // namespace content

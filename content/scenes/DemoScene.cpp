@@ -118,7 +118,7 @@ void build(Scene& s, bool printEvents) {
 
 }  // namespace
 
-void buildDemoGround(Scene& s) {
+void buildDemoGround(Scene& s, const DemoGround& g) {
     s.renderSettings.skyColor = {0.55f, 0.72f, 0.92f};
 
     GameObject& sun = s.create("Sun");
@@ -127,18 +127,18 @@ void buildDemoGround(Scene& s) {
 
     GameObject& ground = s.create("Ground");
     auto& gr = ground.addComponent<engine::MeshRenderer>();
-    gr.mesh = plane({400, 400}, {40, 40});
+    gr.mesh = plane({g.size, g.size}, {g.size / 10, g.size / 10});
     gr.material = material({0.36f, 0.55f, 0.30f, 1});
     gr.isStatic = true;
-    ground.addComponent<engine::BoxCollider>().size = {400, 0.2f, 400};
+    ground.addComponent<engine::BoxCollider>().size = {g.size, 0.2f, g.size};
     ground.transform.localPosition = {0, -0.1f, 0};
 
     GameObject& road = s.create("Road");
     auto& rr = road.addComponent<engine::MeshRenderer>();
-    rr.mesh = plane({10, 300});
+    rr.mesh = plane({g.roadWidth, g.roadLength});
     rr.material = material({0.22f, 0.22f, 0.24f, 1});
     rr.isStatic = true;
-    road.transform.localPosition = {0, 0.01f, 100};
+    road.transform.localPosition = {0, 0.01f, g.roadCentreZ};
 }
 
 void registerDemoScene(engine::Engine& engine, bool printEvents) {

@@ -124,13 +124,13 @@ SharedRig buildRig(Scene& s) {
         vc.handbrakeButton = r.hud.handbrakeBtn;
         vc.steeringWheel = wheel;
         vc.steerButtons = r.hud.steerButtons;
-        const w::BusSpec& spec = w::busSpec(i);
+        const w::BusDimensions& dims = w::busDimensions(i);
         // The crash detector's own volume: a little larger than the body, so it meets traffic
         // before the solid bodies push each other.
         auto& hit = bus.addComponent<engine::BoxCollider>();
         hit.isTrigger = true;
-        hit.size = spec.colliderSize + glm::vec3(0.2f, 0.0f, 0.3f);
-        hit.center = spec.colliderCenter;
+        hit.size = dims.colliderSize + glm::vec3(0.2f, 0.0f, 0.3f);
+        hit.center = dims.colliderCenter;
         auto& det = bus.addComponent<game::crash>();
         det.RespawnPannel = r.hud.RespawnPannel;
         det.fillImage = r.hud.respawnFill;
@@ -139,14 +139,14 @@ SharedRig buildRig(Scene& s) {
         while (halos.halolights.size() < 2) halos.halolights.push_back(nullptr);
         bus.setActive(false);
 
-        float len = spec.length;
-        r.doorCams.push_back(&busCamera(s, bus, "DoorCam" + std::to_string(i), {-spec.width - 4.5f, 3.2f, len * 0.5f + 3.0f},
-                                        {-spec.width * 0.5f, 1.0f, len * 0.25f}));
-        r.sideCams.push_back(&busCamera(s, bus, "SideCam" + std::to_string(i), {-spec.width * 0.5f - 0.5f, spec.height * 0.8f, -len * 0.5f - 1.0f},
-                                        {0.0f, spec.height * 0.5f, len}));
-        r.frontCams.push_back(&busCamera(s, bus, "FrontCam" + std::to_string(i), {0.0f, spec.height * 0.75f, len * 0.42f},
-                                         {0.0f, spec.height * 0.6f, len * 3.0f}));
-        r.subCams.push_back(&busCamera(s, bus, "SubCam" + std::to_string(i), {0.0f, spec.height + 6.0f, -len * 1.4f},
+        float len = dims.length;
+        r.doorCams.push_back(&busCamera(s, bus, "DoorCam" + std::to_string(i), {-dims.width - 4.5f, 3.2f, len * 0.5f + 3.0f},
+                                        {-dims.width * 0.5f, 1.0f, len * 0.25f}));
+        r.sideCams.push_back(&busCamera(s, bus, "SideCam" + std::to_string(i), {-dims.width * 0.5f - 0.5f, dims.height * 0.8f, -len * 0.5f - 1.0f},
+                                        {0.0f, dims.height * 0.5f, len}));
+        r.frontCams.push_back(&busCamera(s, bus, "FrontCam" + std::to_string(i), {0.0f, dims.height * 0.75f, len * 0.42f},
+                                         {0.0f, dims.height * 0.6f, len * 3.0f}));
+        r.subCams.push_back(&busCamera(s, bus, "SubCam" + std::to_string(i), {0.0f, dims.height + 6.0f, -len * 1.4f},
                                        {0.0f, 0.0f, len}));
         GameObject& conf = buildConfetti(s, nullptr);
         r.particles.push_back(&conf);

@@ -18,22 +18,22 @@ using MaterialPtr = std::shared_ptr<engine::Material>;
 
 namespace {
 
-BusSpec makeSpec(const char* name, float L, float W, float H, float mass, float wr, float clr, std::vector<float> axles,
+BusDimensions makeDimensions(const char* name, float L, float W, float H, float mass, float wr, float clr, std::vector<float> axles,
                  std::array<glm::vec3, 3> paints) {
-    BusSpec s{name, L, W, H, axles.front() - axles.back(), mass, wr, clr, std::move(axles), {}, {}, paints};
+    BusDimensions s{name, L, W, H, axles.front() - axles.back(), mass, wr, clr, std::move(axles), {}, {}, paints};
     s.colliderSize = {W, H - clr, L};
     s.colliderCenter = {0, clr + (H - clr) / 2, 0};
     return s;
 }
 
-const BusSpec kSpecs[kBusCount] = {
-    makeSpec("Minibus", 7.0f, 2.2f, 2.75f, 4500, 0.38f, 0.30f, {2.3f, -1.9f},
+const BusDimensions kDimensions[kBusCount] = {
+    makeDimensions("Minibus", 7.0f, 2.2f, 2.75f, 4500, 0.38f, 0.30f, {2.3f, -1.9f},
              {glm::vec3{0.95f, 0.76f, 0.10f}, {0.20f, 0.45f, 0.85f}, {0.20f, 0.62f, 0.35f}}),
-    makeSpec("City bus", 10.5f, 2.5f, 3.1f, 11000, 0.50f, 0.32f, {3.0f, -2.6f},
+    makeDimensions("City bus", 10.5f, 2.5f, 3.1f, 11000, 0.50f, 0.32f, {3.0f, -2.6f},
              {glm::vec3{0.82f, 0.12f, 0.12f}, {0.12f, 0.32f, 0.72f}, {0.95f, 0.52f, 0.10f}}),
-    makeSpec("Coach", 12.2f, 2.55f, 3.6f, 14000, 0.52f, 0.40f, {3.9f, -2.4f, -3.0f},
+    makeDimensions("Coach", 12.2f, 2.55f, 3.6f, 14000, 0.52f, 0.40f, {3.9f, -2.4f, -3.0f},
              {glm::vec3{0.80f, 0.81f, 0.86f}, {0.42f, 0.20f, 0.58f}, {0.08f, 0.52f, 0.55f}}),
-    makeSpec("Double-decker", 13.8f, 2.55f, 4.3f, 16500, 0.52f, 0.32f, {4.6f, -2.4f, -3.0f},
+    makeDimensions("Double-decker", 13.8f, 2.55f, 4.3f, 16500, 0.52f, 0.32f, {4.6f, -2.4f, -3.0f},
              {glm::vec3{0.78f, 0.08f, 0.10f}, {0.10f, 0.45f, 0.22f}, {0.10f, 0.16f, 0.38f}}),
 };
 
@@ -71,7 +71,7 @@ glm::quat lookRotation(glm::vec3 from, glm::vec3 to) { return glm::quatLookAt(-g
 
 class BusBuilder {
 public:
-    BusBuilder(engine::Scene& s, int index, const MaterialSet& tyres) : s_(s), i_(index), spec_(kSpecs[index]), tyres_(tyres) {
+    BusBuilder(engine::Scene& s, int index, const MaterialSet& tyres) : s_(s), i_(index), dims_(kDimensions[index]), tyres_(tyres) {
         glass_ = material({0.16f, 0.22f, 0.28f, 1});
         trim_ = material({0.12f, 0.12f, 0.13f, 1});
         metal_ = material({0.70f, 0.71f, 0.74f, 1});
@@ -82,7 +82,7 @@ public:
     }
 
     BusParts run(GameObject* parent) {
-        const BusSpec& b = spec_;
+        const BusDimensions& b = dims_;
         p_.index = i_;
         p_.doorClip = "openDoorBus" + std::to_string(i_ + 1);
         for (int k = 0; k < 3; ++k) {
@@ -117,10 +117,10 @@ private:
     }
 
     // z of the front face of the passenger space (the minibus has a bonnet ahead of it).
-    float cabinFront() const { return i_ == 0 ? spec_.length / 2 - 0.9f : spec_.length / 2; }
+    float cabinFront() const { return i_ == 0 ? dims_.length / 2 - 0.9f : dims_.length / 2; }
 
     std::shared_ptr<Mesh> bodyMesh() const {
-        const BusSpec& b = spec_;
+        const BusDimensions& b = dims_;
         auto m = std::make_shared<Mesh>();
         float bodyH = b.height - b.clearance;
         if (i_ == 0) {
@@ -138,7 +138,7 @@ private:
     }
 
     void windows() {
-        const BusSpec& b = spec_;
+        const BusDimensions& b = dims_;
         float rearZ = -b.length / 2 + 0.5f, frontZ = cabinFront() - 0.35f;
         auto band = [&](float y0, float y1) {
             for (float side : {-1.0f, 1.0f})
@@ -167,7 +167,7 @@ private:
     }
 
     void doors() {
-        const BusSpec& b = spec_;
+        const BusDimensions& b = dims_;
         struct Layout {
             float z, width;
             DoorInfo::Motion motion;
@@ -203,7 +203,7 @@ private:
     }
 
     void wheels() {
-        const BusSpec& b = spec_;
+        const BusDimensions& b = dims_;
         auto tyreMesh = cylinder(b.wheelRadius, 0.32f, 18);
         auto hubMesh = cylinder(b.wheelRadius * 0.5f, 0.34f, 12);
         for (float z : b.axleZ)
@@ -216,7 +216,7 @@ private:
     }
 
     void lamps() {
-        const BusSpec& b = spec_;
+        const BusDimensions& b = dims_;
         float front = b.length / 2 + 0.02f, back = -b.length / 2 - 0.02f, y = b.clearance + 0.55f;
         for (float side : {1.0f, -1.0f}) {
             auto& list = side > 0 ? p_.indicatorsLeft : p_.indicatorsRight;
@@ -233,7 +233,7 @@ private:
     }
 
     void points() {
-        const BusSpec& b = spec_;
+        const BusDimensions& b = dims_;
         float doorZ = p_.doorInfo[0].closed.z;
         p_.doorPoint = &s_.create("DoorPoint", p_.root);
         p_.doorPoint->transform.localPosition = {-(b.width / 2 + 0.9f), 0, doorZ};
@@ -286,7 +286,7 @@ private:
 
     engine::Scene& s_;
     int i_;
-    const BusSpec& spec_;
+    const BusDimensions& dims_;
     const MaterialSet& tyres_;
     BusParts p_;
     MaterialPtr glass_, trim_, metal_, amber_, tail_, halo_, head_;
@@ -294,7 +294,7 @@ private:
 
 }  // namespace
 
-const BusSpec& busSpec(int index) { return kSpecs[index >= 0 && index < kBusCount ? index : 0]; }
+const BusDimensions& busDimensions(int index) { return kDimensions[index >= 0 && index < kBusCount ? index : 0]; }
 
 MaterialSet makeTyreMaterials() {
     MaterialSet set = {material({0.10f, 0.10f, 0.10f, 1}), material({1, 1, 1, 1}, tyreTexture(1)),

@@ -19,7 +19,7 @@ inline constexpr int kBusCount = 4;
 
 // Bus local axes: +Z forward, +Y up, origin on the ground under the middle of the body.
 // The doors are on local -X: with right-handed axes that is the driver's right, the kerb side.
-struct BusSpec {
+struct BusDimensions {
     const char* name;
     float length, width, height;
     float wheelbase;         // first to last axle
@@ -33,7 +33,7 @@ struct BusSpec {
 };
 
 // Index 0..3; out-of-range indices give bus 0 rather than a crash.
-const BusSpec& busSpec(int index);
+const BusDimensions& busDimensions(int index);
 
 struct DoorInfo {
     GameObject* door = nullptr;

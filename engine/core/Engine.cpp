@@ -138,7 +138,6 @@ void Engine::frame(double realDt) {
     ui_->collect(s);
     renderer_->render(s, *ui_);
     routines_.resumeEndOfFrame();
-    for (auto& hook : frameEndHooks_) hook(*this);
 
     // 8. durable prefs, deferred destruction, pending scene load
     prefs_->commit();

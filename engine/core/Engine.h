@@ -85,9 +85,6 @@ public:
     UISystem& ui() { return *ui_; }
     PlatformServices& platform() { return platform_; }
 
-    // Frame-end hooks run after rendering and end-of-frame routines (capture, recording).
-    void addFrameEndHook(std::function<void(Engine&)> hook) { frameEndHooks_.push_back(std::move(hook)); }
-
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     bool headless() const { return cfg_.headless; }
@@ -110,7 +107,6 @@ private:
     std::unique_ptr<Scene> scene_;
     std::string pendingScene_;
     std::vector<std::string> sceneRequests_;
-    std::vector<std::function<void(Engine&)>> frameEndHooks_;
     double fixedAccumulator_ = 0.0;
     bool quitRequested_ = false;
     bool freshScene_ = false;

@@ -57,12 +57,6 @@ struct WaitSeconds {  // game time: holds while the time scale is 0
     void await_suspend(Routine::CoHandle h) const;
     void await_resume() const noexcept {}
 };
-struct WaitRealSeconds {  // unscaled time: runs through a pause
-    double seconds;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::CoHandle h) const;
-    void await_resume() const noexcept {}
-};
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::CoHandle h) const;
@@ -76,7 +70,6 @@ struct EndOfFrame {
 };
 
 inline WaitSeconds waitSeconds(double s) { return {s}; }
-inline WaitRealSeconds waitRealSeconds(double s) { return {s}; }
 inline NextFrame nextFrame() { return {}; }
 inline EndOfFrame endOfFrame() { return {}; }
 

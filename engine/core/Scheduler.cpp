@@ -42,9 +42,6 @@ void Scheduler::clear() {
 void WaitSeconds::await_suspend(Routine::CoHandle h) const {
     h.promise().runner->suspendFor(*h.promise().entry, RoutineEntry::Wait::GameTime, seconds);
 }
-void WaitRealSeconds::await_suspend(Routine::CoHandle h) const {
-    h.promise().runner->suspendFor(*h.promise().entry, RoutineEntry::Wait::RealTime, seconds);
-}
 void NextFrame::await_suspend(Routine::CoHandle h) const {
     h.promise().runner->suspendFor(*h.promise().entry, RoutineEntry::Wait::NextFrame, 0.0);
 }
@@ -114,10 +111,6 @@ void RoutineRunner::suspendFor(RoutineEntry& e, RoutineEntry::Wait w, double sec
             s.due = time_.time + std::max(0.0, seconds);
             staged_.push_back(s);
             break;
-        case RoutineEntry::Wait::RealTime:
-            s.due = time_.unscaledTime + std::max(0.0, seconds);
-            staged_.push_back(s);
-            break;
         case RoutineEntry::Wait::NextFrame:
             nextFrame_.push_back(s);
             break;
@@ -158,9 +151,8 @@ void RoutineRunner::promoteStaged() {
             staged_[i] = staged_.back();
             staged_.pop_back();
             if (stale) continue;
-            auto& heap = s.e->wait == RoutineEntry::Wait::RealTime ? realHeap_ : gameHeap_;
-            heap.push_back(s);
-            std::push_heap(heap.begin(), heap.end(), later);
+            gameHeap_.push_back(s);
+            std::push_heap(gameHeap_.begin(), gameHeap_.end(), later);
         } else {
             ++i;
         }
@@ -179,7 +171,6 @@ void RoutineRunner::drainHeap(std::vector<Slot>& heap, double now) {
 void RoutineRunner::resumeDue() {
     if (!staged_.empty()) promoteStaged();
     drainHeap(gameHeap_, time_.time);
-    drainHeap(realHeap_, time_.unscaledTime);
     if (!nextFrame_.empty()) {
         nextFrameSwap_.clear();
         std::swap(nextFrame_, nextFrameSwap_);

@@ -36,7 +36,7 @@ private:
 };
 
 struct RoutineEntry {
-    enum class Wait { None, GameTime, RealTime, NextFrame, EndOfFrame };
+    enum class Wait { None, GameTime, NextFrame, EndOfFrame };
     Routine::CoHandle h{};
     Component* owner = nullptr;
     Wait wait = Wait::None;
@@ -58,7 +58,7 @@ public:
     RoutineHandle start(Component& owner, Routine r);
     void stop(const RoutineHandle& h);
     void stopAll(Component& owner);
-    void resumeDue();         // game-time waits, real-time waits and next-frame waits
+    void resumeDue();         // game-time waits and next-frame waits
     void resumeEndOfFrame();  // after rendering
     std::size_t active() const { return activeCount_; }
 
@@ -82,7 +82,7 @@ private:
     const Time& time_;
     std::vector<std::unique_ptr<RoutineEntry>> pool_;
     std::vector<RoutineEntry*> free_;
-    std::vector<Slot> gameHeap_, realHeap_;
+    std::vector<Slot> gameHeap_;
     std::vector<Slot> staged_;  // waits begun this frame; promoted at the next resume phase
     std::vector<Slot> nextFrame_, nextFrameSwap_;
     std::vector<Slot> endOfFrame_, endOfFrameSwap_;

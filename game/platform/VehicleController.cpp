@@ -143,7 +143,7 @@ void VehicleController::readControls(float dt) {
 
     // Desktop brake held at a standstill (and no gas) turns into backing up until it is let go;
     // the short wait keeps a stop at a kerb from lurching straight back.
-    if (deskBrake < 0.05f || throttleInput > 0.05f || !forward_) {
+    if (deskBrake < 0.05f || throttleInput > 0.05f || !forwardSelected()) {
         backingUp_ = false;
         standstill_ = 0.0f;
     } else if (!backingUp_) {
@@ -158,7 +158,7 @@ void VehicleController::drive() {
     if (!vehicle_ || vehicle_->wheels.size() < 4) return;
     const BusModel& m = model();
     float v = speedKmh();
-    bool reverse = !forward_ || backingUp_;
+    bool reverse = !forwardSelected() || backingUp_;
     float top = reverse ? m.reverseTopSpeedKmh : m.topSpeedKmh;
     float along = reverse ? -v : v;  // speed in the chosen direction
     float share = std::max(along, 0.0f) / top;

@@ -5,6 +5,7 @@
 #include "engine/physics/RaycastVehicle.h"
 #include "game/platform/BusModel.h"
 #include "game/shared/Common.h"
+#include "game/world/FR.h"
 
 namespace game {
 
@@ -43,10 +44,10 @@ public:
     float brakeInput = 0.0f;
     float handbrakeInput = 0.0f;
 
-    // The direction selector's choice: true drives ahead, false backs up (the direction selector
-    // component calls this from its forward and reverse buttons). Forward at start.
-    void setDirection(bool forward) { forward_ = forward; }
-    bool forwardSelected() const { return forward_; }
+    // The direction selector's choice, true ahead and false backing up: one process-wide state,
+    // FR::forwardSelected, which the selector's forward and reverse buttons set.
+    static void setDirection(bool forward) { FR::forwardSelected = forward; }
+    static bool forwardSelected() { return FR::forwardSelected; }
 
     const BusModel& model() const { return BusModel::forIndex(busIndex); }
     // Signed along the bus's heading, km/h.
@@ -71,7 +72,6 @@ private:
     Routine hideHalosLater();
 
     engine::RaycastVehicle* vehicle_ = nullptr;
-    bool forward_ = true;
     bool backingUp_ = false;  // desktop brake held at a standstill
     float standstill_ = 0.0f;
     std::deque<engine::RoutineHandle> pendingHides_;

@@ -48,10 +48,10 @@ TEST_F(BusModelsTest, FourVisiblyDifferentBuses) {
         EXPECT_EQ(b.body->getComponent<engine::MeshRenderer>()->material, b.paints[0]);
         for (const auto& p : b.paints) colours.insert({p->color.r, p->color.g, p->color.b});
         // Tyres stand on the ground, two per axle, with the tyre set on them.
-        EXPECT_EQ(b.tyres.size(), 2 * busSpec(i).axleZ.size());
+        EXPECT_EQ(b.tyres.size(), 2 * busDimensions(i).axleZ.size());
         for (GameObject* t : b.tyres) {
             EXPECT_EQ(t->getComponent<engine::MeshRenderer>()->material, tyres[0]);
-            EXPECT_NEAR(t->transform.localPosition.y, busSpec(i).wheelRadius, 1e-5);
+            EXPECT_NEAR(t->transform.localPosition.y, busDimensions(i).wheelRadius, 1e-5);
         }
         EXPECT_EQ(b.indicatorsLeft.size(), 2u);
         EXPECT_EQ(b.indicatorsRight.size(), 2u);
@@ -77,7 +77,7 @@ TEST_F(BusModelsTest, DoorClipOpensBothDoorsOnTheKerbSide) {
     for (int i = 0; i < kBusCount; ++i) {
         SCOPED_TRACE(i);
         const BusParts& b = buses[std::size_t(i)];
-        float halfWidth = busSpec(i).width / 2;
+        float halfWidth = busDimensions(i).width / 2;
         for (const DoorInfo& d : b.doorInfo) {
             EXPECT_LT(d.closed.x, -halfWidth);
             EXPECT_EQ(d.door->getComponent<engine::MeshRenderer>()->material, b.paints[0]);
@@ -94,7 +94,7 @@ TEST_F(BusModelsTest, DoorPointAndCamerasFaceTheDoor) {
         SCOPED_TRACE(i);
         const BusParts& b = buses[std::size_t(i)];
         glm::vec3 door = b.doorPoint->transform.position();
-        EXPECT_LT(b.doorPoint->transform.localPosition.x, -busSpec(i).width / 2);
+        EXPECT_LT(b.doorPoint->transform.localPosition.x, -busDimensions(i).width / 2);
         EXPECT_NEAR(door.y, 0.0f, 1e-5);
         glm::vec3 cam = b.sideCameraMount->transform.position();
         glm::vec3 toDoor = glm::normalize(door + glm::vec3(0, 1.2f, 0) - cam);
@@ -105,8 +105,8 @@ TEST_F(BusModelsTest, DoorPointAndCamerasFaceTheDoor) {
 
 // A bus number read from a damaged saved key still gives a bus.
 TEST_F(BusModelsTest, OutOfRangeIndexGivesTheFirstBus) {
-    EXPECT_STREQ(busSpec(7).name, busSpec(0).name);
-    EXPECT_STREQ(busSpec(-1).name, busSpec(0).name);
+    EXPECT_STREQ(busDimensions(7).name, busDimensions(0).name);
+    EXPECT_STREQ(busDimensions(-1).name, busDimensions(0).name);
     BusParts b = buildBus(scene(), 9, tyres);
     EXPECT_EQ(b.index, 0);
     EXPECT_EQ(b.doorClip, "openDoorBus1");

@@ -4,6 +4,7 @@
 #include "content/EventProbe.h"
 #include "content/assets/Meshes.h"
 #include "content/scenes/BuiltinScenes.h"
+#include "content/scenes/DemoScene.h"
 #include "game/frontend/LoadLevel.h"
 #include "game/platform/ChaseCamera.h"
 #include "game/platform/SteeringWheel.h"
@@ -51,21 +52,7 @@ std::string drivingLine(const game::VehicleController& vc, const GameObject& bus
 }
 
 void build(Scene& s, bool printEvents) {
-    s.renderSettings.skyColor = {0.55f, 0.72f, 0.92f};
-    GameObject& sun = s.create("Sun");
-    sun.addComponent<engine::DirectionalLight>();
-    sun.transform.setEulerAngles({50, -30, 0});
-
-    GameObject& ground = s.create("Ground");
-    auto& gr = ground.addComponent<engine::MeshRenderer>();
-    gr.mesh = plane({600, 600}, {60, 60});
-    gr.material = material({0.36f, 0.55f, 0.30f, 1});
-    gr.isStatic = true;
-    ground.addComponent<engine::BoxCollider>().size = {600, 0.2f, 600};
-    ground.transform.localPosition = {0, -0.1f, 0};
-    GameObject& road = meshObject(s, "Road", nullptr, plane({12, 600}), material({0.22f, 0.22f, 0.24f, 1}));
-    road.getComponent<engine::MeshRenderer>()->isStatic = true;
-    road.transform.localPosition = {0, 0.01f, 0};
+    buildDemoGround(s, {.size = 600.0f, .roadWidth = 12.0f, .roadLength = 600.0f, .roadCentreZ = 0.0f});
 
     int busIndex = game::keys::busIndex(s.engine().prefs());
     const game::BusModel& m = game::BusModel::forIndex(busIndex);

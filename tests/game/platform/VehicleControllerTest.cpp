@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "game/world/FR.h"
 #include "engine/input/ScriptedInput.h"
 #include "game/frontend/LoadLevel.h"
 #include "game/platform/BusBody.h"
@@ -199,14 +200,18 @@ TEST_F(DrivingTest, ABusHeldAtSpeedStopsWithinOneStepAndStaysPut) {
 
 TEST_F(DrivingTest, ReverseDirectionBacksUpAndDesktopBrakeAtAStandstillReverses) {
     drivingScene();
-    vc->setDirection(false);
+    // The on-screen direction selector is what picks the direction.
+    auto& selector = scene().create("Selector").addComponent<game::FR>();
+    frames(1);
+    selector.reverseMove();
+    EXPECT_FALSE(vc->forwardSelected());
     key(Key::Up, true);
     frames(120);
     key(Key::Up, false);
     EXPECT_LT(speed(), -5.0f);
     EXPECT_GT(speed(), -vc->model().reverseTopSpeedKmh - 1.0f);
     // Forward again, the keyboard's brake stops the bus, and held on it backs the bus up.
-    vc->setDirection(true);
+    selector.forwardMove();
     key(Key::Down, true);
     bool stopped = false;
     for (int i = 0; i < 240; ++i) {
