@@ -214,7 +214,7 @@ void buildSetup(Scene& s, const LevelFile& lf, GameObject& root, SharedRig& rig,
             body.setKinematic(true);
             auto& box = f.root->addComponent<engine::BoxCollider>();
             box.isTrigger = true;
-            box.size = {0.8f, 1.8f, 0.8f};
+            box.size = {kPassengerVolumeWidth, 1.8f, kPassengerVolumeWidth};
             box.center = {0, 0.9f, 0};
             f.root->setActive(shown);
             return f.root;

@@ -5,10 +5,12 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/assets/Figures.h"
 #include "content/assets/Meshes.h"
 #include "content/world/WorldTextures.h"
 #include "engine/anim/Animation.h"
 #include "engine/physics/Physics.h"
+#include "game/platform/BusModel.h"
 
 namespace content::world {
 
@@ -236,7 +238,10 @@ private:
         const BusDimensions& b = dims_;
         float doorZ = p_.doorInfo[0].closed.z;
         p_.doorPoint = &s_.create("DoorPoint", p_.root);
-        p_.doorPoint->transform.localPosition = {-(b.width / 2 + 0.9f), 0, doorZ};
+        // A boarding walk ends when the bus enters the passenger's volume, so a passenger standing
+        // on the door point must reach into the solid body (which may be wider than the drawn one).
+        float half = std::max(b.width, game::BusModel::forIndex(i_).width) / 2;
+        p_.doorPoint->transform.localPosition = {-(half + kPassengerVolumeWidth / 2 - 0.1f), 0, doorZ};
 
         glm::vec3 side{-(b.width / 2 + 5.5f), 2.6f, doorZ + 5.0f};
         p_.sideCameraMount = &s_.create("SideCameraMount", p_.root);
