@@ -6,6 +6,7 @@
 #include "game/passengers/pickDrop.h"
 #include "game/platform/BusBody.h"
 #include "game/play/GameStart.h"
+#include "game/play/LevelManager.h"
 
 namespace game {
 
@@ -51,8 +52,11 @@ void openDoor::openDoors() {
 }
 
 void openDoor::closedoor() {
-    // At the final station the bus stays where the win froze it.
-    if (!GameStart::winBool) holdBus(buss, false);
+    // Won here: the bus stays where the win froze it, and the route stays on its final stop.
+    // Moving on would hide that stop's walker, the one thing that keeps the win raised, and
+    // the countdown would resume behind the complete panel.
+    if (GameStart::winBool || LevelManager::isComplete) return;
+    holdBus(buss, false);
     activeArrow::cubeIndex += 1;
     activeArrow::cubeChanged = true;
 }

@@ -7,6 +7,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/Render.h"
 #include "game/frontend/LevelSelection.h"
+#include "game/platform/DesktopAds.h"
 #include "game/play/GameStart.h"
 #include "game/shared/Common.h"
 #include "game/shared/Registry.h"
@@ -128,6 +129,12 @@ bool Scenario::tap(engine::GameObject* button) {
     input->add(engine.time().frameCount + 1, "click", {std::to_string(px.x), std::to_string(px.y)});
     frames(2);
     return reached;
+}
+
+bool Scenario::closeAdvert() {
+    for (const char* name : {game::DesktopAds::kCloseButton, game::DesktopAds::kSkipButton})
+        if (engine::GameObject* b = live(name)) return tap(b);
+    return false;
 }
 
 void Scenario::press(engine::Key key) {

@@ -58,6 +58,8 @@ protected:
     bool tap(const std::string& buttonName);
     bool tap(engine::GameObject* button);
     void press(engine::Key key);  // down this frame, up the next
+    // Closes a full-screen desktop advert the way a player does, with its close or skip button.
+    bool closeAdvert();
 
     engine::Engine engine{{.headless = true}};
     engine::ScriptedInput* input = nullptr;

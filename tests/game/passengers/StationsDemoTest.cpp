@@ -14,8 +14,8 @@ TEST_F(PassengersFixture, StationsDemoServesEveryStopAndWins) {
     seconds(50.0);
     EXPECT_FALSE(GameStart::failBool);
     EXPECT_TRUE(LevelManager::isComplete);
-    // Four stops and one checkpoint, each advancing the route once.
-    EXPECT_EQ(activeArrow::cubeIndex, 5);
+    // Three stops and one checkpoint advance the route; the winning stop keeps it.
+    EXPECT_EQ(activeArrow::cubeIndex, 4);
     EXPECT_TRUE(demoBus->getComponent<engine::Rigidbody>()->isKinematic()) << "held where the win froze it";
     EXPECT_FALSE(scene().findByName("Barrier")->activeSelf());
 }
