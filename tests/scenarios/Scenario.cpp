@@ -121,8 +121,8 @@ bool Scenario::tap(engine::GameObject* button) {
     engine.ui().collect(engine.scene());
     glm::vec2 at = rect->rect().center();
     engine::RectTransform* top = engine.ui().hit(at);
-    bool reached = false;
-    for (engine::GameObject* g = top ? &top->gameObject() : nullptr; g && !reached; g = g->parent()) reached = g == button;
+    // The press goes to the element hit, so the button itself must be on top, not even a child.
+    bool reached = top && &top->gameObject() == button;
     EXPECT_TRUE(reached) << button->name << " is covered at its centre by "
                          << (top ? top->gameObject().name : std::string("nothing"));
     glm::vec2 px = engine.ui().toWindow(at);
