@@ -4,6 +4,7 @@
 
 #include "content/scenes/LevelScenes.h"
 #include "content/scenes/MainMenuScene.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/Render.h"
 #include "game/frontend/LevelSelection.h"
@@ -129,6 +130,36 @@ bool Scenario::tap(engine::GameObject* button) {
     input->add(engine.time().frameCount + 1, "click", {std::to_string(px.x), std::to_string(px.y)});
     frames(2);
     return reached;
+}
+
+void Scenario::placeBus(glm::vec3 target, glm::vec3 from, float distance) {
+    engine::GameObject* b = bus();
+    ASSERT_NE(b, nullptr);
+    glm::vec3 dir = target - from;
+    dir.y = 0;
+    dir = glm::normalize(dir);
+    glm::vec3 at = target - dir * distance;
+    at.y = b->transform.position().y;
+    b->transform.setPosition(at);
+    b->transform.lookAt(at + dir);
+    if (auto* rb = b->getComponent<engine::Rigidbody>()) {
+        rb->setVelocity(glm::vec3(0));
+        rb->setAngularVelocity(glm::vec3(0));
+    }
+}
+
+void Scenario::drive(float throttle, float steer, float brake) {
+    auto f = engine.time().frameCount + 1;
+    input->add(f, "throttle", {std::to_string(throttle)});
+    input->add(f, "steer", {std::to_string(steer)});
+    input->add(f, "brake", {std::to_string(brake)});
+}
+
+std::vector<engine::GameObject*> Scenario::tagged(const std::string& tag) const {
+    std::vector<engine::GameObject*> out;
+    for (const auto& o : const_cast<engine::Engine&>(engine).scene().objects())
+        if (o->tag == tag && o->isLive()) out.push_back(o.get());
+    return out;
 }
 
 bool Scenario::closeAdvert() {
