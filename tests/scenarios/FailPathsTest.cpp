@@ -109,8 +109,14 @@ TEST_F(FailPaths, RunningIntoAWaitingPassengerFails) {
     for (auto* m : engine.scene().all<game::movePerson>())
         if (m->gameObject().isLive()) waiting = m;
     ASSERT_NE(waiting, nullptr);
+    // Straight from the stopping bay onto the pavement where the passenger waits.
     glm::vec3 p = waiting->gameObject().transform.position();
-    placeBus(p, bus()->transform.position(), 12.0f);
+    engine::GameObject* stop = nullptr;
+    for (engine::GameObject* g = &waiting->gameObject(); g && !stop; g = g->parent())
+        for (engine::GameObject* c : g->children())
+            if (c->name == "StopPoint") stop = c;
+    ASSERT_NE(stop, nullptr);
+    placeBus(p, stop->transform.position(), 8.0f);
     drive(0.6f);
     EXPECT_TRUE(failPanelWithin(10)) << "the bus ran into a waiting passenger and drove on";
     EXPECT_FALSE(shown("RespawnPanel")) << "a passenger is not traffic: no respawn";
