@@ -113,20 +113,30 @@ bool Scenario::tap(const std::string& buttonName) {
     return b && tap(b);
 }
 
-bool Scenario::tap(engine::GameObject* button) {
+bool Scenario::reachable(const std::string& buttonName) {
+    engine::GameObject* b = live(buttonName);
+    EXPECT_NE(b, nullptr) << "no live button " << buttonName;
+    return b && reachable(b);
+}
+
+bool Scenario::reachable(engine::GameObject* button) {
     auto* rect = button->getComponent<engine::RectTransform>();
-    if (!rect) {
-        ADD_FAILURE() << button->name << " has no rectangle";
+    if (!rect || !button->getComponent<engine::UIButton>()) {
+        ADD_FAILURE() << button->name << " is not a button";
         return false;
     }
     engine.ui().collect(engine.scene());
-    glm::vec2 at = rect->rect().center();
-    engine::RectTransform* top = engine.ui().hit(at);
+    engine::RectTransform* top = engine.ui().hit(rect->rect().center());
     // The press goes to the element hit, so the button itself must be on top, not even a child.
     bool reached = top && &top->gameObject() == button;
     EXPECT_TRUE(reached) << button->name << " is covered at its centre by "
                          << (top ? top->gameObject().name : std::string("nothing"));
-    glm::vec2 px = engine.ui().toWindow(at);
+    return reached;
+}
+
+bool Scenario::tap(engine::GameObject* button) {
+    bool reached = reachable(button);
+    glm::vec2 px = engine.ui().toWindow(button->getComponent<engine::RectTransform>()->rect().center());
     input->add(engine.time().frameCount + 1, "click", {std::to_string(px.x), std::to_string(px.y)});
     frames(2);
     return reached;

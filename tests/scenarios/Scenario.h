@@ -59,6 +59,9 @@ protected:
     // that point does not find the button (something lies over it); returns whether it was hit.
     bool tap(const std::string& buttonName);
     bool tap(engine::GameObject* button);
+    // The same check without the press.
+    bool reachable(engine::GameObject* button);
+    bool reachable(const std::string& buttonName);
     void press(engine::Key key);  // down this frame, up the next
     // Test set-up, as if the player had driven there: the bus stands `distance` before `target`
     // on the line from `from`, facing it. What it then touches is the physics world's doing.

@@ -122,5 +122,58 @@ TEST_F(Screens, LevelPanelsStayClearOfTheBanners) {
     expectClearOfBanners("complete");
 }
 
+// Every button of the level's panels takes a finger at its centre, each on the panel as the
+// player meets it.
+TEST_F(Screens, EveryLevelPanelButtonTakesItsTap) {
+    // Level 1 opens on its tutorial; its weather instructions come with rain.
+    startLevel({.level = 1, .mode = 4, .autopilot = false});
+    frames(2);
+    EXPECT_TRUE(tap("ModeInstructionCloseBtn"));
+    EXPECT_TRUE(reachable("TutorialCloseBtn"));
+    EXPECT_TRUE(tap("TutorialCloseBtn"));
+    seconds(5);
+    for (const char* b : {"PauseBtn", "CameraBtn", "ShareBtn", "SteerLeftBtn", "SteerRightBtn", "GasBtn", "BrakeBtn",
+                          "HandbrakeBtn", "ForwardBtn", "ReverseBtn"})
+        EXPECT_TRUE(reachable(b));
+    ASSERT_TRUE(tap("PauseBtn"));
+    closeAdvert();
+    for (const char* b : {"ResumeBtn", "PauseReplayBtn", "PauseMenuBtn", "PromoPause"}) EXPECT_TRUE(reachable(b));
+    for (const char* b : {"SoundOffBtn", "SoundOnBtn"}) EXPECT_TRUE(tap(b));
+    // The steering modes cycle: each shows the next.
+    for (int i = 0; i < 3; ++i)
+        for (const char* b : {"TiltBtn", "WheelBtn", "BtnBtn"})
+            if (shown(b)) {
+                EXPECT_TRUE(tap(b));
+                break;
+            }
+    EXPECT_TRUE(tap("ResumeBtn"));
+
+    // The level won with the autopilot: the complete panel, the double-coins offer.
+    startLevel({.level = 11});
+    ASSERT_TRUE(runUntil([] { return game::LevelManager::winBool; }, 200));
+    closeAdvert();
+    for (const char* b : {"NextBtn", "CompleteReplayBtn", "CompleteMenuBtn", "PromoComplete"}) EXPECT_TRUE(reachable(b));
+    ASSERT_TRUE(runUntil([this] { return shown("DoubleCoinsPanel"); }, 5)) << "no double-coins offer";
+    EXPECT_TRUE(reachable("DoubleUpBtn"));
+    ASSERT_TRUE(runUntil([this] { return shown("NoThanksDC"); }, 10));
+    EXPECT_TRUE(tap("NoThanksDC"));
+    // With every level done, "Next" asks for a rating.
+    engine.prefs().setInt("Level20", 1);
+    ASSERT_TRUE(tap("NextBtn"));
+    closeAdvert();
+    for (const char* b : {"Star_onestar", "Star_twostar", "Star_threestar", "Star_fourstar", "Star_fivestar"})
+        EXPECT_TRUE(reachable(b));
+    EXPECT_TRUE(tap("Star_onestar"));
+    EXPECT_TRUE(reachable("RateLowClose"));
+    EXPECT_TRUE(tap("Star_fivestar"));
+    for (const char* b : {"RateLinkBtn", "RateHighClose"}) EXPECT_TRUE(reachable(b));
+
+    // Time up: the fail panel.
+    startLevel({.level = 11, .autopilot = false});
+    ASSERT_TRUE(runUntil([this] { return shown("FailPanel"); }, 120));
+    closeAdvert();
+    for (const char* b : {"FailReplayBtn", "FailMenuBtn", "PromoFail"}) EXPECT_TRUE(reachable(b));
+}
+
 }  // namespace
 }  // namespace scenario
