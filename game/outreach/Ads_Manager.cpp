@@ -43,7 +43,7 @@ void Ads_Manager::awake() {
         scene().destroy(gameObject());
         return;
     }
-    Instance = this;
+    publish(Instance, this);
     gameObject().persistent = true;
 }
 
@@ -62,7 +62,7 @@ void Ads_Manager::onDestroy() {
     unsubscribeAll(smallSubs_);
     unsubscribeAll(largeSubs_);
     unsubscribeAll(interstitialSubs_);
-    if (Instance == this) Instance = nullptr;
+    withdraw(Instance, this);
 }
 
 void Ads_Manager::InitializeAds() {

@@ -13,13 +13,13 @@
 namespace game {
 
 void crash::start() {
-    instance = this;
+    publish(instance, this);
     carCrash = false;
     personCrash = false;
 }
 
 void crash::onDestroy() {
-    if (instance == this) instance = nullptr;
+    withdraw(instance, this);
 }
 
 void crash::onTriggerEnter(engine::Collider& other) { hitBy(bodyObject(other), &other); }
