@@ -18,7 +18,7 @@
 #include "bench/window/BenchCity.h"
 #include "content/scenes/BuiltinScenes.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Png.h"
+#include "engine/render/Png.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
             auto t0 = Clock::now();
             eng.frame();
             if (!png.empty() && f == std::min(frames - 1, 90)) {
-                if (auto img = gl->capture(); !img || !pf::writePng(*img, png))
+                if (auto img = gl->capture(); !img || !engine::writePng(*img, png))
                     std::fprintf(stderr, "bench: could not write %s\n", png.c_str());
             }
             window->swap();

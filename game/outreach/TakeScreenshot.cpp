@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "game/outreach/PngWriter.h"
+#include "engine/render/Png.h"
 
 namespace game {
 
@@ -26,7 +26,7 @@ Routine TakeScreenshot::saveAtEndOfFrame(std::string name) {
         std::fprintf(stderr, "quorvant: screenshot: this renderer cannot capture the screen\n");
         co_return;
     }
-    if (!writeBytes(name, encodePng(*frame))) std::fprintf(stderr, "quorvant: screenshot: cannot write %s\n", name.c_str());
+    if (!engine::writePng(*frame, name)) std::fprintf(stderr, "quorvant: screenshot: cannot write %s\n", name.c_str());
 }
 
 }  // namespace game

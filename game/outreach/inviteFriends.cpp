@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "game/outreach/PngWriter.h"
+#include "engine/render/Png.h"
 #include "game/platform/AppPaths.h"
 #include "game/platform/Services.h"
 #include "game/platform/Settings.h"
@@ -38,11 +38,11 @@ Routine inviteFriends::captureScreenshot() {
     }
     int w = captureExtent(frame->width, valueX);
     int h = captureExtent(frame->height, valueY);
-    auto png = encodePng(cropFromBottomLeft(*frame, startX * static_cast<float>(frame->width),
+    auto png = engine::encodePng(cropFromBottomLeft(*frame, startX * static_cast<float>(frame->width),
                                             startY * static_cast<float>(frame->height), w, h));
     std::filesystem::path path =
         std::filesystem::path(AppPaths::persistentDataPath) / fileName(clock ? clock() : localNow(), Culture::current());
-    if (!writeBytes(path, png)) {
+    if (!engine::writeBytes(path, png)) {
         std::fprintf(stderr, "quorvant: share: cannot write %s\n", path.c_str());
         co_return;
     }

@@ -1,7 +1,7 @@
 #include "game/passengers/showArrows.h"
 
 #include "game/frontend/LevelSelection.h"
-#include "game/passengers/Contact.h"
+#include "game/shared/Colliders.h"
 #include "game/passengers/activeArrow.h"
 
 namespace game {

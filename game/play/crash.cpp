@@ -5,7 +5,7 @@
 #include "game/platform/Analytics.h"
 #include "game/platform/BusBody.h"
 #include "game/platform/VideoAdService.h"
-#include "game/play/BodyTag.h"
+#include "game/shared/Colliders.h"
 #include "game/play/GameStart.h"
 #include "game/play/RingStep.h"
 #include "game/world/movingCars.h"

@@ -1,15 +1,23 @@
-#include "game/outreach/PngWriter.h"
+#include "engine/render/Png.h"
 
 #include <fstream>
 
-// Static, so another part of the program may carry its own copy of the encoder without a clash.
-#define STBIW_STATIC
+// Kept inside this file: a library linked with the game may carry its own copy of the encoder.
+#define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#endif
 #include <stb/stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
-namespace game {
+namespace engine {
 
-std::vector<std::uint8_t> encodePng(const engine::PixelImage& image) {
+std::vector<std::uint8_t> encodePng(const PixelImage& image) {
     std::vector<std::uint8_t> out;
     if (image.width <= 0 || image.height <= 0 ||
         image.rgb.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3)
@@ -33,4 +41,4 @@ bool writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_
     return static_cast<bool>(f);
 }
 
-}  // namespace game
+}  // namespace engine
