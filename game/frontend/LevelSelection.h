@@ -20,6 +20,12 @@ public:
     inline static int level = 0;
     inline static int modeIndex = 0;
     inline static int mode = 0;  // nothing sets it: the weather travels in "Mode"
+    // Back to their process-start values, for a fresh run or test.
+    static void resetStatics() {
+        level = 0;
+        modeIndex = 0;
+        mode = 0;
+    }
     double timer = 0.0;
     GameObject* DummyPlaybtn = nullptr;
     bool adbool = false;

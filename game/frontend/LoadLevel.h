@@ -20,6 +20,10 @@ public:
     int busIndex = 0;
     GameObject* loadingPannel = nullptr;
     inline static bool isGuiwheelShow = false;  // the vehicle may draw its on-screen wheel
+    // Back to their process-start values, for a fresh run or test.
+    static void resetStatics() {
+        isGuiwheelShow = false;
+    }
     GameObject* controlText = nullptr;
 
     static constexpr double kLoadingSeconds = 4.0;

@@ -8,6 +8,11 @@ class MainMenu : public Component {
 public:
     inline static bool loadingMain = false;
     inline static bool backMain = false;
+    // Back to their process-start values, for a fresh run or test.
+    static void resetStatics() {
+        loadingMain = false;
+        backMain = false;
+    }
 
     // Scene values
     GameObject* settingPanel = nullptr;

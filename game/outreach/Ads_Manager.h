@@ -15,6 +15,10 @@ class LevelManager;
 class Ads_Manager : public Component {
 public:
     inline static Ads_Manager* Instance = nullptr;
+    // Back to their process-start values, for a fresh run or test.
+    static void resetStatics() {
+        Instance = nullptr;
+    }
 
     // Ids come from the settings in force when the facade is made; the scene may set others.
     std::string appID;

@@ -8,6 +8,11 @@ class dropMove : public Walker {
 public:
     inline static dropMove* instance = nullptr;
     inline static bool isBack = false;
+    // Back to their process-start values, for a fresh run or test.
+    static void resetStatics() {
+        instance = nullptr;
+        isBack = false;
+    }
 
     GameObject* cubeDrop = nullptr;
     bool isComplete = false;

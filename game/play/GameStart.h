@@ -13,6 +13,16 @@ public:
     inline static std::string mintStatic;
     inline static std::string secStatic;
     inline static int perLevelscore = 0;
+    // Back to their process-start values, for a fresh run or test.
+    static void resetStatics() {
+        instance = nullptr;
+        failBool = false;
+        winBool = false;
+        timerPaused = false;
+        mintStatic.clear();
+        secStatic.clear();
+        perLevelscore = 0;
+    }
 
     // Scene values
     float levelTime = 75.0f;

@@ -42,6 +42,16 @@ public:
     std::vector<GameObject*> filledStars;
 
     inline static bool nextPress = false;  // left with next-level: the menu opens on the level selection
+    // Back to their process-start values, for a fresh run or test.
+    static void resetStatics() {
+        instance = nullptr;
+        isComplete = false;
+        isFail = false;
+        winBool = false;
+        rewarded = false;
+        adbool = false;
+        nextPress = false;
+    }
 
     void awake() override;
     void start() override;

@@ -28,64 +28,30 @@
 namespace game {
 
 void resetStatics() {
-    GameStart::instance = nullptr;
-    GameStart::failBool = false;
-    GameStart::winBool = false;
-    GameStart::timerPaused = false;
-    GameStart::mintStatic.clear();
-    GameStart::secStatic.clear();
-    GameStart::perLevelscore = 0;
-
-    LevelManager::instance = nullptr;
-    LevelManager::isComplete = false;
-    LevelManager::isFail = false;
-    LevelManager::winBool = false;
-    LevelManager::rewarded = false;
-    LevelManager::adbool = false;
-    LevelManager::nextPress = false;
-
-    SoundControl::failAudioBool = false;
-    SoundControl::winAudioBool = false;
-    SoundControl::isMode5 = false;
-
-    crash::instance = nullptr;
-    crash::carCrash = false;
-    crash::personCrash = false;
-    WarningScript::instance = nullptr;
-
-    stationFind::isFront = false;
-    stationFind::isBack = false;
-    openDoor::instance = nullptr;
-    openDoor::pick = false;
-    openDoor::drop = false;
-    movePerson::isMove = false;
-    dropMove::instance = nullptr;
-    dropMove::isBack = false;
-    pickDrop::isPickDrop = false;
-    activatorDeactivator::instance = nullptr;
-    activeArrow::cubeIndex = 0;
-    activeArrow::cubeChanged = false;
-
-    CameraControl::cameraChanged = false;
-    movingCars::instance = nullptr;
-    movingCars::moveCarBool = false;
-    stopPerson::isStop = false;
-    breakLights::instance = nullptr;
-    FR::forwardSelected = true;
-
-    LevelSelection::level = 0;
-    LevelSelection::modeIndex = 0;
-    LevelSelection::mode = 0;
-    LoadLevel::isGuiwheelShow = false;
-    MainMenu::loadingMain = false;
-    MainMenu::backMain = false;
-    carSelection::instance = nullptr;
-    carSelection::busIndex = 0;
-    carSelection::active = false;
-    ScriptManager::instance = nullptr;
-
-    Ads_Manager::Instance = nullptr;
-    AppPaths::persistentDataPath.clear();
+    GameStart::resetStatics();
+    LevelManager::resetStatics();
+    SoundControl::resetStatics();
+    crash::resetStatics();
+    WarningScript::resetStatics();
+    stationFind::resetStatics();
+    openDoor::resetStatics();
+    movePerson::resetStatics();
+    dropMove::resetStatics();
+    pickDrop::resetStatics();
+    activatorDeactivator::resetStatics();
+    activeArrow::resetStatics();
+    CameraControl::resetStatics();
+    movingCars::resetStatics();
+    stopPerson::resetStatics();
+    breakLights::resetStatics();
+    FR::resetStatics();
+    LevelSelection::resetStatics();
+    LoadLevel::resetStatics();
+    MainMenu::resetStatics();
+    carSelection::resetStatics();
+    ScriptManager::resetStatics();
+    Ads_Manager::resetStatics();
+    AppPaths::resetStatics();
 }
 
 }  // namespace game

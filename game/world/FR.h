@@ -10,6 +10,10 @@ public:
     // true drives forward, false reverse. Forward at process start and whenever a selector
     // becomes live; only forwardMove/reverseMove change it.
     inline static bool forwardSelected = true;
+    // Back to their process-start values, for a fresh run or test.
+    static void resetStatics() {
+        forwardSelected = true;
+    }
 
     GameObject* forward = nullptr;  // shown while forward is selected
     GameObject* reverse = nullptr;  // shown while reverse is selected
