@@ -1,5 +1,5 @@
 // The headless runner's station scene: its scripted drive serves every stop and wins.
-#include "PassengersFixture.h"
+#include "tests/game/passengers/PassengersFixture.h"
 #include "content/scenes/BuiltinScenes.h"
 #include "game/play/LevelManager.h"
 
