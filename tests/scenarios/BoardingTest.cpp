@@ -58,7 +58,9 @@ TEST_P(EveryStop, EndsWithTheChaseViewBack) {
         frames(2);
         ASSERT_NE(renderingCamera(), nullptr);
         EXPECT_EQ(renderingCamera()->name, "MainCamera") << "walk " << walks;
-        if (boarder) EXPECT_FALSE(boarder->isLive()) << "the boarder never got on";
+        if (boarder) {
+            EXPECT_FALSE(boarder->isLive()) << "the boarder never got on";
+        }
         // Chase, close chase, side view, and round again.
         std::string first = view();
         tap("CameraBtn");
