@@ -4,7 +4,7 @@
 #
 # Usage: scripts/mutants.sh [LIST] [ONLY]
 #   LIST  the mutant list (default scripts/mutants.txt; its format is described at its top)
-#   ONLY  run only the mutants whose file or text contains this string
+#   ONLY  run only the mutants whose "file text" matches this extended regular expression
 # Environment:
 #   QV_MUTANTS_DIR      scratch folder: the copy and its build folder, reused between runs
 #                       (default ${TMPDIR:-/tmp}/quorvant-mutants)
@@ -97,7 +97,7 @@ apply_and_test() {
   local file=$1 from=$2 to=$3 tests=$4 equiv=$5 line=$6
   local shown_from=${from//$'\n'/\\n} shown_to=${to//$'\n'/\\n}
   local label="#$line $file: '$shown_from' -> '${shown_to:-(removed)}'"
-  [ -n "$ONLY" ] && [[ "$file $from" != *"$ONLY"* ]] && return
+  [ -n "$ONLY" ] && ! [[ "$file $from" =~ $ONLY ]] && return
   total=$((total + 1))
   local target=$SRC/$file
   if [ ! -f "$target" ]; then

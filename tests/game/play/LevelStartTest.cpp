@@ -12,6 +12,8 @@
 #include "game/platform/ChaseCamera.h"
 #include "game/play/SoundControl.h"
 #include "game/world/CameraControl.h"
+#include "game/world/movingCars.h"
+#include "game/world/stopPerson.h"
 
 namespace {
 
@@ -33,8 +35,9 @@ public:
     // The cases below play through these.
     using PlayFixture::busHeld, PlayFixture::car, PlayFixture::engine, PlayFixture::failpanel, PlayFixture::fakes,
         PlayFixture::frames, PlayFixture::gs, PlayFixture::lm, PlayFixture::prefs, PlayFixture::timerTxt,
-        PlayFixture::touch, PlayFixture::water;
+        PlayFixture::touch, PlayFixture::water, PlayFixture::completePanel;
     GameObject *failImg = nullptr, *failImg1 = nullptr, *winImg = nullptr, *chaseCam = nullptr;
+    GameObject *patrolCar = nullptr, *walker = nullptr;
     game::CameraControl* cameras = nullptr;
     engine::AudioSource* failSource = nullptr;
     std::vector<std::string> shownOrder;
@@ -43,7 +46,7 @@ public:
     static constexpr int kReward = 100;
 
     // The play fixture plus the pieces these cases read: crash and win pictures, the chase
-    // camera with its camera button, the sound controller.
+    // camera with its camera button, a traffic patrol, a pedestrian figure, the sound controller.
     void makeStart(bool withSound = true) {
         makeLevel(5, [this, withSound](engine::Scene& s) {
             auto picture = [&](const char* n) {
@@ -61,6 +64,16 @@ public:
             chaseCam->tag = "MainCamera";
             chaseCam->addComponent<game::ChaseCamera>();
             cameras = &s.create("Cameras").addComponent<game::CameraControl>();
+            patrolCar = &s.create("PatrolCar");
+            patrolCar->addComponent<engine::Rigidbody>().setKinematic(true);
+            auto& patrol = s.create("Patrol").addComponent<game::movingCars>();
+            patrol.car = patrolCar;
+            patrol.speed = 10.0f;
+            patrol.cubes = {&s.create("Waypoint0"), &s.create("Waypoint1")};
+            patrol.cubes[1]->transform.localPosition = {0, 0, 100};
+            walker = &s.create("Figure");
+            walker->addComponent<engine::Animator>();
+            s.create("FigureStop").addComponent<game::stopPerson>().person = walker;
             if (!withSound) return;
             auto& sound = s.create("Sound").addComponent<game::SoundControl>();
             failSource = sound.failSource = &s.create("FailSound").addComponent<engine::AudioSource>();
@@ -151,6 +164,23 @@ const Leftover kLeftovers[] = {
          t.frames(30);
          t.lm->pause();
          EXPECT_EQ(t.timerTxt->text, "09:59") << "the pause panel shows the time left";
+     }},
+    {"CompletePanelRequested", [](auto&) { LevelManager::isComplete = true; },
+     [](LevelStartTest& t) {
+         t.frames(2);
+         EXPECT_FALSE(t.completePanel->isLive());
+         EXPECT_FALSE(LevelManager::winBool);
+     }},
+    {"TrafficHeld", [](auto&) { game::movingCars::moveCarBool = true; },
+     [](LevelStartTest& t) {
+         glm::vec3 from = t.patrolCar->transform.position();
+         t.frames(30);
+         EXPECT_GT(glm::distance(t.patrolCar->transform.position(), from), 1.0f) << "the patrol drives";
+     }},
+    {"FiguresHeld", [](auto&) { game::stopPerson::isStop = true; },
+     [](LevelStartTest& t) {
+         t.frames(2);
+         EXPECT_TRUE(t.walker->getComponent<engine::Animator>()->enabled) << "the figure walks";
      }},
     {"FailSoundRequested", [](auto&) { game::SoundControl::failAudioBool = true; },
      [](LevelStartTest& t) {
