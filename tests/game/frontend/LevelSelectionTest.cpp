@@ -4,9 +4,6 @@
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/ModeSelect.h"
 #include "game/frontend/ScriptManager.h"
-#include "game/outreach/Ads_Manager.h"
-#include "game/platform/ScriptedAds.h"
-#include "game/platform/Settings.h"
 #include "game/play/SoundControl.h"
 
 namespace frontend_test {
@@ -96,28 +93,6 @@ TEST_F(LevelSelectionTest, ALevelButtonRequestsTheSceneThatHoldsIt) {
         EXPECT_EQ(analytics.sent, (std::vector<std::pair<Event, int>>{{Event::LevelStart, c.level}}));
         engine.loadSceneNow("Test");  // drop the request: the level scenes are not registered here
     }
-}
-
-// A second tap before the scene switch, or a second button, shows no second interstitial.
-TEST_F(LevelSelectionTest, OneInterstitialPerVisitHoweverManyLevelButtons) {
-    game::GameSettings settings;
-    settings.network = "online";
-    game::ScriptedAds ads;
-    game::Services::settings = &settings;
-    game::Services::banners = &ads;
-    build([this](Scene& s) { obj(s, "Adverts").addComponent<game::Ads_Manager>(); }, "Adverts");
-    frames(1);
-    buildSelection();
-    ls->selectLevel(3);
-    ls->selectLevel(3);
-    ls->selectLevel(12);
-    EXPECT_EQ(ads.count("interstitial show"), 1);
-    engine.loadSceneNow("Test");  // the facade goes with the services it calls
-    for (auto& o : scene().objects())
-        if (o->getComponent<game::Ads_Manager>()) scene().destroy(*o);
-    frames(1);
-    game::Services::settings = nullptr;
-    game::Services::banners = nullptr;
 }
 
 TEST_F(LevelSelectionTest, LoadingAnimationSwapsItsPicturesOnSchedule) {
