@@ -100,6 +100,9 @@ struct SharedRig {
     std::vector<GameObject*> roots, doorCams, sideCams, frontCams, subCams, particles, doorPoints;
 };
 
+// How far the crash volume reaches past the bus's solid body.
+constexpr float kCrashMargin = 0.25f;
+
 SharedRig buildRig(Scene& s) {
     SharedRig r;
     r.hud = buildLevelHud(s);
@@ -125,12 +128,13 @@ SharedRig buildRig(Scene& s) {
         vc.steeringWheel = wheel;
         vc.steerButtons = r.hud.steerButtons;
         const w::BusDimensions& dims = w::busDimensions(i);
-        // The crash detector's own volume: a little larger than the body, so it meets traffic
-        // before the solid bodies push each other.
+        // The crash detector's own volume: the solid body and a margin all round, so it meets
+        // traffic and pedestrians before the solid bodies stop each other.
+        const engine::BoxCollider& solid = *bus.getComponent<engine::BoxCollider>();
         auto& hit = bus.addComponent<engine::BoxCollider>();
         hit.isTrigger = true;
-        hit.size = dims.colliderSize + glm::vec3(0.2f, 0.0f, 0.3f);
-        hit.center = dims.colliderCenter;
+        hit.size = solid.size + glm::vec3(2 * kCrashMargin, 0.0f, 2 * kCrashMargin);
+        hit.center = solid.center;
         auto& det = bus.addComponent<game::crash>();
         det.RespawnPannel = r.hud.RespawnPannel;
         det.fillImage = r.hud.respawnFill;

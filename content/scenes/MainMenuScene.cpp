@@ -271,8 +271,9 @@ void buildGarageUi(Scene& s, game::carSelection& cs, GameObject& root, GameObjec
     menu::picture(s, "TopBar", &root, {kTop, {0, 0}, {1280, 112}}, {0.08f, 0.12f, 0.22f, 0.85f});
     cs.backBtn = &menu::button(s, "GarageBack", &root, {kTopLeft, {24, 16}, {170, 80}}, pal::plain, "Back", 34,
                                [&cs] { cs.back(); });
-    menu::label(s, "GarageTitle", &root, {kTop, {0, 12}, {500, 52}}, "Garage", 42, pal::paper, true);
-    auto& name = menu::label(s, "BusName", &root, {kTop, {0, 64}, {500, 38}}, "", 30, pal::gold);
+    // The small banner takes the top centre: the title sits beside it, the bus's name below it.
+    menu::label(s, "GarageTitle", &root, {kTopLeft, {214, 22}, {180, 68}}, "Garage", 42, pal::paper, true);
+    auto& name = menu::label(s, "BusName", &root, {kTop, {0, 80}, {500, 38}}, "", 30, pal::gold);
     name.gameObject().addComponent<menu::LiveLabel>().text = [] { return displayBusName(game::carSelection::busIndex); };
     coinBadge(s, &root, {kTopRight, {-24, 16}, {260, 80}}, cs.coinsTxt);
 
@@ -360,13 +361,13 @@ void buildGarageUi(Scene& s, game::carSelection& cs, GameObject& root, GameObjec
 void buildLevelSelection(Scene& s, game::LevelSelection& ls, GameObject& root, GameObject* veil) {
     menu::fill(s, "Background", &root, pal::night);
     menu::button(s, "LevelsBack", &root, {kTopLeft, {24, 16}, {170, 80}}, pal::plain, "Back", 34, [&ls] { ls.back(); });
-    menu::label(s, "LevelsTitle", &root, {kTopLeft, {220, 22}, {440, 68}}, "Choose a level", 44, pal::paper, true).align =
-        engine::UIText::Align::Left;
-    ls.clearBtn = &menu::button(s, "WeatherClear", &root, {kTopRight, {-344, 16}, {150, 80}}, pal::plain, "Clear", 32,
+    // The small banner takes the top centre: the title sits below it, the weather to its right.
+    menu::label(s, "LevelsTitle", &root, {kTop, {0, 80}, {600, 46}}, "Choose a level", 36, pal::paper, true);
+    ls.clearBtn = &menu::button(s, "WeatherClear", &root, {kTopRight, {-274, 16}, {115, 80}}, pal::plain, "Clear", 30,
                                 [&ls] { ls.weatherClear(); });
-    ls.rainBtn = &menu::button(s, "WeatherRain", &root, {kTopRight, {-184, 16}, {150, 80}}, pal::plain, "Rain", 32,
+    ls.rainBtn = &menu::button(s, "WeatherRain", &root, {kTopRight, {-149, 16}, {115, 80}}, pal::plain, "Rain", 30,
                                [&ls] { ls.weatherRain(); });
-    ls.snowBtn = &menu::button(s, "WeatherSnow", &root, {kTopRight, {-24, 16}, {150, 80}}, pal::plain, "Snow", 32,
+    ls.snowBtn = &menu::button(s, "WeatherSnow", &root, {kTopRight, {-24, 16}, {115, 80}}, pal::plain, "Snow", 30,
                                [&ls] { ls.weatherSnow(); });
     // The captions are dark on the chosen (gold) face and light otherwise; keep them readable either way.
     for (GameObject* b : {ls.clearBtn, ls.rainBtn, ls.snowBtn}) b->children()[0]->getComponent<engine::UIText>()->color = pal::ink;

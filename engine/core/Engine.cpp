@@ -85,7 +85,7 @@ void Engine::frame(double realDt) {
     // A freshly loaded scene's first frame takes no game time: loading never eats the countdown.
     if (std::exchange(freshScene_, false)) dt = 0.0;
     time_.unscaledDeltaTime = dt;
-    time_.deltaTime = dt * time_.timeScale;
+    time_.deltaTime = time_.held() ? 0.0 : dt * time_.timeScale;
     time_.time += time_.deltaTime;
     time_.unscaledTime += dt;
     ++time_.frameCount;

@@ -10,7 +10,8 @@ public:
     std::vector<GameObject*> Mainmenu;
     std::vector<GameObject*> CarSelection;
     std::vector<GameObject*> LevelSelection;
-    void awake() override { instance = this; }
+    void awake() override { publish(instance, this); }
+    void onDestroy() override { withdraw(instance, this); }
 };
 
 }  // namespace game

@@ -54,6 +54,7 @@ public:
     bool owns(int index) const;
 
     void awake() override;
+    void onDestroy() override;
     void start() override;
     void update() override;
 

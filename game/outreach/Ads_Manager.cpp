@@ -43,7 +43,7 @@ void Ads_Manager::awake() {
         scene().destroy(gameObject());
         return;
     }
-    Instance = this;
+    publish(Instance, this);
     gameObject().persistent = true;
 }
 
@@ -62,7 +62,7 @@ void Ads_Manager::onDestroy() {
     unsubscribeAll(smallSubs_);
     unsubscribeAll(largeSubs_);
     unsubscribeAll(interstitialSubs_);
-    if (Instance == this) Instance = nullptr;
+    withdraw(Instance, this);
 }
 
 void Ads_Manager::InitializeAds() {
@@ -131,7 +131,12 @@ void Ads_Manager::showBanner(BannerView* view, bool onceLoaded) {
 }
 
 void Ads_Manager::hideBanner(BannerView* view, bool onceLoaded) {
-    if (!onceLoaded) return;
+    // A hide asked before the first load must hold when it loads, or the banner turns up over
+    // whatever the screen that asked has put in its place.
+    if (!onceLoaded) {
+        if (view) view->hide();
+        return;
+    }
     if (!guard()) return;
     if (view) view->hide();
 }

@@ -9,9 +9,9 @@ public:
     inline static activatorDeactivator* instance = nullptr;
     GameObject* activeDoor = nullptr;
     GameObject* closeDoor = nullptr;
-    void awake() override { instance = this; }
+    void awake() override { publish(instance, this); }
     void onDestroy() override {
-        if (instance == this) instance = nullptr;
+        withdraw(instance, this);
     }
 };
 

@@ -6,7 +6,7 @@
 namespace game {
 
 void dropMove::start() {
-    instance = this;
+    publish(instance, this);
     changePos = false;
     isExit = true;
     isBack = false;
@@ -15,7 +15,7 @@ void dropMove::start() {
 }
 
 void dropMove::onDestroy() {
-    if (instance == this) instance = nullptr;
+    withdraw(instance, this);
 }
 
 void dropMove::update() {

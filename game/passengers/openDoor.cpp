@@ -16,14 +16,14 @@ std::string openDoor::doorClip(int index) {
 }
 
 void openDoor::start() {
-    instance = this;
+    publish(instance, this);
     pick = false;
     drop = false;
 }
 
 void openDoor::onDestroy() {
     // A station of the next scene must not reach a door that went with this one.
-    if (instance == this) instance = nullptr;
+    withdraw(instance, this);
 }
 
 void openDoor::openDoors() {

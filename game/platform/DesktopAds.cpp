@@ -139,6 +139,7 @@ DesktopAds::DesktopAds(engine::Engine& engine) : engine_(engine), self_(std::mak
 
 DesktopAds::~DesktopAds() {
     *self_ = nullptr;
+    if (fullScreen_.frozen && engine_.time().holds > 0) engine_.time().holds -= 1;
     for (auto& w : banners_)
         if (auto b = w.lock()) b->sdk = nullptr;
     for (auto& w : interstitials_)
@@ -302,11 +303,11 @@ void DesktopAds::openFullScreen(const std::string& kind, bool withSkip, bool wit
 
 void DesktopAds::lateTick() {
     if (!fullScreenShowing() || fullScreen_.frozen) return;
-    // Taken after the frame's own steps, so a pause panel opened with the advert stays paused.
+    // Taken after the frame's own steps, so the sound of a pause panel opened with the advert
+    // stays as that panel left it.
     fullScreen_.frozen = true;
-    fullScreen_.savedScale = engine_.time().timeScale;
     fullScreen_.savedAudioPaused = engine_.audio().paused();
-    engine_.time().timeScale = 0.0;
+    engine_.time().holds += 1;
     engine_.audio().setPaused(true);
 }
 
@@ -316,8 +317,8 @@ void DesktopAds::closeFullScreen(ShowResult result) {
     fullScreen_ = FullScreen{};
     if (auto* c = done.root.get()) c->scene().destroy(c->gameObject());
     if (done.frozen) {
-        // Only undo what the advert did: a game that changed the speed meanwhile keeps its own.
-        if (engine_.time().timeScale == 0.0) engine_.time().timeScale = done.savedScale;
+        // Only undo what the advert did: the game's own speed, whatever it set meanwhile, comes back.
+        if (engine_.time().holds > 0) engine_.time().holds -= 1;
         if (engine_.audio().paused()) engine_.audio().setPaused(done.savedAudioPaused);
     }
     if (done.interstitial) {

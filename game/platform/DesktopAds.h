@@ -70,8 +70,7 @@ private:
         std::shared_ptr<Interstitial> interstitial;
         ShowOptions options;
         double remaining = 0.0;
-        bool frozen = false;
-        double savedScale = 1.0;
+        bool frozen = false;  // holds game time and sound
         bool savedAudioPaused = false;
     };
 

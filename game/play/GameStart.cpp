@@ -31,7 +31,7 @@ std::string GameStart::plainNumber(float v) {
 }
 
 void GameStart::start() {
-    instance = this;
+    publish(instance, this);
     movePerson::isMove = false;
     dropMove::isBack = false;
     pickDrop::isPickDrop = false;
@@ -58,6 +58,8 @@ void GameStart::start() {
     carPosition();
     if (Ads_Manager::Instance) Ads_Manager::Instance->HideSmallAdmobBanner();
 }
+
+void GameStart::onDestroy() { withdraw(instance, this); }
 
 void GameStart::carPosition() {
     GameObject* bus = at(buses, busIndex);

@@ -39,6 +39,7 @@ public:
     int failOnce = 0;
 
     void start() override;
+    void onDestroy() override;
     void update() override;
 
     void carPosition();

@@ -28,11 +28,11 @@ void ads(F&& f) {
 }
 }  // namespace
 
-void LevelManager::awake() { instance = this; }
+void LevelManager::awake() { publish(instance, this); }
 
 void LevelManager::onDestroy() {
     // The facade outlives the level: a late video result must not reach a destroyed panel.
-    if (instance == this) instance = nullptr;
+    withdraw(instance, this);
 }
 
 void LevelManager::start() {

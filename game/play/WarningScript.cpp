@@ -4,10 +4,10 @@
 
 namespace game {
 
-void WarningScript::awake() { instance = this; }
+void WarningScript::awake() { publish(instance, this); }
 
 void WarningScript::onDestroy() {
-    if (instance == this) instance = nullptr;
+    withdraw(instance, this);
 }
 
 void WarningScript::onTriggerEnter(engine::Collider& other) {

@@ -13,21 +13,22 @@
 namespace game {
 
 void crash::start() {
-    instance = this;
+    publish(instance, this);
     carCrash = false;
     personCrash = false;
 }
 
 void crash::onDestroy() {
-    if (instance == this) instance = nullptr;
+    withdraw(instance, this);
 }
 
-void crash::onTriggerEnter(engine::Collider& other) { hitBy(bodyObject(other)); }
+void crash::onTriggerEnter(engine::Collider& other) { hitBy(bodyObject(other), &other); }
 
-void crash::hitBy(GameObject& hit) {
+void crash::hitBy(GameObject& hit, engine::Collider* struck) {
     const std::string& tag = hit.tag;
     if (tag == "MovingCar" || tag == "MovingPerson" || tag == "Water") {
         DISABLE = hit.getComponent<engine::BoxCollider>();
+        if (!DISABLE) DISABLE = struck;
         if (DISABLE) DISABLE->enabled = false;
         if (GameStart* gs = GameStart::instance) holdBus(at(gs->buses, gs->busIndex), true);
         movingCars::moveCarBool = true;

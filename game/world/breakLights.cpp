@@ -3,8 +3,10 @@
 namespace game {
 
 void breakLights::start() {
-    instance = this;
+    publish(instance, this);
     hideAll(halolights);
 }
+
+void breakLights::onDestroy() { withdraw(instance, this); }
 
 }  // namespace game

@@ -11,6 +11,7 @@ public:
 
     // Publishes itself and puts every halo out.
     void start() override;
+    void onDestroy() override;
 };
 
 }  // namespace game

@@ -17,6 +17,7 @@ public:
     bool isBack = false;  // heading back toward waypoint 0
 
     void start() override;
+    void onDestroy() override;
     void update() override;
     // One patrol step; does nothing on an empty path.
     void moveCar();

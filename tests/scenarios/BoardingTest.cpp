@@ -52,15 +52,35 @@ TEST_P(EveryStop, EndsWithTheChaseViewBack) {
             if (w->gameObject().isLive()) boarder = &w->gameObject();
         for (auto* w : engine.scene().all<game::pickDrop>())
             if (w->gameObject().isLive() && w->pickP) boarder = &w->gameObject();
-        ASSERT_TRUE(runUntil([] { return !anyWalk() || game::GameStart::winBool; }, 30))
+        // The alighting passenger and where they are going.
+        engine::GameObject *alighter = nullptr, *kerb = nullptr;
+        float reach = 0;
+        for (auto* w : engine.scene().all<game::dropMove>())
+            if (w->gameObject().isLive()) alighter = w->person, kerb = w->cubeDrop, reach = game::dropMove::kArriveUnits;
+        for (auto* w : engine.scene().all<game::pickDrop>())
+            if (w->gameObject().isLive() && w->dropP) alighter = w->person, kerb = w->cubeDrop, reach = game::pickDrop::kArriveUnits;
+        // From the boarder's step into the bus, the door camera stays 2.5 s, then the chase view.
+        long long boarded = -1, chaseBack = -1;
+        ASSERT_TRUE(runUntil(
+            [&] {
+                auto f = static_cast<long long>(engine.time().frameCount);
+                if (boarder && boarded < 0 && !boarder->isLive()) boarded = f;
+                if (boarded >= 0 && chaseBack < 0 && renderingCamera() && renderingCamera()->name == "MainCamera") chaseBack = f;
+                return !anyWalk() || game::GameStart::winBool;
+            },
+            30))
             << "walk " << walks << " never ended on level " << GetParam().level;
         if (game::GameStart::winBool) break;
         frames(2);
         ASSERT_NE(renderingCamera(), nullptr);
         EXPECT_EQ(renderingCamera()->name, "MainCamera") << "walk " << walks;
         if (boarder) {
-            EXPECT_FALSE(boarder->isLive()) << "the boarder never got on";
+            EXPECT_GE(boarded, 0) << "the boarder never got on";
+            EXPECT_NEAR(static_cast<double>(chaseBack - boarded), 150.0, 3.0) << "the chase view's return";
         }
+        if (alighter)
+            EXPECT_TRUE(!alighter->isLive() || glm::distance(alighter->transform.position(), kerb->transform.position()) <= reach)
+                << "the alighter stopped short of the kerb";
         // Chase, close chase, side view, and round again.
         std::string first = view();
         tap("CameraBtn");

@@ -4,6 +4,7 @@
 
 #include "content/scenes/LevelScenes.h"
 #include "content/scenes/MainMenuScene.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/Render.h"
 #include "game/frontend/LevelSelection.h"
@@ -112,23 +113,63 @@ bool Scenario::tap(const std::string& buttonName) {
     return b && tap(b);
 }
 
-bool Scenario::tap(engine::GameObject* button) {
+bool Scenario::reachable(const std::string& buttonName) {
+    engine::GameObject* b = live(buttonName);
+    EXPECT_NE(b, nullptr) << "no live button " << buttonName;
+    return b && reachable(b);
+}
+
+bool Scenario::reachable(engine::GameObject* button) {
     auto* rect = button->getComponent<engine::RectTransform>();
-    if (!rect) {
-        ADD_FAILURE() << button->name << " has no rectangle";
+    if (!rect || !button->getComponent<engine::UIButton>()) {
+        ADD_FAILURE() << button->name << " is not a button";
         return false;
     }
     engine.ui().collect(engine.scene());
-    glm::vec2 at = rect->rect().center();
-    engine::RectTransform* top = engine.ui().hit(at);
-    bool reached = false;
-    for (engine::GameObject* g = top ? &top->gameObject() : nullptr; g && !reached; g = g->parent()) reached = g == button;
+    engine::RectTransform* top = engine.ui().hit(rect->rect().center());
+    // The press goes to the element hit, so the button itself must be on top, not even a child.
+    bool reached = top && &top->gameObject() == button;
     EXPECT_TRUE(reached) << button->name << " is covered at its centre by "
                          << (top ? top->gameObject().name : std::string("nothing"));
-    glm::vec2 px = engine.ui().toWindow(at);
+    return reached;
+}
+
+bool Scenario::tap(engine::GameObject* button) {
+    bool reached = reachable(button);
+    glm::vec2 px = engine.ui().toWindow(button->getComponent<engine::RectTransform>()->rect().center());
     input->add(engine.time().frameCount + 1, "click", {std::to_string(px.x), std::to_string(px.y)});
     frames(2);
     return reached;
+}
+
+void Scenario::placeBus(glm::vec3 target, glm::vec3 from, float distance) {
+    engine::GameObject* b = bus();
+    ASSERT_NE(b, nullptr);
+    glm::vec3 dir = target - from;
+    dir.y = 0;
+    dir = glm::normalize(dir);
+    glm::vec3 at = target - dir * distance;
+    at.y = b->transform.position().y;
+    b->transform.setPosition(at);
+    b->transform.lookAt(at + dir);
+    if (auto* rb = b->getComponent<engine::Rigidbody>()) {
+        rb->setVelocity(glm::vec3(0));
+        rb->setAngularVelocity(glm::vec3(0));
+    }
+}
+
+void Scenario::drive(float throttle, float steer, float brake) {
+    auto f = engine.time().frameCount + 1;
+    input->add(f, "throttle", {std::to_string(throttle)});
+    input->add(f, "steer", {std::to_string(steer)});
+    input->add(f, "brake", {std::to_string(brake)});
+}
+
+std::vector<engine::GameObject*> Scenario::tagged(const std::string& tag) const {
+    std::vector<engine::GameObject*> out;
+    for (const auto& o : const_cast<engine::Engine&>(engine).scene().objects())
+        if (o->tag == tag && o->isLive()) out.push_back(o.get());
+    return out;
 }
 
 bool Scenario::closeAdvert() {

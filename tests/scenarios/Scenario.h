@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/UI.h"
@@ -57,7 +59,18 @@ protected:
     // that point does not find the button (something lies over it); returns whether it was hit.
     bool tap(const std::string& buttonName);
     bool tap(engine::GameObject* button);
+    // The same check without the press.
+    bool reachable(engine::GameObject* button);
+    bool reachable(const std::string& buttonName);
     void press(engine::Key key);  // down this frame, up the next
+    // Test set-up, as if the player had driven there: the bus stands `distance` before `target`
+    // on the line from `from`, facing it. What it then touches is the physics world's doing.
+    void placeBus(glm::vec3 target, glm::vec3 from, float distance);
+    // The gamepad, as a player holds it (values stay until changed).
+    void drive(float throttle, float steer = 0.0f, float brake = 0.0f);
+    // Every live object with this tag.
+    std::vector<engine::GameObject*> tagged(const std::string& tag) const;
+
     // Closes a full-screen desktop advert the way a player does, with its close or skip button.
     bool closeAdvert();
 

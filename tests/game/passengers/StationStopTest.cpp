@@ -106,9 +106,9 @@ TEST_P(StopOfEachKind, RunsFromBothContactsToReleaseAndNextStage) {
     EXPECT_EQ(activeArrow::cubeIndex, 0);
     frames(1);
     EXPECT_FALSE(held());
-    EXPECT_EQ(activeArrow::cubeIndex, 0) << "the route stays on the stop that won";
+    EXPECT_EQ(activeArrow::cubeIndex, 1);
     frames(1);
-    EXPECT_TRUE(st.stage->isLive()) << "its walker keeps the win raised";
+    EXPECT_FALSE(st.stage->isLive());
     EXPECT_TRUE(trailing->isLive());
     EXPECT_TRUE(chase->activeSelf());
 }

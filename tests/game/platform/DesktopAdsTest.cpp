@@ -132,14 +132,16 @@ TEST_F(DesktopAdsTest, InterstitialCoversTheScreenAndHoldsTheGameUntilClosed) {
     EXPECT_TRUE(ads->fullScreenShowing());
     EXPECT_FALSE(i->isLoaded());
     EXPECT_TRUE(advertTakesTheTap());
-    EXPECT_EQ(engine.time().timeScale, 0.0);
+    EXPECT_TRUE(engine.time().held());
     EXPECT_TRUE(engine.audio().paused());
     double t = engine.time().time;
+    engine.time().timeScale = 1.0;  // a level starting behind the advert
     frames(60);
     EXPECT_EQ(engine.time().time, t);
     EXPECT_TRUE(ads->fullScreenShowing());  // it waits for its close button, however long
     ASSERT_TRUE(engine.ui().clickByName(scene(), DesktopAds::kCloseButton));
     EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(engine.time().held());
     EXPECT_EQ(engine.time().timeScale, 1.0);
     EXPECT_FALSE(engine.audio().paused());
     frames(1);
