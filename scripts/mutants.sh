@@ -128,7 +128,9 @@ apply_and_test() {
   # The named tests first, for speed; everything else only when they catch nothing.
   local filter1=$first${neg:+-$neg}
   if result=$(run_tests "$filter1"); then
-    if [ -n "$tests" ]; then
+    # A change the list calls equivalent gets only its named tests: the whole suite is for
+    # changes that must be caught.
+    if [ -n "$tests" ] && [ -z "$equiv" ]; then
       rest_filter="*-${tests}${neg:+:$neg}"
       result=$(run_tests "$rest_filter") && result=""
     else
