@@ -126,6 +126,55 @@ TEST_F(PrefsStoreTest, FailedCommitStaysPendingAndIsRetried) {
     EXPECT_EQ(engine::PrefsStore::open(db)->getInt("Coins"), 2);
 }
 
+// A row the file refuses mid-transaction: the transaction is rolled back, so the file is not
+// left locked and the next commit, once the file accepts the row, saves it.
+TEST_F(PrefsStoreTest, RefusedRowRollsBackAndIsSavedLater) {
+    auto s = engine::PrefsStore::open(db);
+    s->setInt("Coins", 1);
+    ASSERT_TRUE(s->commit());
+    sqlite3* other = nullptr;
+    sqlite3_open(db.c_str(), &other);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'Level2' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    s->setInt("Level2", 1);
+    EXPECT_FALSE(s->commit());
+    EXPECT_TRUE(s->pending());
+    EXPECT_EQ(sqlite3_exec(other, "DROP TRIGGER refuse;", nullptr, nullptr, nullptr), SQLITE_OK)
+        << "the failed commit left its transaction open";
+    sqlite3_close(other);
+    EXPECT_TRUE(s->commit());
+    EXPECT_EQ(engine::PrefsStore::open(db)->getInt("Level2"), 1);
+}
+
+// No folder can be made for the file: the game plays on from memory, and once the folder can be
+// made the values of this run are saved, not replaced by the new file's (empty) contents.
+TEST_F(PrefsStoreTest, StoreThatCouldNotOpenKeepsItsValuesWhenTheFileAppears) {
+    fs::path blocked = dir / "data";
+    std::ofstream(blocked) << "a file where the folder should be";
+    auto s = engine::PrefsStore::open(blocked / "prefs.db");
+    s->setInt("Coins", 5);
+    EXPECT_FALSE(s->commit());
+    fs::remove(blocked);
+    fs::create_directories(blocked);
+    EXPECT_TRUE(s->commit());
+    EXPECT_EQ(s->getInt("Coins"), 5);
+    EXPECT_EQ(engine::PrefsStore::open(blocked / "prefs.db")->getInt("Coins"), 5);
+}
+
+// A frame that writes what is already stored commits nothing: no disk write for it.
+TEST_F(PrefsStoreTest, WritingTheStoredValueAgainLeavesNothingToCommit) {
+    auto s = engine::PrefsStore::open(db);
+    s->setInt("Btn", 1);
+    ASSERT_TRUE(s->commit());
+    s->setInt("Btn", 1);
+    EXPECT_FALSE(s->pending());
+    s->setInt("Absent", 0);
+    EXPECT_TRUE(s->pending()) << "a key written for the first time is saved, even as 0";
+}
+
 // Kills a writer mid-burst, many times: every value it was told was committed must be there.
 TEST_F(PrefsStoreTest, KillDuringWritesLosesNothingAcknowledged) {
     std::mt19937 rng(1234);

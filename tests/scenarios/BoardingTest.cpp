@@ -78,9 +78,10 @@ TEST_P(EveryStop, EndsWithTheChaseViewBack) {
             EXPECT_GE(boarded, 0) << "the boarder never got on";
             EXPECT_NEAR(static_cast<double>(chaseBack - boarded), 150.0, 3.0) << "the chase view's return";
         }
-        if (alighter)
+        if (alighter) {
             EXPECT_TRUE(!alighter->isLive() || glm::distance(alighter->transform.position(), kerb->transform.position()) <= reach)
                 << "the alighter stopped short of the kerb";
+        }
         // Chase, close chase, side view, and round again.
         std::string first = view();
         tap("CameraBtn");
