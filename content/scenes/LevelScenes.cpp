@@ -1,3 +1,4 @@
+#include "content/ui/SaveNotice.h"
 #include "content/scenes/LevelScenes.h"
 
 #include <cstdio>
@@ -303,6 +304,7 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt,
 
     SharedRig rig = buildRig(s);
     LevelHud& h = rig.hud;
+    ui::addSaveNotice(s, h.canvas);
 
     // Panels and their buttons.
     GameObject& panels = s.create("LevelManager");
