@@ -294,6 +294,8 @@ void buildSetup(Scene& s, const LevelFile& lf, GameObject& root, SharedRig& rig,
 
 void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt,
                      std::shared_ptr<std::vector<std::unique_ptr<LevelFile>>> files) {
+    // The scene before this one is gone by now, and with it every reader of its level file.
+    files->clear();
     Town town = firstLevel == 1 ? Town::Suburb : Town::Harbour;
     w::applyTownLook(s, town);
     GameObject& sun = s.create("Sun");
