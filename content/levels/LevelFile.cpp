@@ -53,8 +53,9 @@ public:
     // Typos must not pass silently as "field left out".
     void allow(std::initializer_list<const char*> keys) const {
         for (auto&& [k, v] : t_) {
-            bool known = std::any_of(keys.begin(), keys.end(), [&](const char* a) { return k.str() == a; });
-            if (!known) fail(&v, name(std::string(k.str())), "unknown field");
+            std::string_view field = k.str();  // named: clang 14 cannot capture a structured binding
+            bool known = std::any_of(keys.begin(), keys.end(), [&](const char* a) { return field == a; });
+            if (!known) fail(&v, name(std::string(field)), "unknown field");
         }
     }
 

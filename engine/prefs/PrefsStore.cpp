@@ -45,7 +45,12 @@ std::string reasonOf(sqlite3* db, int rc) {
     int sys = db ? sqlite3_system_errno(db) : 0;
     if (sys == ENOSPC || sys == EDQUOT) return "disk full";
     if (sys == EROFS || sys == EACCES || sys == EPERM) return "read-only";
-    return (rc & 0xff) == SQLITE_IOERR ? "disk error" : "cannot open the file";
+    switch (rc & 0xff) {
+        case SQLITE_IOERR: return "disk error";
+        // A newer SQLite's format or a table made by something else: left as it is, never overwritten.
+        case SQLITE_ERROR: return "unknown file layout";
+        default: return "cannot open the file";
+    }
 }
 
 void takeRow(sqlite3_stmt* st, int col, Rows& out) {
@@ -222,10 +227,12 @@ PrefsStore::OpenResult PrefsStore::openDb(Rows* rowsOut) {
     if (rc != SQLITE_OK) return fail(rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     sqlite3_busy_timeout(db_, 100);  // a frame must not stall on a locked file: retry next frame
     std::string err;
-    // Checked before anything is written, so a damaged file is never touched.
+    // Checked before anything is written, so a damaged file is never touched. The full check,
+    // not the quick one: a key index that disagrees with its table would send a save to the
+    // wrong row. The table is a few dozen rows, so this costs nothing that matters.
     {
         sqlite3_stmt* q = nullptr;
-        rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &q, nullptr);
+        rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check(1)", -1, &q, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_step(q);
         bool ok = rc == SQLITE_ROW && sqlite3_column_text(q, 0) &&
                   std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))) == "ok";
