@@ -32,8 +32,9 @@ fs::path withSuffix(const fs::path& p, const std::string& sfx) {
 
 bool isDamage(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
 
-// What the player is told, from SQLite's result and the system error behind it.
-std::string reasonOf(sqlite3* db, int rc) {
+// What the player is told, from SQLite's result and the system error behind it. `file` lets an
+// unopenable file in a folder that cannot be written be called what it is.
+std::string reasonOf(sqlite3* db, int rc, const fs::path& file = {}) {
     switch (rc & 0xff) {
         case SQLITE_FULL: return "disk full";
         case SQLITE_READONLY:
@@ -45,6 +46,10 @@ std::string reasonOf(sqlite3* db, int rc) {
     int sys = db ? sqlite3_system_errno(db) : 0;
     if (sys == ENOSPC || sys == EDQUOT) return "disk full";
     if (sys == EROFS || sys == EACCES || sys == EPERM) return "read-only";
+    if ((rc & 0xff) == SQLITE_CANTOPEN && !file.empty() &&
+        ::access(file.parent_path().empty() ? "." : file.parent_path().c_str(), W_OK) != 0 &&
+        (errno == EROFS || errno == EACCES || errno == EPERM))
+        return "read-only";
     switch (rc & 0xff) {
         case SQLITE_IOERR: return "disk error";
         // A newer SQLite's format or a table made by something else: left as it is, never overwritten.
@@ -219,7 +224,7 @@ PrefsStore::OpenResult PrefsStore::openDb(Rows* rowsOut) {
     auto fail = [&](int code, std::string err) {
         r.kind = isDamage(code) ? Opened::Damaged : Opened::Unavailable;
         r.err = std::move(err);
-        r.reason = reasonOf(db_, code);
+        r.reason = reasonOf(db_, code, file_);
         sqlite3_close(db_);
         db_ = nullptr;
         return r;
@@ -319,7 +324,7 @@ void PrefsStore::recover(Rows rows, const std::string& why) {
     std::string set = "PRAGMA synchronous=FULL;" + std::string(kSchema) +
                       "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";";
     if (rc == SQLITE_OK && exec(db, set.c_str(), err, &rc)) rc = insertAll(db, rows, nullptr, err);
-    std::string reason = rc == SQLITE_OK ? "" : reasonOf(db, rc);
+    std::string reason = rc == SQLITE_OK ? "" : reasonOf(db, rc, part);
     if (rc != SQLITE_OK && err.empty()) err = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close(db);
     if (rc == SQLITE_OK) {
@@ -443,7 +448,7 @@ bool PrefsStore::commit() {
         setProblem({}, {});
         return true;
     }
-    setProblem(reasonOf(db_, rc), err);
+    setProblem(reasonOf(db_, rc, file_), err);
     // An I/O error can leave the connection unusable: start afresh on the next try.
     if ((rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_CANTOPEN) {
         sqlite3_close(db_);

@@ -5,9 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -193,6 +196,50 @@ TEST_F(PrefsStoreTest, FullDiskOrReadOnlyFolderLeavesTheFileAloneAndSavesLater) 
         s.reset();
         EXPECT_EQ(engine::PrefsStore::open(db)->getInt("Coins"), 1284);
     }
+}
+
+// The same promises on a real filesystem where the test may mount one: a small tmpfs filled to
+// the last page, then remounted read-only.
+TEST_F(PrefsStoreTest, ASmallRealFilesystemFullThenReadOnly) {
+    fs::path mnt = dir / "mnt";
+    fs::create_directories(mnt);
+    if (::geteuid() != 0 || ::mount("qv-prefs-test", mnt.c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root); the injected-VFS tests cover the same paths";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{mnt};
+    fs::path file = mnt / "prefs.db";
+    {
+        auto s = engine::PrefsStore::open(file);
+        s->setInt("Coins", 1234);
+        ASSERT_TRUE(s->commit());
+    }
+    {
+        std::ofstream fill(mnt / "filler", std::ios::binary);
+        std::string block(4096, 'x');
+        while (fill.write(block.data(), static_cast<std::streamsize>(block.size())) && fill.flush()) {
+        }
+    }
+    auto s = engine::PrefsStore::open(file);
+    EXPECT_EQ(s->getInt("Coins"), 1234) << s->openReport();
+    s->setInt("Coins", 1284);
+    EXPECT_FALSE(s->commit());
+    EXPECT_EQ(s->problem(), "disk full");
+    for (auto& e : fs::directory_iterator(mnt)) EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos);
+    fs::remove(mnt / "filler");
+    bool saved = false;
+    for (int frame = 0; frame < 200 && !saved; ++frame) saved = s->commit();
+    EXPECT_TRUE(saved);
+    s.reset();
+
+    ASSERT_EQ(::mount(nullptr, mnt.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+    s = engine::PrefsStore::open(file);
+    EXPECT_EQ(s->getInt("Coins"), 1284) << s->openReport();
+    s->setInt("Coins", 1334);
+    EXPECT_FALSE(s->commit());
+    EXPECT_EQ(s->notice(), "progress cannot be saved: read-only");
+    s.reset();
 }
 
 TEST_F(PrefsStoreTest, ReadOnlyFolderWithoutAFileMovesNothingAndSaysSo) {
