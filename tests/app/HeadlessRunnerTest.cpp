@@ -1,5 +1,6 @@
 // The quorvant executable as a player (or CI) runs it headless.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -37,7 +38,7 @@ TEST(HeadlessRunner, BuiltInLevelTimesOutAtSeventyFiveSecondsThenRequestsTheFail
 }
 
 TEST(HeadlessRunner, BadArgumentsGiveUsageAndExitCodeTwo) {
-    std::string file = testing::TempDir() + "qv-runner-not-a-folder";
+    std::string file = testing::TempDir() + "qv-runner-not-a-folder-" + std::to_string(::getpid());
     std::ofstream(file) << "x";
     struct Case {
         std::string args;
@@ -63,7 +64,7 @@ TEST(HeadlessRunner, BadArgumentsGiveUsageAndExitCodeTwo) {
 
 // A FIFO where the saved progress belongs would block a plain open for ever.
 TEST(HeadlessRunner, AFifoAtThePrefsPathIsNamedAndTheRunGoesOn) {
-    std::string dir = testing::TempDir() + "qv-runner-fifo";
+    std::string dir = testing::TempDir() + "qv-runner-fifo-" + std::to_string(::getpid());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     ASSERT_EQ(::mkfifo((dir + "/prefs.db").c_str(), 0600), 0);

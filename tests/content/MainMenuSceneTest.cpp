@@ -1,6 +1,7 @@
 // The menu scene as a player meets it: every widget wired, readable and reachable, and a real
 // tap-through from the main menu to a level.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -94,7 +95,7 @@ protected:
 // The menu saves "Btn" at every start, so a full disk is told on the first screen; the notice
 // goes once the save has gone through.
 TEST_F(MainMenuSceneTest, AFullDiskIsToldOnTheMenuUntilTheSaveGoesThrough) {
-    std::filesystem::path dir = ::testing::TempDir() + "qv_menu_full_disk";
+    std::filesystem::path dir = ::testing::TempDir() + "qv_menu_full_disk-" + std::to_string(::getpid());
     std::filesystem::remove_all(dir);
     testvfs::setMode(testvfs::Mode::Full);
     engine.setPrefs(engine::PrefsStore::open(dir / "prefs.db", testvfs::name()));
