@@ -306,7 +306,7 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt,
 
     SharedRig rig = buildRig(s);
     LevelHud& h = rig.hud;
-    ui::addSaveNotice(s, h.canvas);
+    ui::addSaveNotice(s, h.canvas, 124);  // under the clock
 
     // Panels and their buttons.
     GameObject& panels = s.create("LevelManager");

@@ -432,7 +432,7 @@ void build(Scene& s, bool printEvents) {
     GameObject& veil = menu::fill(s, "DummyPlaybtn", &overlays, {0, 0, 0, 0}, false);
     veil.addComponent<menu::TransitionVeil>();
     veil.setActive(false);
-    ui::addSaveNotice(s, &overlays);
+    ui::addSaveNotice(s, &overlays, 252);  // under the title and subtitle
 
     GameObject& mainUi = menu::canvasRoot(s, "MainMenuUI", 0);
     buildMainMenu(s, mm, mainUi, overlays, &veil);

@@ -10,11 +10,11 @@ void SaveNotice::update() {
     if (box && box->activeSelf() == notice.empty()) box->setActive(!notice.empty());
 }
 
-SaveNotice& addSaveNotice(Scene& s, GameObject* canvas) {
+SaveNotice& addSaveNotice(Scene& s, GameObject* canvas, float fromTop) {
     GameObject& holder = s.create("SaveNotice", canvas);
     auto& n = holder.addComponent<SaveNotice>();
-    // Across the top, clear of the clock and the coin badge; taps go through it.
-    n.box = &rect(s, &holder, "SaveNoticeBox", {at::top, {0, 124}, {620, 44}}, colors::danger, 12, false);
+    // Taps go through it: it must never cost the player a button.
+    n.box = &rect(s, &holder, "SaveNoticeBox", {at::top, {0, fromTop}, {620, 44}}, colors::danger, 12, false);
     n.text = &label(s, n.box, "SaveNoticeText", "", {at::center, {0, 0}, {600, 40}}, 24, colors::text);
     n.box->setActive(false);
     return n;

@@ -13,7 +13,8 @@ public:
     void update() override;
 };
 
-// A hidden banner across the top of `canvas`, shown by its SaveNotice while saving fails.
-SaveNotice& addSaveNotice(Scene& s, GameObject* canvas);
+// A hidden banner `fromTop` pixels below the top of `canvas` (its centre), shown by its
+// SaveNotice while saving fails.
+SaveNotice& addSaveNotice(Scene& s, GameObject* canvas, float fromTop);
 
 }  // namespace content::ui
