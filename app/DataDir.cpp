@@ -24,7 +24,11 @@ std::string resolveDataDir(const std::string& requested) {
     }
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (ec) std::fprintf(stderr, "quorvant: cannot create data folder %s: %s\n", dir.c_str(), ec.message().c_str());
+    if (ec) {
+        std::fprintf(stderr, "quorvant: cannot create data folder %s: %s\n", dir.c_str(), ec.message().c_str());
+        // A folder the player named must work; the default one only costs saving (the store says so).
+        if (!requested.empty()) return {};
+    }
     return dir.string();
 }
 

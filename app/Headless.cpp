@@ -44,7 +44,11 @@ int playLevel(engine::Engine& eng, const Options& o) {
         if (!eng.sceneRequests().empty()) break;  // the player left the level
     }
     const char* outcome = game::LevelManager::winBool ? "won" : game::LevelManager::isFail ? "failed" : "unfinished";
-    std::printf("[%7.2f] level %d %s; coins %d\n", eng.time().time, o.level, outcome, eng.prefs().getInt("Coins"));
+    // Coins the store could not write are in memory only: never print them as if saved.
+    eng.prefs().commit();
+    std::string unsaved = eng.prefs().pending() ? " (not saved: " + eng.prefs().problem() + ")" : "";
+    std::printf("[%7.2f] level %d %s; coins %d%s\n", eng.time().time, o.level, outcome, eng.prefs().getInt("Coins"),
+                unsaved.c_str());
     return 0;
 }
 
@@ -52,6 +56,7 @@ int runHeadless(const Options& o) {
     game::resetStatics();
     engine::Engine eng({.headless = true});
     std::string dataDir = resolveDataDir(o.dataDir);
+    if (dataDir.empty()) return 2;
     eng.setPrefs(engine::PrefsStore::open(std::filesystem::path(dataDir) / "prefs.db"));
     // Headless runs see scripted adverts: nothing to click away, and the same run every time.
     auto services = game::installServices(

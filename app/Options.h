@@ -23,7 +23,7 @@ struct Options {
     std::string settingsFile;
 };
 
-// The per-user data folder (created), or the given one.
+// The per-user data folder (created), or the given one; empty when the given one cannot be made.
 std::string resolveDataDir(const std::string& requested);
 
 // Every scene the game has; headless runs print their events.

@@ -21,6 +21,8 @@ namespace app {
 
 int runWindow(const Options& o) {
     namespace pf = engine::platform;
+    std::string dataDir = resolveDataDir(o.dataDir);
+    if (dataDir.empty()) return 2;
     std::string error;
     if (!pf::initVideo(error)) {
         std::fprintf(stderr,
@@ -45,7 +47,6 @@ int runWindow(const Options& o) {
 
         game::resetStatics();
         engine::Engine eng({.headless = false});
-        std::string dataDir = resolveDataDir(o.dataDir);
         eng.setPrefs(engine::PrefsStore::open(std::filesystem::path(dataDir) / "prefs.db"));
         pf::SdlWindow* w = window.get();
         eng.setRenderBackend(std::make_unique<engine::gl::GlRenderer>([w] { return w->drawableSize(); }));

@@ -1,3 +1,4 @@
+#include "content/ui/SaveNotice.h"
 #include "content/scenes/LevelScenes.h"
 
 #include <cstdio>
@@ -297,6 +298,8 @@ void buildSetup(Scene& s, const LevelFile& lf, GameObject& root, SharedRig& rig,
 
 void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt,
                      std::shared_ptr<std::vector<std::unique_ptr<LevelFile>>> files) {
+    // The scene before this one is gone by now, and with it every reader of its level file.
+    files->clear();
     Town town = firstLevel == 1 ? Town::Suburb : Town::Harbour;
     w::applyTownLook(s, town);
     GameObject& sun = s.create("Sun");
@@ -307,6 +310,7 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt,
 
     SharedRig rig = buildRig(s);
     LevelHud& h = rig.hud;
+    ui::addSaveNotice(s, h.canvas, 124);  // under the clock
 
     // Panels and their buttons.
     GameObject& panels = s.create("LevelManager");

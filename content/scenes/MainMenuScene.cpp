@@ -1,3 +1,4 @@
+#include "content/ui/SaveNotice.h"
 #include "content/scenes/MainMenuScene.h"
 
 #include <array>
@@ -432,6 +433,7 @@ void build(Scene& s, bool printEvents) {
     GameObject& veil = menu::fill(s, "DummyPlaybtn", &overlays, {0, 0, 0, 0}, false);
     veil.addComponent<menu::TransitionVeil>();
     veil.setActive(false);
+    ui::addSaveNotice(s, &overlays, 252);  // under the title and subtitle
 
     GameObject& mainUi = menu::canvasRoot(s, "MainMenuUI", 0);
     buildMainMenu(s, mm, mainUi, overlays, &veil);

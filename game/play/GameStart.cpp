@@ -138,7 +138,7 @@ void GameStart::update() {
         if (level >= 1 && level <= 5) prefs().setInt(keys::level(level), 1);
         if (LevelSelection::level >= 6 && LevelSelection::level <= 20) prefs().setInt(keys::level(LevelSelection::level), 1);
         perLevelscore = levelScore;
-        if (!LevelManager::rewarded) tempScore += levelScore;
+        if (!LevelManager::rewarded) tempScore = keys::coinsAfter(tempScore, levelScore);
         prefs().setInt(keys::Coins, tempScore);
         once = 1;
         show(winImg);

@@ -214,7 +214,7 @@ void LevelManager::OnVideoCompleted() {
     int d = 2 * reward;
     setText(winScores, std::to_string(d));
     // One more reward for any level, so the balance always matches the doubled label.
-    prefs().setInt(keys::Coins, c + d - reward);
+    prefs().setInt(keys::Coins, keys::coinsAfter(c, static_cast<long long>(d) - reward));
     rewarded = true;
     hide(at(DoubleCoinsPannel, 0));
     ads([](Ads_Manager& a) { a.ShowLargeAdmobBanner(); });

@@ -1,15 +1,16 @@
 // Every saved key the game reads or writes, spelled once.
 #pragma once
+#include <cstdint>
 #include <string>
 
-namespace engine {
-class PrefsStore;
-}
+#include "engine/prefs/PrefsStore.h"
 
 namespace game::keys {
 
 // Economy and progress
 inline constexpr const char* Coins = "Coins";
+// A balance after a reward or a price: held within 0 … 2^31 − 1 however large the stored value.
+inline int coinsAfter(int balance, long long change) { return engine::saturatingAdd(balance, change, 0, INT32_MAX); }
 inline std::string level(int n) { return "Level" + std::to_string(n); }  // "Level1" … "Level20": 1 = completed
 
 // Garage (bus n = bus index + 1)

@@ -1,12 +1,14 @@
 // The menu scene as a player meets it: every widget wired, readable and reachable, and a real
 // tap-through from the main menu to a level.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <set>
 
 #include "TestSupport.h"
+#include "engine/FaultyVfs.h"
 #include "content/scenes/GarageBuses.h"
 #include "content/scenes/MainMenuScene.h"
 #include "content/scenes/MenuWidgets.h"
@@ -89,6 +91,27 @@ protected:
         return n;
     }
 };
+
+// The menu saves "Btn" at every start, so a full disk is told on the first screen; the notice
+// goes once the save has gone through.
+TEST_F(MainMenuSceneTest, AFullDiskIsToldOnTheMenuUntilTheSaveGoesThrough) {
+    std::filesystem::path dir = ::testing::TempDir() + "qv_menu_full_disk-" + std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    testvfs::setMode(testvfs::Mode::Full);
+    engine.setPrefs(engine::PrefsStore::open(dir / "prefs.db", testvfs::name()));
+    open();
+    frames(2);
+    GameObject* box = scene().findByName("SaveNoticeBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isLive());
+    EXPECT_EQ(scene().findByName("SaveNoticeText")->getComponent<engine::UIText>()->text,
+              "progress cannot be saved: disk full");
+    testvfs::setMode(testvfs::Mode::Normal);
+    frames(90);
+    EXPECT_FALSE(box->isLive());
+    EXPECT_FALSE(prefs().pending());
+    std::filesystem::remove_all(dir);
+}
 
 TEST_F(MainMenuSceneTest, TapsFromPlayThroughTheGarageToALevelRequestThatLevelsScene) {
     open();

@@ -146,6 +146,21 @@ TEST_F(AnimTest, TweenPlaysPausesAndRestartsOnGameTime) {
     EXPECT_TRUE(t->isPlaying());
 }
 
+// Frame 0 comes before the first frame the engine counts: its events must still play.
+TEST(InputScript, FrameZeroEventsApplyAtTheFirstFrame) {
+    auto parsed = engine::parseInputScript("0 down Up\n0 throttle 0.75\n2 up Up\n", "s.txt");
+    ASSERT_EQ(parsed.error, "");
+    engine::Engine e({.headless = true});
+    e.setInputBackend(std::make_unique<engine::ScriptedInput>(std::move(parsed.events)));
+    e.registerScene("s", [](engine::Scene&) {});
+    e.loadSceneNow("s");
+    e.frame();
+    EXPECT_TRUE(e.input().key(engine::Key::Up));
+    EXPECT_FLOAT_EQ(e.input().padThrottle, 0.75f);
+    e.frame();
+    EXPECT_FALSE(e.input().key(engine::Key::Up));
+}
+
 TEST(InputScript, ErrorsNameFileLineAndField) {
     struct Case {
         const char* text;
@@ -155,7 +170,11 @@ TEST(InputScript, ErrorsNameFileLineAndField) {
                    Case{"\n# comment\n5 jump\n", "s.txt:3: command: unknown 'jump'"},
                    Case{"5 down Banana\n", "s.txt:1: down: expects one key name"},
                    Case{"5 click 10\n", "s.txt:1: click: expects x y in window pixels"},
-                   Case{"5 tilt left\n", "s.txt:1: tilt: expects one number"}}) {
+                   Case{"5 tilt left\n", "s.txt:1: tilt: expects one finite number"},
+                   Case{"5 steer nan\n", "s.txt:1: steer: expects one finite number"},
+                   Case{"1 down Up\n5 throttle inf\n", "s.txt:2: throttle: expects one finite number"},
+                   Case{"5 click -inf 3\n", "s.txt:1: click: expects x y in window pixels"},
+                   Case{"5 pointer move 1 NaN\n", "s.txt:1: pointer: expects down|up|move x y"}}) {
         auto r = engine::parseInputScript(c.text, "s.txt");
         EXPECT_EQ(r.error.substr(0, std::string(c.error).size()), c.error) << c.text;
     }

@@ -173,6 +173,15 @@ TEST_F(GameStartTest, WinPaysTheRewardStoresCompletionAndOpensTheCompletePanelLa
     EXPECT_EQ(prefs().getInt("Coins"), 450) << "the win pays once";
 }
 
+TEST_F(GameStartTest, AWinNeverWrapsAFullBalance) {
+    prefs().setInt("Coins", 2147483600);
+    make(75.0f, 100, 1);
+    frames(1);
+    GameStart::winBool = true;
+    frames(1);
+    EXPECT_EQ(prefs().getInt("Coins"), 2147483647);
+}
+
 struct KeyCase {
     int sceneLevel;
     int chosenLevel;
