@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/Options.h"
+#include "content/ContentDir.h"
 #include "content/scenes/BuiltinScenes.h"
 #include "content/scenes/LevelScenes.h"
 #include "content/scenes/MainMenuScene.h"
@@ -55,7 +56,7 @@ int runHeadless(const Options& o) {
     eng.setPrefs(engine::PrefsStore::open(std::filesystem::path(dataDir) / "prefs.db"));
     // Headless runs see scripted adverts: nothing to click away, and the same run every time.
     auto services = game::installServices(
-        eng, {.settingsFile = o.settingsFile.empty() ? std::string(QV_CONTENT_DIR) + "/settings.toml" : o.settingsFile,
+        eng, {.settingsFile = o.settingsFile.empty() ? content::contentDir() + "/settings.toml" : o.settingsFile,
               .dataDir = dataDir,
               .adverts = game::AdvertKind::Scripted});
 

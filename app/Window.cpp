@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/Options.h"
+#include "content/ContentDir.h"
 #include "content/scenes/BuiltinScenes.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/platform/ServiceSetup.h"
@@ -61,7 +62,7 @@ int runWindow(const Options& o) {
 
         // A player sees the desktop adverts: banners, interstitials and videos they can close or skip.
         auto services = game::installServices(
-            eng, {.settingsFile = o.settingsFile.empty() ? std::string(QV_CONTENT_DIR) + "/settings.toml" : o.settingsFile,
+            eng, {.settingsFile = o.settingsFile.empty() ? content::contentDir() + "/settings.toml" : o.settingsFile,
                   .dataDir = dataDir,
                   .adverts = game::AdvertKind::Desktop});
         registerGameScenes(eng, o, false);

@@ -2,8 +2,22 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "app/Options.h"
+#include "content/ContentDir.h"
+#include "qv/Version.h"
+
+namespace {
+// The running binary, so an installed or moved game finds the content it was installed with.
+std::string exePath(const char* argv0) {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) return self.string();
+    return argv0 ? std::filesystem::absolute(argv0, ec).string() : std::string();
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     app::Options o;
@@ -23,9 +37,14 @@ int main(int argc, char** argv) {
     cli.add_option("--replay", o.replayFile, "Replay inputs recorded with --record")->check(CLI::ExistingFile);
     cli.add_option("--settings", o.settingsFile, "Settings file to use instead of the shipped one")
         ->check(CLI::ExistingFile);
+    cli.add_option("--content-dir", o.contentDir,
+                   "Folder with the game's levels and settings (default: installed beside the binary)");
+    cli.set_version_flag("--version", std::string("quorvant ") + qv::kVersion);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "quorvant: %s\n%s", e.what(), cli.help().c_str());
@@ -35,5 +54,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quorvant: --input and --replay cannot be used together\n");
         return 2;
     }
+    auto found = content::findContentDir(o.contentDir, exePath(argc > 0 ? argv[0] : nullptr));
+    if (!found.dir) {
+        std::string where;
+        for (const auto& t : found.tried) where += "\n  " + t;
+        std::fprintf(stderr, "quorvant: cannot find the game's content (levels/ and settings.toml); looked in:%s\n"
+                     "Use --content-dir DIR to say where it is.\n", where.c_str());
+        return 1;
+    }
+    content::setContentDir(*found.dir);
     return o.headless ? app::runHeadless(o) : app::runWindow(o);
 }

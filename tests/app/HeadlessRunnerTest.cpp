@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "qv/Version.h"
+
 namespace {
 
 struct RunResult {
@@ -40,6 +42,17 @@ TEST(HeadlessRunner, BadArgumentsGiveUsageAndExitCodeTwo) {
         EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.out;
         EXPECT_FALSE(r.out.empty()) << args;
     }
+}
+
+TEST(HeadlessRunner, VersionAndMissingContent) {
+    RunResult v = runQuorvant("--version");
+    EXPECT_EQ(v.exitCode, 0) << v.out;
+    EXPECT_EQ(v.out, std::string("quorvant ") + qv::kVersion + "\n");
+    // A folder without the game's files: a message saying where it looked, and exit code 1.
+    RunResult r = runQuorvant("--headless --level 1 --content-dir " + testing::TempDir());
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("cannot find the game's content"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("--content-dir"), std::string::npos) << r.out;
 }
 
 }  // namespace

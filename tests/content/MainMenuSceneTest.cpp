@@ -14,6 +14,7 @@
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/carSelection.h"
+#include "qv/Version.h"
 
 namespace {
 
@@ -261,6 +262,16 @@ TEST_F(MainMenuSceneTest, SettingsHighlightsRunOnTheTweenPlayerAndGlow) {
     EXPECT_EQ(prefs().getInt(keys::Tilt), 1);
     EXPECT_TRUE(m.tiltBtn->getComponent<engine::TweenPlayer>()->isPlaying());
     EXPECT_FALSE(tween->isPlaying());
+}
+
+TEST_F(MainMenuSceneTest, SettingsShowTheBuildsVersion) {
+    open();
+    frames(340);
+    clickOn("SettingsButton");
+    GameObject* label = scene().findByName("VersionLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isLive());
+    EXPECT_EQ(label->getComponent<engine::UIText>()->text, std::string("Version ") + qv::kVersion);
 }
 
 }  // namespace
