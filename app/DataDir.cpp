@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/Options.h"
+#include "engine/core/Log.h"
 
 namespace app {
 
@@ -24,7 +25,7 @@ std::string resolveDataDir(const std::string& requested) {
     }
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (ec) std::fprintf(stderr, "quorvant: cannot create data folder %s: %s\n", dir.c_str(), ec.message().c_str());
+    if (ec) engine::log::warn("cannot create data folder {}: {}", dir.string(), ec.message());
     return dir.string();
 }
 

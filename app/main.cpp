@@ -7,6 +7,7 @@
 
 #include "app/Options.h"
 #include "content/ContentDir.h"
+#include "engine/core/Log.h"
 #include "qv/Version.h"
 
 namespace {
@@ -39,6 +40,9 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     cli.add_option("--content-dir", o.contentDir,
                    "Folder with the game's levels and settings (default: installed beside the binary)");
+    std::string logLevel = "info";
+    cli.add_option("--log-level", logLevel, "How much to report on stderr: trace, debug, info, warn or error")
+        ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error"}));
     cli.set_version_flag("--version", std::string("quorvant ") + qv::kVersion);
     try {
         cli.parse(argc, argv);
@@ -47,21 +51,26 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "quorvant: %s\n%s", e.what(), cli.help().c_str());
+        std::string help = cli.help();
+        if (!help.empty() && help.back() == '\n') help.pop_back();
+        engine::log::tell("{}\n{}", e.what(), help);
         return 2;
     }
+    engine::log::setLevel(*engine::log::parseLevel(logLevel));
     if (!o.inputScript.empty() && !o.replayFile.empty()) {
-        std::fprintf(stderr, "quorvant: --input and --replay cannot be used together\n");
+        engine::log::tell("--input and --replay cannot be used together");
         return 2;
     }
     auto found = content::findContentDir(o.contentDir, exePath(argc > 0 ? argv[0] : nullptr));
     if (!found.dir) {
         std::string where;
         for (const auto& t : found.tried) where += "\n  " + t;
-        std::fprintf(stderr, "quorvant: cannot find the game's content (levels/ and settings.toml); looked in:%s\n"
-                     "Use --content-dir DIR to say where it is.\n", where.c_str());
+        engine::log::tell("cannot find the game's content (levels/ and settings.toml); looked in:{}\n"
+                          "Use --content-dir DIR to say where it is.",
+                          where);
         return 1;
     }
+    engine::log::debug("content from {}", *found.dir);
     content::setContentDir(*found.dir);
     return o.headless ? app::runHeadless(o) : app::runWindow(o);
 }

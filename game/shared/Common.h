@@ -1,5 +1,6 @@
 // What every game component uses from the engine.
 #pragma once
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -22,29 +24,33 @@ using engine::GameObject;
 using engine::Routine;
 
 // Null-tolerant show/hide: scene references are set by the builders, but a missing one must
-// never take the game down.
-inline void show(GameObject* g) {
+// never take the game down. Debug builds and tests report each calling place once (wiringFault).
+inline void show(GameObject* g, std::source_location where = std::source_location::current()) {
     if (g) g->setActive(true);
+    else engine::log::wiringFault("show() of a missing object", where);
 }
-inline void hide(GameObject* g) {
+inline void hide(GameObject* g, std::source_location where = std::source_location::current()) {
     if (g) g->setActive(false);
+    else engine::log::wiringFault("hide() of a missing object", where);
 }
-inline void setShown(GameObject* g, bool shown) {
+inline void setShown(GameObject* g, bool shown, std::source_location where = std::source_location::current()) {
     if (g) g->setActive(shown);
+    else engine::log::wiringFault("setShown() of a missing object", where);
 }
-inline void showAll(const std::vector<GameObject*>& list) {
-    for (auto* g : list) show(g);
+inline void showAll(const std::vector<GameObject*>& list, std::source_location where = std::source_location::current()) {
+    for (auto* g : list) show(g, where);
 }
-inline void hideAll(const std::vector<GameObject*>& list) {
-    for (auto* g : list) hide(g);
+inline void hideAll(const std::vector<GameObject*>& list, std::source_location where = std::source_location::current()) {
+    for (auto* g : list) hide(g, where);
 }
 // Element i of a scene list, or null when the list is too short.
 template <class T>
 T* at(const std::vector<T*>& list, int i) {
     return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : nullptr;
 }
-inline void setText(engine::UIText* t, const std::string& s) {
+inline void setText(engine::UIText* t, const std::string& s, std::source_location where = std::source_location::current()) {
     if (t) t->text = s;
+    else engine::log::wiringFault("setText() on a missing label", where);
 }
 
 }  // namespace game

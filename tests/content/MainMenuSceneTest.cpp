@@ -92,6 +92,7 @@ protected:
 };
 
 TEST_F(MainMenuSceneTest, TapsFromPlayThroughTheGarageToALevelRequestThatLevelsScene) {
+    engine::log::resetWiringFaults();
     open();
     frames(340);  // the loading phase is over at 5.5 s
     ASSERT_TRUE(mm().mainmenu->isLive());
@@ -106,6 +107,7 @@ TEST_F(MainMenuSceneTest, TapsFromPlayThroughTheGarageToALevelRequestThatLevelsS
     clickOn("LevelButton1");
     EXPECT_EQ(engine.sceneRequests(), std::vector<std::string>{"Level1"});
     EXPECT_EQ(game::LevelSelection::level, 1);
+    EXPECT_EQ(engine::log::wiringFaults(), 0);  // every reference the taps reached was wired
 }
 
 TEST_F(MainMenuSceneTest, EveryPartOfTheThreeGroupsIsWired) {
