@@ -34,8 +34,9 @@ int runWindow(const Options& o) {
         wc.fullscreen = o.fullscreen;
         auto window = pf::SdlWindow::open(wc, error);
         if (!window) {
-            engine::log::tell("cannot open a window with OpenGL 3.3 ({}).\nRun 'quorvant --headless' to play without a window.",
-                              error);
+            engine::log::tell(
+                "cannot open a window with OpenGL 3.3 ({}).\nRun 'quorvant --headless' to play without a window.",
+                error);
             pf::quitVideo();
             return 1;
         }

@@ -65,9 +65,10 @@ int main(int argc, char** argv) {
     if (!found.dir) {
         std::string where;
         for (const auto& t : found.tried) where += "\n  " + t;
-        engine::log::tell("cannot find the game's content (levels/ and settings.toml); looked in:{}\n"
-                          "Use --content-dir DIR to say where it is.",
-                          where);
+        engine::log::tell(
+            "cannot find the game's content (levels/ and settings.toml); looked in:{}\n"
+            "Use --content-dir DIR to say where it is.",
+            where);
         return 1;
     }
     engine::log::debug("content from {}", *found.dir);

@@ -19,7 +19,8 @@ void setContentDir(std::string dir) { current() = std::move(dir); }
 bool holdsContent(const std::string& dir) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    return fs::is_regular_file(fs::path(dir) / "settings.toml", ec) && fs::is_regular_file(fs::path(dir) / "levels" / "01.toml", ec);
+    return fs::is_regular_file(fs::path(dir) / "settings.toml", ec) &&
+           fs::is_regular_file(fs::path(dir) / "levels" / "01.toml", ec);
 }
 
 ContentSearch findContentDir(const std::string& requested, const std::string& exePath, const std::string& buildTree) {

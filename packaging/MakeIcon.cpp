@@ -35,8 +35,8 @@ Rgba shade(float x, float y) {
         Rgba c;
     };
     const std::array<Layer, 9> layers{{
-        {roundedBox(x, y, 0.5f, 0.5f, 0.47f, 0.47f, 0.16f), {0.20f, 0.45f, 0.80f, 1}},  // sky tile
-        {roundedBox(x, y, 0.5f, 0.90f, 0.50f, 0.12f, 0.0f), {0.22f, 0.24f, 0.28f, 1}},  // road, cut by the tile
+        {roundedBox(x, y, 0.5f, 0.5f, 0.47f, 0.47f, 0.16f), {0.20f, 0.45f, 0.80f, 1}},   // sky tile
+        {roundedBox(x, y, 0.5f, 0.90f, 0.50f, 0.12f, 0.0f), {0.22f, 0.24f, 0.28f, 1}},   // road, cut by the tile
         {roundedBox(x, y, 0.5f, 0.55f, 0.40f, 0.20f, 0.07f), {0.98f, 0.74f, 0.12f, 1}},  // body
         {roundedBox(x, y, 0.5f, 0.67f, 0.40f, 0.03f, 0.0f), {0.85f, 0.30f, 0.15f, 1}},   // stripe
         {roundedBox(x, y, 0.22f, 0.47f, 0.07f, 0.07f, 0.02f), {0.75f, 0.90f, 1.0f, 1}},  // windows
@@ -63,15 +63,19 @@ std::vector<unsigned char> render(int size) {
             float r = 0, g = 0, b = 0, a = 0;
             for (int sj = 0; sj < kSamples; ++sj)
                 for (int si = 0; si < kSamples; ++si) {
-                    Rgba c = shade((static_cast<float>(i) + (static_cast<float>(si) + 0.5f) / kSamples) / static_cast<float>(size),
-                                   (static_cast<float>(j) + (static_cast<float>(sj) + 0.5f) / kSamples) / static_cast<float>(size));
+                    Rgba c = shade(
+                        (static_cast<float>(i) + (static_cast<float>(si) + 0.5f) / kSamples) / static_cast<float>(size),
+                        (static_cast<float>(j) + (static_cast<float>(sj) + 0.5f) / kSamples) /
+                            static_cast<float>(size));
                     r += c.r * c.a;
                     g += c.g * c.a;
                     b += c.b * c.a;
                     a += c.a;
                 }
             auto* p = &px[(static_cast<std::size_t>(j) * size + i) * 4];
-            auto byte = [](float v) { return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+            auto byte = [](float v) {
+                return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+            };
             p[0] = byte(a > 0 ? r / a : 0);
             p[1] = byte(a > 0 ? g / a : 0);
             p[2] = byte(a > 0 ? b / a : 0);

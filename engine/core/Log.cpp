@@ -43,8 +43,11 @@ void setLevel(Level level) {
 }
 
 std::optional<Level> parseLevel(std::string_view name) {
-    static constexpr std::pair<std::string_view, Level> names[] = {
-        {"trace", Level::Trace}, {"debug", Level::Debug}, {"info", Level::Info}, {"warn", Level::Warn}, {"error", Level::Error}};
+    static constexpr std::pair<std::string_view, Level> names[] = {{"trace", Level::Trace},
+                                                                   {"debug", Level::Debug},
+                                                                   {"info", Level::Info},
+                                                                   {"warn", Level::Warn},
+                                                                   {"error", Level::Error}};
     for (const auto& [n, l] : names)
         if (n == name) return l;
     return std::nullopt;
@@ -53,15 +56,15 @@ std::optional<Level> parseLevel(std::string_view name) {
 bool wiringChecks() { return wiring().on; }
 void setWiringChecks(bool on) { wiring().on = on; }
 
-void wiringFault(std::string_view what, std::source_location where) {
+void wiringFault(std::string_view what, Where where) {
     Wiring& w = wiring();
     if (!w.on) return;
-    std::string place = std::string(where.file_name()) + ":" + std::to_string(where.line());
+    std::string place = std::string(where.file) + ":" + std::to_string(where.line);
     {
         std::lock_guard<std::mutex> hold(w.lock);
         if (!w.seen.insert(place).second) return;
     }
-    warn("wiring: {} at {} ({})", what, place, where.function_name());
+    warn("wiring: {} at {} ({})", what, place, where.function);
 }
 
 int wiringFaults() {

@@ -3,7 +3,6 @@
 #include <spdlog/spdlog.h>
 
 #include <optional>
-#include <source_location>
 #include <string_view>
 
 namespace engine::log {
@@ -41,11 +40,23 @@ void tell(spdlog::format_string_t<A...> f, A&&... a) {
     logger().critical(f, std::forward<A>(a)...);
 }
 
+// The place a call came from. std::source_location would do, but clang 14's tools cannot parse it.
+struct Where {
+    const char* file;
+    int line;
+    const char* function;
+    // As a default argument, records the caller's place.
+    static Where here(const char* file = __builtin_FILE(), int line = __builtin_LINE(),
+                      const char* function = __builtin_FUNCTION()) {
+        return {file, line, function};
+    }
+};
+
 // Wiring checks: a scene reference the game tolerates being missing is still a builder's
 // mistake. Debug builds and tests report each place it happens once; players never see it.
 bool wiringChecks();
 void setWiringChecks(bool on);
-void wiringFault(std::string_view what, std::source_location where = std::source_location::current());
+void wiringFault(std::string_view what, Where where = Where::here());
 // Places reported since the start (or the last reset), for tests that load shipped scenes.
 int wiringFaults();
 void resetWiringFaults();

@@ -1,6 +1,5 @@
 // What every game component uses from the engine.
 #pragma once
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -25,22 +24,22 @@ using engine::Routine;
 
 // Null-tolerant show/hide: scene references are set by the builders, but a missing one must
 // never take the game down. Debug builds and tests report each calling place once (wiringFault).
-inline void show(GameObject* g, std::source_location where = std::source_location::current()) {
+inline void show(GameObject* g, engine::log::Where where = engine::log::Where::here()) {
     if (g) g->setActive(true);
     else engine::log::wiringFault("show() of a missing object", where);
 }
-inline void hide(GameObject* g, std::source_location where = std::source_location::current()) {
+inline void hide(GameObject* g, engine::log::Where where = engine::log::Where::here()) {
     if (g) g->setActive(false);
     else engine::log::wiringFault("hide() of a missing object", where);
 }
-inline void setShown(GameObject* g, bool shown, std::source_location where = std::source_location::current()) {
+inline void setShown(GameObject* g, bool shown, engine::log::Where where = engine::log::Where::here()) {
     if (g) g->setActive(shown);
     else engine::log::wiringFault("setShown() of a missing object", where);
 }
-inline void showAll(const std::vector<GameObject*>& list, std::source_location where = std::source_location::current()) {
+inline void showAll(const std::vector<GameObject*>& list, engine::log::Where where = engine::log::Where::here()) {
     for (auto* g : list) show(g, where);
 }
-inline void hideAll(const std::vector<GameObject*>& list, std::source_location where = std::source_location::current()) {
+inline void hideAll(const std::vector<GameObject*>& list, engine::log::Where where = engine::log::Where::here()) {
     for (auto* g : list) hide(g, where);
 }
 // Element i of a scene list, or null when the list is too short.
@@ -48,7 +47,7 @@ template <class T>
 T* at(const std::vector<T*>& list, int i) {
     return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : nullptr;
 }
-inline void setText(engine::UIText* t, const std::string& s, std::source_location where = std::source_location::current()) {
+inline void setText(engine::UIText* t, const std::string& s, engine::log::Where where = engine::log::Where::here()) {
     if (t) t->text = s;
     else engine::log::wiringFault("setText() on a missing label", where);
 }

@@ -36,9 +36,9 @@ TEST(HeadlessRunner, BuiltInLevelTimesOutAtSeventyFiveSecondsThenRequestsTheFail
 }
 
 TEST(HeadlessRunner, BadArgumentsGiveUsageAndExitCodeTwo) {
-    for (const char* args : {"--headless --frames -3", "--headless --level 21", "--bogus",
-                             "--headless --scene NoSuchScene", "--headless --input /no/such/file",
-                             "--headless --log-level loud"}) {
+    for (const char* args :
+         {"--headless --frames -3", "--headless --level 21", "--bogus", "--headless --scene NoSuchScene",
+          "--headless --input /no/such/file", "--headless --log-level loud"}) {
         RunResult r = runQuorvant(args);
         EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.out;
         EXPECT_FALSE(r.out.empty()) << args;
