@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/Options.h"
+#include "engine/core/Log.h"
 
 namespace app {
 
@@ -25,7 +26,7 @@ std::string resolveDataDir(const std::string& requested) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
-        std::fprintf(stderr, "quorvant: cannot create data folder %s: %s\n", dir.c_str(), ec.message().c_str());
+        engine::log::warn("cannot create data folder {}: {}", dir.string(), ec.message());
         // A folder the player named must work; the default one only costs saving (the store says so).
         if (!requested.empty()) return {};
     }

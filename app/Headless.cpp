@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/Options.h"
+#include "content/ContentDir.h"
 #include "content/scenes/BuiltinScenes.h"
 #include "content/scenes/LevelScenes.h"
 #include "content/scenes/MainMenuScene.h"
@@ -13,6 +14,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "game/platform/ServiceSetup.h"
 #include "game/shared/Registry.h"
+#include "engine/core/Log.h"
 
 namespace app {
 
@@ -23,7 +25,7 @@ bool loadScript(const std::string& file, std::vector<engine::InputEvent>& out) {
     ss << in.rdbuf();
     auto parsed = engine::parseInputScript(ss.str(), file);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "quorvant: %s\n", parsed.error.c_str());
+        engine::log::tell("{}", parsed.error);
         return false;
     }
     out = std::move(parsed.events);
@@ -60,7 +62,7 @@ int runHeadless(const Options& o) {
     eng.setPrefs(engine::PrefsStore::open(std::filesystem::path(dataDir) / "prefs.db"));
     // Headless runs see scripted adverts: nothing to click away, and the same run every time.
     auto services = game::installServices(
-        eng, {.settingsFile = o.settingsFile.empty() ? std::string(QV_CONTENT_DIR) + "/settings.toml" : o.settingsFile,
+        eng, {.settingsFile = o.settingsFile.empty() ? content::contentDir() + "/settings.toml" : o.settingsFile,
               .dataDir = dataDir,
               .adverts = game::AdvertKind::Scripted});
 
@@ -72,7 +74,7 @@ int runHeadless(const Options& o) {
     if (!o.recordFile.empty()) {
         record.open(o.recordFile);
         if (!record) {
-            std::fprintf(stderr, "quorvant: cannot write %s\n", o.recordFile.c_str());
+            engine::log::tell("cannot write {}", o.recordFile);
             return 2;
         }
         input = std::make_unique<engine::RecordingInput>(std::move(input), record);
@@ -89,7 +91,7 @@ int runHeadless(const Options& o) {
     if (!eng.hasScene(first)) {
         std::string names = " MainMenu";
         for (auto& n : content::builtinSceneNames(eng)) names += " " + n;
-        std::fprintf(stderr, "quorvant: --scene: no scene '%s' (have:%s)\n", first.c_str(), names.c_str());
+        engine::log::tell("--scene: no scene '{}' (have:{})", first, names);
         return 2;
     }
     eng.loadSceneNow(first);

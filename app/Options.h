@@ -21,6 +21,7 @@ struct Options {
     std::string recordFile;
     std::string replayFile;
     std::string settingsFile;
+    std::string contentDir;  // empty: installed beside the binary, else the build tree
 };
 
 // The per-user data folder (created), or the given one; empty when the given one cannot be made.

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/Options.h"
+#include "content/ContentDir.h"
 #include "content/scenes/BuiltinScenes.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/platform/ServiceSetup.h"
@@ -16,6 +17,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "game/shared/Registry.h"
+#include "engine/core/Log.h"
 
 namespace app {
 
@@ -25,10 +27,7 @@ int runWindow(const Options& o) {
     if (dataDir.empty()) return 2;
     std::string error;
     if (!pf::initVideo(error)) {
-        std::fprintf(stderr,
-                     "quorvant: no display available (%s).\n"
-                     "Run 'quorvant --headless' to play without a window.\n",
-                     error.c_str());
+        engine::log::tell("no display available ({}).\nRun 'quorvant --headless' to play without a window.", error);
         return 1;
     }
     int code = 0;
@@ -37,10 +36,9 @@ int runWindow(const Options& o) {
         wc.fullscreen = o.fullscreen;
         auto window = pf::SdlWindow::open(wc, error);
         if (!window) {
-            std::fprintf(stderr,
-                         "quorvant: cannot open a window with OpenGL 3.3 (%s).\n"
-                         "Run 'quorvant --headless' to play without a window.\n",
-                         error.c_str());
+            engine::log::tell(
+                "cannot open a window with OpenGL 3.3 ({}).\nRun 'quorvant --headless' to play without a window.",
+                error);
             pf::quitVideo();
             return 1;
         }
@@ -55,21 +53,21 @@ int runWindow(const Options& o) {
         input->onQuit = [&eng] { eng.quit(); };
         // Frame times vary in a window, so recorded or scripted input would not replay exactly.
         if (!o.inputScript.empty() || !o.replayFile.empty() || !o.recordFile.empty())
-            std::fprintf(stderr, "quorvant: --input, --record and --replay work with --headless only; ignored\n");
+            engine::log::warn("--input, --record and --replay work with --headless only; ignored");
         eng.setInputBackend(std::move(input));
         pf::installDesktopServices(eng.platform());
         eng.platform().keepScreenAwake();
 
         // A player sees the desktop adverts: banners, interstitials and videos they can close or skip.
         auto services = game::installServices(
-            eng, {.settingsFile = o.settingsFile.empty() ? std::string(QV_CONTENT_DIR) + "/settings.toml" : o.settingsFile,
+            eng, {.settingsFile = o.settingsFile.empty() ? content::contentDir() + "/settings.toml" : o.settingsFile,
                   .dataDir = dataDir,
                   .adverts = game::AdvertKind::Desktop});
         registerGameScenes(eng, o, false);
         std::string first = startScene(o, false);
         if (o.level > 0) game::LevelSelection::level = o.level;
         if (!eng.hasScene(first)) {
-            std::fprintf(stderr, "quorvant: --scene: no scene '%s'\n", first.c_str());
+            engine::log::tell("--scene: no scene '{}'", first);
             code = 2;
         } else {
             eng.loadSceneNow(first);

@@ -4,8 +4,22 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 
 #include "app/Options.h"
+#include "content/ContentDir.h"
+#include "engine/core/Log.h"
+#include "qv/Version.h"
+
+namespace {
+// The running binary, so an installed or moved game finds the content it was installed with.
+std::string exePath(const char* argv0) {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) return self.string();
+    return argv0 ? std::filesystem::absolute(argv0, ec).string() : std::string();
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     app::Options o;
@@ -41,17 +55,40 @@ int main(int argc, char** argv) {
     cli.add_option("--replay", o.replayFile, "Replay inputs recorded with --record")->check(CLI::ExistingFile);
     cli.add_option("--settings", o.settingsFile, "Settings file to use instead of the shipped one")
         ->check(CLI::ExistingFile);
+    cli.add_option("--content-dir", o.contentDir,
+                   "Folder with the game's levels and settings (default: installed beside the binary)");
+    std::string logLevel = "info";
+    cli.add_option("--log-level", logLevel, "How much to report on stderr: trace, debug, info, warn or error")
+        ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error"}));
+    cli.set_version_flag("--version", std::string("quorvant ") + qv::kVersion);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return cli.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "quorvant: %s\n%s", e.what(), cli.help().c_str());
+        std::string help = cli.help();
+        if (!help.empty() && help.back() == '\n') help.pop_back();
+        engine::log::tell("{}\n{}", e.what(), help);
         return 2;
     }
+    engine::log::setLevel(*engine::log::parseLevel(logLevel));
     if (!o.inputScript.empty() && !o.replayFile.empty()) {
-        std::fprintf(stderr, "quorvant: --input and --replay cannot be used together\n");
+        engine::log::tell("--input and --replay cannot be used together");
         return 2;
     }
+    auto found = content::findContentDir(o.contentDir, exePath(argc > 0 ? argv[0] : nullptr));
+    if (!found.dir) {
+        std::string where;
+        for (const auto& t : found.tried) where += "\n  " + t;
+        engine::log::tell(
+            "cannot find the game's content (levels/ and settings.toml); looked in:{}\n"
+            "Use --content-dir DIR to say where it is.",
+            where);
+        return 1;
+    }
+    engine::log::debug("content from {}", *found.dir);
+    content::setContentDir(*found.dir);
     return o.headless ? app::runHeadless(o) : app::runWindow(o);
 }

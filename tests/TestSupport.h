@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/shared/Registry.h"
@@ -15,7 +16,11 @@ namespace testing_support {
 // Builds one scene from a lambda and runs frames by hand (fixed 1/60 s).
 class SceneFixture : public ::testing::Test {
 protected:
-    SceneFixture() { game::resetStatics(); }
+    // Wiring faults are reported in tests even in optimised builds, so a builder's slip shows up.
+    SceneFixture() {
+        game::resetStatics();
+        engine::log::setWiringChecks(true);
+    }
     ~SceneFixture() override { game::resetStatics(); }
 
     void build(std::function<void(engine::Scene&)> fn, const std::string& name = "Test") {

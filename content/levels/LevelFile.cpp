@@ -10,6 +10,8 @@
 
 #include <toml++/toml.h>
 
+#include "content/ContentDir.h"
+
 namespace content {
 
 namespace {
@@ -464,7 +466,7 @@ LevelLoad loadLevelFile(const std::string& path) {
 std::string levelFilePath(int level) {
     char name[16];
     std::snprintf(name, sizeof name, "%02d.toml", level);
-    return std::string(QV_CONTENT_DIR) + "/levels/" + name;
+    return contentDir() + "/levels/" + name;
 }
 
 const char* toString(Passengers p) {

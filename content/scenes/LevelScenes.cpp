@@ -51,6 +51,7 @@
 #include "game/world/moveTrain.h"
 #include "game/world/movingCars.h"
 #include "game/world/stopPerson.h"
+#include "engine/core/Log.h"
 
 namespace content {
 
@@ -452,7 +453,7 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt,
         if (n != chosen) continue;
         LevelLoad load = loadLevelFile(levelFilePath(n));
         if (!load) {
-            std::fprintf(stderr, "quorvant: %s\n", load.error.c_str());
+            engine::log::error("{}", load.error);
             continue;
         }
         files->push_back(std::make_unique<LevelFile>(std::move(*load.level)));

@@ -14,6 +14,7 @@
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/ScriptManager.h"
 #include "game/frontend/carSelection.h"
+#include "qv/Version.h"
 
 namespace content {
 
@@ -175,6 +176,8 @@ void buildMainMenu(Scene& s, game::MainMenu& mm, GameObject& root, GameObject& o
     auto& settingsPromo = card->addComponent<game::GamelinkBTNSettings>();
     menu::button(s, "SettingsMoreGames", card, {kTopLeft, {18, 18}, {200, 76}}, pal::plain, "More games", 26,
                  [&settingsPromo] { settingsPromo.promoFive(); });
+    menu::label(s, "VersionLabel", card, {kBottom, {0, -14}, {400, 30}}, std::string("Version ") + qv::kVersion, 24,
+                {0.75f, 0.8f, 0.9f, 1});
     settings.setActive(false);
 
     GameObject& quit = dialog(s, "QuitPanel", &overlays, {640, 330}, card);

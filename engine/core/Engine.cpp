@@ -11,6 +11,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/Render.h"
 #include "engine/ui/UI.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -62,7 +63,7 @@ void Engine::switchScene() {
     std::string name = std::exchange(pendingScene_, {});
     auto it = builders_.find(name);
     if (it == builders_.end()) {
-        std::fprintf(stderr, "quorvant: no scene named '%s'\n", name.c_str());
+        log::error("no scene named '{}'", name);
         return;
     }
     auto next = std::make_unique<Scene>(*this, name);

@@ -10,6 +10,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "engine/core/Log.h"
+
 extern char** environ;
 
 namespace engine::platform {
@@ -39,7 +41,7 @@ bool isSafeUrl(const std::string& url) {
 
 bool openUrl(const std::string& url) {
     if (!isSafeUrl(url)) {
-        std::fprintf(stderr, "quorvant: not opening '%s': only http(s) and mailto links are opened\n", url.c_str());
+        log::warn("not opening '{}': only http(s) and mailto links are opened", url);
         return false;
     }
     if (SDL_OpenURL(url.c_str()) == 0) return true;
@@ -49,7 +51,7 @@ bool openUrl(const std::string& url) {
     std::string arg = url;
     char* argv[] = {prog, arg.data(), nullptr};
     if (posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ) != 0) {
-        std::fprintf(stderr, "quorvant: cannot open %s: no xdg-open\n", url.c_str());
+        log::warn("cannot open {}: no xdg-open", url);
         return false;
     }
     // xdg-open hands over to the browser and exits; reap it so no zombie is left.

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/Log.h"
+
 namespace engine::platform {
 
 namespace {
@@ -187,7 +189,7 @@ void MixerAudio::setMasterPaused(bool paused) {
 
 std::unique_ptr<AudioBackend> openAudio() {
     if (auto m = MixerAudio::open()) return m;
-    std::fprintf(stderr, "quorvant: no sound device (%s); playing without sound\n", SDL_GetError());
+    log::warn("no sound device ({}); playing without sound", SDL_GetError());
     return std::make_unique<NullAudio>();
 }
 

@@ -1,5 +1,7 @@
 #include "engine/prefs/PrefsStore.h"
 
+#include "engine/core/Log.h"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -342,7 +344,7 @@ void PrefsStore::recover(Rows rows, const std::string& why) {
         fs::remove(part, ec);
         openReport_ = "saved data " + file_.string() + " could not be read (" + why + ") and could not be repaired (" +
                       err + "); " + std::to_string(values_.size()) + " value(s) recovered for this run";
-        std::fprintf(stderr, "quorvant: %s\n", openReport_.c_str());
+        log::tell("{}", openReport_);
         for (auto& [k, v] : values_) dirty_.insert(k);
         setProblem(reason, err);
         return;
@@ -350,7 +352,7 @@ void PrefsStore::recover(Rows rows, const std::string& why) {
     std::string aside = finishRecovery();
     openReport_ = "saved data " + file_.string() + " could not be read (" + why + "); moved to " + aside + ", " +
                   std::to_string(values_.size()) + " value(s) recovered";
-    std::fprintf(stderr, "quorvant: %s\n", openReport_.c_str());
+    log::tell("{}", openReport_);
     OpenResult again = openDb(nullptr);
     if (again.kind != Opened::Ok) setProblem(again.reason, again.err);
 }
@@ -367,7 +369,7 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& dbFile, const char*
         std::string aside = s->finishRecovery();
         if (!aside.empty() && aside != dbFile.string()) {
             s->openReport_ = "an interrupted repair of " + dbFile.string() + " was completed; the damaged file is " + aside;
-            std::fprintf(stderr, "quorvant: %s\n", s->openReport_.c_str());
+            log::tell("{}", s->openReport_);
         }
     }
     Rows rows;
@@ -392,8 +394,7 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& dbFile, const char*
 
 PrefsStore::~PrefsStore() {
     if (!commit() && !file_.empty())
-        std::fprintf(stderr, "quorvant: %zu value(s) could not be saved to %s (%s)\n", dirty_.size(), file_.c_str(),
-                     problem_.c_str());
+        log::tell("{} value(s) could not be saved to {} ({})", dirty_.size(), file_.string(), problem_);
     if (db_) sqlite3_close(db_);
 }
 
@@ -412,9 +413,9 @@ void PrefsStore::setInt(const std::string& key, std::int32_t value) {
 void PrefsStore::setProblem(std::string p, const std::string& detail) {
     if (p == problem_) return;
     if (!p.empty())
-        std::fprintf(stderr, "quorvant: progress cannot be saved: %s (%s: %s)\n", p.c_str(), file_.c_str(), detail.c_str());
+        log::tell("progress cannot be saved: {} ({}: {})", p, file_.string(), detail);
     else
-        std::fprintf(stderr, "quorvant: progress is saved again to %s\n", file_.c_str());
+        log::tell("progress is saved again to {}", file_.string());
     problem_ = std::move(p);
 }
 

@@ -6,13 +6,14 @@
 #include "game/platform/Services.h"
 #include "game/platform/Settings.h"
 #include "game/play/LevelManager.h"
+#include "engine/core/Log.h"
 
 namespace game {
 
 namespace {
 // The facade's log: the only text the game writes about adverts.
-void logError(const char* text) { std::fprintf(stderr, "[adverts] error: %s\n", text); }
-void logInfo(const char* text) { std::fprintf(stderr, "[adverts] %s\n", text); }
+void logError(const char* text) { engine::log::warn("[adverts] error: {}", text); }
+void logInfo(const char* text) { engine::log::info("[adverts] {}", text); }
 }  // namespace
 
 Ads_Manager::Ads_Manager()

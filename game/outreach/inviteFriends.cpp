@@ -10,6 +10,7 @@
 #include "game/platform/Services.h"
 #include "game/platform/Settings.h"
 #include "game/platform/ShareService.h"
+#include "engine/core/Log.h"
 
 namespace game {
 
@@ -33,7 +34,7 @@ Routine inviteFriends::captureScreenshot() {
 
     std::optional<engine::PixelImage> frame = engine().renderer().capture();
     if (!frame) {
-        std::fprintf(stderr, "quorvant: share: this renderer cannot capture the screen\n");
+        engine::log::warn("share: this renderer cannot capture the screen");
         co_return;
     }
     int w = captureExtent(frame->width, valueX);
@@ -43,7 +44,7 @@ Routine inviteFriends::captureScreenshot() {
     std::filesystem::path path =
         std::filesystem::path(AppPaths::persistentDataPath) / fileName(clock ? clock() : localNow(), Culture::current());
     if (!engine::writeBytes(path, png)) {
-        std::fprintf(stderr, "quorvant: share: cannot write %s\n", path.c_str());
+        engine::log::warn("share: cannot write {}", path.string());
         co_return;
     }
     ShareService* service = Services::share;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/platform/ShareToast.h"
+#include "engine/core/Log.h"
 
 namespace game {
 
@@ -22,8 +23,7 @@ fs::path DesktopShare::keep(const fs::path& picture) const {
     for (int n = 2; fs::exists(target, ec); ++n)
         target = outbox_ / (picture.stem().string() + "-" + std::to_string(n) + picture.extension().string());
     if (!fs::copy_file(picture, target, ec)) {
-        std::fprintf(stderr, "quorvant: share: cannot copy %s to %s: %s\n", picture.c_str(), target.c_str(),
-                     ec.message().c_str());
+        engine::log::warn("share: cannot copy {} to {}: {}", picture.string(), target.string(), ec.message());
         return {};
     }
     return target;
@@ -40,7 +40,7 @@ bool DesktopShare::share(const ShareRequest& request, engine::Scene& scene) {
     if (!logFile_.empty()) {
         std::ofstream log(logFile_, std::ios::app);
         log << nlohmann::json{{"action", s.action}, {"type", s.type}, {"extras", s.extras}}.dump() << '\n';
-        if (!log) std::fprintf(stderr, "quorvant: share: cannot append to %s\n", logFile_.c_str());
+        if (!log) engine::log::warn("share: cannot append to {}", logFile_.string());
     }
     sent_.push_back(std::move(s));
     ShareToast::post(scene, "Picture saved to " + saved.string(), toastSeconds);

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
+
 namespace game {
 
 JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path file) : clock(&utcNow), file_(std::move(file)) {}
@@ -33,7 +35,7 @@ void JsonLinesAnalytics::send(Event e, int level) {
         out_ = std::fopen(file_.c_str(), "a");
         if (!out_) {
             failed_ = true;
-            std::fprintf(stderr, "quorvant: cannot write analytics events to %s\n", file_.c_str());
+            engine::log::warn("cannot write analytics events to {}", file_.string());
             return;
         }
     }
@@ -41,7 +43,7 @@ void JsonLinesAnalytics::send(Event e, int level) {
     std::string line = j.dump() + "\n";
     if (std::fputs(line.c_str(), out_) < 0 || std::fflush(out_) != 0) {
         failed_ = true;
-        std::fprintf(stderr, "quorvant: cannot write analytics events to %s\n", file_.c_str());
+        engine::log::warn("cannot write analytics events to {}", file_.string());
     }
 }
 

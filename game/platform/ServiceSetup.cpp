@@ -9,6 +9,7 @@
 #include "game/platform/ScriptedAds.h"
 #include "game/platform/Services.h"
 #include "game/platform/SettingsFile.h"
+#include "engine/core/Log.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ InstalledServices::~InstalledServices() {
 std::unique_ptr<InstalledServices> installServices(engine::Engine& engine, const ServiceOptions& options) {
     auto out = std::make_unique<InstalledServices>();
     SettingsLoad load = loadSettings(options.settingsFile);
-    for (const std::string& m : load.messages) std::fprintf(stderr, "quorvant: %s\n", m.c_str());
+    for (const std::string& m : load.messages) engine::log::warn("{}", m);
     out->settings = std::move(load.settings);
     Services::settings = &out->settings;  // the adverts below read it as they are made
 

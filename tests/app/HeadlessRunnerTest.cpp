@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "qv/Version.h"
+
 namespace {
 
 struct RunResult {
@@ -53,6 +55,7 @@ TEST(HeadlessRunner, BadArgumentsGiveUsageAndExitCodeTwo) {
         {"--headless --input /no/such/file", "/no/such/file"},
         {"--headless --data-dir " + file, "'" + file + "' is not a folder"},
         {"--headless --data-dir " + file + "/below", "cannot create data folder"},
+        {"--headless --log-level loud", "loud"},
     };
     for (const Case& c : cases) {
         RunResult r = runQuorvant(c.args);
@@ -72,6 +75,17 @@ TEST(HeadlessRunner, AFifoAtThePrefsPathIsNamedAndTheRunGoesOn) {
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find("progress cannot be saved: not a regular file (" + dir + "/prefs.db"), std::string::npos) << r.out;
     std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessRunner, VersionAndMissingContent) {
+    RunResult v = runQuorvant("--version");
+    EXPECT_EQ(v.exitCode, 0) << v.out;
+    EXPECT_EQ(v.out, std::string("quorvant ") + qv::kVersion + "\n");
+    // A folder without the game's files: a message saying where it looked, and exit code 1.
+    RunResult r = runQuorvant("--headless --level 1 --content-dir " + testing::TempDir());
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("cannot find the game's content"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("--content-dir"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "content/levels/LevelFile.h"
+#include "engine/core/Log.h"
 #include "content/scenes/LevelScenes.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/play/GameStart.h"
@@ -20,6 +21,8 @@ struct Drive {
 
 Drive drive(int level) {
     game::resetStatics();
+    engine::log::setWiringChecks(true);
+    engine::log::resetWiringFaults();
     engine::Engine e({.headless = true});
     content::registerLevelScenes(e, {.printEvents = false, .autopilot = true});
     game::LevelSelection::level = level;
@@ -45,6 +48,8 @@ Drive drive(int level) {
     if (file) {
         EXPECT_EQ(e.prefs().getInt("Coins"), r.won ? file.level->levelScore : 0);
     }
+    // The shipped builders wire every reference the level's components use on the way to a win.
+    EXPECT_EQ(engine::log::wiringFaults(), 0);
     game::resetStatics();
     return r;
 }

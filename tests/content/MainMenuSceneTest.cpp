@@ -16,6 +16,7 @@
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/carSelection.h"
+#include "qv/Version.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ TEST_F(MainMenuSceneTest, AFullDiskIsToldOnTheMenuUntilTheSaveGoesThrough) {
 }
 
 TEST_F(MainMenuSceneTest, TapsFromPlayThroughTheGarageToALevelRequestThatLevelsScene) {
+    engine::log::resetWiringFaults();
     open();
     frames(340);  // the loading phase is over at 5.5 s
     ASSERT_TRUE(mm().mainmenu->isLive());
@@ -128,6 +130,7 @@ TEST_F(MainMenuSceneTest, TapsFromPlayThroughTheGarageToALevelRequestThatLevelsS
     clickOn("LevelButton1");
     EXPECT_EQ(engine.sceneRequests(), std::vector<std::string>{"Level1"});
     EXPECT_EQ(game::LevelSelection::level, 1);
+    EXPECT_EQ(engine::log::wiringFaults(), 0);  // every reference the taps reached was wired
 }
 
 TEST_F(MainMenuSceneTest, EveryPartOfTheThreeGroupsIsWired) {
@@ -284,6 +287,16 @@ TEST_F(MainMenuSceneTest, SettingsHighlightsRunOnTheTweenPlayerAndGlow) {
     EXPECT_EQ(prefs().getInt(keys::Tilt), 1);
     EXPECT_TRUE(m.tiltBtn->getComponent<engine::TweenPlayer>()->isPlaying());
     EXPECT_FALSE(tween->isPlaying());
+}
+
+TEST_F(MainMenuSceneTest, SettingsShowTheBuildsVersion) {
+    open();
+    frames(340);
+    clickOn("SettingsButton");
+    GameObject* label = scene().findByName("VersionLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isLive());
+    EXPECT_EQ(label->getComponent<engine::UIText>()->text, std::string("Version ") + qv::kVersion);
 }
 
 }  // namespace

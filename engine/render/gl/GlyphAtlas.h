@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-typedef struct _TTF_Font TTF_Font;
+typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf spells it so
 
 namespace engine::gl {
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/core/Log.h"
+
 namespace game {
 
 namespace {
@@ -99,7 +101,7 @@ bool AndroidShare::share(const ShareRequest& request, engine::Scene&) {
     }
     bool sent = send(env, activity, request);
     env->PopLocalFrame(nullptr);
-    if (!sent) std::fprintf(stderr, "quorvant: share: %s failed\n", lastError_.c_str());
+    if (!sent) engine::log::warn("share: {} failed", lastError_);
     return sent;
 }
 
