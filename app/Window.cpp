@@ -2,9 +2,12 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "app/Options.h"
+#include "content/assets/Sounds.h"
 #include "content/scenes/BuiltinScenes.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/platform/ServiceSetup.h"
@@ -50,6 +53,10 @@ int runWindow(const Options& o) {
         pf::SdlWindow* w = window.get();
         eng.setRenderBackend(std::make_unique<engine::gl::GlRenderer>([w] { return w->drawableSize(); }));
         eng.setAudioBackend(pf::openAudio());
+        // The sounds are synthesised off the frame path while the menu shows; a clip played
+        // before its turn simply waits for it.
+        std::jthread warmSounds;
+        if (std::strcmp(eng.audio().backend().name(), "null") != 0) warmSounds = std::jthread(content::renderAllSounds);
         auto input = std::make_unique<pf::SdlInput>(window->handle());
         input->onQuit = [&eng] { eng.quit(); };
         // Frame times vary in a window, so recorded or scripted input would not replay exactly.
