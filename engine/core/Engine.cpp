@@ -103,10 +103,7 @@ void Engine::frame(double realDt) {
     while (fixedAccumulator_ >= time_.fixedDeltaTime - Time::kEpsilon) {
         fixedAccumulator_ -= time_.fixedDeltaTime;
         if (physics_) physics_->step(s, static_cast<float>(time_.fixedDeltaTime));
-        const auto& comps = s.components();
-        for (std::size_t i = 0; i < comps.size(); ++i)
-            if (Component* c = comps[i]; c && (c->hooks() & Component::kFixedHook) && c->started() && c->isLive())
-                c->fixedUpdate();
+        s.runFixedUpdates();
     }
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 
@@ -114,24 +111,14 @@ void Engine::frame(double realDt) {
     s.runPendingStarts();
 
     // 4. per frame, creation order
-    {
-        const auto& comps = s.components();
-        for (std::size_t i = 0; i < comps.size(); ++i)
-            if (Component* c = comps[i]; c && (c->hooks() & Component::kUpdateHook) && c->started() && c->isLive())
-                c->update();
-    }
+    s.runUpdates();
 
     // 5. delayed calls, then routines
     scheduler_.runDue(time_);
     routines_.resumeDue();
 
     // 6. late
-    {
-        const auto& comps = s.components();
-        for (std::size_t i = 0; i < comps.size(); ++i)
-            if (Component* c = comps[i]; c && (c->hooks() & Component::kLateHook) && c->started() && c->isLive())
-                c->lateUpdate();
-    }
+    s.runLateUpdates();
     audio_->update(dt);
 
     // 7. render, then end-of-frame routines
