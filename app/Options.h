@@ -21,6 +21,7 @@ struct Options {
     std::string recordFile;
     std::string replayFile;
     std::string settingsFile;
+    bool profile = false;  // headless: print where the frames' time went, at exit
 };
 
 // The per-user data folder (created), or the given one.

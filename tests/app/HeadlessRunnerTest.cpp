@@ -33,6 +33,14 @@ TEST(HeadlessRunner, BuiltInLevelTimesOutAtSeventyFiveSecondsThenRequestsTheFail
     EXPECT_NE(r.out.find("[  77.50] fail panel requested"), std::string::npos) << r.out;
 }
 
+TEST(HeadlessRunner, ProfilePrintsThePhaseTableAtExit) {
+    std::string dir = testing::TempDir() + "qv-runner-profile";
+    RunResult r = runQuorvant("--headless --frames 120 --profile --data-dir " + dir);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    for (const char* row : {"physics", "render", "prefs commit", "(120 frames)", "game seconds per CPU second"})
+        EXPECT_NE(r.out.find(row), std::string::npos) << row << "\n" << r.out;
+}
+
 TEST(HeadlessRunner, BadArgumentsGiveUsageAndExitCodeTwo) {
     for (const char* args : {"--headless --frames -3", "--headless --level 21", "--bogus",
                              "--headless --scene NoSuchScene", "--headless --input /no/such/file"}) {
