@@ -18,13 +18,7 @@ const char* FrameProfile::name(Phase p) {
 
 void FrameProfile::endFrame() {
     if (!enabled) return;
-    double busy = 0;
-    for (std::size_t i = 0; i < kPhases; ++i) {
-        total_[i] += last_[i];
-        busy += last_[i];
-    }
-    history_[head_] = busy;
-    head_ = (head_ + 1) % kHistory;
+    for (std::size_t i = 0; i < kPhases; ++i) total_[i] += last_[i];
     ++frames_;
 }
 

@@ -11,7 +11,6 @@ class FrameProfile {
 public:
     // Physics is the world's step with its contact callbacks; fixedUpdate counts as an update.
     enum Phase { Input, Physics, Updates, Scheduled, Render, Commit, kPhases };
-    static constexpr std::size_t kHistory = 240;  // four seconds at 60 frames per second
     using Clock = std::chrono::steady_clock;
 
     static const char* name(Phase p);
@@ -22,7 +21,7 @@ public:
 
     void beginFrame() {
         if (!enabled) return;
-        start_ = mark_ = Clock::now();
+        mark_ = Clock::now();
         last_.fill(0.0);
     }
     void end(Phase p) {
@@ -37,18 +36,14 @@ public:
     const std::array<double, kPhases>& last() const { return last_; }
     const std::array<double, kPhases>& total() const { return total_; }
     std::uint64_t frames() const { return frames_; }
-    // The last kHistory frames' busy time (the phases summed), in seconds, oldest first.
-    double history(std::size_t i) const { return history_[(head_ + i) % kHistory]; }
 
     // A table of the totals: phase, share, milliseconds per frame.
     std::string table() const;
 
 private:
-    Clock::time_point start_, mark_;
+    Clock::time_point mark_;
     std::array<double, kPhases> last_{};
     std::array<double, kPhases> total_{};
-    std::array<double, kHistory> history_{};
-    std::size_t head_ = 0;
     std::uint64_t frames_ = 0;
 };
 
