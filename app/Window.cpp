@@ -2,10 +2,14 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <thread>
 
+#include "app/FramePacer.h"
 #include "app/Options.h"
 #include "content/ContentDir.h"
+#include "content/assets/Sounds.h"
 #include "content/scenes/BuiltinScenes.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/platform/ServiceSetup.h"
@@ -34,6 +38,7 @@ int runWindow(const Options& o) {
     {
         pf::WindowConfig wc;
         wc.fullscreen = o.fullscreen;
+        wc.hidden = true;  // shown once the shaders are built and the first frame is drawn
         auto window = pf::SdlWindow::open(wc, error);
         if (!window) {
             engine::log::tell(
@@ -47,8 +52,14 @@ int runWindow(const Options& o) {
         engine::Engine eng({.headless = false});
         eng.setPrefs(engine::PrefsStore::open(std::filesystem::path(dataDir) / "prefs.db"));
         pf::SdlWindow* w = window.get();
-        eng.setRenderBackend(std::make_unique<engine::gl::GlRenderer>([w] { return w->drawableSize(); }));
+        auto renderer = std::make_unique<engine::gl::GlRenderer>([w] { return w->drawableSize(); });
+        engine::gl::GlRenderer* gl = renderer.get();
+        eng.setRenderBackend(std::move(renderer));
         eng.setAudioBackend(pf::openAudio());
+        // The sounds are synthesised off the frame path while the menu shows; a clip played
+        // before its turn simply waits for it.
+        std::jthread warmSounds;
+        if (std::strcmp(eng.audio().backend().name(), "null") != 0) warmSounds = std::jthread(content::renderAllSounds);
         auto input = std::make_unique<pf::SdlInput>(window->handle());
         input->onQuit = [&eng] { eng.quit(); };
         // Frame times vary in a window, so recorded or scripted input would not replay exactly.
@@ -71,17 +82,20 @@ int runWindow(const Options& o) {
             code = 2;
         } else {
             eng.loadSceneNow(first);
+            addPerfOverlay(eng);
+            FramePacer pacer(*window, eng, *gl);
             Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
             long long frames = 0;
             while (!eng.quitRequested() && (o.frames <= 0 || frames < o.frames)) {
                 Uint64 now = SDL_GetPerformanceCounter();
                 double dt = double(now - last) / double(freq);
                 last = now;
+                pacer.beforeFrame();
                 eng.frame(dt);
                 window->swap();
+                if (frames == 0) window->show();
                 ++frames;
-                // Hidden windows may not wait for vsync: do not spin a core while minimised.
-                if (SDL_GetWindowFlags(window->handle()) & SDL_WINDOW_MINIMIZED) SDL_Delay(15);
+                pacer.afterFrame(double(SDL_GetPerformanceCounter() - now) / double(freq));
             }
         }
     }  // the engine and its GL objects go before the context and the window

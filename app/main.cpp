@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     cli.add_option("--record", o.recordFile, "Write every input, per frame, to FILE");
     cli.add_option("--replay", o.replayFile, "Replay inputs recorded with --record")->check(CLI::ExistingFile);
+    cli.add_flag("--profile", o.profile, "Headless: print the cost of each frame phase at exit");
     cli.add_option("--settings", o.settingsFile, "Settings file to use instead of the shipped one")
         ->check(CLI::ExistingFile);
     cli.add_option("--content-dir", o.contentDir,

@@ -24,6 +24,7 @@ bool mapKey(SDL_Keycode k, Key& out) {
         case SDLK_ESCAPE: out = Key::Escape; return true;
         case SDLK_AC_BACK: out = Key::Escape; return true;  // the phone's back key
         case SDLK_F9: out = Key::F9; return true;
+        case SDLK_F3: out = Key::F3; return true;
         case SDLK_RETURN: out = Key::Enter; return true;
         case SDLK_KP_ENTER: out = Key::Enter; return true;
         case SDLK_p: out = Key::P; return true;

@@ -120,6 +120,17 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::swap() { SDL_GL_SwapWindow(window_); }
 
+void SdlWindow::show() { SDL_ShowWindow(window_); }
+
+int SdlWindow::refreshRate() const {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+    return mode.refresh_rate;
+}
+
+bool SdlWindow::vsync() const { return SDL_GL_GetSwapInterval() != 0; }
+
 glm::ivec2 SdlWindow::size() const {
     int x = 0, y = 0;
     SDL_GetWindowSize(window_, &x, &y);

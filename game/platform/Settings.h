@@ -1,4 +1,4 @@
-// The game's settings: advert ids, store and web links. Shipped as content/settings.toml and
+// The game's settings: advert ids, store and web links, graphics. Shipped as content/settings.toml and
 // overridable with --settings FILE; every entry has a built-in default.
 #pragma once
 #include <string>
@@ -32,6 +32,9 @@ struct GameSettings {
     std::string failPromoTwo = "https://example.org/games/two?from=fail";
     std::string pausePromoThree = "https://example.org/games/three?from=pause";
     std::string settingsPromoFive = "https://example.org/games/five?from=settings";
+    // Graphics: what the settings panel starts from (the player's choice there is saved).
+    std::string quality = "auto";  // "auto" (low on a software renderer, else high), "low", "medium", "high"
+    double frameCap = 60;          // frames per second where the display cannot pace them: 30 or 60
 };
 
 }  // namespace game

@@ -15,7 +15,7 @@ using StringField = std::string GameSettings::*;
 using BoolField = bool GameSettings::*;
 using NumberField = double GameSettings::*;
 
-enum class Check { Any, NonEmpty, Link, Network, NonNegative, Positive };
+enum class Check { Any, NonEmpty, Link, Network, NonNegative, Positive, Quality, FrameCap };
 
 struct Entry {
     const char* table;
@@ -48,6 +48,8 @@ const Entry kEntries[] = {
     {"promotion", "fail_two", &GameSettings::failPromoTwo, Check::Link},
     {"promotion", "pause_three", &GameSettings::pausePromoThree, Check::Link},
     {"promotion", "settings_five", &GameSettings::settingsPromoFive, Check::Link},
+    {"graphics", "quality", &GameSettings::quality, Check::Quality},
+    {"graphics", "frame_cap", &GameSettings::frameCap, Check::FrameCap},
 };
 
 const char* typeName(const toml::node& n) {
@@ -87,6 +89,10 @@ std::string problem(const Entry& e, const std::string& s) {
             return s.rfind("https://", 0) == 0 || s.rfind("http://", 0) == 0 ? "" : "is not a web address (http:// or https://)";
         case Check::Network:
             return s == "auto" || s == "online" || s == "offline" ? "" : "must be \"auto\", \"online\" or \"offline\"";
+        case Check::Quality:
+            return s == "auto" || s == "low" || s == "medium" || s == "high"
+                       ? ""
+                       : "must be \"auto\", \"low\", \"medium\" or \"high\"";
         default: return "";
     }
 }
@@ -94,6 +100,7 @@ std::string problem(const Entry& e, double v) {
     if (!std::isfinite(v)) return "is not a finite number";
     if (e.check == Check::NonNegative && v < 0) return "must not be negative";
     if (e.check == Check::Positive && v <= 0) return "must be more than 0";
+    if (e.check == Check::FrameCap && v != 30 && v != 60) return "must be 30 or 60";
     return "";
 }
 

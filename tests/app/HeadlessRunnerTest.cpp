@@ -39,6 +39,14 @@ TEST(HeadlessRunner, BuiltInLevelTimesOutAtSeventyFiveSecondsThenRequestsTheFail
     EXPECT_NE(r.out.find("[  77.50] fail panel requested"), std::string::npos) << r.out;
 }
 
+TEST(HeadlessRunner, ProfilePrintsThePhaseTableAtExit) {
+    std::string dir = testing::TempDir() + "qv-runner-profile";
+    RunResult r = runQuorvant("--headless --frames 120 --profile --data-dir " + dir);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    for (const char* row : {"physics", "render", "prefs commit", "(120 frames)", "game seconds per CPU second"})
+        EXPECT_NE(r.out.find(row), std::string::npos) << row << "\n" << r.out;
+}
+
 TEST(HeadlessRunner, BadArgumentsGiveUsageAndExitCodeTwo) {
     std::string file = testing::TempDir() + "qv-runner-not-a-folder-" + std::to_string(::getpid());
     std::ofstream(file) << "x";

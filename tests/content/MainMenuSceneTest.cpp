@@ -305,6 +305,33 @@ namespace {
 
 // The shipped walk-through: the runner opens the menu, taps to a level, reports the request and
 // goes on into the level it asked for.
+TEST_F(MainMenuSceneTest, GraphicsButtonsCycleTheSavedChoiceAndShowIt) {
+    open();
+    frames(340);
+    clickOn("SettingsButton");
+    struct Step {
+        const char* button;
+        const char* key;
+        int saved;
+        const char* caption;
+    };
+    const Step steps[] = {{"QualityButton", keys::Quality, 2, "Graphics: Low"},
+                          {"QualityButton", keys::Quality, 3, "Graphics: Medium"},
+                          {"QualityButton", keys::Quality, 4, "Graphics: High"},
+                          {"QualityButton", keys::Quality, 1, "Graphics: Auto"},
+                          {"FrameCapButton", keys::FrameCap, 30, "Frame cap: 30"},
+                          {"FrameCapButton", keys::FrameCap, 60, "Frame cap: 60"}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.caption);
+        clickOn(st.button);
+        EXPECT_EQ(prefs().getInt(st.key), st.saved);
+        EXPECT_EQ(scene().findByName(st.button)->getComponentInChildren<engine::UIText>()->text, st.caption);
+    }
+    prefs().setInt(keys::Quality, 99);  // a damaged value reads as the settings file's ("auto")
+    clickOn("QualityButton");
+    EXPECT_EQ(prefs().getInt(keys::Quality), 2);
+}
+
 TEST(MainMenuHeadlessRun, ScriptedTapsReachALevelAndPrintTheRequestAndKeys) {
     std::string dir = ::testing::TempDir() + "qv_menu_run";
     std::filesystem::remove_all(dir);

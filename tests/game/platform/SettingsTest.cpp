@@ -70,6 +70,9 @@ TEST(SettingsTest, BadOrMissingEntriesAreNamedAndFallBackToTheirDefault) {
          "adverts.desktop.video_fills: expected true or false, found a string; using the default true"},
         {"privacy_policy =", "", "[links]", "links.privacy_policy: missing; using the default"},
         {"banner_one =", "banner_uno = \"https://example.org/x\"", "banner_uno", "promotion.banner_uno: unknown entry, ignored"},
+        {"quality =", "quality = \"ultra\"", "quality = \"ultra\"",
+         "graphics.quality: \"ultra\" must be \"auto\", \"low\", \"medium\" or \"high\"; using the default \"auto\""},
+        {"frame_cap =", "frame_cap = 144", "frame_cap = 144", "graphics.frame_cap: must be 30 or 60; using the default 60"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.replace);
