@@ -13,6 +13,9 @@ PACKAGES=(
   libtomlplusplus-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri default-jdk-headless
 )
+# The web build (scripts/web.sh, scripts/test-web.sh) asks for these too with QV_WEB=1.
+WEB_PACKAGES=(emscripten node-acorn dpkg-dev tcl chromium fonts-dejavu-core libstb-dev nodejs)
+if [ "${QV_WEB:-}" = "1" ]; then PACKAGES+=("${WEB_PACKAGES[@]}"); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -25,6 +28,8 @@ if ((${#missing[@]})); then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+if [ "$BUILD_DIR" = "--packages-only" ]; then exit 0; fi
 
 WERROR=OFF
 if [ "${CI:-}" = "true" ]; then WERROR=ON; fi
