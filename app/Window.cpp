@@ -17,7 +17,37 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "game/shared/Registry.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "app/Web.h"
+#endif
+
 namespace app {
+
+namespace {
+// Everything one windowed run owns. In a browser it outlives main(): the page calls the frame.
+struct WindowRun {
+    std::unique_ptr<engine::platform::SdlWindow> window;
+    std::unique_ptr<engine::Engine> eng;
+    std::unique_ptr<game::InstalledServices> services;
+    Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
+    long long frames = 0, maxFrames = 0;
+
+    void step() {
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = double(now - last) / double(freq);
+        last = now;
+        eng->frame(dt);
+        window->swap();
+        ++frames;
+#ifdef __EMSCRIPTEN__
+        web::afterFrame(*eng, double(SDL_GetPerformanceCounter() - now) / double(freq));
+#endif
+    }
+    bool running() const { return !eng->quitRequested() && (maxFrames <= 0 || frames < maxFrames); }
+};
+}  // namespace
 
 int runWindow(const Options& o) {
     namespace pf = engine::platform;
@@ -30,11 +60,12 @@ int runWindow(const Options& o) {
         return 1;
     }
     int code = 0;
+    auto run = std::make_unique<WindowRun>();
     {
         pf::WindowConfig wc;
         wc.fullscreen = o.fullscreen;
-        auto window = pf::SdlWindow::open(wc, error);
-        if (!window) {
+        run->window = pf::SdlWindow::open(wc, error);
+        if (!run->window) {
             std::fprintf(stderr,
                          "quorvant: cannot open a window with OpenGL 3.3 (%s).\n"
                          "Run 'quorvant --headless' to play without a window.\n",
@@ -44,13 +75,14 @@ int runWindow(const Options& o) {
         }
 
         game::resetStatics();
-        engine::Engine eng({.headless = false});
+        run->eng = std::make_unique<engine::Engine>(engine::EngineConfig{.headless = false});
+        engine::Engine& eng = *run->eng;
         std::string dataDir = resolveDataDir(o.dataDir);
         eng.setPrefs(engine::PrefsStore::open(std::filesystem::path(dataDir) / "prefs.db"));
-        pf::SdlWindow* w = window.get();
+        pf::SdlWindow* w = run->window.get();
         eng.setRenderBackend(std::make_unique<engine::gl::GlRenderer>([w] { return w->drawableSize(); }));
         eng.setAudioBackend(pf::openAudio());
-        auto input = std::make_unique<pf::SdlInput>(window->handle());
+        auto input = std::make_unique<pf::SdlInput>(w->handle());
         input->onQuit = [&eng] { eng.quit(); };
         // Frame times vary in a window, so recorded or scripted input would not replay exactly.
         if (!o.inputScript.empty() || !o.replayFile.empty() || !o.recordFile.empty())
@@ -60,7 +92,7 @@ int runWindow(const Options& o) {
         eng.platform().keepScreenAwake();
 
         // A player sees the desktop adverts: banners, interstitials and videos they can close or skip.
-        auto services = game::installServices(
+        run->services = game::installServices(
             eng, {.settingsFile = o.settingsFile.empty() ? std::string(QV_CONTENT_DIR) + "/settings.toml" : o.settingsFile,
                   .dataDir = dataDir,
                   .adverts = game::AdvertKind::Desktop});
@@ -72,20 +104,25 @@ int runWindow(const Options& o) {
             code = 2;
         } else {
             eng.loadSceneNow(first);
-            Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
-            long long frames = 0;
-            while (!eng.quitRequested() && (o.frames <= 0 || frames < o.frames)) {
-                Uint64 now = SDL_GetPerformanceCounter();
-                double dt = double(now - last) / double(freq);
-                last = now;
-                eng.frame(dt);
-                window->swap();
-                ++frames;
+            run->maxFrames = o.frames;
+#ifdef __EMSCRIPTEN__
+            // The browser owns the loop: one frame per animation frame, and the run lives on
+            // after main() returns.
+            emscripten_set_main_loop_arg([](void* r) { static_cast<WindowRun*>(r)->step(); }, run.release(), 0, 0);
+            return 0;
+#else
+            while (run->running()) {
+                run->step();
                 // Hidden windows may not wait for vsync: do not spin a core while minimised.
-                if (SDL_GetWindowFlags(window->handle()) & SDL_WINDOW_MINIMIZED) SDL_Delay(15);
+                if (SDL_GetWindowFlags(w->handle()) & SDL_WINDOW_MINIMIZED) SDL_Delay(15);
             }
+#endif
         }
-    }  // the engine and its GL objects go before the context and the window
+        // the engine and its GL objects go before the context and the window
+        run->services.reset();
+        run->eng.reset();
+        run->window.reset();
+    }
     pf::quitVideo();
     SDL_Quit();
     return code;

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Builds the libraries the web build links (SDL2, SDL2_mixer, FreeType, SDL2_ttf, Bullet, SQLite)
 # with Emscripten from Debian's source packages, into a cache folder that later builds reuse.
-# Usage: scripts/web-deps.sh [cache-dir]   (default: .web-cache; QV_WEB_CACHE overrides)
+# Usage: scripts/web-deps.sh [cache-dir]
+# The cache (default ~/.cache/quorvant-web, or QV_WEB_CACHE) lives outside the clone, so fresh
+# clones on one machine share it; a new stamp version below rebuilds it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-ROOT="$PWD"
-CACHE="$(realpath -m "${1:-${QV_WEB_CACHE:-$ROOT/.web-cache}}")"
+CACHE="$(realpath -m "${1:-${QV_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvant-web}}")"
 PREFIX="$CACHE/prefix"
 SRC="$CACHE/src"
 JOBS="${QV_JOBS:-4}"
 # Debian's emscripten finds its JavaScript helpers (acorn) in Debian's node module folder.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-STAMP="$PREFIX/.built-v1"
+STAMP="$PREFIX/.built-v2"
 if [ -f "$STAMP" ]; then
   exit 0
 fi
@@ -79,7 +80,9 @@ if [ ! -f "$SQ/sqlite3.c" ]; then
   (cd "$SQ" && "$(srcdir sqlite3)/configure" --disable-tcl >"$SQ.log" 2>&1 && make sqlite3.c >>"$SQ.log" 2>&1) \
     || { tail -40 "$SQ.log"; exit 1; }
 fi
-emcc -O2 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_FOREIGN_KEYS=1 \
+# The browser's file system has no shared memory for the write-ahead log's index; the rollback
+# journal commits just as atomically, and the store asks for WAL only where it exists.
+emcc -O2 -DSQLITE_OMIT_WAL -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_FOREIGN_KEYS=1 \
   -c "$SQ/sqlite3.c" -o "$SQ/sqlite3.o"
 emar rcs "$PREFIX/lib/libsqlite3.a" "$SQ/sqlite3.o"
 cp "$SQ/sqlite3.h" "$PREFIX/include/"

@@ -48,7 +48,7 @@ public:
     // Typos must not pass silently as "field left out".
     void allow(std::initializer_list<const char*> keys) const {
         for (auto&& [k, v] : t_) {
-            bool known = std::any_of(keys.begin(), keys.end(), [&](const char* a) { return k.str() == a; });
+            bool known = std::any_of(keys.begin(), keys.end(), [&key = k](const char* a) { return key.str() == a; });
             if (!known) fail(&v, name(std::string(k.str())), "unknown field");
         }
     }

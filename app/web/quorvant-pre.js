@@ -1,0 +1,57 @@
+// Page-side start of the game: the saved-progress folder on IndexedDB, mounted and loaded
+// before main() runs, and written back after every frame that committed new keys.
+var Module = typeof Module !== 'undefined' ? Module : {};
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir('/data');
+  FS.mount(IDBFS, {}, '/data');
+  addRunDependency('qv-data');
+  FS.syncfs(true, function (err) {
+    if (err) console.error('quorvant: saved progress could not be read: ' + err);
+    removeRunDependency('qv-data');
+  });
+});
+
+// One sync at a time; a request while one runs is folded into one more after it.
+(function () {
+  var running = false, again = false;
+  Module.qvSyncs = 0;  // completed syncs: a commit is safe once this has moved past it
+  Module.qvSyncData = function () {
+    if (running) { again = true; return; }
+    running = true;
+    FS.syncfs(false, function (err) {
+      running = false;
+      if (err) console.error('quorvant: saved progress not synced: ' + err);
+      else Module.qvSyncs++;
+      if (again) { again = false; Module.qvSyncData(); }
+    });
+  };
+})();
+
+// Browsers start audio suspended until the player touches the page; SDL's audio backend hands
+// its context here. The first touch, click or key resumes it (and keeps trying until it runs).
+function autoResumeAudioContext(ctx) {
+  var events = ['touchstart', 'touchend', 'pointerdown', 'mousedown', 'keydown'];
+  var resume = function () {
+    if (ctx.state === 'running') { events.forEach(function (e) { document.removeEventListener(e, resume, true); }); return; }
+    ctx.resume().then(function () {
+      if (ctx.state === 'running') events.forEach(function (e) { document.removeEventListener(e, resume, true); });
+    }, function () {});
+  };
+  events.forEach(function (e) { document.addEventListener(e, resume, true); });
+  Module.qvAudioContext = ctx;
+}
+
+// Frame figures for the page and its tests: frames run, when the first one ended (ms after
+// navigation), and the CPU time each frame took inside the game.
+Module.qvFrames = 0;
+Module.qvFrameWorkMs = [];
+Module.qvFrameDone = function (workMs) {
+  if (++Module.qvFrames === 1) Module.qvFirstFrameMs = performance.now();
+  if (Module.qvFrameWorkMs.length >= 600) Module.qvFrameWorkMs.shift();
+  Module.qvFrameWorkMs.push(workMs);
+};
+Module.qvState = function () { return JSON.parse(Module.ccall('qv_state', 'string', [], [])); };
+
+// Command-line options from the address: quorvant.html?arg=--level&arg=3
+Module.arguments = Module.arguments || new URLSearchParams(location.search).getAll('arg');
