@@ -5,12 +5,15 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/ui/UI.h"
+#include "game/platform/VehicleController.h"
 #include "game/play/LevelManager.h"
 
 // EM_ASM's JavaScript names its arguments $0, $1...
@@ -47,6 +50,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qv_state() {
     out += ",\"timeScale\":" + std::to_string(eng->time().timeScale);
     out += std::string(",\"won\":") + (game::LevelManager::winBool ? "true" : "false");
     out += std::string(",\"failed\":") + (game::LevelManager::isFail ? "true" : "false");
+    float speed = 0.0f;
+    std::string pressed;
+    if (eng->hasActiveScene()) {
+        for (auto* v : eng->scene().all<game::VehicleController>())
+            if (v->gameObject().isLive()) speed = std::max(speed, v->speedKmh());
+        for (auto* b : eng->scene().all<engine::UIButton>())
+            if (b->pressed()) pressed += (pressed.empty() ? "\"" : ",\"") + b->gameObject().name + "\"";
+    }
+    out += ",\"speedKmh\":" + std::to_string(speed) + ",\"pressed\":[" + pressed + "]";
     out += ",\"pending\":" + std::string(eng->prefs().pending() ? "true" : "false") + ",\"keys\":{";
     bool firstKey = true;
     for (const auto& [k, v] : eng->prefs().values()) {

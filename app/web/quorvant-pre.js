@@ -15,7 +15,9 @@ Module.preRun.push(function () {
 // One sync at a time; a request while one runs is folded into one more after it.
 (function () {
   var running = false, again = false;
-  Module.qvSyncs = 0;  // completed syncs: a commit is safe once this has moved past it
+  Module.qvSyncs = 0;  // completed syncs
+  // False once every commit so far is in IndexedDB: from then on a reload loses nothing.
+  Module.qvSyncBusy = function () { return running || again; };
   Module.qvSyncData = function () {
     if (running) { again = true; return; }
     running = true;
