@@ -21,6 +21,8 @@
 #include <emscripten.h>
 
 #include "app/Web.h"
+#include "app/WebShare.h"
+#include "game/platform/Services.h"
 #endif
 
 namespace app {
@@ -96,6 +98,10 @@ int runWindow(const Options& o) {
             eng, {.settingsFile = o.settingsFile.empty() ? std::string(QV_CONTENT_DIR) + "/settings.toml" : o.settingsFile,
                   .dataDir = dataDir,
                   .adverts = game::AdvertKind::Desktop});
+#ifdef __EMSCRIPTEN__
+        run->services->share = std::make_unique<web::BrowserShare>();
+        game::Services::share = run->services->share.get();
+#endif
         registerGameScenes(eng, o, false);
         std::string first = startScene(o, false);
         if (o.level > 0) game::LevelSelection::level = o.level;

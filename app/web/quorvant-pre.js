@@ -57,3 +57,39 @@ Module.qvState = function () { return JSON.parse(Module.ccall('qv_state', 'strin
 
 // Command-line options from the address: quorvant.html?arg=--level&arg=3
 Module.arguments = Module.arguments || new URLSearchParams(location.search).getAll('arg');
+
+// A file to the player: the share sheet with the file where the browser can share files (1),
+// else a download (0). Module.qvLastShare says which happened, for the page's tests.
+(function () {
+  var download = function (file) {
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(file);
+    a.download = file.name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(a.href); }, 10000);
+    Module.qvLastShare = {how: 'download', name: file.name, size: file.size};
+  };
+  Module.qvShare = function (bytes, name, type, text, title) {
+    var file = new File([bytes], name, {type: type});
+    var data = {files: [file], text: text, title: title};
+    if (navigator.canShare && navigator.canShare(data)) {
+      Module.qvLastShare = {how: 'share', name: name, size: file.size};
+      navigator.share(data).catch(function (e) { if (e.name !== 'AbortError') download(file); });
+      return 1;
+    }
+    download(file);
+    return 0;
+  };
+  // The usage log (one JSON object per line) as a download.
+  Module.qvDownloadEvents = function () {
+    try {
+      download(new File([FS.readFile('/data/events.jsonl')], 'quorvant-events.jsonl', {type: 'application/x-ndjson'}));
+    } catch (e) { console.error('quorvant: no usage log yet'); }
+  };
+  // Usage events are appended without a saved-key commit; keep them when the page goes away.
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden' && Module.qvSyncData) Module.qvSyncData();
+  });
+})();

@@ -1,5 +1,5 @@
 // The web build in headless Chromium: the menu as a player sees it, level 1 started by taps and
-// won by the autopilot, saved coins through a reload, and two fingers on the driving controls.
+// won by the autopilot, saved coins through a reload, two fingers on the driving controls, sharing.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -74,7 +74,7 @@ describe('level 1 in the page', () => {
     await context.close();
   });
 
-  test('two fingers hold gas and steering at once on a phone', async () => {
+  test('two fingers hold gas and steering at once on a phone, and SHARE hands over the picture', async () => {
     const context = await browser.createBrowserContext();
     const page = await openGame(context, server, { args: ['--level', '1'], viewport: phone });
     // The level's panel takes taps once it has finished opening.
@@ -94,6 +94,13 @@ describe('level 1 in the page', () => {
     await gas.end();
     await steer.end();
     await until(page, 'the buttons released', (s) => s.pressed.length === 0);
+
+    // SHARE hands the picture to the share sheet, or downloads it where there is none.
+    await page.touchscreen.tap(...at([1073, 81]));
+    const shared = await page.waitForFunction(() => Module.qvLastShare, { timeout: 20000, polling: 100 })
+      .then((h) => h.jsonValue());
+    assert.match(shared.name, /\.png$/);
+    assert.ok(shared.size > 10000, `a ${shared.size}-byte picture`);
     assert.deepEqual(page.errors, []);
     await context.close();
   });
