@@ -6,7 +6,7 @@
 # clones on one machine share it; a new stamp version below rebuilds it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-CACHE="$(realpath -m "${1:-${QV_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvant-web}}")"
+CACHE="$(realpath -m "${1:-${QV_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/quorvant-web}}")"
 PREFIX="$CACHE/prefix"
 SRC="$CACHE/src"
 JOBS="${QV_JOBS:-4}"

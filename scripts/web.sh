@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 BUILD_ONLY=0
 if [ "${1:-}" = "--build-only" ]; then BUILD_ONLY=1; shift; fi
 PORT="${1:-8080}"
-export QV_WEB_CACHE="${QV_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvant-web}"
+export QV_WEB_CACHE="${QV_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/quorvant-web}"
 # Debian's emscripten finds its JavaScript helpers (acorn) in Debian's node module folder.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
