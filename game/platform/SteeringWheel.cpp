@@ -16,10 +16,11 @@ void SteeringWheel::update() {
     auto* button = gameObject().getComponent<engine::UIButton>();
     auto* rect = gameObject().getComponent<engine::RectTransform>();
     engine::UISystem& ui = engine().ui();
-    bool held = button && rect && ui.heldButton() == button;
+    const glm::vec2* finger = button && rect ? ui.heldPointer(button) : nullptr;
+    bool held = finger != nullptr;
     if (held) {
         engine::UIRectF r = rect->rect();
-        glm::vec2 d = ui.toCanvas(input().pointerPosition()) - r.center();
+        glm::vec2 d = ui.toCanvas(*finger) - r.center();
         float radius = 0.5f * std::min(r.w, r.h);
         // Near the hub the angle swings wildly with tiny moves: hold still there.
         if (glm::length(d) >= deadZone * radius) {

@@ -69,6 +69,41 @@ TEST_F(UiTest, DisabledButtonAndCoveredButtonIgnoreTaps) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UiTest, EachFingerHoldsItsOwnButton) {
+    // Gas under one thumb and steering under the other: a second finger must not take over
+    // the first one's button, and releasing one leaves the other held.
+    GameObject& g = engine.scene().create("Gas", engine.scene().findByName("Canvas"));
+    engine::RectTransform::place(g.addComponent<engine::RectTransform>(), {0.0f, 0.0f}, {100, 100}, {100, 100});
+    auto& gas = g.addComponent<engine::UIButton>();
+    gas.onClick = [] {};
+    engine::UISystem& ui = engine.ui();
+    ui.setViewport({1280, 720});
+    auto send = [&](engine::PointerEvent::Type t, glm::vec2 p, int id) {
+        engine::Input in;
+        in.beginFrame();
+        in.pointer(t, p, id);
+        ui.processPointer(engine.scene(), in);
+    };
+    using T = engine::PointerEvent::Type;
+    send(T::Down, {640, 360}, 1);
+    send(T::Down, {100, 100}, 2);
+    EXPECT_TRUE(button->pressed());
+    EXPECT_TRUE(gas.pressed());
+    send(T::Move, {650, 370}, 1);
+    ASSERT_NE(ui.heldPointer(button), nullptr);
+    EXPECT_EQ(*ui.heldPointer(button), glm::vec2(650, 370)) << "each held button follows its own finger";
+    EXPECT_EQ(*ui.heldPointer(&gas), glm::vec2(100, 100));
+    EXPECT_EQ(ui.heldButton(), &gas) << "the latest press";
+    send(T::Up, {100, 100}, 2);
+    EXPECT_FALSE(gas.pressed());
+    EXPECT_TRUE(button->pressed());
+    EXPECT_EQ(ui.heldButton(), button);
+    send(T::Up, {650, 370}, 1);
+    EXPECT_FALSE(button->pressed());
+    EXPECT_EQ(ui.heldButton(), nullptr);
+    EXPECT_EQ(clicks, 1) << "released over itself: one click";
+}
+
 TEST_F(UiTest, CanvasScalesToTheWindowWithItsAspectKept) {
     engine.input().windowSize = {2560, 1600};  // 16:10: letterboxed top and bottom
     at(1, "click", {"1280", "800"});
