@@ -9,8 +9,8 @@
 #include "engine/render/gl/GlCommon.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/PerfOverlay.h"
-#include "game/platform/GraphicsChoice.h"
-#include "game/platform/Services.h"
+#include "game/services/GraphicsChoice.h"
+#include "game/services/Services.h"
 
 namespace app {
 

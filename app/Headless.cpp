@@ -13,7 +13,7 @@
 #include "game/play/LevelManager.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/prefs/PrefsStore.h"
-#include "game/platform/ServiceSetup.h"
+#include "game/services/ServiceSetup.h"
 #include "game/shared/Registry.h"
 #include "engine/core/Log.h"
 

@@ -13,7 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/UI.h"
-#include "game/platform/VehicleController.h"
+#include "game/vehicle/VehicleController.h"
 #include "game/play/LevelManager.h"
 
 // EM_ASM's JavaScript names its arguments $0, $1...

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "game/platform/ShareToast.h"
+#include "game/services/ShareToast.h"
 
 // EM_ASM's JavaScript names its arguments $0, $1...
 #pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"

@@ -21,7 +21,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "game/frontend/LevelSelection.h"
-#include "game/platform/ServiceSetup.h"
+#include "game/services/ServiceSetup.h"
 #include "game/shared/Registry.h"
 
 #ifdef __EMSCRIPTEN__
@@ -29,7 +29,7 @@
 
 #include "app/Web.h"
 #include "app/WebShare.h"
-#include "game/platform/Services.h"
+#include "game/services/Services.h"
 #endif
 
 namespace app {

@@ -15,7 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastVehicle.h"
-#include "game/platform/VehicleController.h"
+#include "game/vehicle/VehicleController.h"
 #include "game/shared/Registry.h"
 
 namespace {

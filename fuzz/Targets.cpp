@@ -17,7 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/prefs/PrefsStore.h"
-#include "game/platform/SettingsFile.h"
+#include "game/services/SettingsFile.h"
 
 namespace fuzz {
 

@@ -15,8 +15,8 @@
 #include "game/frontend/ScriptManager.h"
 #include "game/frontend/carSelection.h"
 #include "qv/Version.h"
-#include "game/platform/GraphicsChoice.h"
-#include "game/platform/Services.h"
+#include "game/services/GraphicsChoice.h"
+#include "game/services/Services.h"
 
 namespace content {
 

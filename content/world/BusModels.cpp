@@ -10,7 +10,7 @@
 #include "content/assets/Textures.h"
 #include "engine/anim/Animation.h"
 #include "engine/physics/Physics.h"
-#include "game/platform/BusModel.h"
+#include "game/vehicle/BusModel.h"
 
 namespace content::world {
 

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "game/platform/Network.h"
-#include "game/platform/Services.h"
-#include "game/platform/Settings.h"
+#include "game/services/Network.h"
+#include "game/services/Services.h"
+#include "game/services/Settings.h"
 #include "game/play/LevelManager.h"
 #include "engine/core/Log.h"
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/platform/BannerAdSdk.h"
-#include "game/platform/VideoAdService.h"
+#include "game/services/BannerAdSdk.h"
+#include "game/services/VideoAdService.h"
 #include "game/shared/Common.h"
 
 namespace game {

@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "engine/render/Png.h"
-#include "game/platform/AppPaths.h"
-#include "game/platform/Services.h"
-#include "game/platform/Settings.h"
-#include "game/platform/ShareService.h"
+#include "game/services/AppPaths.h"
+#include "game/services/Services.h"
+#include "game/services/Settings.h"
+#include "game/services/ShareService.h"
 #include "engine/core/Log.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/passengers/Walker.h"
 
-#include "game/platform/ChaseCamera.h"
+#include "game/vehicle/ChaseCamera.h"
 #include "game/play/GameStart.h"
 #include "game/world/CameraControl.h"
 

@@ -1,6 +1,6 @@
 #include "game/passengers/dropMove.h"
 
-#include "game/platform/BusBody.h"
+#include "game/vehicle/BusBody.h"
 #include "game/play/GameStart.h"
 
 namespace game {

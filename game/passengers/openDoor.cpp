@@ -4,7 +4,7 @@
 #include "game/passengers/dropMove.h"
 #include "game/passengers/movePerson.h"
 #include "game/passengers/pickDrop.h"
-#include "game/platform/BusBody.h"
+#include "game/vehicle/BusBody.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
 

@@ -2,9 +2,9 @@
 
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/LoadLevel.h"
-#include "game/platform/Analytics.h"
-#include "game/platform/BusBody.h"
-#include "game/platform/VideoAdService.h"
+#include "game/services/Analytics.h"
+#include "game/vehicle/BusBody.h"
+#include "game/services/VideoAdService.h"
 #include "game/shared/Colliders.h"
 #include "game/play/GameStart.h"
 #include "game/play/RingStep.h"

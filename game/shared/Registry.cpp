@@ -13,7 +13,7 @@
 #include "game/passengers/openDoor.h"
 #include "game/passengers/pickDrop.h"
 #include "game/passengers/stationFind.h"
-#include "game/platform/AppPaths.h"
+#include "game/services/AppPaths.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
 #include "game/play/SoundControl.h"

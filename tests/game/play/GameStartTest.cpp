@@ -3,7 +3,7 @@
 
 #include "TestSupport.h"
 #include "game/frontend/LevelSelection.h"
-#include "game/platform/ChaseCamera.h"
+#include "game/vehicle/ChaseCamera.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
 #include "game/play/SoundControl.h"

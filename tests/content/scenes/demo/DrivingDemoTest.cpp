@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 #include "content/scenes/BuiltinScenes.h"
 #include "engine/input/ScriptedInput.h"
-#include "game/platform/VehicleController.h"
+#include "game/vehicle/VehicleController.h"
 
 namespace {
 
