@@ -22,7 +22,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/services/ServiceSetup.h"
-#include "game/shared/Registry.h"
+#include "game/Registry.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

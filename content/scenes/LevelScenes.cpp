@@ -47,7 +47,7 @@
 #include "game/world/BusControl.h"
 #include "game/world/CameraControl.h"
 #include "game/world/FR.h"
-#include "game/world/breakLights.h"
+#include "game/vehicle/breakLights.h"
 #include "game/world/moveTrain.h"
 #include "game/world/movingCars.h"
 #include "game/world/stopPerson.h"
