@@ -20,7 +20,7 @@
 #include <string>
 
 #include "FaultyVfs.h"
-#include "TestSupport.h"
+#include "engine/EngineFixture.h"
 #include "engine/prefs/PrefsStore.h"
 
 namespace fs = std::filesystem;
