@@ -96,7 +96,7 @@ int runWindow(const Options& o) {
                 window->swap();
                 if (frames == 0) window->show();
                 ++frames;
-                pacer.afterFrame(double(SDL_GetPerformanceCounter() - now) / double(freq));
+                pacer.afterFrame();
             }
         }
     }  // the engine and its GL objects go before the context and the window
