@@ -54,7 +54,7 @@ struct WindowRun {
         if (frames == 0) window->show();
         ++frames;
         double took = double(SDL_GetPerformanceCounter() - now) / double(freq);
-        if (pacer) pacer->afterFrame(took);
+        if (pacer) pacer->afterFrame();
 #ifdef __EMSCRIPTEN__
         web::afterFrame(*eng, took);
 #endif
