@@ -66,6 +66,9 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         mixer = engine::platform::MixerAudio::open();
         ASSERT_TRUE(mixer) << SDL_GetError();
+        // The mixer marks a paused channel with the tick count of the pause, and tick 0 reads
+        // as "not paused": let the first millisecond after start-up pass.
+        SDL_Delay(5);
     }
     void TearDown() override {
         mixer.reset();
