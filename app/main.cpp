@@ -1,6 +1,7 @@
 // quorvant: opens the game window, or plays without one (--headless).
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -30,12 +31,29 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 20));
     cli.add_option("--scene", o.scene, "Scene to start in: MainMenu (the window's default), Demo (headless default), DemoDrive, DemoCrash, DemoStations, DemoTraffic");
     cli.add_option("--frames", o.frames, "Frames to run (headless), at 60 per second of game time")
-        ->check(CLI::PositiveNumber);
-    cli.add_option("--data-dir", o.dataDir, "Folder for saved progress and logs");
+        ->check(CLI::Validator(
+            [](const std::string& v) -> std::string {
+                long long n = 0;
+                auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+                if (ec != std::errc() || end != v.data() + v.size() || n < 1)
+                    return "must be a whole number of frames, 1 or more (got '" + v + "')";
+                return {};
+            },
+            "FRAMES"));
+    cli.add_option("--data-dir", o.dataDir, "Folder for saved progress and logs")
+        ->check(CLI::Validator(
+            [](const std::string& v) -> std::string {
+                std::error_code ec;
+                if (std::filesystem::exists(v, ec) && !std::filesystem::is_directory(v, ec))
+                    return "'" + v + "' is not a folder";
+                return {};
+            },
+            "DIR"));
     cli.add_option("--input", o.inputScript, "Per-frame input script to play (see docs/ARCHITECTURE.md)")
         ->check(CLI::ExistingFile);
     cli.add_option("--record", o.recordFile, "Write every input, per frame, to FILE");
     cli.add_option("--replay", o.replayFile, "Replay inputs recorded with --record")->check(CLI::ExistingFile);
+    cli.add_flag("--profile", o.profile, "Headless: print the cost of each frame phase at exit");
     cli.add_option("--settings", o.settingsFile, "Settings file to use instead of the shipped one")
         ->check(CLI::ExistingFile);
     cli.add_option("--content-dir", o.contentDir,

@@ -18,6 +18,9 @@ PACKAGES=(
 # Packaging and lint tools (scripts/package.sh, scripts/lint.sh, .ci/run); a player needs none.
 TOOL_PACKAGES=(lintian clang-format clang-tidy)
 if [ "${QV_WITH_TOOLS:-}" = 1 ] || [ "${CI:-}" = "true" ]; then PACKAGES+=("${TOOL_PACKAGES[@]}"); fi
+# The web build (scripts/web.sh, scripts/test-web.sh) asks for these too with QV_WEB=1.
+WEB_PACKAGES=(emscripten node-acorn dpkg-dev tcl chromium fonts-dejavu-core libstb-dev nodejs)
+if [ "${QV_WEB:-}" = "1" ]; then PACKAGES+=("${WEB_PACKAGES[@]}"); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -30,6 +33,8 @@ if ((${#missing[@]})); then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+if [ "$BUILD_DIR" = "--packages-only" ]; then exit 0; fi
 
 PRESET="${QV_PRESET:-dev}"
 if [ -z "${QV_PRESET:-}" ] && [ "${CI:-}" = "true" ]; then PRESET=ci; fi

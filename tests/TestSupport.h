@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/PrefsStore.h"
-#include "game/shared/Registry.h"
+#include "game/Registry.h"
 
 namespace testing_support {
 

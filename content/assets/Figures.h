@@ -16,6 +16,10 @@ struct PassengerLook {
 };
 
 // The limb pivots the walk cycle swings, exposed so a scene or a test can look at the pose.
+// A waiting or walking passenger's trigger volume, 1.8 m tall: the bus touching it boards the
+// passenger during a walk and fails the level otherwise.
+inline constexpr float kPassengerVolumeWidth = 0.8f;
+
 struct PassengerFigure {
     engine::GameObject* root = nullptr;  // feet on its origin, facing +Z; carries the Animator
     engine::GameObject* body = nullptr;  // bobs while walking

@@ -53,10 +53,13 @@ void Autopilot::update() {
         if (!o->isLive()) continue;
         glm::vec3 q = o->transform.position();
         obstacles_.push_back({q.x, q.z});
-        // A train is a chain of cars: every one of them blocks the road.
-        for (engine::GameObject* part : o->children()) {
-            glm::vec3 c = part->transform.position();
-            obstacles_.push_back({c.x, c.z});
+        // A long body (a truck, a whole train) blocks the road along all its length, not only
+        // at its centre.
+        if (auto* box = o->getComponent<engine::BoxCollider>()) {
+            glm::vec3 along = o->transform.forward();
+            glm::vec3 mid = glm::vec3(o->transform.worldMatrix() * glm::vec4(box->center, 1.0f));
+            float half = box->size.z * 0.5f;
+            for (float z = -half; z <= half; z += 2.0f) obstacles_.push_back({mid.x + along.x * z, mid.z + along.z * z});
         }
     }
     DriveCommand cmd = held ? DriveCommand{0, 0, 1} : pilot_->step({p.x, p.z}, heading, speed, obstacles_);

@@ -197,6 +197,11 @@ LevelHud buildLevelHud(Scene& s) {
     respawn.setActive(false);
 
     // ---- loading, tutorial, instructions ----
+    // The loading screen first: the panels a player must answer draw, and take taps, over it.
+    h.loadingPannel = &backdrop(s, c, "LoadingPanel", {0.06f, 0.08f, 0.12f, 1.0f});
+    label(s, h.loadingPannel, "LoadingText", "Loading...", {at::center, {0, 0}, {600, 80}}, 48, colors::text,
+          UIText::Align::Center, true);
+    h.loadingPannel->setActive(false);
     h.tutorialpanel = &dialog(s, c, "TutorialPanel", "How to drive", {760, 460}, &card);
     label(s, card, "TutorialText1", "Arrows / WASD or the on-screen controls drive the bus.", {at::top, {0, 130}, {700, 36}}, 24);
     label(s, card, "TutorialText2", "Touch both stop markers: the bus halts and the doors open.", {at::top, {0, 176}, {700, 36}}, 24);
@@ -215,10 +220,6 @@ LevelHud buildLevelHud(Scene& s) {
                                         colors::go, {});
     h.modeInstructionPanel->setActive(false);
 
-    h.loadingPannel = &backdrop(s, c, "LoadingPanel", {0.06f, 0.08f, 0.12f, 1.0f});
-    label(s, h.loadingPannel, "LoadingText", "Loading...", {at::center, {0, 0}, {600, 80}}, 48, colors::text,
-          UIText::Align::Center, true);
-    h.loadingPannel->setActive(false);
     return h;
 }
 

@@ -1,3 +1,4 @@
+#include "content/ui/SaveNotice.h"
 #include "content/scenes/LevelScenes.h"
 
 #include <cstdio>
@@ -34,9 +35,9 @@
 #include "game/passengers/removeBarrier.h"
 #include "game/passengers/showArrows.h"
 #include "game/passengers/stationFind.h"
-#include "game/platform/ChaseCamera.h"
-#include "game/platform/SteeringWheel.h"
-#include "game/platform/VehicleController.h"
+#include "game/vehicle/ChaseCamera.h"
+#include "game/vehicle/SteeringWheel.h"
+#include "game/vehicle/VehicleController.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
 #include "game/play/Respawn.h"
@@ -46,7 +47,7 @@
 #include "game/world/BusControl.h"
 #include "game/world/CameraControl.h"
 #include "game/world/FR.h"
-#include "game/world/breakLights.h"
+#include "game/vehicle/breakLights.h"
 #include "game/world/moveTrain.h"
 #include "game/world/movingCars.h"
 #include "game/world/stopPerson.h"
@@ -101,6 +102,9 @@ struct SharedRig {
     std::vector<GameObject*> roots, doorCams, sideCams, frontCams, subCams, particles, doorPoints;
 };
 
+// How far the crash volume reaches past the bus's solid body.
+constexpr float kCrashMargin = 0.25f;
+
 SharedRig buildRig(Scene& s) {
     SharedRig r;
     r.hud = buildLevelHud(s);
@@ -126,12 +130,13 @@ SharedRig buildRig(Scene& s) {
         vc.steeringWheel = wheel;
         vc.steerButtons = r.hud.steerButtons;
         const w::BusDimensions& dims = w::busDimensions(i);
-        // The crash detector's own volume: a little larger than the body, so it meets traffic
-        // before the solid bodies push each other.
+        // The crash detector's own volume: the solid body and a margin all round, so it meets
+        // traffic and pedestrians before the solid bodies stop each other.
+        const engine::BoxCollider& solid = *bus.getComponent<engine::BoxCollider>();
         auto& hit = bus.addComponent<engine::BoxCollider>();
         hit.isTrigger = true;
-        hit.size = dims.colliderSize + glm::vec3(0.2f, 0.0f, 0.3f);
-        hit.center = dims.colliderCenter;
+        hit.size = solid.size + glm::vec3(2 * kCrashMargin, 0.0f, 2 * kCrashMargin);
+        hit.center = solid.center;
         auto& det = bus.addComponent<game::crash>();
         det.RespawnPannel = r.hud.RespawnPannel;
         det.fillImage = r.hud.respawnFill;
@@ -215,7 +220,7 @@ void buildSetup(Scene& s, const LevelFile& lf, GameObject& root, SharedRig& rig,
             body.setKinematic(true);
             auto& box = f.root->addComponent<engine::BoxCollider>();
             box.isTrigger = true;
-            box.size = {0.8f, 1.8f, 0.8f};
+            box.size = {kPassengerVolumeWidth, 1.8f, kPassengerVolumeWidth};
             box.center = {0, 0.9f, 0};
             f.root->setActive(shown);
             return f.root;
@@ -294,6 +299,8 @@ void buildSetup(Scene& s, const LevelFile& lf, GameObject& root, SharedRig& rig,
 
 void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt,
                      std::shared_ptr<std::vector<std::unique_ptr<LevelFile>>> files) {
+    // The scene before this one is gone by now, and with it every reader of its level file.
+    files->clear();
     Town town = firstLevel == 1 ? Town::Suburb : Town::Harbour;
     w::applyTownLook(s, town);
     GameObject& sun = s.create("Sun");
@@ -304,6 +311,7 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt,
 
     SharedRig rig = buildRig(s);
     LevelHud& h = rig.hud;
+    ui::addSaveNotice(s, h.canvas, 124);  // under the clock
 
     // Panels and their buttons.
     GameObject& panels = s.create("LevelManager");

@@ -1,3 +1,4 @@
+#include "content/ui/SaveNotice.h"
 #include "content/scenes/MainMenuScene.h"
 
 #include <array>
@@ -14,6 +15,8 @@
 #include "game/frontend/ScriptManager.h"
 #include "game/frontend/carSelection.h"
 #include "qv/Version.h"
+#include "game/services/GraphicsChoice.h"
+#include "game/services/Services.h"
 
 namespace content {
 
@@ -154,7 +157,7 @@ void buildMainMenu(Scene& s, game::MainMenu& mm, GameObject& root, GameObject& o
 
     // Overlays of the main menu: settings, quit, rate-us, the offline notice.
     GameObject* card = nullptr;
-    GameObject& settings = dialog(s, "SettingsPanel", &overlays, {820, 540}, card);
+    GameObject& settings = dialog(s, "SettingsPanel", &overlays, {820, 560}, card);
     mm.settingPanel = &settings;
     menu::label(s, "SettingsTitle", card, {kTop, {0, 26}, {500, 56}}, "Settings", 46, pal::paper, true);
     menu::button(s, "CloseSettings", card, {kTopRight, {-18, 18}, {76, 76}}, pal::warn, "X", 40, [&mm] { mm.closeSetting(); });
@@ -172,6 +175,18 @@ void buildMainMenu(Scene& s, game::MainMenu& mm, GameObject& root, GameObject& o
                                          34, [&mm] { mm.btn(); });
     mm.wheelbtn = &menu::highlightedButton(s, "WheelButton", card, {kTop, {240, 362}, {210, 110}}, pal::paper, "Wheel",
                                            34, [&mm] { mm.wheel(); });
+    // The window's graphics: each tap saves the next choice, which the window applies at once.
+    auto graphicsButton = [&s, card](const char* name, float x, auto cycle, auto caption) {
+        engine::PrefsStore& prefs = s.engine().prefs();
+        GameObject& b = menu::button(s, name, card, {kTop, {x, 482}, {340, 66}}, pal::plain, caption(prefs, game::settings()), 26, {});
+        auto* text = b.getComponentInChildren<engine::UIText>();
+        b.getComponent<engine::UIButton>()->onClick = [&prefs, text, cycle, caption] {
+            cycle(prefs, game::settings());
+            if (text) text->text = caption(prefs, game::settings());
+        };
+    };
+    graphicsButton("QualityButton", -190, game::cycleQuality, game::qualityCaption);
+    graphicsButton("FrameCapButton", 190, game::cycleFrameCap, game::frameCapCaption);
     auto& settingsPromo = card->addComponent<game::GamelinkBTNSettings>();
     menu::button(s, "SettingsMoreGames", card, {kTopLeft, {18, 18}, {200, 76}}, pal::plain, "More games", 26,
                  [&settingsPromo] { settingsPromo.promoFive(); });
@@ -274,8 +289,9 @@ void buildGarageUi(Scene& s, game::carSelection& cs, GameObject& root, GameObjec
     menu::picture(s, "TopBar", &root, {kTop, {0, 0}, {1280, 112}}, {0.08f, 0.12f, 0.22f, 0.85f});
     cs.backBtn = &menu::button(s, "GarageBack", &root, {kTopLeft, {24, 16}, {170, 80}}, pal::plain, "Back", 34,
                                [&cs] { cs.back(); });
-    menu::label(s, "GarageTitle", &root, {kTop, {0, 12}, {500, 52}}, "Garage", 42, pal::paper, true);
-    auto& name = menu::label(s, "BusName", &root, {kTop, {0, 64}, {500, 38}}, "", 30, pal::gold);
+    // The small banner takes the top centre: the title sits beside it, the bus's name below it.
+    menu::label(s, "GarageTitle", &root, {kTopLeft, {214, 22}, {180, 68}}, "Garage", 42, pal::paper, true);
+    auto& name = menu::label(s, "BusName", &root, {kTop, {0, 80}, {500, 38}}, "", 30, pal::gold);
     name.gameObject().addComponent<menu::LiveLabel>().text = [] { return displayBusName(game::carSelection::busIndex); };
     coinBadge(s, &root, {kTopRight, {-24, 16}, {260, 80}}, cs.coinsTxt);
 
@@ -363,13 +379,13 @@ void buildGarageUi(Scene& s, game::carSelection& cs, GameObject& root, GameObjec
 void buildLevelSelection(Scene& s, game::LevelSelection& ls, GameObject& root, GameObject* veil) {
     menu::fill(s, "Background", &root, pal::night);
     menu::button(s, "LevelsBack", &root, {kTopLeft, {24, 16}, {170, 80}}, pal::plain, "Back", 34, [&ls] { ls.back(); });
-    menu::label(s, "LevelsTitle", &root, {kTopLeft, {220, 22}, {440, 68}}, "Choose a level", 44, pal::paper, true).align =
-        engine::UIText::Align::Left;
-    ls.clearBtn = &menu::button(s, "WeatherClear", &root, {kTopRight, {-344, 16}, {150, 80}}, pal::plain, "Clear", 32,
+    // The small banner takes the top centre: the title sits below it, the weather to its right.
+    menu::label(s, "LevelsTitle", &root, {kTop, {0, 80}, {600, 46}}, "Choose a level", 36, pal::paper, true);
+    ls.clearBtn = &menu::button(s, "WeatherClear", &root, {kTopRight, {-274, 16}, {115, 80}}, pal::plain, "Clear", 30,
                                 [&ls] { ls.weatherClear(); });
-    ls.rainBtn = &menu::button(s, "WeatherRain", &root, {kTopRight, {-184, 16}, {150, 80}}, pal::plain, "Rain", 32,
+    ls.rainBtn = &menu::button(s, "WeatherRain", &root, {kTopRight, {-149, 16}, {115, 80}}, pal::plain, "Rain", 30,
                                [&ls] { ls.weatherRain(); });
-    ls.snowBtn = &menu::button(s, "WeatherSnow", &root, {kTopRight, {-24, 16}, {150, 80}}, pal::plain, "Snow", 32,
+    ls.snowBtn = &menu::button(s, "WeatherSnow", &root, {kTopRight, {-24, 16}, {115, 80}}, pal::plain, "Snow", 30,
                                [&ls] { ls.weatherSnow(); });
     // The captions are dark on the chosen (gold) face and light otherwise; keep them readable either way.
     for (GameObject* b : {ls.clearBtn, ls.rainBtn, ls.snowBtn}) b->children()[0]->getComponent<engine::UIText>()->color = pal::ink;
@@ -434,6 +450,7 @@ void build(Scene& s, bool printEvents) {
     GameObject& veil = menu::fill(s, "DummyPlaybtn", &overlays, {0, 0, 0, 0}, false);
     veil.addComponent<menu::TransitionVeil>();
     veil.setActive(false);
+    ui::addSaveNotice(s, &overlays, 252);  // under the title and subtitle
 
     GameObject& mainUi = menu::canvasRoot(s, "MainMenuUI", 0);
     buildMainMenu(s, mm, mainUi, overlays, &veil);

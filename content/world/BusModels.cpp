@@ -5,10 +5,12 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/assets/Figures.h"
 #include "content/assets/Meshes.h"
-#include "content/world/WorldTextures.h"
+#include "content/assets/Textures.h"
 #include "engine/anim/Animation.h"
 #include "engine/physics/Physics.h"
+#include "game/vehicle/BusModel.h"
 
 namespace content::world {
 
@@ -51,20 +53,20 @@ void appendBox(Mesh& m, glm::vec3 size, glm::vec3 centre) {
 // Liveries multiply the paint colour: plain, a dark waist band, and a two-tone skirt.
 std::shared_ptr<engine::Texture> livery(int scheme) {
     if (scheme == 0) return nullptr;
-    return paint(scheme == 1 ? "livery band" : "livery two-tone", 8, 64, [scheme](int, int y) {
+    return paint(scheme == 1 ? "livery band" : "livery two-tone", 8, 64, byPixel([scheme](int, int y) {
         float v = (y + 0.5f) / 64.0f;
         if (scheme == 1) return glm::vec3(v > 0.34f && v < 0.46f ? 0.45f : 1.0f);
         return glm::vec3(v < 0.40f ? 0.55f : (v < 0.46f ? 1.25f : 1.0f));
-    });
+    }));
 }
 
 std::shared_ptr<engine::Texture> tyreTexture(int set) {
-    return paint(set == 1 ? "tyre whitewall" : "tyre sport", 64, 64, [set](int x, int y) {
+    return paint(set == 1 ? "tyre whitewall" : "tyre sport", 64, 64, byPixel([set](int x, int y) {
         float r = glm::length(glm::vec2(x - 31.5f, y - 31.5f)) / 32.0f;
         if (r < 0.50f) return set == 1 ? glm::vec3(0.80f) : glm::vec3(0.25f);  // rim
         if (r > 0.58f && r < 0.72f) return set == 1 ? glm::vec3(0.95f) : glm::vec3(0.85f, 0.10f, 0.08f);
         return glm::vec3(0.09f);
-    });
+    }));
 }
 
 glm::quat lookRotation(glm::vec3 from, glm::vec3 to) { return glm::quatLookAt(-glm::normalize(to - from), glm::vec3(0, 1, 0)); }
@@ -236,7 +238,10 @@ private:
         const BusDimensions& b = dims_;
         float doorZ = p_.doorInfo[0].closed.z;
         p_.doorPoint = &s_.create("DoorPoint", p_.root);
-        p_.doorPoint->transform.localPosition = {-(b.width / 2 + 0.9f), 0, doorZ};
+        // A boarding walk ends when the bus enters the passenger's volume, so a passenger standing
+        // on the door point must reach into the solid body (which may be wider than the drawn one).
+        float half = std::max(b.width, game::BusModel::forIndex(i_).width) / 2;
+        p_.doorPoint->transform.localPosition = {-(half + kPassengerVolumeWidth / 2 - 0.1f), 0, doorZ};
 
         glm::vec3 side{-(b.width / 2 + 5.5f), 2.6f, doorZ + 5.0f};
         p_.sideCameraMount = &s_.create("SideCameraMount", p_.root);

@@ -7,7 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/assets/Meshes.h"
-#include "content/world/WorldTextures.h"
+#include "content/assets/Textures.h"
 #include "engine/anim/Animation.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
@@ -167,6 +167,11 @@ private:
         c.isTrigger = trigger;
         return c;
     }
+    // Everything the player sees standing up is solid to the bus: a box round its footprint.
+    void solid(GameObject& g, glm::vec3 size) {
+        box(g, size, false);
+        out_.solids.push_back(&g);
+    }
     GameObject& triggerBox(const std::string& name, GameObject* parent, const Volume& v) {
         GameObject& g = node(name, parent, ground(v.pose.position), v.pose.heading);
         box(g, v.size, true);
@@ -214,6 +219,7 @@ private:
         }
         for (const Patrol& p : L_.traffic)
             for (glm::vec2 q : p.waypoints) grow(q, 5);
+        hedges(lo_ - kBoundsMargin, hi_ + kBoundsMargin);
         lo_ -= 120.0f;
         hi_ += 120.0f;
         glm::vec2 size = hi_ - lo_, mid = (lo_ + hi_) * 0.5f;
@@ -221,6 +227,28 @@ private:
         // The drivable surface is level with the road; the grass lies a little lower, unseen.
         GameObject& c = node("GroundCollider", statics_, ground(mid, kDriveY - 1.0f));
         box(c, {size.x, 1.0f, size.y}, false);
+    }
+
+    // The play area's edge: a hedge the bus cannot cross, a little way out from everything the
+    // level places, so the town never opens onto an endless field.
+    static constexpr float kBoundsMargin = 40.0f;
+    void hedges(glm::vec2 lo, glm::vec2 hi) {
+        GameObject* group = &s_.create("Bounds", statics_);
+        MaterialPtr leaves = crowns_.front();
+        glm::vec2 mid = (lo + hi) * 0.5f, size = hi - lo;
+        const float thick = 1.2f, tall = 1.8f;
+        struct Side {
+            glm::vec2 at;
+            glm::vec3 extent;
+        };
+        const Side sides[] = {{{mid.x, lo.y}, {size.x + thick, tall, thick}},
+                              {{mid.x, hi.y}, {size.x + thick, tall, thick}},
+                              {{lo.x, mid.y}, {thick, tall, size.y + thick}},
+                              {{hi.x, mid.y}, {thick, tall, size.y + thick}}};
+        for (const Side& e : sides) {
+            GameObject& g = prop("Bound", group, ground(e.at), 0, box(e.extent), leaves);
+            solid(g, e.extent);
+        }
     }
 
     // ---- roads: surface, pavement, kerbs, patches over bends and junctions
@@ -342,7 +370,8 @@ private:
                     glm::vec2 rd = glm::normalize(pts[i + 1] - pts[i]);
                     for (float side : {-1.0f, 1.0f}) {
                         glm::vec2 p = at + rightOf(rd) * (side * (r.width / 2 + 1.2f)) - rd * (side * 3.0f);
-                        prop("CrossingPost", track, ground(p), headingOf(rd), box({0.15f, 2.6f, 0.15f}), metal_);
+                        solid(prop("CrossingPost", track, ground(p), headingOf(rd), box({0.15f, 2.6f, 0.15f}), metal_),
+                              {0.2f, 2.6f, 0.2f});
                         prop("CrossingSign", track, ground(p, 2.4f), headingOf(rd), content::box({1.1f, 0.5f, 0.06f}),
                              signRed_);
                     }
@@ -411,8 +440,9 @@ private:
             box(*o.barrier, {b.width + 1.0f, 2.0f, 0.6f}, false);
             glm::vec2 d = headingDir(b.pose.heading);
             for (float side : {-1.0f, 1.0f})
-                prop("BarrierPost", statics_, ground(b.pose.position + rightOf(d) * (side * (b.width / 2 + 0.8f))),
-                     b.pose.heading, box({0.35f, 1.3f, 0.35f}), metal_);
+                solid(prop("BarrierPost", statics_, ground(b.pose.position + rightOf(d) * (side * (b.width / 2 + 0.8f))),
+                           b.pose.heading, box({0.35f, 1.3f, 0.35f}), metal_),
+                      {0.35f, 1.3f, 0.35f});
             o.trigger = &triggerBox("BarrierTrigger " + std::to_string(i + 1), out_.root, b.trigger);
             out_.barriers.push_back(o);
         }
@@ -485,8 +515,9 @@ private:
         part("SideL", {-2.1f, 1.15f, 0}, {0.08f, 2.3f, 1.3f}, glass_);
         part("SideR", {2.1f, 1.15f, 0}, {0.08f, 2.3f, 1.3f}, glass_);
         part("Bench", {0, 0.45f, -0.3f}, {3.0f, 0.1f, 0.45f}, trunk_);
+        solid(*o.shelter, {4.6f, 2.46f, 1.6f});
         glm::vec2 signAt = st.kerb + side * 0.5f + fwd * (kBayHalfLength - 1.0f);
-        prop("StopSignPost", statics_, ground(signAt), h, box({0.1f, 2.8f, 0.1f}), metal_);
+        solid(prop("StopSignPost", statics_, ground(signAt), h, box({0.1f, 2.8f, 0.1f}), metal_), {0.14f, 2.8f, 0.14f});
         prop("StopSign", statics_, ground(signAt, 2.7f), headingOf(-side), content::box({0.7f, 0.7f, 0.06f}), bayPaint_);
         occupied_.push_back({st.kerb + fwd * 6.0f, 14.0f});
 
@@ -657,9 +688,7 @@ private:
         float h = headingOf(-out);
         GameObject& g = node("Building", group, ground(c), h);
         draw(g, box(size), walls_[std::size_t(rng_.pick(int(walls_.size())))], true);
-        auto& col = g.addComponent<engine::BoxCollider>();
-        col.size = size;
-        col.center = {0, size.y / 2, 0};
+        solid(g, size);
         MaterialPtr roof = roofs_[std::size_t(rng_.pick(int(roofs_.size())))];
         if (!harbour && rng_.unit() < 0.8f) {
             // Pitched roof: two slabs leaning on the ridge.
@@ -686,6 +715,7 @@ private:
         float h = rng_.range(3.0f, 5.5f);
         GameObject& g = node("Tree", group, ground(at));
         draw(node("Trunk", &g, {0, h / 2, 0}), cylinder(0.18f, h, 8), trunk_, true);
+        solid(g, {0.4f, h, 0.4f});
         MaterialPtr crown = crowns_[std::size_t(rng_.pick(int(crowns_.size())))];
         if (look_.snow) {
             // Pines: stacked, narrowing tiers with snow on top.
@@ -720,6 +750,7 @@ private:
             if (segmentDistance(at, a, b) < 4.0f) return;
         GameObject& g = node("Lamp", group, ground(at), headingOf(-out));
         draw(node("Pole", &g, {0, 2.6f, 0}), cylinder(0.08f, 5.2f, 8), metal_, true);
+        solid(g, {0.2f, 5.2f, 0.2f});
         draw(node("Arm", &g, {0, 5.15f, 0.6f}), content::box({0.12f, 0.1f, 1.3f}), metal_, true);
         draw(node("Lantern", &g, {0, 5.0f, 1.2f}), content::box({0.35f, 0.18f, 0.5f}), lantern_, true);
     }

@@ -81,7 +81,8 @@ struct BuiltWorld {
     std::vector<GameObject*> warnings;  // trigger box; first child is the marker, its renderer off
     std::vector<RespawnObjects> respawns;
     std::vector<BarrierObjects> barriers;
-    std::vector<GameObject*> buildings;  // solid scenery, for tests and the autopilot's map
+    std::vector<GameObject*> buildings;  // for tests and the autopilot's map
+    std::vector<GameObject*> solids;     // every solid piece of scenery, the play area's hedges too
 };
 
 // Builds everything under a new object named after the level, itself under `parent`.

@@ -14,6 +14,11 @@ struct Time {
     static constexpr double kEpsilon = 1e-7;
 
     double timeScale = 1.0;
+    // Full-screen overlays (adverts) hold game time whatever speed the game sets meanwhile, across
+    // scene loads too; while any hold is taken game time stands still. Releasing gives back the
+    // game's own speed.
+    int holds = 0;
+    bool held() const { return holds > 0; }
     double deltaTime = 0.0;          // scaled, seconds
     double unscaledDeltaTime = 0.0;  // real, seconds
     double time = 0.0;               // game time: stops while timeScale is 0

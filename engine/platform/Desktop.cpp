@@ -1,5 +1,10 @@
 #include "engine/platform/Desktop.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#ifndef __EMSCRIPTEN__  // a browser's versions are in Browser.cpp
 #include <SDL.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -13,9 +18,19 @@
 #include "engine/core/Log.h"
 
 extern char** environ;
+#endif
 
 namespace engine::platform {
 
+bool isSafeUrl(const std::string& url) {
+    auto lower = url;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    bool scheme = lower.rfind("https://", 0) == 0 || lower.rfind("http://", 0) == 0 || lower.rfind("mailto:", 0) == 0;
+    if (!scheme || url.size() > 2048) return false;
+    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+}
+
+#ifndef __EMSCRIPTEN__
 bool networkReachable() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
@@ -29,14 +44,6 @@ bool networkReachable() {
     }
     freeifaddrs(list);
     return up;
-}
-
-bool isSafeUrl(const std::string& url) {
-    auto lower = url;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    bool scheme = lower.rfind("https://", 0) == 0 || lower.rfind("http://", 0) == 0 || lower.rfind("mailto:", 0) == 0;
-    if (!scheme || url.size() > 2048) return false;
-    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
 }
 
 bool openUrl(const std::string& url) {
@@ -65,5 +72,6 @@ void installDesktopServices(PlatformServices& s) {
     s.networkReachable = [] { return networkReachable(); };
     s.keepScreenAwake = [] { SDL_DisableScreenSaver(); };
 }
+#endif
 
 }  // namespace engine::platform

@@ -22,10 +22,18 @@ void ModeSelect::start() {
         // The first level explains the weather before the clock runs.
         engine().time().timeScale = 0.0;
         show(instructionPanel);
+        holding_ = true;
     }
 }
 
+// The level controller, made live in the same pass, sets the speed back to 1 at its start, and
+// a resume from the pause panel would too: the game stays stopped until the panel is closed.
+void ModeSelect::update() {
+    if (holding_) engine().time().timeScale = 0.0;
+}
+
 void ModeSelect::closeInstruction() {
+    holding_ = false;
     engine().time().timeScale = 1.0;
     hide(instructionPanel);
     int mode = prefs().getInt(keys::Mode);

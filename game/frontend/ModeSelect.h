@@ -16,10 +16,12 @@ public:
     GameObject* level1Snow = nullptr;
 
     void start() override;
+    void update() override;
     void closeInstruction();
 
 private:
     void dress(bool snowy);
+    bool holding_ = false;  // level 1's instructions are up
 };
 
 }  // namespace game

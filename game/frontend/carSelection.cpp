@@ -56,7 +56,8 @@ const std::vector<GameObject*>& carSelection::tyreLocks(int n) const {
     return pick(n, tyresLock1, tyresLock2, tyresLock3, tyresLock4, kNoObjects);
 }
 
-void carSelection::awake() { instance = this; }
+void carSelection::awake() { publish(instance, this); }
+void carSelection::onDestroy() { withdraw(instance, this); }
 
 void carSelection::start() {
     active = false;
@@ -150,7 +151,7 @@ void carSelection::back() {
 }
 
 void carSelection::pay(int price) {
-    scores = prefs().getInt(keys::Coins) - price;
+    scores = keys::coinsAfter(prefs().getInt(keys::Coins), -static_cast<long long>(price));
     setText(coinsTxt, std::to_string(scores));
     prefs().setInt(keys::Coins, scores);
 }

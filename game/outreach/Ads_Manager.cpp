@@ -2,10 +2,9 @@
 
 #include <cstdio>
 
-#include "game/platform/Network.h"
-#include "game/platform/Services.h"
-#include "game/platform/Settings.h"
-#include "game/play/LevelManager.h"
+#include "game/services/Network.h"
+#include "game/services/Services.h"
+#include "game/services/Settings.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -44,7 +43,7 @@ void Ads_Manager::awake() {
         scene().destroy(gameObject());
         return;
     }
-    Instance = this;
+    publish(Instance, this);
     gameObject().persistent = true;
 }
 
@@ -63,7 +62,7 @@ void Ads_Manager::onDestroy() {
     unsubscribeAll(smallSubs_);
     unsubscribeAll(largeSubs_);
     unsubscribeAll(interstitialSubs_);
-    if (Instance == this) Instance = nullptr;
+    withdraw(Instance, this);
 }
 
 void Ads_Manager::InitializeAds() {
@@ -132,7 +131,12 @@ void Ads_Manager::showBanner(BannerView* view, bool onceLoaded) {
 }
 
 void Ads_Manager::hideBanner(BannerView* view, bool onceLoaded) {
-    if (!onceLoaded) return;
+    // A hide asked before the first load must hold when it loads, or the banner turns up over
+    // whatever the screen that asked has put in its place.
+    if (!onceLoaded) {
+        if (view) view->hide();
+        return;
+    }
     if (!guard()) return;
     if (view) view->hide();
 }
@@ -168,18 +172,18 @@ void Ads_Manager::showRewarded(void (Ads_Manager::*onResult)(ShowResult)) {
 void Ads_Manager::ShowReelcastRewardedVideoAd() { showRewarded(&Ads_Manager::HandleShowResult); }
 void Ads_Manager::showReelcastAdOnRespawn() { showRewarded(&Ads_Manager::HandleShowRespawn); }
 
-void Ads_Manager::rewardedResult(ShowResult result, void (LevelManager::*pay)()) {
+void Ads_Manager::rewardedResult(ShowResult result, void (RewardedVideoPayee::*pay)()) {
     switch (result) {
         case ShowResult::Finished:
         case ShowResult::Skipped:  // a skipped video pays like a finished one
-            if (LevelManager::instance) (LevelManager::instance->*pay)();
+            if (payee) (payee->*pay)();
             break;
         case ShowResult::Failed: logError("Video failed to show."); break;
     }
 }
 
-void Ads_Manager::HandleShowResult(ShowResult result) { rewardedResult(result, &LevelManager::OnVideoCompleted); }
-void Ads_Manager::HandleShowRespawn(ShowResult result) { rewardedResult(result, &LevelManager::OnRespawnComp); }
+void Ads_Manager::HandleShowResult(ShowResult result) { rewardedResult(result, &RewardedVideoPayee::OnVideoCompleted); }
+void Ads_Manager::HandleShowRespawn(ShowResult result) { rewardedResult(result, &RewardedVideoPayee::OnRespawnComp); }
 
 bool Ads_Manager::isRewardedReady() {
     if (!IsInternetConnection()) return false;

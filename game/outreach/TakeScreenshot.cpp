@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "game/outreach/PngWriter.h"
 #include "engine/core/Log.h"
+#include "engine/render/Png.h"
 
 namespace game {
 
@@ -27,7 +27,7 @@ Routine TakeScreenshot::saveAtEndOfFrame(std::string name) {
         engine::log::warn("screenshot: this renderer cannot capture the screen");
         co_return;
     }
-    if (!writeBytes(name, encodePng(*frame))) engine::log::warn("screenshot: cannot write {}", name);
+    if (!engine::writePng(*frame, name)) engine::log::warn("screenshot: cannot write {}", name);
 }
 
 }  // namespace game

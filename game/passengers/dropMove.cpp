@@ -1,12 +1,11 @@
 #include "game/passengers/dropMove.h"
 
-#include "game/platform/BusBody.h"
-#include "game/play/GameStart.h"
+#include "game/vehicle/BusBody.h"
 
 namespace game {
 
 void dropMove::start() {
-    instance = this;
+    publish(instance, this);
     changePos = false;
     isExit = true;
     isBack = false;
@@ -15,7 +14,7 @@ void dropMove::start() {
 }
 
 void dropMove::onDestroy() {
-    if (instance == this) instance = nullptr;
+    withdraw(instance, this);
 }
 
 void dropMove::update() {
@@ -29,7 +28,7 @@ void dropMove::moveDrop() {
         // The walk never ends here: the passenger walks on to the kerb under the door camera.
         bus = scene().findWithTag("Player");
         holdBus(bus, true);
-        GameStart::winBool = true;
+        GameStartFlags::winBool = true;
         return;
     }
     // One hand-back per walk. Asking again every frame until it ran would keep resetting the

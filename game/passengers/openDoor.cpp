@@ -4,8 +4,7 @@
 #include "game/passengers/dropMove.h"
 #include "game/passengers/movePerson.h"
 #include "game/passengers/pickDrop.h"
-#include "game/platform/BusBody.h"
-#include "game/play/GameStart.h"
+#include "game/vehicle/BusBody.h"
 
 namespace game {
 
@@ -15,14 +14,14 @@ std::string openDoor::doorClip(int index) {
 }
 
 void openDoor::start() {
-    instance = this;
+    publish(instance, this);
     pick = false;
     drop = false;
 }
 
 void openDoor::onDestroy() {
     // A station of the next scene must not reach a door that went with this one.
-    if (instance == this) instance = nullptr;
+    withdraw(instance, this);
 }
 
 void openDoor::openDoors() {
@@ -51,8 +50,11 @@ void openDoor::openDoors() {
 }
 
 void openDoor::closedoor() {
-    // At the final station the bus stays where the win froze it.
-    if (!GameStart::winBool) holdBus(buss, false);
+    // Won here: the bus stays where the win froze it, and the route stays on its final stop.
+    // Moving on would hide that stop's walker, the one thing that keeps the win raised, and
+    // the countdown would resume behind the complete panel.
+    if (GameStartFlags::winBool || LevelManagerFlags::isComplete) return;
+    holdBus(buss, false);
     activeArrow::cubeIndex += 1;
     activeArrow::cubeChanged = true;
 }

@@ -1,13 +1,13 @@
 #include "game/play/WarningScript.h"
 
-#include "game/play/BodyTag.h"
+#include "game/shared/Colliders.h"
 
 namespace game {
 
-void WarningScript::awake() { instance = this; }
+void WarningScript::awake() { publish(instance, this); }
 
 void WarningScript::onDestroy() {
-    if (instance == this) instance = nullptr;
+    withdraw(instance, this);
 }
 
 void WarningScript::onTriggerEnter(engine::Collider& other) {

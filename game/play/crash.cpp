@@ -1,11 +1,9 @@
 #include "game/play/crash.h"
 
-#include "game/frontend/LevelSelection.h"
-#include "game/frontend/LoadLevel.h"
-#include "game/platform/Analytics.h"
-#include "game/platform/BusBody.h"
-#include "game/platform/VideoAdService.h"
-#include "game/play/BodyTag.h"
+#include "game/services/Analytics.h"
+#include "game/vehicle/BusBody.h"
+#include "game/services/VideoAdService.h"
+#include "game/shared/Colliders.h"
 #include "game/play/GameStart.h"
 #include "game/play/RingStep.h"
 #include "game/world/movingCars.h"
@@ -13,21 +11,22 @@
 namespace game {
 
 void crash::start() {
-    instance = this;
+    publish(instance, this);
     carCrash = false;
     personCrash = false;
 }
 
 void crash::onDestroy() {
-    if (instance == this) instance = nullptr;
+    withdraw(instance, this);
 }
 
-void crash::onTriggerEnter(engine::Collider& other) { hitBy(bodyObject(other)); }
+void crash::onTriggerEnter(engine::Collider& other) { hitBy(bodyObject(other), &other); }
 
-void crash::hitBy(GameObject& hit) {
+void crash::hitBy(GameObject& hit, engine::Collider* struck) {
     const std::string& tag = hit.tag;
     if (tag == "MovingCar" || tag == "MovingPerson" || tag == "Water") {
         DISABLE = hit.getComponent<engine::BoxCollider>();
+        if (!DISABLE) DISABLE = struck;
         if (DISABLE) DISABLE->enabled = false;
         if (GameStart* gs = GameStart::instance) holdBus(at(gs->buses, gs->busIndex), true);
         movingCars::moveCarBool = true;
@@ -35,16 +34,16 @@ void crash::hitBy(GameObject& hit) {
             // Offered even after a win: the panel's buttons decide what follows.
             show(RespawnPannel);
             startRoutine(increamentCircle());
-            LoadLevel::isGuiwheelShow = false;
+            LoadLevelFlags::isGuiwheelShow = false;
         } else if (!GameStart::winBool) {
             movingCars::moveCarBool = true;
             GameStart::failBool = true;
-            track(Analytics::Event::LevelFail, LevelSelection::level);
+            track(Analytics::Event::LevelFail, LevelSelectionFlags::level);
         }
     }
     if (tag == "MovingCar") {
         carCrash = true;
-        if (LevelSelection::modeIndex == 1) hideAll(cars);
+        if (LevelSelectionFlags::modeIndex == 1) hideAll(cars);
     }
     if (tag == "MovingPerson") personCrash = true;
 }
@@ -59,7 +58,7 @@ Routine crash::increamentCircle() {
         if (!GameStart::winBool) {
             movingCars::moveCarBool = true;
             GameStart::failBool = true;
-            track(Analytics::Event::LevelFail, LevelSelection::level);
+            track(Analytics::Event::LevelFail, LevelSelectionFlags::level);
         }
         co_return;
     }

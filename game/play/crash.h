@@ -10,18 +10,27 @@ public:
     inline static crash* instance = nullptr;
     inline static bool carCrash = false;     // hit traffic in this level
     inline static bool personCrash = false;  // hit a pedestrian in this level
+    // Back to their process-start values, for a fresh run or test.
+    static void resetStatics() {
+        instance = nullptr;
+        carCrash = false;
+        personCrash = false;
+    }
 
     GameObject* carSpawningPoint = nullptr;  // kept current by the respawn triggers
     std::vector<GameObject*> cars;           // hidden after hitting traffic in mode index 1
     GameObject* RespawnPannel = nullptr;
     engine::UIImage* fillImage = nullptr;
-    engine::BoxCollider* DISABLE = nullptr;  // the box of the object last hit
+    // The collider of the object last hit: its box where it has one, else whatever shape
+    // struck (a pedestrian's capsule). Off from the hit until 3 s after a respawn.
+    engine::Collider* DISABLE = nullptr;
 
     void start() override;
     void onDestroy() override;
     void onTriggerEnter(engine::Collider& other) override;
-    // The crash rule for a body whose object carries `tag`; `hit` is that object.
-    void hitBy(GameObject& hit);
+    // The crash rule for a body whose object carries `tag`; `hit` is that object and `struck`
+    // the collider that touched.
+    void hitBy(GameObject& hit, engine::Collider* struck = nullptr);
     Routine increamentCircle();
 };
 

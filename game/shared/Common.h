@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "game/shared/Flags.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/Render.h"
 #include "engine/ui/UI.h"
@@ -47,6 +48,18 @@ template <class T>
 T* at(const std::vector<T*>& list, int i) {
     return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : nullptr;
 }
+// Components publish themselves in a static `instance` for the rest of the scene to reach.
+// Every publisher withdraws in onDestroy, so no later scene reaches a destroyed component (a
+// newer publisher of the same kind keeps its place).
+template <class T>
+void publish(T*& slot, T* self) {
+    slot = self;
+}
+template <class T>
+void withdraw(T*& slot, const T* self) {
+    if (slot == self) slot = nullptr;
+}
+
 inline void setText(engine::UIText* t, const std::string& s, engine::log::Where where = engine::log::Where::here()) {
     if (t) t->text = s;
     else engine::log::wiringFault("setText() on a missing label", where);

@@ -9,11 +9,13 @@ constexpr float kReachDistance = 1.5f;
 }
 
 void movingCars::start() {
-    instance = this;
+    publish(instance, this);
     moveCarBool = false;
     indexCube = 0;
     isBack = false;
 }
+
+void movingCars::onDestroy() { withdraw(instance, this); }
 
 void movingCars::update() {
     if (moveCarBool) {

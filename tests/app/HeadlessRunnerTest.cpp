@@ -1,9 +1,13 @@
 // The quorvant executable as a player (or CI) runs it headless.
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "qv/Version.h"
@@ -35,14 +39,50 @@ TEST(HeadlessRunner, BuiltInLevelTimesOutAtSeventyFiveSecondsThenRequestsTheFail
     EXPECT_NE(r.out.find("[  77.50] fail panel requested"), std::string::npos) << r.out;
 }
 
+TEST(HeadlessRunner, ProfilePrintsThePhaseTableAtExit) {
+    std::string dir = testing::TempDir() + "qv-runner-profile";
+    RunResult r = runQuorvant("--headless --frames 120 --profile --data-dir " + dir);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    for (const char* row : {"physics", "render", "prefs commit", "(120 frames)", "game seconds per CPU second"})
+        EXPECT_NE(r.out.find(row), std::string::npos) << row << "\n" << r.out;
+}
+
 TEST(HeadlessRunner, BadArgumentsGiveUsageAndExitCodeTwo) {
-    for (const char* args :
-         {"--headless --frames -3", "--headless --level 21", "--bogus", "--headless --scene NoSuchScene",
-          "--headless --input /no/such/file", "--headless --log-level loud"}) {
-        RunResult r = runQuorvant(args);
-        EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.out;
-        EXPECT_FALSE(r.out.empty()) << args;
+    std::string file = testing::TempDir() + "qv-runner-not-a-folder-" + std::to_string(::getpid());
+    std::ofstream(file) << "x";
+    struct Case {
+        std::string args;
+        std::string says;  // a readable reason, not only the usage
+    };
+    const Case cases[] = {
+        {"--headless --frames -3", "--frames: must be a whole number of frames, 1 or more (got '-3')"},
+        {"--headless --frames 0", "--frames: must be a whole number of frames, 1 or more (got '0')"},
+        {"--headless --level 21", "--level"},
+        {"--bogus", "bogus"},
+        {"--headless --scene NoSuchScene", "no scene 'NoSuchScene'"},
+        {"--headless --input /no/such/file", "/no/such/file"},
+        {"--headless --data-dir " + file, "'" + file + "' is not a folder"},
+        {"--headless --data-dir " + file + "/below", "cannot create data folder"},
+        {"--headless --log-level loud", "loud"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = runQuorvant(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
     }
+    std::remove(file.c_str());
+}
+
+// A FIFO where the saved progress belongs would block a plain open for ever.
+TEST(HeadlessRunner, AFifoAtThePrefsPathIsNamedAndTheRunGoesOn) {
+    std::string dir = testing::TempDir() + "qv-runner-fifo-" + std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(::mkfifo((dir + "/prefs.db").c_str(), 0600), 0);
+    RunResult r = runQuorvant("--headless --frames 5 --data-dir " + dir);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("progress cannot be saved: not a regular file (" + dir + "/prefs.db"), std::string::npos) << r.out;
+    std::filesystem::remove_all(dir);
 }
 
 TEST(HeadlessRunner, VersionAndMissingContent) {

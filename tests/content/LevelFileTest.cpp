@@ -212,6 +212,55 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"barrier trigger after", "triggerAt = 220", "triggerAt = 250",
                "lv.toml:56: barriers[0].triggerAt: must lie 8 to 80 m before the barrier (at 240)"}));
 
+std::string straightRoute(int points, float spacing, int from = 0) {
+    std::string out = "points = [";
+    for (int i = 0; i < points; ++i) out += (i ? ", [0, " : "[0, ") + std::to_string(from + int(float(i) * spacing)) + "]";
+    return out + "]";
+}
+
+std::string repeated(const std::string& block, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += block;
+    return out;
+}
+
+// A damaged or hostile file must fail fast with a clear message, never hang the loader: a route
+// of thousands of points beside water used to take for ever.
+TEST(LevelFile, SizeLimitsGiveClearErrors) {
+    const std::string route = "points = [[0, 0], [0, 200], [-150, 200]]";
+    const std::string traffic = "[[traffic]]\nkind = \"car\"\nspeed = 7\nwaypoints = [[-2, 20], [-2, 180]]\n";
+    const std::string stage = "[[stages]]\nkind = \"checkpoint\"\nat = 60\n";
+    std::string waypoints = "waypoints = [";
+    for (int i = 0; i < 33; ++i) waypoints += (i ? ", [-2, " : "[-2, ") + std::to_string(20 + i) + "]";
+    waypoints += "]";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"long route beside water", replaced(kValid, route, straightRoute(3800, 5.0f)),
+         "lv.toml:14: roads[0].points: at most 200 points, got 3800"},
+        {"road too long", replaced(kValid, route, "points = [[0, 0], [0, 4000], [4000, 4000], [4000, -2500]]"),
+         "lv.toml:14: roads[0].points: the road is 14500 m long, at most 10000 m"},
+        {"too many stages", replaced(kValid, "[[stages]]\nkind = \"checkpoint\"\nat = 60\n", repeated(stage, 41)),
+         "lv.toml:16: stages: at most 40 entries, got 43"},
+        {"too much traffic", replaced(kValid, traffic, repeated(traffic, 41)),
+         "lv.toml:33: traffic: at most 40 entries, got 41"},
+        {"too many waypoints", replaced(kValid, "waypoints = [[-2, 20], [-2, 180]]", waypoints),
+         "lv.toml:36: traffic[0].waypoints: at most 32 points, got 33"},
+    };
+    for (const Case& c : cases) {
+        auto r = loadLevelText(c.text, "lv.toml");
+        EXPECT_FALSE(r) << c.what;
+        EXPECT_EQ(r.error, c.expected) << c.what;
+    }
+    // At the limits a level still loads, its water checked along the whole route.
+    auto r = loadLevelText(replaced(kValid, route, straightRoute(200, 45.0f, -4900)), "lv.toml");
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_NEAR(r.level->routeRoad().line.length(), 199 * 45.0f, 1.0f);
+}
+
 // The syntax case cannot know toml++'s wording; it must still name file and line.
 TEST(LevelFile, SyntaxErrorNamesLine) {
     auto r = loadLevelText(replaced(kValid, "levelTime = 90", "levelTime = = 90"), "lv.toml");

@@ -1,12 +1,14 @@
 // The menu scene as a player meets it: every widget wired, readable and reachable, and a real
 // tap-through from the main menu to a level.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <set>
 
 #include "TestSupport.h"
+#include "engine/FaultyVfs.h"
 #include "content/scenes/GarageBuses.h"
 #include "content/scenes/MainMenuScene.h"
 #include "content/scenes/MenuWidgets.h"
@@ -90,6 +92,27 @@ protected:
         return n;
     }
 };
+
+// The menu saves "Btn" at every start, so a full disk is told on the first screen; the notice
+// goes once the save has gone through.
+TEST_F(MainMenuSceneTest, AFullDiskIsToldOnTheMenuUntilTheSaveGoesThrough) {
+    std::filesystem::path dir = ::testing::TempDir() + "qv_menu_full_disk-" + std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    testvfs::setMode(testvfs::Mode::Full);
+    engine.setPrefs(engine::PrefsStore::open(dir / "prefs.db", testvfs::name()));
+    open();
+    frames(2);
+    GameObject* box = scene().findByName("SaveNoticeBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isLive());
+    EXPECT_EQ(scene().findByName("SaveNoticeText")->getComponent<engine::UIText>()->text,
+              "progress cannot be saved: disk full");
+    testvfs::setMode(testvfs::Mode::Normal);
+    frames(90);
+    EXPECT_FALSE(box->isLive());
+    EXPECT_FALSE(prefs().pending());
+    std::filesystem::remove_all(dir);
+}
 
 TEST_F(MainMenuSceneTest, TapsFromPlayThroughTheGarageToALevelRequestThatLevelsScene) {
     engine::log::resetWiringFaults();
@@ -282,6 +305,33 @@ namespace {
 
 // The shipped walk-through: the runner opens the menu, taps to a level, reports the request and
 // goes on into the level it asked for.
+TEST_F(MainMenuSceneTest, GraphicsButtonsCycleTheSavedChoiceAndShowIt) {
+    open();
+    frames(340);
+    clickOn("SettingsButton");
+    struct Step {
+        const char* button;
+        const char* key;
+        int saved;
+        const char* caption;
+    };
+    const Step steps[] = {{"QualityButton", keys::Quality, 2, "Graphics: Low"},
+                          {"QualityButton", keys::Quality, 3, "Graphics: Medium"},
+                          {"QualityButton", keys::Quality, 4, "Graphics: High"},
+                          {"QualityButton", keys::Quality, 1, "Graphics: Auto"},
+                          {"FrameCapButton", keys::FrameCap, 30, "Frame cap: 30"},
+                          {"FrameCapButton", keys::FrameCap, 60, "Frame cap: 60"}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.caption);
+        clickOn(st.button);
+        EXPECT_EQ(prefs().getInt(st.key), st.saved);
+        EXPECT_EQ(scene().findByName(st.button)->getComponentInChildren<engine::UIText>()->text, st.caption);
+    }
+    prefs().setInt(keys::Quality, 99);  // a damaged value reads as the settings file's ("auto")
+    clickOn("QualityButton");
+    EXPECT_EQ(prefs().getInt(keys::Quality), 2);
+}
+
 TEST(MainMenuHeadlessRun, ScriptedTapsReachALevelAndPrintTheRequestAndKeys) {
     std::string dir = ::testing::TempDir() + "qv_menu_run";
     std::filesystem::remove_all(dir);

@@ -59,6 +59,21 @@ TEST_F(RuntimeTest, FirstFrameRunsHooksInFrameOrderAndCreationOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:fixed", "b:fixed", "a:update", "b:update", "a:late", "b:late"}));
 }
 
+TEST_F(RuntimeTest, DisabledComponentStartsOnlyOnceEnabled) {
+    Spy* spy = nullptr;
+    build([&](Scene& s) {
+        spy = &s.create("a").addComponent<Spy>("a");
+        spy->enabled = false;
+    });
+    frames(2);
+    EXPECT_TRUE(only(":start").empty());
+    EXPECT_TRUE(only(":update").empty());
+    spy->enabled = true;
+    frames(1);
+    EXPECT_EQ(only(":start"), (std::vector<std::string>{"a:start"}));
+    EXPECT_EQ(only(":update"), (std::vector<std::string>{"a:update"}));
+}
+
 TEST_F(RuntimeTest, HiddenObjectWakesOnlyWhenShownAndLiveNeedsEveryParent) {
     GameObject *parent = nullptr, *child = nullptr;
     build([&](Scene& s) {
@@ -163,6 +178,30 @@ TEST_P(DelayedCallTest, FiresOnTheFrameItsGameTimeIsDue) {
     build([&](Scene& s) { c = &s.create("c").addComponent<Caller>(); });
     frames(1);
     c->invoke(&Caller::ping, GetParam().delay);
+    frames(GetParam().framesToFire - 1);
+    EXPECT_TRUE(c->at.empty());
+    frames(1);
+    EXPECT_EQ(c->at.size(), 1u);
+}
+
+// Scheduled from inside a frame's update: never in that frame, even with a zero delay.
+class UpdateCaller : public Caller {
+public:
+    double delay = -1.0;
+    void update() override {
+        if (delay < 0) return;
+        invoke(&Caller::ping, delay);
+        delay = -1.0;
+    }
+};
+
+TEST_P(DelayedCallTest, CountsFromTheFrameThatScheduledIt) {
+    UpdateCaller* c = nullptr;
+    build([&](Scene& s) { c = &s.create("c").addComponent<UpdateCaller>(); });
+    frames(1);
+    c->delay = GetParam().delay;
+    frames(1);
+    EXPECT_TRUE(c->at.empty());
     frames(GetParam().framesToFire - 1);
     EXPECT_TRUE(c->at.empty());
     frames(1);

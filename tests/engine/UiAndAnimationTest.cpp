@@ -69,6 +69,41 @@ TEST_F(UiTest, DisabledButtonAndCoveredButtonIgnoreTaps) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UiTest, EachFingerHoldsItsOwnButton) {
+    // Gas under one thumb and steering under the other: a second finger must not take over
+    // the first one's button, and releasing one leaves the other held.
+    GameObject& g = engine.scene().create("Gas", engine.scene().findByName("Canvas"));
+    engine::RectTransform::place(g.addComponent<engine::RectTransform>(), {0.0f, 0.0f}, {100, 100}, {100, 100});
+    auto& gas = g.addComponent<engine::UIButton>();
+    gas.onClick = [] {};
+    engine::UISystem& ui = engine.ui();
+    ui.setViewport({1280, 720});
+    auto send = [&](engine::PointerEvent::Type t, glm::vec2 p, int id) {
+        engine::Input in;
+        in.beginFrame();
+        in.pointer(t, p, id);
+        ui.processPointer(engine.scene(), in);
+    };
+    using T = engine::PointerEvent::Type;
+    send(T::Down, {640, 360}, 1);
+    send(T::Down, {100, 100}, 2);
+    EXPECT_TRUE(button->pressed());
+    EXPECT_TRUE(gas.pressed());
+    send(T::Move, {650, 370}, 1);
+    ASSERT_NE(ui.heldPointer(button), nullptr);
+    EXPECT_EQ(*ui.heldPointer(button), glm::vec2(650, 370)) << "each held button follows its own finger";
+    EXPECT_EQ(*ui.heldPointer(&gas), glm::vec2(100, 100));
+    EXPECT_EQ(ui.heldButton(), &gas) << "the latest press";
+    send(T::Up, {100, 100}, 2);
+    EXPECT_FALSE(gas.pressed());
+    EXPECT_TRUE(button->pressed());
+    EXPECT_EQ(ui.heldButton(), button);
+    send(T::Up, {650, 370}, 1);
+    EXPECT_FALSE(button->pressed());
+    EXPECT_EQ(ui.heldButton(), nullptr);
+    EXPECT_EQ(clicks, 1) << "released over itself: one click";
+}
+
 TEST_F(UiTest, CanvasScalesToTheWindowWithItsAspectKept) {
     engine.input().windowSize = {2560, 1600};  // 16:10: letterboxed top and bottom
     at(1, "click", {"1280", "800"});
@@ -146,6 +181,21 @@ TEST_F(AnimTest, TweenPlaysPausesAndRestartsOnGameTime) {
     EXPECT_TRUE(t->isPlaying());
 }
 
+// Frame 0 comes before the first frame the engine counts: its events must still play.
+TEST(InputScript, FrameZeroEventsApplyAtTheFirstFrame) {
+    auto parsed = engine::parseInputScript("0 down Up\n0 throttle 0.75\n2 up Up\n", "s.txt");
+    ASSERT_EQ(parsed.error, "");
+    engine::Engine e({.headless = true});
+    e.setInputBackend(std::make_unique<engine::ScriptedInput>(std::move(parsed.events)));
+    e.registerScene("s", [](engine::Scene&) {});
+    e.loadSceneNow("s");
+    e.frame();
+    EXPECT_TRUE(e.input().key(engine::Key::Up));
+    EXPECT_FLOAT_EQ(e.input().padThrottle, 0.75f);
+    e.frame();
+    EXPECT_FALSE(e.input().key(engine::Key::Up));
+}
+
 TEST(InputScript, ErrorsNameFileLineAndField) {
     struct Case {
         const char* text;
@@ -155,7 +205,11 @@ TEST(InputScript, ErrorsNameFileLineAndField) {
                    Case{"\n# comment\n5 jump\n", "s.txt:3: command: unknown 'jump'"},
                    Case{"5 down Banana\n", "s.txt:1: down: expects one key name"},
                    Case{"5 click 10\n", "s.txt:1: click: expects x y in window pixels"},
-                   Case{"5 tilt left\n", "s.txt:1: tilt: expects one number"}}) {
+                   Case{"5 tilt left\n", "s.txt:1: tilt: expects one finite number"},
+                   Case{"5 steer nan\n", "s.txt:1: steer: expects one finite number"},
+                   Case{"1 down Up\n5 throttle inf\n", "s.txt:2: throttle: expects one finite number"},
+                   Case{"5 click -inf 3\n", "s.txt:1: click: expects x y in window pixels"},
+                   Case{"5 pointer move 1 NaN\n", "s.txt:1: pointer: expects down|up|move x y"}}) {
         auto r = engine::parseInputScript(c.text, "s.txt");
         EXPECT_EQ(r.error.substr(0, std::string(c.error).size()), c.error) << c.text;
     }

@@ -11,7 +11,7 @@ namespace engine::gl {
 
 namespace {
 GLuint compile(GLenum type, const char* name, const char* src) {
-    const char* header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
+    const char* header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
     const char* parts[] = {header, src};
     GLuint s = glCreateShader(type);
     glShaderSource(s, 2, parts, nullptr);

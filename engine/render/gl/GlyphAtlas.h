@@ -1,7 +1,7 @@
 // Glyphs rasterised by SDL2_ttf at the exact pixel size they are shown at, packed in one
 // single-channel texture, so text is crisp at every size and scale.
 #pragma once
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 #include <cstdint>
 #include <map>

@@ -129,6 +129,7 @@ TEST_F(LoadLevelTest, RetyresEveryTyreOfTheChosenBusOnly) {
 }
 
 TEST_F(LoadLevelTest, LoadingPanelAndWheelWaitFourSecondsOfGameTime) {
+    LoadLevel::isGuiwheelShow = true;  // as the level played before left it
     buildLevel(4);
     engine.time().timeScale = 0.0;  // a stopped game holds the loading phase
     frames(600);

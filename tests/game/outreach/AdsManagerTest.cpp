@@ -98,13 +98,15 @@ TEST_F(AdsManagerTest, ReInitialiseGuardOfEveryGuardedOperation) {
         }
 }
 
-TEST_F(AdsManagerTest, HidingABannerThatNeverLoadedDoesNothing) {
+// A hide asked before the banner ever loaded reaches its view, so it holds when the load lands
+// (a level started straight away hides the small banner before it has loaded).
+TEST_F(AdsManagerTest, AHideBeforeTheFirstLoadHoldsWhenItLoads) {
     fakes.ads.bannersFill = false;
     Ads_Manager& a = start(true);
-    size_t before = fakes.ads.log.size();
-    a.HideLargeAdmobBanner();
+    fakes.ads.log.clear();
     a.HideSmallAdmobBanner();
-    EXPECT_EQ(fakes.ads.log.size(), before);
+    EXPECT_EQ(fakes.ads.log, std::vector<std::string>{"banner Top hide"});
+    EXPECT_FALSE(a.SmallBannerOnceLoaded) << "nothing else changes";
 }
 
 TEST_F(AdsManagerTest, FullScreenAdvertIsTheInterstitialElseTheNetworkVideo) {

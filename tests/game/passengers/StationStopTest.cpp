@@ -243,9 +243,9 @@ TEST_F(PassengersFixture, FinalAlightingStopWinsThroughTheLevelController) {
     EXPECT_FALSE(chase->activeSelf()) << "the door camera stays on";
     frames(1);
     EXPECT_TRUE(held()) << "release skipped after the win";
-    EXPECT_EQ(activeArrow::cubeIndex, 1);
+    EXPECT_EQ(activeArrow::cubeIndex, 0) << "the route stays on the stop that won";
     frames(1);
-    EXPECT_FALSE(st.stage->isLive());
+    EXPECT_TRUE(st.stage->isLive()) << "its walker keeps the win raised";
 
     runTo(won + 4.0 + kFrame);
     EXPECT_TRUE(LevelManager::isComplete);

@@ -97,7 +97,10 @@ TEST_F(CrashTest, RespawnPutsTheBusOnTheLastRespawnPointAndReArmsTheHitBoxThreeS
         bool trafficRestarts;
         game::ShowResult result;
     };
-    for (Case c : {Case{4, true, game::ShowResult::Finished}, Case{15, false, game::ShowResult::Skipped}}) {
+    // The harbour levels 11 to 20 leave their traffic held; the suburb's drives on.
+    for (Case c : {Case{4, true, game::ShowResult::Finished}, Case{10, true, game::ShowResult::Skipped},
+                   Case{11, false, game::ShowResult::Finished}, Case{15, false, game::ShowResult::Skipped},
+                   Case{20, false, game::ShowResult::Finished}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         game::resetStatics();
         fakes.ads.log.clear();
