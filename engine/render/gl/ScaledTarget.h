@@ -1,7 +1,7 @@
 // The 3D pass at a lower internal resolution: drawn off screen, then stretched over the window
 // beneath the UI, which stays at the window's full resolution.
 #pragma once
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 #include <glm/glm.hpp>
 
