@@ -9,6 +9,7 @@
 #include "content/assets/Meshes.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Png.h"
+#include "engine/platform/TtfGlyphs.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/UI.h"
@@ -53,7 +54,8 @@ protected:
     }
     void SetUp() override {
         ASSERT_NE(window, nullptr) << setupError;
-        auto gl = std::make_unique<engine::gl::GlRenderer>([] { return window->drawableSize(); });
+        auto gl = std::make_unique<engine::gl::GlRenderer>([] { return window->drawableSize(); },
+                                                          engine::platform::openTtfGlyphs());
         renderer = gl.get();
         eng.setRenderBackend(std::move(gl));
     }
