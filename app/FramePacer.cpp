@@ -68,7 +68,8 @@ void FramePacer::beforeFrame() {
     }
 }
 
-void FramePacer::afterFrame(double seconds) {
+void FramePacer::afterFrame() {
+    const double seconds = double(SDL_GetPerformanceCounter() - frameStart_) / double(SDL_GetPerformanceFrequency());
     applySettings();
     governor_.frame(seconds);
     gl_.setRenderScale(governor_.scale());

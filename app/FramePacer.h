@@ -26,8 +26,8 @@ public:
 
     // Waits, when the screen is idle, for input or the next slow tick.
     void beforeFrame();
-    // `seconds`: the frame just made, from its start to the end of the swap.
-    void afterFrame(double seconds);
+    // After the swap: the frame's cost (not counting an idle wait) steers the 3D resolution.
+    void afterFrame();
 
     static constexpr double kIdleAfter = 2.0;  // seconds without input before a menu slows down
     static constexpr int kIdleFps = 10;

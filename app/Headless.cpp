@@ -14,7 +14,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/services/ServiceSetup.h"
-#include "game/shared/Registry.h"
+#include "game/Registry.h"
 #include "engine/core/Log.h"
 
 namespace app {

@@ -23,7 +23,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/services/ServiceSetup.h"
-#include "game/shared/Registry.h"
+#include "game/Registry.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -55,7 +55,7 @@ struct WindowRun {
         if (frames == 0) window->show();
         ++frames;
         double took = double(SDL_GetPerformanceCounter() - now) / double(freq);
-        if (pacer) pacer->afterFrame(took);
+        if (pacer) pacer->afterFrame();
 #ifdef __EMSCRIPTEN__
         web::afterFrame(*eng, took);
 #endif

@@ -9,7 +9,7 @@
 #include "engine/core/Engine.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/play/LevelManager.h"
-#include "game/shared/Registry.h"
+#include "game/Registry.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastVehicle.h"
 #include "game/vehicle/VehicleController.h"
-#include "game/shared/Registry.h"
+#include "game/Registry.h"
 
 namespace {
 

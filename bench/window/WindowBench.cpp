@@ -28,7 +28,7 @@
 #include "engine/render/RenderQuality.h"
 #include "engine/render/gl/GlCommon.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "game/shared/Registry.h"
+#include "game/Registry.h"
 
 namespace {
 

@@ -47,7 +47,7 @@
 #include "game/world/BusControl.h"
 #include "game/world/CameraControl.h"
 #include "game/world/FR.h"
-#include "game/world/breakLights.h"
+#include "game/vehicle/breakLights.h"
 #include "game/world/moveTrain.h"
 #include "game/world/movingCars.h"
 #include "game/world/stopPerson.h"
@@ -297,10 +297,7 @@ void buildSetup(Scene& s, const LevelFile& lf, GameObject& root, SharedRig& rig,
     }
 }
 
-void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt,
-                     std::shared_ptr<std::vector<std::unique_ptr<LevelFile>>> files) {
-    // The scene before this one is gone by now, and with it every reader of its level file.
-    files->clear();
+void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt) {
     Town town = firstLevel == 1 ? Town::Suburb : Town::Harbour;
     w::applyTownLook(s, town);
     GameObject& sun = s.create("Sun");
@@ -456,8 +453,9 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt,
             engine::log::error("{}", load.error);
             continue;
         }
-        files->push_back(std::make_unique<LevelFile>(std::move(*load.level)));
-        buildSetup(s, *files->back(), root, rig, opt);
+        auto& holder = root.addComponent<LevelFileHolder>();
+        holder.file = std::make_shared<const LevelFile>(std::move(*load.level));
+        buildSetup(s, *holder.file, root, rig, opt);
     }
     ll.instructionPanel = h.instructionPanel;
     ll.tutorialpanel = h.tutorialpanel;
@@ -510,10 +508,8 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt,
 }  // namespace
 
 void registerLevelScenes(engine::Engine& engine, LevelSceneOptions options) {
-    // Level files outlive the scene build: the autopilot reads its route every frame.
-    auto files = std::make_shared<std::vector<std::unique_ptr<LevelFile>>>();
-    engine.registerScene("Level1", [options, files](Scene& s) { buildLevelScene(s, 1, options, files); });
-    engine.registerScene("Level3", [options, files](Scene& s) { buildLevelScene(s, 11, options, files); });
+    engine.registerScene("Level1", [options](Scene& s) { buildLevelScene(s, 1, options); });
+    engine.registerScene("Level3", [options](Scene& s) { buildLevelScene(s, 11, options); });
 }
 
 }  // namespace content

@@ -431,8 +431,13 @@ bool PrefsStore::commit() {
             return false;
         }
         reopenWait_ = kReopenEvery;
-        OpenResult r = openDb(nullptr);
-        if (r.kind == Opened::Damaged) {
+        Rows onDisk;
+        OpenResult r = openDb(&onDisk);
+        if (r.kind == Opened::Ok) {
+            // Keys the run could not read at start (a lock held then, say) come from the file;
+            // everything the run holds is newer.
+            for (auto& [k, v] : onDisk) values_.emplace(k, v);
+        } else if (r.kind == Opened::Damaged) {
             // Memory is newer than anything the file held.
             recover(values_, r.err);
             if (!db_) return false;

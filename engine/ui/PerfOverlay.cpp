@@ -96,7 +96,7 @@ void PerfOverlay::refreshText() {
         busy += p.last()[i];
     }
     // A software rasteriser does most of its drawing here, when the frame is handed over.
-    std::snprintf(buf, sizeof buf, "%-34s %6.2f ms\n", "swap (drawing finishes), idle wait", 1e3 * std::max(0.0, lastFrameSeconds - busy));
+    std::snprintf(buf, sizeof buf, "%-34s %6.2f ms\n", "swap (drawing finishes)", 1e3 * std::max(0.0, lastFrameSeconds - busy));
     t += buf;
     text_->text = t;
 }

@@ -13,8 +13,8 @@ class UIText;
 
 class PerfOverlay : public Component {
 public:
-    // Filled by the window each frame: what the frame took end to end (with the swap), the
-    // internal 3D scale and the quality in force.
+    // Filled by the window each frame: what the frame took to make, swap included (an idle
+    // menu's wait is not), the internal 3D scale and the quality in force.
     double lastFrameSeconds = 0;
     float renderScale = 1.0f;
     std::string quality;

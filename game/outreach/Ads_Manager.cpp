@@ -5,7 +5,6 @@
 #include "game/services/Network.h"
 #include "game/services/Services.h"
 #include "game/services/Settings.h"
-#include "game/play/LevelManager.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -173,18 +172,18 @@ void Ads_Manager::showRewarded(void (Ads_Manager::*onResult)(ShowResult)) {
 void Ads_Manager::ShowReelcastRewardedVideoAd() { showRewarded(&Ads_Manager::HandleShowResult); }
 void Ads_Manager::showReelcastAdOnRespawn() { showRewarded(&Ads_Manager::HandleShowRespawn); }
 
-void Ads_Manager::rewardedResult(ShowResult result, void (LevelManager::*pay)()) {
+void Ads_Manager::rewardedResult(ShowResult result, void (RewardedVideoPayee::*pay)()) {
     switch (result) {
         case ShowResult::Finished:
         case ShowResult::Skipped:  // a skipped video pays like a finished one
-            if (LevelManager::instance) (LevelManager::instance->*pay)();
+            if (payee) (payee->*pay)();
             break;
         case ShowResult::Failed: logError("Video failed to show."); break;
     }
 }
 
-void Ads_Manager::HandleShowResult(ShowResult result) { rewardedResult(result, &LevelManager::OnVideoCompleted); }
-void Ads_Manager::HandleShowRespawn(ShowResult result) { rewardedResult(result, &LevelManager::OnRespawnComp); }
+void Ads_Manager::HandleShowResult(ShowResult result) { rewardedResult(result, &RewardedVideoPayee::OnVideoCompleted); }
+void Ads_Manager::HandleShowRespawn(ShowResult result) { rewardedResult(result, &RewardedVideoPayee::OnRespawnComp); }
 
 bool Ads_Manager::isRewardedReady() {
     if (!IsInternetConnection()) return false;

@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "game/shared/Flags.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/Render.h"
 #include "engine/ui/UI.h"

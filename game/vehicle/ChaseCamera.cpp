@@ -3,12 +3,10 @@
 #include <cmath>
 
 #include "game/vehicle/Angles.h"
-#include "game/play/GameStart.h"
 
 namespace game {
 
 namespace {
-constexpr float kBusZeroHeadingOffset = -1.3f;
 
 float yawOf(const GameObject& g) {
     glm::vec3 f = g.transform.forward();
@@ -22,7 +20,7 @@ float ease(float rate, float dt) { return 1.0f - std::exp(-rate * dt); }
 float ChaseCamera::wantedHeading() const {
     if (!target) return heading_;
     float offset = headingOffset;
-    if (GameStart::instance && GameStart::instance->busIndex == 0) offset += kBusZeroHeadingOffset;
+    offset += headingTrim;
     return wrap180(yawOf(*target) + offset);
 }
 

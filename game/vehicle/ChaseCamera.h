@@ -15,12 +15,15 @@ public:
     // How quickly distance/height and heading catch up, per second.
     float followRate = 4.0f;
     float headingRate = 3.0f;
-    // Added to the wanted heading (degrees), on top of the bus-model offset.
+    // Added to the wanted heading (degrees), on top of the bus-model trim.
     float headingOffset = 0.0f;
+    // The bus model's own trim (degrees); the level controller sets it for the chosen bus.
+    float headingTrim = 0.0f;
+    static constexpr float kBusZeroHeadingTrim = -1.3f;  // bus 0 looks 1.3° to its left
     float lookHeight = 1.2f;  // the point looked at, above the target's origin
 
-    // Degrees about the up axis (atan2 of the forward's x and z): the target's yaw, 1.3 less when
-    // GameStart::instance->busIndex is 0.
+    // Degrees about the up axis (atan2 of the forward's x and z): the target's yaw plus the
+    // trims (1.3 less for bus 0 in a level).
     float wantedHeading() const;
     float heading() const { return heading_; }
 

@@ -5,13 +5,12 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "game/frontend/LoadLevel.h"
 #include "game/vehicle/Angles.h"
 
 namespace game {
 
 void SteeringWheel::update() {
-    if (auto* picture = gameObject().getComponent<engine::UIImage>()) picture->enabled = LoadLevel::isGuiwheelShow;
+    if (auto* picture = gameObject().getComponent<engine::UIImage>()) picture->enabled = LoadLevelFlags::isGuiwheelShow;
 
     auto* button = gameObject().getComponent<engine::UIButton>();
     auto* rect = gameObject().getComponent<engine::RectTransform>();

@@ -4,8 +4,7 @@
 #include <cmath>
 
 #include "game/vehicle/SteeringWheel.h"
-#include "game/play/LevelManager.h"
-#include "game/world/breakLights.h"
+#include "game/vehicle/breakLights.h"
 
 namespace game {
 
@@ -33,7 +32,7 @@ bool held(const engine::UIButton* b) { return b && b->pressed() && b->isLive(); 
 VehicleController::ControlMode VehicleController::pickMode(const engine::PrefsStore& prefs, double timeScale,
                                                            ControlMode current) {
     if (prefs.getInt(keys::Wheel) == 1) {
-        bool playing = timeScale != 0.0 && !LevelManager::isFail && !LevelManager::isComplete && !LevelManager::winBool;
+        bool playing = timeScale != 0.0 && !LevelManagerFlags::isFail && !LevelManagerFlags::isComplete && !LevelManagerFlags::winBool;
         return playing ? ControlMode::Wheel : ControlMode::Tilt;
     }
     if (prefs.getInt(keys::Tilt) == 1) return ControlMode::Tilt;

@@ -5,7 +5,6 @@
 #include "engine/physics/RaycastVehicle.h"
 #include "game/vehicle/BusModel.h"
 #include "game/shared/Common.h"
-#include "game/world/FR.h"
 
 namespace game {
 
@@ -46,8 +45,8 @@ public:
 
     // The direction selector's choice, true ahead and false backing up: one process-wide state,
     // FR::forwardSelected, which the selector's forward and reverse buttons set.
-    static void setDirection(bool forward) { FR::forwardSelected = forward; }
-    static bool forwardSelected() { return FR::forwardSelected; }
+    static void setDirection(bool forward) { FRFlags::forwardSelected = forward; }
+    static bool forwardSelected() { return FRFlags::forwardSelected; }
 
     const BusModel& model() const { return BusModel::forIndex(busIndex); }
     // Signed along the bus's heading, km/h.

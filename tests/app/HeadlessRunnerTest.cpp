@@ -73,15 +73,32 @@ TEST(HeadlessRunner, BadArgumentsGiveUsageAndExitCodeTwo) {
     std::remove(file.c_str());
 }
 
-// A FIFO where the saved progress belongs would block a plain open for ever.
-TEST(HeadlessRunner, AFifoAtThePrefsPathIsNamedAndTheRunGoesOn) {
-    std::string dir = testing::TempDir() + "qv-runner-fifo-" + std::to_string(::getpid());
+// A FIFO where the saved progress belongs would block a plain open for ever; a folder there
+// cannot hold it either. Either is named, the level plays, and its coins are not called saved.
+TEST(HeadlessRunner, NoFileAtThePrefsPathIsNamedAndTheWinIsNotCalledSaved) {
+    std::string dir = testing::TempDir() + "qv-runner-odd-prefs-" + std::to_string(::getpid());
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"folder", [](const std::string& p) { std::filesystem::create_directories(p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        c.make(dir + "/prefs.db");
+        RunResult r = runQuorvant("--headless --level 1 --autopilot --data-dir " + dir);
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_NE(r.out.find("progress cannot be saved: not a regular file (" + dir + "/prefs.db"), std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find("level 1 won; coins 50 (not saved: not a regular file)"), std::string::npos) << r.out;
+    }
     std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    ASSERT_EQ(::mkfifo((dir + "/prefs.db").c_str(), 0600), 0);
-    RunResult r = runQuorvant("--headless --frames 5 --data-dir " + dir);
-    EXPECT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_NE(r.out.find("progress cannot be saved: not a regular file (" + dir + "/prefs.db"), std::string::npos) << r.out;
+    RunResult r = runQuorvant("--headless --level 1 --autopilot --data-dir " + dir);
+    EXPECT_NE(r.out.find("level 1 won; coins 50\n"), std::string::npos) << "a saved win reads as before\n" << r.out;
     std::filesystem::remove_all(dir);
 }
 

@@ -11,7 +11,7 @@
 #include "game/services/DesktopAds.h"
 #include "game/play/GameStart.h"
 #include "game/shared/Common.h"
-#include "game/shared/Registry.h"
+#include "game/Registry.h"
 #include "game/shared/SavedKeys.h"
 
 namespace scenario {

@@ -9,7 +9,7 @@
 #include "game/vehicle/ChaseCamera.h"
 #include "game/vehicle/SteeringWheel.h"
 #include "game/vehicle/VehicleController.h"
-#include "game/world/breakLights.h"
+#include "game/vehicle/breakLights.h"
 
 namespace content {
 

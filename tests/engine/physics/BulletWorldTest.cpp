@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
+#include "engine/EngineFixture.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/bullet/BulletWorld.h"
@@ -42,7 +42,7 @@ Rigidbody& body(GameObject& g, bool kinematic, bool gravity = true) {
 
 const Log& logOf(GameObject* g) { return g->getComponent<Spy>()->log; }
 
-class BulletWorldTest : public testing_support::SceneFixture {
+class BulletWorldTest : public testing_support::EngineFixture {
 protected:
     GameObject* a = nullptr;
     GameObject* b = nullptr;

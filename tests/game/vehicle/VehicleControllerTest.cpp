@@ -15,7 +15,7 @@
 #include "game/vehicle/VehicleController.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
-#include "game/world/breakLights.h"
+#include "game/vehicle/breakLights.h"
 
 namespace {
 
@@ -389,8 +389,8 @@ class HeadingTest : public DrivingTest, public ::testing::WithParamInterface<Hea
 
 TEST_P(HeadingTest, SwingsToTheBusYawWithBusZeroOffset) {
     drivingScene();
-    level->busIndex = GetParam().busIndex;
-    game::GameStart::instance = level;
+    // As the level controller sets it for the chosen bus (tests/scenarios check the level does).
+    chase->headingTrim = GetParam().busIndex == 0 ? game::ChaseCamera::kBusZeroHeadingTrim : 0.0f;
     bus->transform.setEulerAngles({0, 40, 0});
     frames(240);
     float yaw = glm::degrees(std::atan2(bus->transform.forward().x, bus->transform.forward().z));

@@ -3,13 +3,13 @@
 
 #include <thread>
 
-#include "TestSupport.h"
+#include "engine/EngineFixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 
 namespace {
 
-class AudioClipTest : public testing_support::SceneFixture {
+class AudioClipTest : public testing_support::EngineFixture {
 protected:
     int renders = 0;
     std::shared_ptr<engine::AudioClip> lazyClip(double seconds) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "TestSupport.h"
 #include "content/levels/LevelFile.h"
@@ -52,6 +53,29 @@ Drive drive(int level) {
     EXPECT_EQ(engine::log::wiringFaults(), 0);
     game::resetStatics();
     return r;
+}
+
+// A level's file goes with its scene: playing level after level must not pile them up.
+TEST(LevelScenes, ALevelFileLivesAsLongAsItsScene) {
+    game::resetStatics();
+    engine::Engine e({.headless = true});
+    content::registerLevelScenes(e, {.printEvents = false, .autopilot = true});
+    e.registerScene("Elsewhere", [](engine::Scene&) {});
+    std::weak_ptr<const content::LevelFile> first;
+    for (int level : {2, 3}) {
+        game::LevelSelection::level = level;
+        e.loadSceneNow(content::levelSceneFor(level));
+        auto* holder = e.scene().findFirst<content::LevelFileHolder>(false);
+        ASSERT_NE(holder, nullptr);
+        ASSERT_TRUE(holder->file);
+        EXPECT_EQ(holder->file->level, level);
+        if (level == 2) first = holder->file;
+        e.frame();
+    }
+    EXPECT_TRUE(first.expired()) << "level 2's file outlived its scene";
+    e.loadSceneNow("Elsewhere");
+    EXPECT_EQ(e.scene().findFirst<content::LevelFileHolder>(false), nullptr);
+    game::resetStatics();
 }
 
 class EveryLevel : public ::testing::TestWithParam<int> {};

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "FaultyVfs.h"
-#include "TestSupport.h"
+#include "engine/EngineFixture.h"
 #include "engine/prefs/PrefsStore.h"
 
 namespace fs = std::filesystem;
@@ -405,6 +405,30 @@ TEST_F(PrefsStoreTest, AStoreWrittenByThisVersionKeepsEveryKey) {
     EXPECT_EQ(sqlite3_column_int(st, 0), engine::PrefsStore::kSchemaVersion);
     sqlite3_finalize(st);
     sqlite3_close(raw);
+}
+
+// Another process holding the file at start: the run plays on, keeps trying, and once it gets
+// in it both keeps the file's values and saves its own.
+TEST_F(PrefsStoreTest, AFileLockedAtStartIsReadAndSavedOnceItIsFree) {
+    writeGoodStore();
+    sqlite3* locker = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &locker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(locker, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto s = engine::PrefsStore::open(db);
+    EXPECT_EQ(s->problem(), "file locked");
+    EXPECT_EQ(filesNamed("prefs.db.damaged"), 0);
+    s->setInt("Bus", 2);
+    EXPECT_FALSE(s->commit());
+    sqlite3_exec(locker, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(locker);
+    bool saved = false;
+    for (int frame = 0; frame < 200 && !saved; ++frame) saved = s->commit();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(s->getInt("Coins"), 1234);
+    s.reset();
+    auto again = engine::PrefsStore::open(db);
+    EXPECT_EQ(again->getInt("Coins"), 1234);
+    EXPECT_EQ(again->getInt("Bus"), 2);
 }
 
 // Kills a repair at random instants: the next start must hold every row the repair had rescued.

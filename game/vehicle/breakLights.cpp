@@ -1,4 +1,4 @@
-#include "game/world/breakLights.h"
+#include "game/vehicle/breakLights.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "TestSupport.h"
-#include "engine/FaultyVfs.h"
+#include "engine/prefs/FaultyVfs.h"
 #include "content/scenes/GarageBuses.h"
 #include "content/scenes/MainMenuScene.h"
 #include "content/ui/Palette.h"

@@ -3,7 +3,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "TestSupport.h"
+#include "engine/EngineFixture.h"
 #include "engine/core/GameObject.h"
 
 namespace {
@@ -16,7 +16,7 @@ glm::mat4 composed(const GameObject& g) {
     return g.parent() ? composed(*g.parent()) * local : local;
 }
 
-class TransformTest : public testing_support::SceneFixture {
+class TransformTest : public testing_support::EngineFixture {
 public:
     GameObject* root = nullptr;
     GameObject* mid = nullptr;

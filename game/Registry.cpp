@@ -1,4 +1,4 @@
-#include "game/shared/Registry.h"
+#include "game/Registry.h"
 
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/LoadLevel.h"
@@ -21,7 +21,7 @@
 #include "game/play/crash.h"
 #include "game/world/CameraControl.h"
 #include "game/world/FR.h"
-#include "game/world/breakLights.h"
+#include "game/vehicle/breakLights.h"
 #include "game/world/movingCars.h"
 #include "game/world/stopPerson.h"
 

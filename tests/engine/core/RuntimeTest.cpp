@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
+#include "engine/EngineFixture.h"
 #include "engine/core/GameObject.h"
 
 namespace {
@@ -31,7 +31,7 @@ public:
     }
 };
 
-class RuntimeTest : public testing_support::SceneFixture {
+class RuntimeTest : public testing_support::EngineFixture {
 protected:
     RuntimeTest() { g_log = &log; }
     ~RuntimeTest() override { g_log = nullptr; }
@@ -171,7 +171,7 @@ struct DelayCase {
     int framesToFire;  // counted from the frame that scheduled it
 };
 
-class DelayedCallTest : public testing_support::SceneFixture, public ::testing::WithParamInterface<DelayCase> {};
+class DelayedCallTest : public testing_support::EngineFixture, public ::testing::WithParamInterface<DelayCase> {};
 
 TEST_P(DelayedCallTest, FiresOnTheFrameItsGameTimeIsDue) {
     Caller* c = nullptr;
@@ -295,7 +295,7 @@ public:
     }
 };
 
-class RoutineTest : public testing_support::SceneFixture {
+class RoutineTest : public testing_support::EngineFixture {
 protected:
     Stepper* s = nullptr;
     void SetUp() override {

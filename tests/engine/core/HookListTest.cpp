@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
+#include "engine/EngineFixture.h"
 #include "engine/core/GameObject.h"
 
 namespace {
@@ -27,7 +27,7 @@ public:
     void fixedUpdate() override { ++steps; }
 };
 
-class HookListTest : public testing_support::SceneFixture {
+class HookListTest : public testing_support::EngineFixture {
 protected:
     HookListTest() { g_calls = &calls; }
     ~HookListTest() override { g_calls = nullptr; }

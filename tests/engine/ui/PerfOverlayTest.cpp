@@ -1,7 +1,7 @@
 // The performance overlay: F3 shows and hides it; shown, it graphs frames and names each phase.
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
+#include "engine/EngineFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/PerfOverlay.h"

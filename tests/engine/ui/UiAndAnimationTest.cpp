@@ -1,7 +1,7 @@
 // UI behaviour from synthetic pointer input, and the two animation players.
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
+#include "engine/EngineFixture.h"
 #include "engine/anim/Animation.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/UI.h"
@@ -11,7 +11,7 @@ namespace {
 using engine::GameObject;
 using engine::Scene;
 
-class UiTest : public testing_support::SceneFixture {
+class UiTest : public testing_support::EngineFixture {
 protected:
     engine::ScriptedInput* script = nullptr;
     int clicks = 0, coverClicks = 0;
@@ -129,7 +129,7 @@ TEST(RectTransform, AnchorsAreFractionsOfTheParentAndOffsetsMoveThePivot) {
     EXPECT_FLOAT_EQ(r.w, 40);
 }
 
-class AnimTest : public testing_support::SceneFixture {};
+class AnimTest : public testing_support::EngineFixture {};
 
 TEST_F(AnimTest, PlayingTheClipAlreadyPlayingContinuesIt) {
     engine::Animator* a = nullptr;
