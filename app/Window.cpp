@@ -54,7 +54,9 @@ struct WindowRun {
         window->swap();
         if (frames == 0) window->show();
         ++frames;
+#ifdef __EMSCRIPTEN__
         double took = double(SDL_GetPerformanceCounter() - now) / double(freq);
+#endif
         if (pacer) pacer->afterFrame();
 #ifdef __EMSCRIPTEN__
         web::afterFrame(*eng, took);
