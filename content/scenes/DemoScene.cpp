@@ -7,33 +7,15 @@
 #include "game/play/LevelManager.h"
 #include "game/play/SoundControl.h"
 #include "game/play/WarningScript.h"
+#include "engine/ui/Widgets.h"
 
 namespace content {
 
 using engine::GameObject;
 using engine::Scene;
+namespace ui = engine::ui;
 
 namespace {
-
-GameObject& uiBox(Scene& s, const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 off, glm::vec2 size,
-                  glm::vec4 color) {
-    GameObject& g = s.create(name, parent);
-    auto& r = g.addComponent<engine::RectTransform>();
-    engine::RectTransform::place(r, anchor, off, size);
-    g.addComponent<engine::UIImage>().color = color;
-    return g;
-}
-
-engine::UIText& uiLabel(Scene& s, const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 off, glm::vec2 size,
-                        const std::string& text, float fontSize) {
-    GameObject& g = s.create(name, parent);
-    auto& r = g.addComponent<engine::RectTransform>();
-    engine::RectTransform::place(r, anchor, off, size);
-    auto& t = g.addComponent<engine::UIText>();
-    t.text = text;
-    t.fontSize = fontSize;
-    return t;
-}
 
 void build(Scene& s, bool printEvents) {
     buildDemoGround(s);
@@ -58,27 +40,31 @@ void build(Scene& s, bool printEvents) {
     cam.addComponent<game::ChaseCamera>();
 
     // HUD
-    GameObject& canvas = s.create("Canvas");
-    canvas.addComponent<engine::RectTransform>();
-    engine::RectTransform::stretch(*canvas.getComponent<engine::RectTransform>());
-    canvas.addComponent<engine::Canvas>();
-    GameObject& clock = uiBox(s, "Clock", &canvas, {0.5f, 0.0f}, {-90, 44}, {56, 56}, {1, 1, 1, 0.9f});
+    GameObject& canvas = ui::canvas(s, "Canvas");
+    GameObject& clock = ui::rect(s, &canvas, "Clock", {{0.5f, 0.0f}, {-90, 44}, {56, 56}}, {.color = {1, 1, 1, 0.9f}});
     auto& tw = clock.addComponent<engine::TweenPlayer>();
     tw.duration = 0.4;
     tw.apply = [](GameObject& g, float e) { g.transform.localScale = glm::vec3(1.0f + 0.2f * e); };
-    engine::UIText& timer = uiLabel(s, "TimerText", &canvas, {0.5f, 0.0f}, {20, 44}, {160, 56}, "", 40);
-    GameObject& timeUp = uiBox(s, "TimeUpImg", &canvas, {0.5f, 0.5f}, {0, 0}, {520, 140}, {0.85f, 0.2f, 0.15f, 0.95f});
-    uiLabel(s, "TimeUpText", &timeUp, {0.5f, 0.5f}, {0, 0}, {500, 120}, "TIME UP", 64);
+    engine::UIText& timer =
+        ui::label(s, &canvas, "TimerText", "", {{0.5f, 0.0f}, {20, 44}, {160, 56}}, {.fontSize = 40});
+    GameObject& timeUp =
+        ui::rect(s, &canvas, "TimeUpImg", {{0.5f, 0.5f}, {0, 0}, {520, 140}}, {.color = {0.85f, 0.2f, 0.15f, 0.95f}});
+    ui::label(s, &timeUp, "TimeUpText", "TIME UP", {{0.5f, 0.5f}, {0, 0}, {500, 120}}, {.fontSize = 64});
     timeUp.setActive(false);
-    GameObject& failImg = uiBox(s, "FailImg", &canvas, {0.5f, 0.5f}, {0, 0}, {520, 140}, {0.6f, 0.1f, 0.1f, 0.95f});
-    uiLabel(s, "FailText", &failImg, {0.5f, 0.5f}, {0, 0}, {500, 120}, "CRASHED", 64);
+    GameObject& failImg =
+        ui::rect(s, &canvas, "FailImg", {{0.5f, 0.5f}, {0, 0}, {520, 140}}, {.color = {0.6f, 0.1f, 0.1f, 0.95f}});
+    ui::label(s, &failImg, "FailText", "CRASHED", {{0.5f, 0.5f}, {0, 0}, {500, 120}}, {.fontSize = 64});
     failImg.setActive(false);
-    GameObject& failImg1 = uiBox(s, "FailImg1", &canvas, {0.5f, 0.5f}, {0, 0}, {520, 140}, {0.6f, 0.1f, 0.1f, 0.95f});
+    GameObject& failImg1 =
+        ui::rect(s, &canvas, "FailImg1", {{0.5f, 0.5f}, {0, 0}, {520, 140}}, {.color = {0.6f, 0.1f, 0.1f, 0.95f}});
     failImg1.setActive(false);
-    GameObject& winImg = uiBox(s, "WinImg", &canvas, {0.5f, 0.5f}, {0, 0}, {520, 140}, {0.15f, 0.6f, 0.2f, 0.95f});
+    GameObject& winImg =
+        ui::rect(s, &canvas, "WinImg", {{0.5f, 0.5f}, {0, 0}, {520, 140}}, {.color = {0.15f, 0.6f, 0.2f, 0.95f}});
     winImg.setActive(false);
-    GameObject& warnPanel = uiBox(s, "WarningPanel", &canvas, {0.5f, 0.0f}, {0, 120}, {600, 60}, {0.95f, 0.6f, 0.1f, 0.9f});
-    uiLabel(s, "WarningText", &warnPanel, {0.5f, 0.5f}, {0, 0}, {580, 50}, "Slow down: bus stop ahead", 28);
+    GameObject& warnPanel =
+        ui::rect(s, &canvas, "WarningPanel", {{0.5f, 0.0f}, {0, 120}, {600, 60}}, {.color = {0.95f, 0.6f, 0.1f, 0.9f}});
+    ui::label(s, &warnPanel, "WarningText", "Slow down: bus stop ahead", {{0.5f, 0.5f}, {0, 0}, {580, 50}},
+              {.fontSize = 28});
     warnPanel.setActive(false);
 
     GameObject& warning = s.create("WarningVolume");

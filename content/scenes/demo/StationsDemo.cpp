@@ -19,12 +19,14 @@
 #include "game/vehicle/ChaseCamera.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
+#include "engine/ui/Widgets.h"
 
 namespace content {
 
 using engine::BoxCollider;
 using engine::GameObject;
 using engine::Scene;
+namespace ui = engine::ui;
 
 namespace {
 
@@ -134,7 +136,8 @@ Rig makeBus(Scene& s) {
     sr.blobShadow = true;
     sr.blobRadius = 5.0f;
 
-    for (auto [name, tag, z] : {std::tuple{"FrontMarker", "FrontCube", 4.5f}, std::tuple{"BackMarker", "BackCube", -4.5f}}) {
+    for (auto [name, tag, z] :
+         {std::tuple{"FrontMarker", "FrontCube", 4.5f}, std::tuple{"BackMarker", "BackCube", -4.5f}}) {
         GameObject& m = s.create(name, &bus);
         m.tag = tag;
         m.transform.localPosition = {0, 1.0f, z};
@@ -173,8 +176,8 @@ void outfit(W& w, GameObject* person, const Rig& r) {
 
 struct Stop {
     GameObject* stage = nullptr;
-    GameObject* boarder = nullptr;    // figure that boards
-    GameObject* alighter = nullptr;   // figure that alights
+    GameObject* boarder = nullptr;   // figure that boards
+    GameObject* alighter = nullptr;  // figure that alights
     game::pickDrop* dropWalker = nullptr;
 };
 
@@ -269,17 +272,13 @@ void build(Scene& s, bool printEvents) {
     ground.addComponent<BoxCollider>().size = {400, 0.2f, 400};
     solid(s, "Road", nullptr, {0, 0.005f, 130}, {10, 0.01f, 280}, {0.22f, 0.22f, 0.24f, 1});
 
-    GameObject& canvas = s.create("Canvas");
-    engine::RectTransform::stretch(canvas.addComponent<engine::RectTransform>());
-    canvas.addComponent<engine::Canvas>();
-    GameObject& doorBtn = s.create("DoorButton", &canvas);
-    engine::RectTransform::place(doorBtn.addComponent<engine::RectTransform>(), {1, 1}, {-120, -120}, {140, 140});
-    doorBtn.addComponent<engine::UIImage>().color = {0.2f, 0.6f, 0.9f, 0.9f};
+    GameObject& canvas = ui::canvas(s, "Canvas");
+    GameObject& doorBtn = ui::rect(s, &canvas, "DoorButton", {ui::at::bottomRight, {-120, -120}, {140, 140}},
+                                   {.color = {0.2f, 0.6f, 0.9f, 0.9f}});
     doorBtn.addComponent<engine::UIButton>();
     doorBtn.setActive(false);
-    GameObject& winImg = s.create("WinImg", &canvas);
-    engine::RectTransform::place(winImg.addComponent<engine::RectTransform>(), {0.5f, 0.5f}, {0, 0}, {520, 140});
-    winImg.addComponent<engine::UIImage>().color = {0.15f, 0.6f, 0.2f, 0.95f};
+    GameObject& winImg =
+        ui::rect(s, &canvas, "WinImg", {ui::at::center, {0, 0}, {520, 140}}, {.color = {0.15f, 0.6f, 0.2f, 0.95f}});
     winImg.setActive(false);
 
     GameObject& start = s.create("StartCube");

@@ -74,7 +74,8 @@ private:
     bool respawned_ = false;
 };
 
-GameObject& solid(Scene& s, const char* name, glm::vec3 size, glm::vec4 color, glm::vec3 pos, GameObject* parent = nullptr) {
+GameObject& solid(Scene& s, const char* name, glm::vec3 size, glm::vec4 color, glm::vec3 pos,
+                  GameObject* parent = nullptr) {
     GameObject& g = s.create(name, parent);
     auto& r = g.addComponent<engine::MeshRenderer>();
     r.mesh = box(size);
@@ -199,8 +200,8 @@ void build(Scene& s, bool printEvents) {
     if (printEvents) {
         probe = &s.create("EventProbe").addComponent<EventProbe>();
         probe->every(2.0, [&car, &train, &patrol] {
-            return "car " + xz(car) + " heading for waypoint " + std::to_string(patrol.indexCube) + " | train " + xz(train) +
-                   (train.isLive() ? " shown" : " hidden");
+            return "car " + xz(car) + " heading for waypoint " + std::to_string(patrol.indexCube) + " | train " +
+                   xz(train) + (train.isLive() ? " shown" : " hidden");
         });
         probe->watch("train run starts: train shown", [&run] { return run.moveTrainBool; });
         probe->watch("train run ends: train hidden short of its end point", [&run, started = false]() mutable {
