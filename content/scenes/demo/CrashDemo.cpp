@@ -146,32 +146,18 @@ GameObject& solid(Scene& s, const char* name, const char* tag, glm::vec3 size, g
     return g;
 }
 
-void build(Scene& s, bool printEvents) {
-    game::LevelSelection::level = 1;  // the level a menu would have handed over
-    buildDemoGround(s);
-    GameObject& adverts = s.create("Adverts");
-    adverts.addComponent<game::Ads_Manager>();
+struct CrashHud {
+    engine::UIText* timer;
+    GameObject *warnPanel, *failImg, *respawnPanel;
+    engine::UIImage* ring;
+    GameObject* failPanel;
+    engine::UIText* failCoins;
+    GameObject* completePanel;
+    engine::UIText* winCoins;
+};
 
-    GameObject& start = s.create("StartCube");
-    start.transform.localPosition = {0, 1.6f, 0};
-    GameObject& firstSpawn = s.create("FirstSpawnPoint");
-    firstSpawn.transform.localPosition = {0, 1.6f, 0};
-    GameObject& pointA = s.create("RespawnPointA");
-    pointA.transform.localPosition = {0, 1.6f, 22};
-
-    // The traffic car waits on the road; the bus runs into it.
-    GameObject& car = solid(s, "TrafficCar", "MovingCar", {2.0f, 1.6f, 4.5f}, {0.8f, 0.15f, 0.15f, 1}, {0, 0.8f, 60});
-    car.addComponent<engine::Rigidbody>().setKinematic(true);
-
-    GameObject& trigger = s.create("RespawnTriggerA");
-    auto& triggerBox = trigger.addComponent<engine::BoxCollider>();
-    triggerBox.size = {10, 4, 2};
-    triggerBox.isTrigger = true;
-    trigger.transform.localPosition = {0, 1.6f, 22};
-    auto& respawn = trigger.addComponent<game::Respawn>();
-    respawn.triggeredSpawnPoint = &pointA;
-
-    // HUD and panels
+// The clock, the warning, the crash picture and the respawn, fail and complete panels.
+CrashHud buildHud(Scene& s) {
     GameObject& canvas = ui::canvas(s, "Canvas");
     engine::UIText& timer = ui::label(s, &canvas, "Text", "", {{0.5f, 0.0f}, {0, 44}, {160, 56}}, {.fontSize = 40});
     GameObject& warnPanel =
@@ -204,7 +190,40 @@ void build(Scene& s, bool printEvents) {
     engine::UIText& winCoins =
         ui::label(s, &completePanel, "Text", "", {{0.5f, 0.5f}, {0, 0}, {300, 50}}, {.fontSize = 32});
     completePanel.setActive(false);
+    return {&timer, &warnPanel, &failImg, &respawnPanel, ring, &failPanel, &failCoins, &completePanel, &winCoins};
+}
 
+void addProbe(Scene& s, GameObject& bus, GameObject& pointA, game::crash& detector, DemoDriver& driver,
+              GameObject& respawnPanel, GameObject& failPanel) {
+    auto& probe = s.create("EventProbe").addComponent<EventProbe>();
+    driver.probe = &probe;
+    auto held = [&bus] { return bus.getComponent<engine::Rigidbody>()->isKinematic(); };
+    probe.watch("level start: the bus drives towards a traffic car",
+                [] { return game::GameStart::instance != nullptr; });
+    probe.watch("bus passes a respawn trigger: respawn point A",
+                [&detector, &pointA] { return detector.carSpawningPoint == &pointA; });
+    probe.watch("crash into traffic: bus held, traffic frozen",
+                [held] { return held() && game::movingCars::moveCarBool; });
+    probe.watch("hit car's box collider off", [&detector] { return detector.DISABLE && !detector.DISABLE->enabled; });
+    probe.watch("respawn offer shown, ring filling for 7 s", [&respawnPanel] { return respawnPanel.isLive(); });
+    probe.watch("respawn video playing", [] {
+        if (auto* s = dynamic_cast<game::ScriptedAds*>(game::Services::video)) return s->videoPlaying();
+        if (auto* d = dynamic_cast<game::DesktopAds*>(game::Services::video)) return d->fullScreenShowing();
+        return false;
+    });
+    probe.watch("respawned: bus back on respawn point A, driving again", [held, &bus, &pointA] {
+        return game::LoadLevel::isGuiwheelShow && !held() &&
+               glm::length(bus.transform.position() - pointA.transform.position()) < 0.5f;
+    });
+    probe.watch("hit car's box collider on again",
+                [&detector] { return detector.DISABLE && detector.DISABLE->enabled; });
+    probe.watch("level failed: fail sequence", [] { return game::GameStart::failBool; });
+    probe.watch("level won", [] { return game::GameStart::winBool; });
+    probe.watch("fail panel shown", [&failPanel] { return failPanel.isLive(); });
+}
+
+// The bus drives by its transform; its crash detector offers the respawn.
+GameObject& buildBus(Scene& s, GameObject& firstSpawn, GameObject& respawnPanel, engine::UIImage* ring) {
     GameObject& bus = solid(s, "Bus", "Player", {2.5f, 3.0f, 10.0f}, {0.95f, 0.75f, 0.10f, 1}, {0, 1.6f, 0});
     auto& body = bus.addComponent<engine::Rigidbody>();
     body.mass = 9000.0f;
@@ -217,7 +236,10 @@ void build(Scene& s, bool printEvents) {
     detector.RespawnPannel = &respawnPanel;
     detector.fillImage = ring;
     bus.setActive(false);  // the level controller shows the chosen bus
+    return bus;
+}
 
+void buildCameraAndSound(Scene& s, GameObject& warnPanel) {
     GameObject& cam = s.create("MainCamera");
     cam.tag = "MainCamera";
     cam.addComponent<engine::Camera>();
@@ -226,6 +248,48 @@ void build(Scene& s, bool printEvents) {
     s.create("WarningVolume").addComponent<game::WarningScript>().warningPannel = &warnPanel;
     GameObject& sound = s.create("Sound");
     sound.addComponent<game::SoundControl>();
+}
+
+void build(Scene& s, bool printEvents) {
+    game::LevelSelection::level = 1;  // the level a menu would have handed over
+    buildDemoGround(s);
+    GameObject& adverts = s.create("Adverts");
+    adverts.addComponent<game::Ads_Manager>();
+
+    GameObject& start = s.create("StartCube");
+    start.transform.localPosition = {0, 1.6f, 0};
+    GameObject& firstSpawn = s.create("FirstSpawnPoint");
+    firstSpawn.transform.localPosition = {0, 1.6f, 0};
+    GameObject& pointA = s.create("RespawnPointA");
+    pointA.transform.localPosition = {0, 1.6f, 22};
+
+    // The traffic car waits on the road; the bus runs into it.
+    GameObject& car = solid(s, "TrafficCar", "MovingCar", {2.0f, 1.6f, 4.5f}, {0.8f, 0.15f, 0.15f, 1}, {0, 0.8f, 60});
+    car.addComponent<engine::Rigidbody>().setKinematic(true);
+
+    GameObject& trigger = s.create("RespawnTriggerA");
+    auto& triggerBox = trigger.addComponent<engine::BoxCollider>();
+    triggerBox.size = {10, 4, 2};
+    triggerBox.isTrigger = true;
+    trigger.transform.localPosition = {0, 1.6f, 22};
+    auto& respawn = trigger.addComponent<game::Respawn>();
+    respawn.triggeredSpawnPoint = &pointA;
+
+    CrashHud hud = buildHud(s);
+    engine::UIText& timer = *hud.timer;
+    GameObject& warnPanel = *hud.warnPanel;
+    GameObject& failImg = *hud.failImg;
+    GameObject& respawnPanel = *hud.respawnPanel;
+    engine::UIImage* ring = hud.ring;
+    GameObject& failPanel = *hud.failPanel;
+    engine::UIText& failCoins = *hud.failCoins;
+    GameObject& completePanel = *hud.completePanel;
+    engine::UIText& winCoins = *hud.winCoins;
+
+    GameObject& bus = buildBus(s, firstSpawn, respawnPanel, ring);
+    auto& detector = *bus.getComponent<game::crash>();
+
+    buildCameraAndSound(s, warnPanel);
 
     GameObject& panels = s.create("Panels");
     auto& lm = panels.addComponent<game::LevelManager>();
@@ -254,32 +318,7 @@ void build(Scene& s, bool printEvents) {
     driver.triggerBox = &triggerBox;
     driver.respawnTrigger = &respawn;
 
-    if (!printEvents) return;
-    auto& probe = s.create("EventProbe").addComponent<EventProbe>();
-    driver.probe = &probe;
-    auto held = [&bus] { return bus.getComponent<engine::Rigidbody>()->isKinematic(); };
-    probe.watch("level start: the bus drives towards a traffic car",
-                [] { return game::GameStart::instance != nullptr; });
-    probe.watch("bus passes a respawn trigger: respawn point A",
-                [&detector, &pointA] { return detector.carSpawningPoint == &pointA; });
-    probe.watch("crash into traffic: bus held, traffic frozen",
-                [held] { return held() && game::movingCars::moveCarBool; });
-    probe.watch("hit car's box collider off", [&detector] { return detector.DISABLE && !detector.DISABLE->enabled; });
-    probe.watch("respawn offer shown, ring filling for 7 s", [&respawnPanel] { return respawnPanel.isLive(); });
-    probe.watch("respawn video playing", [] {
-        if (auto* s = dynamic_cast<game::ScriptedAds*>(game::Services::video)) return s->videoPlaying();
-        if (auto* d = dynamic_cast<game::DesktopAds*>(game::Services::video)) return d->fullScreenShowing();
-        return false;
-    });
-    probe.watch("respawned: bus back on respawn point A, driving again", [held, &bus, &pointA] {
-        return game::LoadLevel::isGuiwheelShow && !held() &&
-               glm::length(bus.transform.position() - pointA.transform.position()) < 0.5f;
-    });
-    probe.watch("hit car's box collider on again",
-                [&detector] { return detector.DISABLE && detector.DISABLE->enabled; });
-    probe.watch("level failed: fail sequence", [] { return game::GameStart::failBool; });
-    probe.watch("level won", [] { return game::GameStart::winBool; });
-    probe.watch("fail panel shown", [&failPanel] { return failPanel.isLive(); });
+    if (printEvents) addProbe(s, bus, pointA, detector, driver, respawnPanel, failPanel);
 }
 
 }  // namespace
