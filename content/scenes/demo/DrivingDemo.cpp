@@ -36,6 +36,52 @@ std::string drivingLine(const game::VehicleController& vc, const GameObject& bus
     return buf;
 }
 
+// A rounded pad whose bold caption fills it.
+GameObject& pad(Scene& s, GameObject* parent, const char* name, const char* caption, ui::Place p, glm::vec4 color) {
+    return ui::button(s, parent, name, caption, p,
+                      {.color = color,
+                       .radius = 12.0f,
+                       .fontSize = 30.0f,
+                       .captionInset = {0, 0},
+                       .partName = std::string(name) + "Label"});
+}
+
+// On-screen controls: steer buttons or the wheel (by the stored mode), pedals and handbrake.
+void buildControls(Scene& s, game::VehicleController& vc) {
+    GameObject& canvas = ui::canvas(s, "Controls", 1);
+    GameObject& steer = ui::layer(s, &canvas, "SteerButtons");
+    glm::vec4 grey{0.15f, 0.15f, 0.18f, 0.7f};
+    GameObject& left = pad(s, &steer, "LeftBtn", "<", {{0, 1}, {40, -40}, {130, 130}}, grey);
+    GameObject& right = pad(s, &steer, "RightBtn", ">", {{0, 1}, {190, -40}, {130, 130}}, grey);
+    GameObject& gas = pad(s, &canvas, "GasBtn", "GAS", {{1, 1}, {-40, -40}, {120, 170}}, {0.1f, 0.5f, 0.15f, 0.8f});
+    GameObject& brake =
+        pad(s, &canvas, "BrakeBtn", "BRAKE", {{1, 1}, {-180, -40}, {120, 130}}, {0.6f, 0.1f, 0.1f, 0.8f});
+    GameObject& hand = pad(s, &canvas, "HandbrakeBtn", "P", {{1, 1}, {-320, -40}, {110, 90}}, grey);
+    GameObject& wheel = ui::rect(s, &canvas, "SteeringWheel", {ui::at::bottomLeft, {40, -40}, {260, 260}},
+                                 {.color = {0.9f, 0.9f, 0.92f, 0.85f}, .radius = 130.0f});
+    wheel.addComponent<engine::UIButton>();
+    auto& sw = wheel.addComponent<game::SteeringWheel>();
+    vc.leftButton = left.getComponent<engine::UIButton>();
+    vc.rightButton = right.getComponent<engine::UIButton>();
+    vc.gasButton = gas.getComponent<engine::UIButton>();
+    vc.brakeButton = brake.getComponent<engine::UIButton>();
+    vc.handbrakeButton = hand.getComponent<engine::UIButton>();
+    vc.steeringWheel = &sw;
+    vc.steerButtons = &steer;
+}
+
+void addProbe(Scene& s, game::VehicleController& vc, GameObject& bus, game::breakLights& bl) {
+    auto& probe = s.create("EventProbe").addComponent<EventProbe>();
+    probe.every(1.0, [&vc, &bus] { return drivingLine(vc, bus); });
+    auto lit = [&bl] { return !bl.halolights.empty() && bl.halolights[0]->activeSelf(); };
+    probe.watch("brake lights on", lit);
+    probe.watch("brake lights off", [lit, wasLit = false]() mutable {
+        bool off = wasLit && !lit();
+        wasLit = wasLit || lit();
+        return off;
+    });
+}
+
 void build(Scene& s, bool printEvents) {
     buildDemoGround(s, {.size = 600.0f, .roadWidth = 12.0f, .roadLength = 600.0f, .roadCentreZ = 0.0f});
 
@@ -77,65 +123,11 @@ void build(Scene& s, bool printEvents) {
     chase.distance = busIndex == 0 ? 7.5f : 10.0f;
     chase.height = 4.0f;
 
-    // On-screen controls: steer buttons or the wheel (by the stored mode), pedals and handbrake.
-    GameObject& canvas = ui::canvas(s, "Controls", 1);
-    GameObject& steer = ui::layer(s, &canvas, "SteerButtons");
-    glm::vec4 grey{0.15f, 0.15f, 0.18f, 0.7f};
-    GameObject& left = ui::button(s, &steer, "LeftBtn", "<", {{0, 1}, {40, -40}, {130, 130}},
-                                  {.color = grey,
-                                   .radius = 12.0f,
-                                   .fontSize = 30.0f,
-                                   .captionInset = {0, 0},
-                                   .partName = std::string("LeftBtn") + "Label"});
-    GameObject& right = ui::button(s, &steer, "RightBtn", ">", {{0, 1}, {190, -40}, {130, 130}},
-                                   {.color = grey,
-                                    .radius = 12.0f,
-                                    .fontSize = 30.0f,
-                                    .captionInset = {0, 0},
-                                    .partName = std::string("RightBtn") + "Label"});
-    GameObject& gas = ui::button(s, &canvas, "GasBtn", "GAS", {{1, 1}, {-40, -40}, {120, 170}},
-                                 {.color = {0.1f, 0.5f, 0.15f, 0.8f},
-                                  .radius = 12.0f,
-                                  .fontSize = 30.0f,
-                                  .captionInset = {0, 0},
-                                  .partName = std::string("GasBtn") + "Label"});
-    GameObject& brake = ui::button(s, &canvas, "BrakeBtn", "BRAKE", {{1, 1}, {-180, -40}, {120, 130}},
-                                   {.color = {0.6f, 0.1f, 0.1f, 0.8f},
-                                    .radius = 12.0f,
-                                    .fontSize = 30.0f,
-                                    .captionInset = {0, 0},
-                                    .partName = std::string("BrakeBtn") + "Label"});
-    GameObject& hand = ui::button(s, &canvas, "HandbrakeBtn", "P", {{1, 1}, {-320, -40}, {110, 90}},
-                                  {.color = grey,
-                                   .radius = 12.0f,
-                                   .fontSize = 30.0f,
-                                   .captionInset = {0, 0},
-                                   .partName = std::string("HandbrakeBtn") + "Label"});
-    GameObject& wheel = ui::rect(s, &canvas, "SteeringWheel", {ui::at::bottomLeft, {40, -40}, {260, 260}},
-                                 {.color = {0.9f, 0.9f, 0.92f, 0.85f}, .radius = 130.0f});
-    wheel.addComponent<engine::UIButton>();
-    auto& sw = wheel.addComponent<game::SteeringWheel>();
-    vc.leftButton = left.getComponent<engine::UIButton>();
-    vc.rightButton = right.getComponent<engine::UIButton>();
-    vc.gasButton = gas.getComponent<engine::UIButton>();
-    vc.brakeButton = brake.getComponent<engine::UIButton>();
-    vc.handbrakeButton = hand.getComponent<engine::UIButton>();
-    vc.steeringWheel = &sw;
-    vc.steerButtons = &steer;
+    buildControls(s, vc);
     // No loader in this scene: the wheel may be drawn from the start.
     game::LoadLevel::isGuiwheelShow = true;
 
-    if (printEvents) {
-        auto& probe = s.create("EventProbe").addComponent<EventProbe>();
-        probe.every(1.0, [&vc, &bus] { return drivingLine(vc, bus); });
-        auto lit = [&bl] { return !bl.halolights.empty() && bl.halolights[0]->activeSelf(); };
-        probe.watch("brake lights on", lit);
-        probe.watch("brake lights off", [lit, wasLit = false]() mutable {
-            bool off = wasLit && !lit();
-            wasLit = wasLit || lit();
-            return off;
-        });
-    }
+    if (printEvents) addProbe(s, vc, bus, bl);
 }
 
 }  // namespace
