@@ -264,6 +264,51 @@ std::function<bool()> once(std::function<bool()> cond) {
     return [cond = std::move(cond), seen = false]() mutable { return seen = seen || cond(); };
 }
 
+// What the headless runner prints: each stop, each passenger, the views, the barrier and the win.
+void addProbe(Scene& s, const Rig& rig, const Stop& boarding, const Stop& combined, GameObject& guide,
+              GameObject& barrier) {
+    auto& probe = s.create("EventProbe").addComponent<EventProbe>();
+    GameObject* bus = rig.bus;
+    auto held = [bus] {
+        auto* rb = bus->getComponent<engine::Rigidbody>();
+        return rb && rb->isKinematic();
+    };
+    auto doorOpening = [bus] {
+        auto* a = bus->getComponent<engine::Animator>();
+        return a && a->current().rfind("openDoorBus", 0) == 0 && a->isPlaying(a->current());
+    };
+    const std::vector<std::pair<int, std::string>> stops = {
+        {0, "boarding"}, {2, "combined"}, {3, "empty"}, {4, "final alighting"}};
+    for (const auto& [stage, kind] : stops) {
+        probe.watch("bus stops at the " + kind + " station",
+                    [held, stage = stage] { return held() && game::activeArrow::cubeIndex == stage; });
+        probe.watch("door opens at the " + kind + " station",
+                    [doorOpening, stage = stage] { return doorOpening() && game::activeArrow::cubeIndex == stage; });
+        if (stage != 4)
+            probe.watch("bus released from the " + kind + " station, route moves on",
+                        once([held, stage = stage] { return !held() && game::activeArrow::cubeIndex > stage; }));
+    }
+    probe.watch("boarding station: passenger aboard, walk ends", [p = boarding.boarder] { return !p->activeSelf(); });
+    probe.watch("combined station: alighting passenger reached the kerb",
+                [w = combined.dropWalker, p = combined.alighter] { return w->changePos && !p->activeSelf(); });
+    probe.watch("combined station: boarding passenger aboard, walk ends",
+                [p = combined.boarder] { return !p->activeSelf(); });
+    // What the player sees: of two live cameras the deeper one draws on top.
+    auto view = [&s](GameObject* cam) {
+        return [&s, cam] {
+            engine::Camera* c = engine::activeCamera(s);
+            return c && &c->gameObject() == cam;
+        };
+    };
+    probe.watch("view: door camera", view(rig.doorCam));
+    probe.watch("view: chase camera", view(rig.chase));
+    probe.watch("checkpoint passed: guidance arrow shown", [&guide] { return guide.activeSelf(); });
+    probe.watch("barrier cleared", [&barrier] { return !barrier.activeSelf(); });
+    // The walker keeps raising the win while it stays live; once is news.
+    probe.watch("win: the final passenger is home", once([] { return game::GameStart::winBool; }));
+    probe.watch("complete panel requested", [] { return game::LevelManager::isComplete; });
+}
+
 void build(Scene& s, bool printEvents) {
     GameObject& sun = s.create("Sun");
     sun.addComponent<engine::DirectionalLight>();
@@ -328,47 +373,7 @@ void build(Scene& s, bool printEvents) {
 
     s.create("Driver").addComponent<ScriptedDrive>().bus = rig.bus;
 
-    if (!printEvents) return;
-    auto& probe = s.create("EventProbe").addComponent<EventProbe>();
-    GameObject* bus = rig.bus;
-    auto held = [bus] {
-        auto* rb = bus->getComponent<engine::Rigidbody>();
-        return rb && rb->isKinematic();
-    };
-    auto doorOpening = [bus] {
-        auto* a = bus->getComponent<engine::Animator>();
-        return a && a->current().rfind("openDoorBus", 0) == 0 && a->isPlaying(a->current());
-    };
-    const std::vector<std::pair<int, std::string>> stops = {
-        {0, "boarding"}, {2, "combined"}, {3, "empty"}, {4, "final alighting"}};
-    for (const auto& [stage, kind] : stops) {
-        probe.watch("bus stops at the " + kind + " station",
-                    [held, stage = stage] { return held() && game::activeArrow::cubeIndex == stage; });
-        probe.watch("door opens at the " + kind + " station",
-                    [doorOpening, stage = stage] { return doorOpening() && game::activeArrow::cubeIndex == stage; });
-        if (stage != 4)
-            probe.watch("bus released from the " + kind + " station, route moves on",
-                        once([held, stage = stage] { return !held() && game::activeArrow::cubeIndex > stage; }));
-    }
-    probe.watch("boarding station: passenger aboard, walk ends", [p = boarding.boarder] { return !p->activeSelf(); });
-    probe.watch("combined station: alighting passenger reached the kerb",
-                [w = combined.dropWalker, p = combined.alighter] { return w->changePos && !p->activeSelf(); });
-    probe.watch("combined station: boarding passenger aboard, walk ends",
-                [p = combined.boarder] { return !p->activeSelf(); });
-    // What the player sees: of two live cameras the deeper one draws on top.
-    auto view = [&s](GameObject* cam) {
-        return [&s, cam] {
-            engine::Camera* c = engine::activeCamera(s);
-            return c && &c->gameObject() == cam;
-        };
-    };
-    probe.watch("view: door camera", view(rig.doorCam));
-    probe.watch("view: chase camera", view(rig.chase));
-    probe.watch("checkpoint passed: guidance arrow shown", [&guide] { return guide.activeSelf(); });
-    probe.watch("barrier cleared", [&barrier] { return !barrier.activeSelf(); });
-    // The walker keeps raising the win while it stays live; once is news.
-    probe.watch("win: the final passenger is home", once([] { return game::GameStart::winBool; }));
-    probe.watch("complete panel requested", [] { return game::LevelManager::isComplete; });
+    if (printEvents) addProbe(s, rig, boarding, combined, guide, barrier);
 }
 
 }  // namespace
