@@ -95,7 +95,8 @@ int runWindow(const Options& o) {
         engine::Engine& eng = *run->eng;
         eng.setPrefs(engine::PrefsStore::open(std::filesystem::path(dataDir) / "prefs.db"));
         pf::SdlWindow* w = run->window.get();
-        auto renderer = std::make_unique<engine::gl::GlRenderer>([w] { return w->drawableSize(); }, pf::openTtfGlyphs());
+        auto renderer =
+            std::make_unique<engine::gl::GlRenderer>([w] { return w->drawableSize(); }, pf::openTtfGlyphs());
         engine::gl::GlRenderer* gl = renderer.get();
         eng.setRenderBackend(std::move(renderer));
         eng.setAudioBackend(pf::openAudio());

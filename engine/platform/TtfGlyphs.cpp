@@ -88,7 +88,8 @@ private:
             out.top = top;
             out.alpha.resize(std::size_t(out.width) * out.height);
             for (int y = 0; y < out.height; ++y)
-                for (int x = 0; x < out.width; ++x) out.alpha[std::size_t(y) * out.width + x] = alphaAt(left + x, top + y);
+                for (int x = 0; x < out.width; ++x)
+                    out.alpha[std::size_t(y) * out.width + x] = alphaAt(left + x, top + y);
         }
         SDL_UnlockSurface(&s);
     }

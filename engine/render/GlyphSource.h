@@ -15,8 +15,8 @@ struct FontMetrics {
 // One glyph's coverage, cropped to its inked box.
 struct GlyphImage {
     int advance = 0;
-    int width = 0, height = 0;  // 0 for a glyph with no ink (a space)
-    int left = 0, top = 0;      // ink box from the pen (x) and the line top (y)
+    int width = 0, height = 0;        // 0 for a glyph with no ink (a space)
+    int left = 0, top = 0;            // ink box from the pen (x) and the line top (y)
     std::vector<std::uint8_t> alpha;  // width * height, rows top first
 };
 

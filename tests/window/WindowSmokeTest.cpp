@@ -55,7 +55,7 @@ protected:
     void SetUp() override {
         ASSERT_NE(window, nullptr) << setupError;
         auto gl = std::make_unique<engine::gl::GlRenderer>([] { return window->drawableSize(); },
-                                                          engine::platform::openTtfGlyphs());
+                                                           engine::platform::openTtfGlyphs());
         renderer = gl.get();
         eng.setRenderBackend(std::move(gl));
     }

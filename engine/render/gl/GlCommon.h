@@ -22,7 +22,8 @@ public:
         int unit;
     };
     Program() = default;
-    Program(const char* name, const char* vertexSrc, const char* fragmentSrc, std::initializer_list<Sampler> samplers = {});
+    Program(const char* name, const char* vertexSrc, const char* fragmentSrc,
+            std::initializer_list<Sampler> samplers = {});
     ~Program();
     Program(Program&& o) noexcept : id_(std::exchange(o.id_, 0)) {}
     Program& operator=(Program&& o) noexcept;

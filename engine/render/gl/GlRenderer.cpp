@@ -288,9 +288,9 @@ GlRenderer::GlRenderer(std::function<glm::ivec2()> drawable, std::unique_ptr<Gly
     I.skyProg = Program("sky", kSkyVs, kSkyFs);
     I.blobProg = Program("shadow", kBlobVs, kBlobFs);
     const Program& m = I.meshProg;
-    I.u = {m.uniform("uModel"),     m.uniform("uNormalMat"), m.uniform("uViewProj"), m.uniform("uUvTransform"),
-           m.uniform("uColor"),     m.uniform("uEmission"),  m.uniform("uUnlit"),    m.uniform("uLightDir"),
-           m.uniform("uLightColor"), m.uniform("uAmbient"),  m.uniform("uFogColor"), m.uniform("uFog"),
+    I.u = {m.uniform("uModel"),      m.uniform("uNormalMat"), m.uniform("uViewProj"), m.uniform("uUvTransform"),
+           m.uniform("uColor"),      m.uniform("uEmission"),  m.uniform("uUnlit"),    m.uniform("uLightDir"),
+           m.uniform("uLightColor"), m.uniform("uAmbient"),   m.uniform("uFogColor"), m.uniform("uFog"),
            m.uniform("uCamPos")};
     I.skyRayX = I.skyProg.uniform("uRayX");
     I.skyRayY = I.skyProg.uniform("uRayY");

@@ -25,9 +25,7 @@ void main() { fragColor = vec4(texture(uTex, vUv).rgb, 1.0); }
 )";
 }  // namespace
 
-ScaledTarget::ScaledTarget() : program_("upscale", kVs, kFs, {{"uTex", 0}}) {
-    glGenVertexArrays(1, &vao_);
-}
+ScaledTarget::ScaledTarget() : program_("upscale", kVs, kFs, {{"uTex", 0}}) { glGenVertexArrays(1, &vao_); }
 
 ScaledTarget::~ScaledTarget() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
