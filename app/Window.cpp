@@ -54,12 +54,9 @@ struct WindowRun {
         window->swap();
         if (frames == 0) window->show();
         ++frames;
-#ifdef __EMSCRIPTEN__
-        double took = double(SDL_GetPerformanceCounter() - now) / double(freq);
-#endif
         if (pacer) pacer->afterFrame();
 #ifdef __EMSCRIPTEN__
-        web::afterFrame(*eng, took);
+        web::afterFrame(*eng, double(SDL_GetPerformanceCounter() - now) / double(freq));
 #endif
     }
     bool running() const { return !eng->quitRequested() && (maxFrames <= 0 || frames < maxFrames); }
