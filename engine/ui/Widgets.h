@@ -45,8 +45,9 @@ struct Style {
 
 // A root covering the whole canvas, drawn in sortOrder among the roots.
 GameObject& canvas(Scene& s, const std::string& name, int sortOrder = 0);
-// An empty element: a placed rectangle to hang others on, or, without a place, one filling its parent.
+// An empty placed rectangle, to hang others on.
 GameObject& element(Scene& s, GameObject* parent, const std::string& name, Place p);
+// An empty rectangle filling its parent: a group to show or hide as one.
 GameObject& layer(Scene& s, GameObject* parent, const std::string& name);
 // A coloured (or textured) rectangle; `blocks` makes it take taps.
 GameObject& rect(Scene& s, GameObject* parent, const std::string& name, Place p, const Style& st = {});
