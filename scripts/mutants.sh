@@ -10,7 +10,7 @@
 #                       (default ${TMPDIR:-/tmp}/quorvant-mutants)
 #   QV_MUTANT_TIMEOUT   seconds each test stage of one mutant may take (default 120; a test run
 #                       that takes longer counts as caught: the change made a test hang)
-#   QV_MUTANTS_JOBS     build jobs (default 4)
+#   QV_MUTANTS_JOBS     build jobs, and test shards run side by side (default 4)
 #   QV_MUTANTS_CHECK=1  only check the list against the tree: no copy, no build, no tests
 # Exit status: 0 when every change was caught or is marked equivalent in the list, 1 when a
 # change survived, 2 on a list error (text not found, found twice, or a change that does not
@@ -55,19 +55,40 @@ build() {
   cmake --build "$BUILD" --target qv_tests --parallel "$JOBS" >"$SCRATCH/build.log" 2>&1
 }
 
-# Runs qv_tests with a filter, stopping at the first failure; prints the failing test's name.
+# Runs qv_tests with a filter in $JOBS shards side by side, each stopping at its first failure;
+# prints the first failing test's name (or why the run failed) and returns 1 when one failed.
 run_tests() {
-  local filter=$1 out
-  out=$(cd "$BUILD" && timeout "$TIMEOUT" "$TESTS" --gtest_filter="$filter" --gtest_fail_fast --gtest_brief=1 2>&1)
-  local rc=$?
-  if [ $rc -eq 124 ]; then echo "(timed out)"; return 1; fi
-  if [ $rc -ne 0 ]; then
+  local filter=$1 limit=${2:-$TIMEOUT} dir i rc failed=0
+  dir=$(mktemp -d "$SCRATCH/run.XXXXXX")
+  for ((i = 0; i < JOBS; i++)); do
+    (cd "$BUILD" && GTEST_TOTAL_SHARDS=$JOBS GTEST_SHARD_INDEX=$i timeout "$limit" "$TESTS" \
+      --gtest_filter="$filter" --gtest_fail_fast --gtest_brief=1 >"$dir/$i.out" 2>&1; echo $? >"$dir/$i.rc") &
+  done
+  wait
+  for ((i = 0; i < JOBS; i++)); do
+    rc=$(cat "$dir/$i.rc")
+    [ "$rc" -eq 0 ] && continue
+    failed=1
+    if [ "$rc" -eq 124 ]; then echo "(timed out)"; break; fi
     local name
-    name=$(grep -m1 -o '^\[  FAILED  \] [^ ,]*' <<<"$out" | sed 's/^\[  FAILED  \] //')
+    name=$(grep -m1 -o '^\[  FAILED  \] [^ ,]*' "$dir/$i.out" | sed 's/^\[  FAILED  \] //')
     echo "${name:-(exit $rc)}"
-    return 1
-  fi
-  return 0
+    break
+  done
+  rm -rf "$dir"
+  return $failed
+}
+
+# Every failing test of the unchanged tree, colon-separated.
+failing_tests() {
+  local dir i
+  dir=$(mktemp -d "$SCRATCH/run.XXXXXX")
+  for ((i = 0; i < JOBS; i++)); do
+    (cd "$BUILD" && GTEST_TOTAL_SHARDS=$JOBS GTEST_SHARD_INDEX=$i timeout 900 "$TESTS" --gtest_brief=1 >"$dir/$i.out" 2>&1) &
+  done
+  wait
+  cat "$dir"/*.out | grep -o '^\[  FAILED  \] [^ ,]*' | sed 's/^\[  FAILED  \] //' | sort -u | paste -sd: -
+  rm -rf "$dir"
 }
 
 broken=""
@@ -83,7 +104,7 @@ build || { echo "mutants: the unchanged tree does not build, see $SCRATCH/build.
 
 # Tests that already fail without any change would catch every mutant: they are left out.
 echo "mutants: running every test on the unchanged tree"
-broken=$(cd "$BUILD" && timeout 900 "$TESTS" --gtest_brief=1 2>&1 | grep -o '^\[  FAILED  \] [^ ,]*' | sed 's/^\[  FAILED  \] //' | sort -u | paste -sd: -)
+broken=$(failing_tests)
 if [ -n "$broken" ]; then
   echo "mutants: WARNING: these tests fail on the unchanged tree and are left out: $broken"
 fi
