@@ -1,9 +1,11 @@
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "app/Options.h"
+#include "content/ContentDir.h"
 #include "content/scenes/BuiltinScenes.h"
 #include "content/scenes/LevelScenes.h"
 #include "content/scenes/MainMenuScene.h"
@@ -11,8 +13,9 @@
 #include "game/play/LevelManager.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/prefs/PrefsStore.h"
-#include "game/platform/ServiceSetup.h"
-#include "game/shared/Registry.h"
+#include "game/services/ServiceSetup.h"
+#include "game/Registry.h"
+#include "engine/core/Log.h"
 
 namespace app {
 
@@ -23,12 +26,31 @@ bool loadScript(const std::string& file, std::vector<engine::InputEvent>& out) {
     ss << in.rdbuf();
     auto parsed = engine::parseInputScript(ss.str(), file);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "quorvant: %s\n", parsed.error.c_str());
+        engine::log::tell("{}", parsed.error);
         return false;
     }
     out = std::move(parsed.events);
     return true;
 }
+// With --profile: at exit, where the frames' time went and how fast game time ran.
+class ProfileReport {
+public:
+    ProfileReport(engine::Engine& eng, bool on) : eng_(eng), on_(on), cpu0_(std::clock()) { eng.profile().enabled = on; }
+    ~ProfileReport() {
+        if (!on_) return;
+        double cpu = double(std::clock() - cpu0_) / CLOCKS_PER_SEC;
+        std::printf("%s", eng_.profile().table().c_str());
+        std::printf("game seconds %.2f, CPU seconds %.3f: %.0f game seconds per CPU second\n", eng_.time().time, cpu,
+                    cpu > 0 ? eng_.time().time / cpu : 0.0);
+    }
+    ProfileReport(const ProfileReport&) = delete;
+    ProfileReport& operator=(const ProfileReport&) = delete;
+
+private:
+    engine::Engine& eng_;
+    bool on_;
+    std::clock_t cpu0_;
+};
 }  // namespace
 
 // Plays one level until its outcome is on screen (or the frame budget runs out) and prints it.
@@ -44,18 +66,24 @@ int playLevel(engine::Engine& eng, const Options& o) {
         if (!eng.sceneRequests().empty()) break;  // the player left the level
     }
     const char* outcome = game::LevelManager::winBool ? "won" : game::LevelManager::isFail ? "failed" : "unfinished";
-    std::printf("[%7.2f] level %d %s; coins %d\n", eng.time().time, o.level, outcome, eng.prefs().getInt("Coins"));
+    // Coins the store could not write are in memory only: never print them as if saved.
+    eng.prefs().commit();
+    std::string unsaved = eng.prefs().pending() ? " (not saved: " + eng.prefs().problem() + ")" : "";
+    std::printf("[%7.2f] level %d %s; coins %d%s\n", eng.time().time, o.level, outcome, eng.prefs().getInt("Coins"),
+                unsaved.c_str());
     return 0;
 }
 
 int runHeadless(const Options& o) {
     game::resetStatics();
     engine::Engine eng({.headless = true});
+    ProfileReport report(eng, o.profile);
     std::string dataDir = resolveDataDir(o.dataDir);
+    if (dataDir.empty()) return 2;
     eng.setPrefs(engine::PrefsStore::open(std::filesystem::path(dataDir) / "prefs.db"));
     // Headless runs see scripted adverts: nothing to click away, and the same run every time.
     auto services = game::installServices(
-        eng, {.settingsFile = o.settingsFile.empty() ? std::string(QV_CONTENT_DIR) + "/settings.toml" : o.settingsFile,
+        eng, {.settingsFile = o.settingsFile.empty() ? content::contentDir() + "/settings.toml" : o.settingsFile,
               .dataDir = dataDir,
               .adverts = game::AdvertKind::Scripted});
 
@@ -67,7 +95,7 @@ int runHeadless(const Options& o) {
     if (!o.recordFile.empty()) {
         record.open(o.recordFile);
         if (!record) {
-            std::fprintf(stderr, "quorvant: cannot write %s\n", o.recordFile.c_str());
+            engine::log::tell("cannot write {}", o.recordFile);
             return 2;
         }
         input = std::make_unique<engine::RecordingInput>(std::move(input), record);
@@ -84,7 +112,7 @@ int runHeadless(const Options& o) {
     if (!eng.hasScene(first)) {
         std::string names = " MainMenu";
         for (auto& n : content::builtinSceneNames(eng)) names += " " + n;
-        std::fprintf(stderr, "quorvant: --scene: no scene '%s' (have:%s)\n", first.c_str(), names.c_str());
+        engine::log::tell("--scene: no scene '{}' (have:{})", first, names);
         return 2;
     }
     eng.loadSceneNow(first);

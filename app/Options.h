@@ -21,9 +21,11 @@ struct Options {
     std::string recordFile;
     std::string replayFile;
     std::string settingsFile;
+    std::string contentDir;  // empty: installed beside the binary, else the build tree
+    bool profile = false;  // headless: print where the frames' time went, at exit
 };
 
-// The per-user data folder (created), or the given one.
+// The per-user data folder (created), or the given one; empty when the given one cannot be made.
 std::string resolveDataDir(const std::string& requested);
 
 // Every scene the game has; headless runs print their events.

@@ -2,90 +2,150 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
+#include "app/FramePacer.h"
 #include "app/Options.h"
+#include "content/ContentDir.h"
+#include "content/assets/Sounds.h"
 #include "content/scenes/BuiltinScenes.h"
-#include "game/frontend/LevelSelection.h"
-#include "game/platform/ServiceSetup.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Desktop.h"
 #include "engine/platform/MixerAudio.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "game/shared/Registry.h"
+#include "game/frontend/LevelSelection.h"
+#include "game/services/ServiceSetup.h"
+#include "game/Registry.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "app/Web.h"
+#include "app/WebShare.h"
+#include "game/services/Services.h"
+#endif
 
 namespace app {
 
+namespace {
+// Everything one windowed run owns. In a browser it outlives main(): the page calls the frame.
+struct WindowRun {
+    std::unique_ptr<engine::platform::SdlWindow> window;
+    std::unique_ptr<engine::Engine> eng;
+    std::unique_ptr<game::InstalledServices> services;
+    std::unique_ptr<FramePacer> pacer;  // the desktop's; the browser paces its own frames
+    Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
+    long long frames = 0, maxFrames = 0;
+
+    void step() {
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = double(now - last) / double(freq);
+        last = now;
+        if (pacer) pacer->beforeFrame();
+        eng->frame(dt);
+        window->swap();
+        if (frames == 0) window->show();
+        ++frames;
+        double took = double(SDL_GetPerformanceCounter() - now) / double(freq);
+        if (pacer) pacer->afterFrame();
+#ifdef __EMSCRIPTEN__
+        web::afterFrame(*eng, took);
+#endif
+    }
+    bool running() const { return !eng->quitRequested() && (maxFrames <= 0 || frames < maxFrames); }
+};
+}  // namespace
+
 int runWindow(const Options& o) {
     namespace pf = engine::platform;
+    std::string dataDir = resolveDataDir(o.dataDir);
+    if (dataDir.empty()) return 2;
     std::string error;
     if (!pf::initVideo(error)) {
-        std::fprintf(stderr,
-                     "quorvant: no display available (%s).\n"
-                     "Run 'quorvant --headless' to play without a window.\n",
-                     error.c_str());
+        engine::log::tell("no display available ({}).\nRun 'quorvant --headless' to play without a window.", error);
         return 1;
     }
     int code = 0;
+    auto run = std::make_unique<WindowRun>();
     {
         pf::WindowConfig wc;
         wc.fullscreen = o.fullscreen;
-        auto window = pf::SdlWindow::open(wc, error);
-        if (!window) {
-            std::fprintf(stderr,
-                         "quorvant: cannot open a window with OpenGL 3.3 (%s).\n"
-                         "Run 'quorvant --headless' to play without a window.\n",
-                         error.c_str());
+        wc.hidden = true;  // shown once the shaders are built and the first frame is drawn
+        run->window = pf::SdlWindow::open(wc, error);
+        if (!run->window) {
+            engine::log::tell(
+                "cannot open a window with OpenGL 3.3 ({}).\nRun 'quorvant --headless' to play without a window.",
+                error);
             pf::quitVideo();
             return 1;
         }
 
         game::resetStatics();
-        engine::Engine eng({.headless = false});
-        std::string dataDir = resolveDataDir(o.dataDir);
+        run->eng = std::make_unique<engine::Engine>(engine::EngineConfig{.headless = false});
+        engine::Engine& eng = *run->eng;
         eng.setPrefs(engine::PrefsStore::open(std::filesystem::path(dataDir) / "prefs.db"));
-        pf::SdlWindow* w = window.get();
-        eng.setRenderBackend(std::make_unique<engine::gl::GlRenderer>([w] { return w->drawableSize(); }));
+        pf::SdlWindow* w = run->window.get();
+        auto renderer = std::make_unique<engine::gl::GlRenderer>([w] { return w->drawableSize(); });
+        engine::gl::GlRenderer* gl = renderer.get();
+        eng.setRenderBackend(std::move(renderer));
         eng.setAudioBackend(pf::openAudio());
-        auto input = std::make_unique<pf::SdlInput>(window->handle());
+#ifndef __EMSCRIPTEN__
+        // The sounds are synthesised off the frame path while the menu shows; a clip played
+        // before its turn simply waits for it.
+        std::jthread warmSounds;
+        if (std::strcmp(eng.audio().backend().name(), "null") != 0) warmSounds = std::jthread(content::renderAllSounds);
+#endif
+        auto input = std::make_unique<pf::SdlInput>(w->handle());
         input->onQuit = [&eng] { eng.quit(); };
         // Frame times vary in a window, so recorded or scripted input would not replay exactly.
         if (!o.inputScript.empty() || !o.replayFile.empty() || !o.recordFile.empty())
-            std::fprintf(stderr, "quorvant: --input, --record and --replay work with --headless only; ignored\n");
+            engine::log::warn("--input, --record and --replay work with --headless only; ignored");
         eng.setInputBackend(std::move(input));
         pf::installDesktopServices(eng.platform());
         eng.platform().keepScreenAwake();
 
         // A player sees the desktop adverts: banners, interstitials and videos they can close or skip.
-        auto services = game::installServices(
-            eng, {.settingsFile = o.settingsFile.empty() ? std::string(QV_CONTENT_DIR) + "/settings.toml" : o.settingsFile,
+        run->services = game::installServices(
+            eng, {.settingsFile = o.settingsFile.empty() ? content::contentDir() + "/settings.toml" : o.settingsFile,
                   .dataDir = dataDir,
                   .adverts = game::AdvertKind::Desktop});
+#ifdef __EMSCRIPTEN__
+        run->services->share = std::make_unique<web::BrowserShare>();
+        game::Services::share = run->services->share.get();
+#endif
         registerGameScenes(eng, o, false);
         std::string first = startScene(o, false);
         if (o.level > 0) game::LevelSelection::level = o.level;
         if (!eng.hasScene(first)) {
-            std::fprintf(stderr, "quorvant: --scene: no scene '%s'\n", first.c_str());
+            engine::log::tell("--scene: no scene '{}'", first);
             code = 2;
         } else {
             eng.loadSceneNow(first);
-            Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
-            long long frames = 0;
-            while (!eng.quitRequested() && (o.frames <= 0 || frames < o.frames)) {
-                Uint64 now = SDL_GetPerformanceCounter();
-                double dt = double(now - last) / double(freq);
-                last = now;
-                eng.frame(dt);
-                window->swap();
-                ++frames;
-                // Hidden windows may not wait for vsync: do not spin a core while minimised.
-                if (SDL_GetWindowFlags(window->handle()) & SDL_WINDOW_MINIMIZED) SDL_Delay(15);
-            }
+            addPerfOverlay(eng);
+            run->maxFrames = o.frames;
+#ifdef __EMSCRIPTEN__
+            // The browser owns the loop: one frame per animation frame, and the run lives on
+            // after main() returns.
+            emscripten_set_main_loop_arg([](void* r) { static_cast<WindowRun*>(r)->step(); }, run.release(), 0, 0);
+            return 0;
+#else
+            run->pacer = std::make_unique<FramePacer>(*w, eng, *gl);
+            while (run->running()) run->step();
+#endif
         }
-    }  // the engine and its GL objects go before the context and the window
+        // the engine and its GL objects go before the context and the window
+        run->pacer.reset();
+        run->services.reset();
+        run->eng.reset();
+        run->window.reset();
+    }
     pf::quitVideo();
     SDL_Quit();
     return code;

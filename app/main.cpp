@@ -1,9 +1,25 @@
 // quorvant: opens the game window, or plays without one (--headless).
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "app/Options.h"
+#include "content/ContentDir.h"
+#include "engine/core/Log.h"
+#include "qv/Version.h"
+
+namespace {
+// The running binary, so an installed or moved game finds the content it was installed with.
+std::string exePath(const char* argv0) {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) return self.string();
+    return argv0 ? std::filesystem::absolute(argv0, ec).string() : std::string();
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     app::Options o;
@@ -15,25 +31,65 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 20));
     cli.add_option("--scene", o.scene, "Scene to start in: MainMenu (the window's default), Demo (headless default), DemoDrive, DemoCrash, DemoStations, DemoTraffic");
     cli.add_option("--frames", o.frames, "Frames to run (headless), at 60 per second of game time")
-        ->check(CLI::PositiveNumber);
-    cli.add_option("--data-dir", o.dataDir, "Folder for saved progress and logs");
+        ->check(CLI::Validator(
+            [](const std::string& v) -> std::string {
+                long long n = 0;
+                auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+                if (ec != std::errc() || end != v.data() + v.size() || n < 1)
+                    return "must be a whole number of frames, 1 or more (got '" + v + "')";
+                return {};
+            },
+            "FRAMES"));
+    cli.add_option("--data-dir", o.dataDir, "Folder for saved progress and logs")
+        ->check(CLI::Validator(
+            [](const std::string& v) -> std::string {
+                std::error_code ec;
+                if (std::filesystem::exists(v, ec) && !std::filesystem::is_directory(v, ec))
+                    return "'" + v + "' is not a folder";
+                return {};
+            },
+            "DIR"));
     cli.add_option("--input", o.inputScript, "Per-frame input script to play (see docs/ARCHITECTURE.md)")
         ->check(CLI::ExistingFile);
     cli.add_option("--record", o.recordFile, "Write every input, per frame, to FILE");
     cli.add_option("--replay", o.replayFile, "Replay inputs recorded with --record")->check(CLI::ExistingFile);
+    cli.add_flag("--profile", o.profile, "Headless: print the cost of each frame phase at exit");
     cli.add_option("--settings", o.settingsFile, "Settings file to use instead of the shipped one")
         ->check(CLI::ExistingFile);
+    cli.add_option("--content-dir", o.contentDir,
+                   "Folder with the game's levels and settings (default: installed beside the binary)");
+    std::string logLevel = "info";
+    cli.add_option("--log-level", logLevel, "How much to report on stderr: trace, debug, info, warn or error")
+        ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error"}));
+    cli.set_version_flag("--version", std::string("quorvant ") + qv::kVersion);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return cli.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "quorvant: %s\n%s", e.what(), cli.help().c_str());
+        std::string help = cli.help();
+        if (!help.empty() && help.back() == '\n') help.pop_back();
+        engine::log::tell("{}\n{}", e.what(), help);
         return 2;
     }
+    engine::log::setLevel(*engine::log::parseLevel(logLevel));
     if (!o.inputScript.empty() && !o.replayFile.empty()) {
-        std::fprintf(stderr, "quorvant: --input and --replay cannot be used together\n");
+        engine::log::tell("--input and --replay cannot be used together");
         return 2;
     }
+    auto found = content::findContentDir(o.contentDir, exePath(argc > 0 ? argv[0] : nullptr));
+    if (!found.dir) {
+        std::string where;
+        for (const auto& t : found.tried) where += "\n  " + t;
+        engine::log::tell(
+            "cannot find the game's content (levels/ and settings.toml); looked in:{}\n"
+            "Use --content-dir DIR to say where it is.",
+            where);
+        return 1;
+    }
+    engine::log::debug("content from {}", *found.dir);
+    content::setContentDir(*found.dir);
     return o.headless ? app::runHeadless(o) : app::runWindow(o);
 }

@@ -15,8 +15,8 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastVehicle.h"
-#include "game/platform/VehicleController.h"
-#include "game/shared/Registry.h"
+#include "game/vehicle/VehicleController.h"
+#include "game/Registry.h"
 
 namespace {
 

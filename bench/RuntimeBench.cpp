@@ -38,6 +38,12 @@ public:
     }
 };
 
+// Overrides update() and does nothing: the bare cost of the walk and the call.
+class Idle : public engine::Component {
+public:
+    void update() override {}
+};
+
 class Sleeper : public engine::Component {
 public:
     engine::Routine sleep() {
@@ -57,17 +63,31 @@ void frameLoop(benchmark::State& state, engine::Engine& e) {
     state.counters["allocs_per_frame"] = double(g_allocs.load() - before) / double(frames ? frames : 1);
 }
 
-void BM_ComponentUpdates(benchmark::State& state) {
+// Seconds per component per frame (printed with an SI prefix: 1.9n is 1.9 ns).
+void perComponent(benchmark::State& state, int n) {
+    state.counters["per_component"] =
+        benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// One object per component, n of them, frames timed once running.
+template <class C>
+void manyComponents(benchmark::State& state) {
     engine::Engine e;
     int n = static_cast<int>(state.range(0));
     e.registerScene("b", [n](engine::Scene& s) {
-        for (int i = 0; i < n; ++i) s.create("w").addComponent<Walker>();
+        for (int i = 0; i < n; ++i) s.create("c").addComponent<C>();
     });
     e.loadSceneNow("b");
     frameLoop(state, e);
     state.counters["components"] = n;
+    perComponent(state, n);
 }
+
+void BM_ComponentUpdates(benchmark::State& state) { manyComponents<Walker>(state); }
 BENCHMARK(BM_ComponentUpdates)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_EmptyUpdates(benchmark::State& state) { manyComponents<Idle>(state); }
+BENCHMARK(BM_EmptyUpdates)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 void BM_WaitingRoutines(benchmark::State& state) {
     engine::Engine e;
@@ -115,6 +135,7 @@ void BM_PlainLoopBaseline(benchmark::State& state) {
             if (!g_flag) p.pos = engine::moveTowards(p.pos, target, 3.0f / 60.0f);
         benchmark::DoNotOptimize(ps.data());
     }
+    perComponent(state, static_cast<int>(ps.size()));
 }
 BENCHMARK(BM_PlainLoopBaseline)->Arg(2000)->Unit(benchmark::kMicrosecond);
 

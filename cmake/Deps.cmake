@@ -1,4 +1,8 @@
 # Every dependency comes from a Debian 12 package; scripts/setup.sh installs them.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDeps.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)

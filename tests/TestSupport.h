@@ -1,36 +1,14 @@
-// Shared fixture pieces: a headless engine on the null backends with fresh statics.
+// The game's fixture: the engine's, with the game's process-wide flags fresh for every test.
 #pragma once
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-
-#include "engine/core/Engine.h"
-#include "engine/physics/Physics.h"
-#include "engine/prefs/PrefsStore.h"
-#include "game/shared/Registry.h"
+#include "engine/EngineFixture.h"
+#include "game/Registry.h"
 
 namespace testing_support {
 
-// Builds one scene from a lambda and runs frames by hand (fixed 1/60 s).
-class SceneFixture : public ::testing::Test {
+class SceneFixture : public EngineFixture {
 protected:
     SceneFixture() { game::resetStatics(); }
     ~SceneFixture() override { game::resetStatics(); }
-
-    void build(std::function<void(engine::Scene&)> fn, const std::string& name = "Test") {
-        engine.registerScene(name, std::move(fn));
-        engine.loadSceneNow(name);
-    }
-    // Logic tests that report contacts by hand run without a physics world, so gravity and
-    // contact responses cannot move what the test places.
-    void withoutPhysics() { engine.setPhysics(nullptr); }
-    void frames(int n) { engine.runFrames(n); }
-    void seconds(double s) { engine.runFor(s); }
-    engine::Scene& scene() { return engine.scene(); }
-    engine::PrefsStore& prefs() { return engine.prefs(); }
-
-    engine::Engine engine{{.headless = true}};
 };
 
 }  // namespace testing_support

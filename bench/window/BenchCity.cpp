@@ -9,7 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Render.h"
 #include "engine/ui/UI.h"
-#include "game/platform/ChaseCamera.h"
+#include "game/vehicle/ChaseCamera.h"
 
 namespace bench {
 

@@ -1,6 +1,8 @@
 // Window benchmark: a scripted 60 s drive through a level-sized scene in a real window.
 // Reports frame-time median and 99th percentile, time to the first frame and peak memory.
 // Usage: qv_bench_window [--seconds S] [--out FILE] [--png FILE] [--scene NAME] [--msaa N]
+//                        [--quality auto|low|medium|high]
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/utsname.h>
 #include <time.h>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -18,11 +21,13 @@
 #include "bench/window/BenchCity.h"
 #include "content/scenes/BuiltinScenes.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Png.h"
+#include "engine/render/Png.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/SdlWindow.h"
+#include "engine/render/RenderQuality.h"
+#include "engine/render/gl/GlCommon.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "game/shared/Registry.h"
+#include "game/Registry.h"
 
 namespace {
 
@@ -72,6 +77,7 @@ int main(int argc, char** argv) {
     double seconds = 60.0;
     int msaa = 4;
     std::string out, png, sceneName;
+    engine::Quality quality = engine::Quality::Auto;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -80,8 +86,12 @@ int main(int argc, char** argv) {
         else if (a == "--png") png = next();
         else if (a == "--scene") sceneName = next();
         else if (a == "--msaa") msaa = std::stoi(next());
+        else if (auto q = a == "--quality" ? engine::parseQuality(next()) : std::nullopt) quality = *q;
         else {
-            std::fprintf(stderr, "usage: %s [--seconds S] [--out FILE] [--png FILE] [--scene NAME] [--msaa N]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--seconds S] [--out FILE] [--png FILE] [--scene NAME] [--msaa N] "
+                         "[--quality auto|low|medium|high]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -110,6 +120,9 @@ int main(int argc, char** argv) {
         auto renderer = std::make_unique<engine::gl::GlRenderer>([w] { return w->drawableSize(); });
         engine::gl::GlRenderer* gl = renderer.get();
         eng.setRenderBackend(std::move(renderer));
+        const engine::Quality resolved = engine::resolveQuality(quality, engine::gl::softwareRenderer());
+        engine::RenderScaleGovernor governor(resolved);
+        gl->setRenderScale(governor.scale());
         eng.setInputBackend(std::make_unique<pf::SdlInput>(window->handle()));
         bench::CityStats city;
         eng.registerScene(bench::kBenchCity, [&city](engine::Scene& s) { city = bench::buildCity(s); });
@@ -129,15 +142,21 @@ int main(int argc, char** argv) {
         double firstFrameExec = 0, firstFrameMain = 0;
         char phases[256] = "";
         engine::gl::RenderStats stats;
+        double scaleSum = 0;
+        float lowestScale = 1.0f;
         for (int f = 0; f < frames && !eng.quitRequested(); ++f) {
             auto t0 = Clock::now();
             eng.frame();
             if (!png.empty() && f == std::min(frames - 1, 90)) {
-                if (auto img = gl->capture(); !img || !pf::writePng(*img, png))
+                if (auto img = gl->capture(); !img || !engine::writePng(*img, png))
                     std::fprintf(stderr, "bench: could not write %s\n", png.c_str());
             }
             window->swap();
             auto t1 = Clock::now();
+            governor.frame(std::chrono::duration<double>(t1 - t0).count());
+            gl->setRenderScale(governor.scale());
+            scaleSum += governor.scale();
+            lowestScale = std::min(lowestScale, governor.scale());
             if (f == 0) {
                 firstFrameExec = secondsSinceExec();
                 firstFrameMain = std::chrono::duration<double>(t1 - mainStart).count();
@@ -157,6 +176,7 @@ int main(int argc, char** argv) {
         uname(&un);
 
         std::ostringstream r;
+        char line[320];
         r << "# Window benchmark (qv_bench_window, scripts/bench-window.sh)\n";
         char date[64];
         std::time_t now = std::time(nullptr);
@@ -168,6 +188,15 @@ int main(int argc, char** argv) {
         r << "gl:              " << engine::gl::GlRenderer::contextDescription() << "\n";
         glm::ivec2 ds = window->drawableSize();
         r << "window:          " << ds.x << "x" << ds.y << ", msaa " << window->msaaSamples() << "x, vsync off\n";
+        const char* threads = std::getenv("LP_NUM_THREADS");
+        cpu_set_t cpus;
+        CPU_ZERO(&cpus);
+        int usable = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : -1;
+        r << "cpus:            " << usable << " usable by the process, LP_NUM_THREADS=" << (threads ? threads : "unset") << "\n";
+        std::snprintf(line, sizeof line, "quality:         %s (asked %s); 3D at %.2f of the window on average, %.2f at the lowest (range %.2f-%.2f); UI at full size\n",
+                      engine::qualityName(resolved), engine::qualityName(quality), frames > 0 ? scaleSum / frames : 1.0,
+                      lowestScale, governor.floor(), governor.ceiling());
+        r << line;
         r << "scene:           " << name;
         if (name == bench::kBenchCity)
             r << " (" << city.objects << " objects, " << city.renderers << " mesh renderers, " << city.movers
@@ -175,7 +204,6 @@ int main(int argc, char** argv) {
         r << "\n";
         r << "per frame:       " << stats.drawCalls << " draw calls, " << stats.meshesDrawn << " meshes drawn, "
           << stats.meshesCulled << " culled, " << stats.staticBatches << " static batches, " << stats.uiQuads << " UI quads\n";
-        char line[256];
         std::snprintf(line, sizeof line, "frames:          %zu timed (%.0f s of driving at 60 steps/s)\n", ms.size(), seconds);
         r << line;
         std::snprintf(line, sizeof line, "frame median:    %.2f ms\nframe p99:       %.2f ms   (target <= 16.7 ms)\nframe worst:     %.2f ms\n",

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace content {
@@ -208,16 +209,23 @@ void reverb(Buffer& b, float wet, bool loop) {
     b.swap(out);
 }
 
-std::shared_ptr<AudioClip> finish(const char* name, Buffer b, float peak = 0.8f) {
+Buffer finish(Buffer b, float peak = 0.8f) {
     float m = 0;
     for (float v : b) m = std::max(m, std::abs(v));
     float g = m > 0 ? peak / m : 1.0f;
+    // A touch of soft saturation glues the mix without audible clipping.
+    for (float& v : b) v = std::tanh(v * g * 1.1f) / std::tanh(1.1f);
+    return b;
+}
+
+// A clip rendered only when something first needs its samples; `frames` must be what
+// `make` returns (the sounds test holds every clip to it).
+std::shared_ptr<AudioClip> lazy(const char* name, std::size_t frames, std::function<Buffer()> make) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
     clip->sampleRate = kRate;
-    clip->samples.resize(b.size());
-    // A touch of soft saturation glues the mix without audible clipping.
-    for (std::size_t i = 0; i < b.size(); ++i) clip->samples[i] = std::tanh(b[i] * g * 1.1f) / std::tanh(1.1f);
+    clip->frames = frames;
+    clip->render = std::move(make);
     return clip;
 }
 
@@ -235,10 +243,15 @@ struct Song {
     double length() const { return bars * 4 * beat(); }
 };
 
+constexpr Song kMusicSong{112, 8};
+constexpr Song kSnowSong{84, 8};
+// One second holds whole firing cycles; the cross-fade that closes the loop takes 50 ms off.
+const std::size_t kEngineFrames = kRate - at(0.05);
+
 }  // namespace
 
 std::shared_ptr<AudioClip> winJingle() {
-    static const auto clip = [] {
+    static const auto clip = lazy("win", at(2.4), [] {
         Noise rnd;
         Buffer b(at(2.4));
         // C major, rising: C5 E5 G5 C6, then the chord rings with a high sparkle.
@@ -253,13 +266,13 @@ std::shared_ptr<AudioClip> winJingle() {
         mixIn(b, pad(midi(67), 1.9f), at(0.45), 0.6f, false);
         reverb(b, 0.35f, false);
         fadeEnds(b, 0.002, 0.25);
-        return finish("win", std::move(b));
-    }();
+        return finish(std::move(b));
+    });
     return clip;
 }
 
 std::shared_ptr<AudioClip> failSting() {
-    static const auto clip = [] {
+    static const auto clip = lazy("fail", at(2.2), [] {
         Buffer b(at(2.2));
         // Muted brass: odd-heavy harmonics through a closing filter, sliding down a minor third.
         struct Step {
@@ -284,13 +297,13 @@ std::shared_ptr<AudioClip> failSting() {
         }
         reverb(b, 0.25f, false);
         fadeEnds(b, 0.002, 0.3);
-        return finish("fail", std::move(b), 0.75f);
-    }();
+        return finish(std::move(b), 0.75f);
+    });
     return clip;
 }
 
 std::shared_ptr<AudioClip> doorOpen() {
-    static const auto clip = [] {
+    static const auto clip = lazy("door", at(1.3), [] {
         Noise rnd;
         Buffer b(at(1.3));
         // Air release: bright noise that swells and sighs away.
@@ -302,13 +315,13 @@ std::shared_ptr<AudioClip> doorOpen() {
         mixIn(b, burst(0.15f, 0.025f, 3000, 400, rnd), at(0.8), 0.35f, false);
         reverb(b, 0.15f, false);
         fadeEnds(b, 0.002, 0.1);
-        return finish("door", std::move(b), 0.7f);
-    }();
+        return finish(std::move(b), 0.7f);
+    });
     return clip;
 }
 
 std::shared_ptr<AudioClip> engineLoop() {
-    static const auto clip = [] {
+    static const auto clip = lazy("engine", kEngineFrames, [] {
         // One second holds a whole number of firing cycles (every frequency is whole hertz),
         // so the loop point is inaudible.
         Buffer b(kRate);
@@ -333,27 +346,27 @@ std::shared_ptr<AudioClip> engineLoop() {
             b[i] = b[i] * k + b[b.size() - xf + i] * (1.0f - k);
         }
         b.resize(b.size() - xf);
-        return finish("engine", std::move(b), 0.6f);
-    }();
+        return finish(std::move(b), 0.6f);
+    });
     return clip;
 }
 
 std::shared_ptr<AudioClip> indicatorTick() {
-    static const auto clip = [] {
+    static const auto clip = lazy("tick", at(0.09), [] {
         Noise rnd;
         Buffer b(at(0.09));
         mixIn(b, burst(0.09f, 0.008f, 9000, 1500, rnd, 2300, 0.5f), 0, 1.0f, false);
         mixIn(b, burst(0.06f, 0.012f, 1800, 200, rnd, 520, 0.6f), at(0.004), 0.6f, false);
         fadeEnds(b, 0.0005, 0.02);
-        return finish("tick", std::move(b), 0.6f);
-    }();
+        return finish(std::move(b), 0.6f);
+    });
     return clip;
 }
 
 std::shared_ptr<AudioClip> music() {
-    static const auto clip = [] {
+    static const auto clip = lazy("music", at(kMusicSong.length()), [] {
         // A bright, easy-going 8 bars: I - V - vi - IV twice, plucked arpeggios over a soft pad.
-        const Song song{112, 8};
+        const Song song = kMusicSong;
         Buffer b(at(song.length()));
         Noise rnd;
         const double beat = song.beat();
@@ -382,15 +395,15 @@ std::shared_ptr<AudioClip> music() {
             for (int e = 0; e < 8; ++e) mixIn(b, burst(0.05f, 0.012f, 12000, 6000, rnd), at(t0 + e * beat * 0.5), e % 2 ? 0.08f : 0.12f, true);
         }
         reverb(b, 0.22f, true);
-        return finish("music", std::move(b), 0.55f);
-    }();
+        return finish(std::move(b), 0.55f);
+    });
     return clip;
 }
 
 std::shared_ptr<AudioClip> musicSnow() {
-    static const auto clip = [] {
+    static const auto clip = lazy("musicSnow", at(kSnowSong.length()), [] {
         // Slower and hushed: celesta over a warm pad, sleigh bells shimmering on the beats.
-        const Song song{84, 8};
+        const Song song = kSnowSong;
         Buffer b(at(song.length()));
         Noise rnd;
         const double beat = song.beat();
@@ -415,9 +428,13 @@ std::shared_ptr<AudioClip> musicSnow() {
                 }
         }
         reverb(b, 0.35f, true);
-        return finish("musicSnow", std::move(b), 0.5f);
-    }();
+        return finish(std::move(b), 0.5f);
+    });
     return clip;
+}
+
+void renderAllSounds() {
+    for (auto* make : {winJingle, failSting, doorOpen, engineLoop, indicatorTick, music, musicSnow}) make()->pcm();
 }
 
 }  // namespace content

@@ -44,32 +44,6 @@ float fbm(float u, float v, int basePeriod, int octaves, int seed) {
     return sum / norm;
 }
 
-std::shared_ptr<Texture> paint(const char* name, int w, int h, const std::function<glm::vec4(float u, float v, int x, int y)>& f) {
-    auto t = std::make_shared<Texture>();
-    t->name = name;
-    t->width = w;
-    t->height = h;
-    t->rgba.resize(std::size_t(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            glm::vec4 c = glm::clamp(f((x + 0.5f) / w, (y + 0.5f) / h, x, y), 0.0f, 1.0f);
-            std::uint8_t* p = &t->rgba[(std::size_t(y) * w + x) * 4];
-            for (int k = 0; k < 4; ++k) p[k] = static_cast<std::uint8_t>(std::lround(c[k] * 255.0f));
-        }
-    return t;
-}
-
-// Each pattern is painted once per process; every caller gets its own copy (own id), so one
-// that recolours its texture changes nobody else's.
-std::shared_ptr<Texture> make(const std::string& key, int w, int h, const std::function<glm::vec4(float u, float v, int x, int y)>& f) {
-    static std::map<std::string, std::shared_ptr<const Texture>> painted;
-    auto& done = painted[key];
-    if (!done) done = paint(key.c_str(), w, h, f);
-    auto t = std::make_shared<Texture>(*done);
-    t->id = engine::Mesh::nextId();
-    return t;
-}
-
 // Soft-edged band: 1 inside [a,b], fading over `soft` on each side.
 float band(float x, float a, float b, float soft) {
     return glm::smoothstep(a - soft, a, x) * (1.0f - glm::smoothstep(b, b + soft, x));
@@ -85,8 +59,61 @@ glm::vec3 asphaltBase(float u, float v) {
 
 }  // namespace
 
+std::shared_ptr<Texture> paint(const char* name, int w, int h, const Painter& f) {
+    auto t = std::make_shared<Texture>();
+    t->name = name;
+    t->width = w;
+    t->height = h;
+    t->rgba.resize(std::size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            glm::vec4 c = glm::clamp(f((x + 0.5f) / w, (y + 0.5f) / h, x, y), 0.0f, 1.0f);
+            std::uint8_t* p = &t->rgba[(std::size_t(y) * w + x) * 4];
+            for (int k = 0; k < 4; ++k) p[k] = static_cast<std::uint8_t>(std::lround(c[k] * 255.0f));
+        }
+    return t;
+}
+
+std::shared_ptr<Texture> painted(const std::string& key, int w, int h, const Painter& f) {
+    static std::map<std::string, std::shared_ptr<const Texture>> done;
+    auto& first = done[key];
+    if (!first) first = paint(key.c_str(), w, h, f);
+    auto t = std::make_shared<Texture>(*first);
+    t->id = engine::Mesh::nextId();
+    return t;
+}
+
+std::shared_ptr<Texture> paintMask(const char* name, int size, const std::function<bool(float, float)>& inside) {
+    auto t = paint(name, size, size, [&](float, float, int x, int y) {
+        int hits = 0;
+        for (int sy = 0; sy < 4; ++sy)
+            for (int sx = 0; sx < 4; ++sx) {
+                float u = ((x + (sx + 0.5f) / 4) / size) * 2 - 1;
+                float v = ((y + (sy + 0.5f) / 4) / size) * 2 - 1;
+                hits += inside(u, v);
+            }
+        return glm::vec4(1.0f, 1.0f, 1.0f, hits / 16.0f);
+    });
+    t->repeat = false;
+    return t;
+}
+
+Painter byPixel(std::function<glm::vec3(int x, int y)> pixel) {
+    return [pixel = std::move(pixel)](float, float, int x, int y) { return glm::vec4(pixel(x, y), 1.0f); };
+}
+
+float hashNoise(int x, int y, std::uint32_t seed) {
+    std::uint32_t h = seed * 0x9E3779B1u ^ std::uint32_t(x) * 0x85EBCA77u ^ std::uint32_t(y) * 0xC2B2AE3Du;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    h *= 0x297A2D39u;
+    h ^= h >> 15;
+    return float(h & 0xFFFFFF) / float(0x1000000);
+}
+
 std::shared_ptr<Texture> asphalt() {
-    return make("asphalt", 256, 256, [](float u, float v, int, int) {
+    return painted("asphalt", 256, 256, [](float u, float v, int, int) {
         glm::vec3 c = asphaltBase(u, v);
         float paintWear = 0.85f + 0.15f * fbm(u, v, 32, 2, 5);
         float edge = band(u, 0.045f, 0.075f, 0.006f) + band(u, 0.925f, 0.955f, 0.006f);
@@ -98,11 +125,11 @@ std::shared_ptr<Texture> asphalt() {
 }
 
 std::shared_ptr<Texture> asphaltPlain() {
-    return make("asphaltPlain", 256, 256, [](float u, float v, int, int) { return glm::vec4(asphaltBase(u, v), 1.0f); });
+    return painted("asphaltPlain", 256, 256, [](float u, float v, int, int) { return glm::vec4(asphaltBase(u, v), 1.0f); });
 }
 
 std::shared_ptr<Texture> kerb() {
-    return make("kerb", 64, 256, [](float u, float v, int, int) {
+    return painted("kerb", 64, 256, [](float u, float v, int, int) {
         bool red = std::fmod(v * 4.0f, 1.0f) < 0.5f;
         glm::vec3 base = red ? glm::vec3(0.78f, 0.12f, 0.10f) : glm::vec3(0.92f, 0.92f, 0.90f);
         float grit = 0.9f + 0.1f * fbm(u, v, 8, 3, 21);
@@ -113,7 +140,7 @@ std::shared_ptr<Texture> kerb() {
 }
 
 std::shared_ptr<Texture> grass() {
-    return make("grass", 256, 256, [](float u, float v, int x, int y) {
+    return painted("grass", 256, 256, [](float u, float v, int x, int y) {
         float patches = fbm(u, v, 4, 3, 41);
         float detail = fbm(u, v, 32, 3, 43);
         float blade = hash(x, y, 45);
@@ -125,7 +152,7 @@ std::shared_ptr<Texture> grass() {
 }
 
 std::shared_ptr<Texture> water() {
-    return make("water", 256, 256, [](float u, float v, int, int) {
+    return painted("water", 256, 256, [](float u, float v, int, int) {
         float n = fbm(u + 0.3f * fbm(u, v, 4, 2, 61), v, 4, 4, 63);
         float ripple = glm::smoothstep(0.62f, 0.72f, fbm(u, v, 8, 3, 67));
         glm::vec3 deep(0.06f, 0.24f, 0.38f), shallow(0.16f, 0.42f, 0.55f);
@@ -135,7 +162,7 @@ std::shared_ptr<Texture> water() {
 }
 
 std::shared_ptr<Texture> pavement() {
-    return make("pavement", 256, 256, [](float u, float v, int, int) {
+    return painted("pavement", 256, 256, [](float u, float v, int, int) {
         float su = std::fmod(u * 4.0f, 1.0f), sv = std::fmod(v * 4.0f + (std::fmod(u * 4.0f, 2.0f) < 1 ? 0 : 0.5f), 1.0f);
         float joint = std::min({su, 1 - su, sv, 1 - sv});
         float g = 0.62f + 0.08f * fbm(u, v, 16, 3, 81) - 0.04f * hash(int(u * 4), int(v * 4 * 2), 83);
@@ -156,7 +183,7 @@ std::shared_ptr<Texture> busLivery(int scheme) {
     };
     if (scheme < 0 || scheme >= kLiveryCount) scheme = 0;
     const Paint p = kPaints[scheme];
-    return make("busLivery" + std::to_string(scheme), 512, 128, [p](float u, float v, int, int) {
+    return painted("busLivery" + std::to_string(scheme), 512, 128, [p](float u, float v, int, int) {
         glm::vec3 c = p.body;
         // Window band with pillars, then a swoosh stripe rising toward the front, then the skirt.
         float window = band(v, 0.10f, 0.42f, 0.01f) * (1.0f - band(std::fmod(u * 8.0f, 1.0f), 0.0f, 0.06f, 0.01f));
@@ -176,6 +203,58 @@ std::shared_ptr<Texture> skyGradient(glm::vec3 zenith, glm::vec3 horizon) {
     });
     t->repeat = false;
     return t;
+}
+
+// ---- the towns' surfaces
+
+namespace {
+glm::vec3 roadGrain(int x, int y) {
+    float n = 0.7f * hashNoise(x, y, 11) + 0.3f * hashNoise(x / 4, y / 4, 12);
+    return glm::vec3(0.20f + 0.07f * n);
+}
+}  // namespace
+
+std::shared_ptr<engine::Texture> roadTexture() {
+    const int w = 64, h = 256;
+    return paint("road", w, h, byPixel([](int x, int y) {
+        float u = (x + 0.5f) / w, v = (y + 0.5f) / h;
+        bool edge = (u > 0.035f && u < 0.06f) || (u > 0.94f && u < 0.965f);
+        bool centre = std::abs(u - 0.5f) < 0.016f && v < 0.5f;
+        return edge || centre ? glm::vec3(0.92f) : roadGrain(x, y);
+    }));
+}
+
+std::shared_ptr<engine::Texture> asphaltTexture() { return paint("asphalt", 64, 64, byPixel(roadGrain)); }
+
+std::shared_ptr<engine::Texture> groundTexture(bool snow) {
+    return paint(snow ? "snow" : "grass", 64, 64, byPixel([snow](int x, int y) {
+        float n = 0.6f * hashNoise(x, y, 21) + 0.4f * hashNoise(x / 8, y / 8, 22);
+        return snow ? glm::vec3(0.86f, 0.89f, 0.94f) + glm::vec3(0.08f) * n
+                    : glm::vec3(0.30f, 0.50f, 0.24f) + glm::vec3(0.08f, 0.12f, 0.05f) * n;
+    }));
+}
+
+std::shared_ptr<engine::Texture> waterTexture() {
+    return paint("water", 64, 64, byPixel([](int x, int y) {
+        float wave = 0.5f + 0.5f * std::sin((x + 3.0f * std::sin(y * 0.4f)) * 0.39f);
+        float n = hashNoise(x, y, 31);
+        return glm::vec3(0.12f, 0.32f, 0.50f) + glm::vec3(0.10f, 0.12f, 0.14f) * (0.7f * wave + 0.3f * n);
+    }));
+}
+
+std::shared_ptr<engine::Texture> trackTexture() {
+    const int w = 32, h = 32;
+    return paint("track", w, h, byPixel([](int x, int y) {
+        bool sleeper = y % 16 < 6 && x > 3 && x < w - 4;
+        float n = hashNoise(x, y, 41);
+        return sleeper ? glm::vec3(0.33f, 0.24f, 0.16f) + glm::vec3(0.05f) * n : glm::vec3(0.42f, 0.40f, 0.37f) * (0.8f + 0.4f * n);
+    }));
+}
+
+std::shared_ptr<engine::Texture> stripeTexture() {
+    return paint("stripes", 64, 8, byPixel([](int x, int) {
+        return (x / 8) % 2 ? glm::vec3(0.95f) : glm::vec3(0.85f, 0.1f, 0.1f);
+    }));
 }
 
 }  // namespace content

@@ -1,12 +1,29 @@
 // Procedural textures: every surface pattern the game draws is made here, in code.
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include <glm/glm.hpp>
 
 #include "engine/render/Render.h"
 
 namespace content {
+
+// The one painter: every texture the game shows is made through it. `f` gets the pixel centre
+// as u, v in 0..1 and the pixel as x, y (row 0 at the top), and returns its colour.
+using Painter = std::function<glm::vec4(float u, float v, int x, int y)>;
+std::shared_ptr<engine::Texture> paint(const char* name, int w, int h, const Painter& f);
+// Painted once per process under `key`; every caller gets its own copy (own id), so one that
+// recolours its texture changes nobody else's.
+std::shared_ptr<engine::Texture> painted(const std::string& key, int w, int h, const Painter& f);
+// A white square whose alpha is the share of `inside(u, v)` over -1..1, 4x4 supersampled.
+std::shared_ptr<engine::Texture> paintMask(const char* name, int size, const std::function<bool(float u, float v)>& inside);
+// An opaque painter from a colour per pixel.
+Painter byPixel(std::function<glm::vec3(int x, int y)> pixel);
+// Deterministic value noise in [0, 1) from integer coordinates and a seed.
+float hashNoise(int x, int y, std::uint32_t seed);
 
 // All tile seamlessly. Roads and kerbs run along v (the texture's rows); u goes across.
 std::shared_ptr<engine::Texture> asphalt();      // two lanes: solid edge lines, dashed centre line
@@ -23,5 +40,20 @@ std::shared_ptr<engine::Texture> busLivery(int scheme);
 
 // Vertical sky gradient, zenith at the top row; for backdrops and menus.
 std::shared_ptr<engine::Texture> skyGradient(glm::vec3 zenith, glm::vec3 horizon);
+
+// ---- the towns' surfaces
+
+// One lane-mark period along the road, in metres: a 6 m dash and a 6 m gap.
+inline constexpr float kMarkPeriod = 12.0f;
+// u runs across the road (kerb to kerb), v along it; one texture height is kMarkPeriod metres.
+std::shared_ptr<engine::Texture> roadTexture();
+// Plain asphalt grain, for junctions and bends where lane marks would cross.
+std::shared_ptr<engine::Texture> asphaltTexture();
+std::shared_ptr<engine::Texture> groundTexture(bool snow);
+std::shared_ptr<engine::Texture> waterTexture();
+// Ballast with sleepers across v; one texture height is one metre of track.
+std::shared_ptr<engine::Texture> trackTexture();
+// Red and white bands along u, for barriers.
+std::shared_ptr<engine::Texture> stripeTexture();
 
 }  // namespace content

@@ -10,11 +10,18 @@
 
 #include <toml++/toml.h>
 
+#include "content/ContentDir.h"
+
 namespace content {
 
 namespace {
 
 constexpr float kMaxCoord = 5000.0f;
+// Far above any level we ship, low enough that loading stays quick on a damaged or hostile file.
+constexpr std::size_t kMaxRoads = 16, kMaxRoadPoints = 200, kMaxStages = 40, kMaxTraffic = 40,
+                      kMaxWaypoints = 32, kMaxTrains = 8, kMaxWater = 16, kMaxWarnings = 64, kMaxRespawns = 32,
+                      kMaxBarriers = 16;
+constexpr float kMaxRoadLength = 10000.0f;
 constexpr float kCarefulSpeed = 11.0f;  // m/s, 40 km/h
 constexpr float kSecondsPerStop = 5.0f;
 constexpr float kStationBendClearance = 12.0f;
@@ -48,8 +55,9 @@ public:
     // Typos must not pass silently as "field left out".
     void allow(std::initializer_list<const char*> keys) const {
         for (auto&& [k, v] : t_) {
-            bool known = std::any_of(keys.begin(), keys.end(), [&](const char* a) { return k.str() == a; });
-            if (!known) fail(&v, name(std::string(k.str())), "unknown field");
+            std::string_view field = k.str();  // named: clang 14 cannot capture a structured binding
+            bool known = std::any_of(keys.begin(), keys.end(), [&](const char* a) { return field == a; });
+            if (!known) fail(&v, name(std::string(field)), "unknown field");
         }
     }
 
@@ -127,10 +135,11 @@ public:
         return {numberAt(*a->get(0), field, -kMaxCoord, kMaxCoord), numberAt(*a->get(1), field, -kMaxCoord, kMaxCoord)};
     }
 
-    std::vector<glm::vec2> points(const std::string& key, std::size_t minCount) const {
+    std::vector<glm::vec2> points(const std::string& key, std::size_t minCount, std::size_t maxCount) const {
         const toml::array& a = array(key, "an array of [x, z] points");
         if (a.size() < minCount)
             fail(key, "needs at least " + std::to_string(minCount) + " point" + (minCount == 1 ? "" : "s"));
+        if (a.size() > maxCount) fail(key, "at most " + std::to_string(maxCount) + " points, got " + std::to_string(a.size()));
         std::vector<glm::vec2> out;
         for (std::size_t i = 0; i < a.size(); ++i) out.push_back(pointAt(*a.get(i), name(key) + "[" + std::to_string(i) + "]"));
         return out;
@@ -159,10 +168,11 @@ public:
     }
 
     // An array of tables; absent means none.
-    std::vector<Reader> list(const std::string& key) const {
+    std::vector<Reader> list(const std::string& key, std::size_t maxCount) const {
         std::vector<Reader> out;
         if (!has(key)) return out;
         const toml::array& a = array(key, "an array of tables ([[" + key + "]])");
+        if (a.size() > maxCount) fail(key, "at most " + std::to_string(maxCount) + " entries, got " + std::to_string(a.size()));
         for (std::size_t i = 0; i < a.size(); ++i) {
             const toml::node& e = *a.get(i);
             std::string field = name(key) + "[" + std::to_string(i) + "]";
@@ -217,11 +227,11 @@ public:
         readTraffic(L);
         readTrains(L);
         readWater(L);
-        for (const Reader& w : r.list("warnings")) {
+        for (const Reader& w : r.list("warnings", kMaxWarnings)) {
             w.allow({"at", "offset", "position", "heading", "size"});
             L.warnings.push_back({placement(w), w.size3("size", 200.0f)});
         }
-        for (const Reader& p : r.list("respawns")) {
+        for (const Reader& p : r.list("respawns", kMaxRespawns)) {
             p.allow({"at"});
             Respawn x;
             x.at = onRoute(p, "at");
@@ -230,7 +240,7 @@ public:
             x.trigger = {poseOnRoute(x.at, 0), {route_->width + 2, 4, 3}};
             L.respawns.push_back(x);
         }
-        for (const Reader& b : r.list("barriers")) {
+        for (const Reader& b : r.list("barriers", kMaxBarriers)) {
             b.allow({"at", "triggerAt"});
             Barrier x;
             x.at = onRoute(b, "at");
@@ -251,7 +261,7 @@ public:
 
 private:
     void readRoads(LevelFile& L) {
-        std::vector<Reader> roads = root_.list("roads");
+        std::vector<Reader> roads = root_.list("roads", kMaxRoads);
         if (roads.empty()) root_.fail("roads", "needs at least one road");
         std::set<std::string> names;
         for (const Reader& rd : roads) {
@@ -260,7 +270,7 @@ private:
             road.name = rd.string("name", 40);
             if (!names.insert(road.name).second) rd.fail("name", "another road is already named \"" + road.name + "\"");
             road.width = rd.number("width", 6.0f, 16.0f);
-            std::vector<glm::vec2> pts = rd.points("points", 2);
+            std::vector<glm::vec2> pts = rd.points("points", 2, kMaxRoadPoints);
             const toml::array& arr = rd.array("points", "points");
             for (std::size_t i = 1; i < pts.size(); ++i) {
                 std::string field = rd.name("points") + "[" + std::to_string(i) + "]";
@@ -273,12 +283,15 @@ private:
                 }
             }
             road.line = Polyline(std::move(pts));
+            if (road.line.length() > kMaxRoadLength)
+                rd.fail("points", "the road is " + fmt(std::round(road.line.length())) + " m long, at most " +
+                                      fmt(kMaxRoadLength) + " m");
             L.roads.push_back(std::move(road));
         }
     }
 
     void readStages(LevelFile& L) {
-        std::vector<Reader> stages = root_.list("stages");
+        std::vector<Reader> stages = root_.list("stages", kMaxStages);
         if (stages.empty()) root_.fail("stages", "needs at least one stage");
         float lastAt = L.startAt;
         for (std::size_t i = 0; i < stages.size(); ++i) {
@@ -327,7 +340,7 @@ private:
     }
 
     void readTraffic(LevelFile& L) {
-        for (const Reader& t : root_.list("traffic")) {
+        for (const Reader& t : root_.list("traffic", kMaxTraffic)) {
             t.allow({"kind", "speed", "waypoints"});
             Patrol p;
             p.kind = t.choice<VehicleKind>("kind", {{"car", VehicleKind::Car},
@@ -335,13 +348,13 @@ private:
                                                     {"truck", VehicleKind::Truck},
                                                     {"pedestrian", VehicleKind::Pedestrian}});
             p.speed = t.number("speed", 0.5f, 25.0f);
-            p.waypoints = t.points("waypoints", 1);
+            p.waypoints = t.points("waypoints", 1, kMaxWaypoints);
             L.traffic.push_back(std::move(p));
         }
     }
 
     void readTrains(LevelFile& L) {
-        for (const Reader& t : root_.list("trains")) {
+        for (const Reader& t : root_.list("trains", kMaxTrains)) {
             t.allow({"start", "end", "cars", "trigger"});
             Train x;
             x.start = t.point("start");
@@ -356,22 +369,33 @@ private:
     }
 
     void readWater(LevelFile& L) {
-        for (const Reader& w : root_.list("water")) {
+        for (const Reader& w : root_.list("water", kMaxWater)) {
             w.allow({"position", "size", "heading"});
             Water x;
             x.pose = {w.point("position"), w.number("heading", -360.0f, 360.0f, 0.0f)};
             x.size = w.size2("size", 4000.0f);
-            // The route must stay dry: the lane edges are sampled every 2 m.
+            // The route must stay dry: the lane edges are sampled every 2 m or less, segment by
+            // segment, so the cost is linear in the road and no float step stalls on a long one.
             glm::vec2 along = headingDir(x.pose.heading), across = rightOf(along);
             auto wet = [&](glm::vec2 p) {
                 glm::vec2 d = p - x.pose.position;
                 return std::abs(glm::dot(d, across)) < x.size.x / 2 && std::abs(glm::dot(d, along)) < x.size.y / 2;
             };
-            for (float s = 0; s <= route_->line.length(); s += 2.0f) {
-                Polyline::Sample c = route_->line.at(s);
-                glm::vec2 side = rightOf(c.direction) * (route_->width / 2);
-                if (wet(c.position) || wet(c.position + side) || wet(c.position - side))
-                    w.fail("position", "the water covers the route road " + fmt(std::round(s)) + " m along it");
+            const auto& pts = route_->line.points();
+            const auto& cum = route_->line.cumulative();
+            for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+                glm::vec2 a = pts[i], d = pts[i + 1] - a;
+                double len = cum[i + 1] - cum[i];
+                glm::vec2 dir = len > 0 ? d / float(len) : glm::vec2(0, 1);
+                glm::vec2 side = rightOf(dir) * (route_->width / 2);
+                long steps = std::max(1L, long(std::ceil(len / 2.0)));
+                for (long k = 0; k <= steps; ++k) {
+                    double t = len * double(k) / double(steps);
+                    glm::vec2 c = a + dir * float(t);
+                    if (wet(c) || wet(c + side) || wet(c - side))
+                        w.fail("position", "the water covers the route road " + fmt(std::round(float(cum[i] + t))) +
+                                               " m along it");
+                }
             }
             L.water.push_back(x);
         }
@@ -442,7 +466,7 @@ LevelLoad loadLevelFile(const std::string& path) {
 std::string levelFilePath(int level) {
     char name[16];
     std::snprintf(name, sizeof name, "%02d.toml", level);
-    return std::string(QV_CONTENT_DIR) + "/levels/" + name;
+    return contentDir() + "/levels/" + name;
 }
 
 const char* toString(Passengers p) {

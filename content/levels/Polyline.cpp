@@ -25,8 +25,9 @@ Polyline::Sample Polyline::at(float s) const {
     if (points_.empty()) return {{0, 0}, {0, 1}};
     if (points_.size() == 1) return {points_[0], {0, 1}};
     s = std::clamp(s, 0.0f, length());
-    std::size_t seg = 0;
-    while (seg + 2 < points_.size() && cumulative_[seg + 1] < s) ++seg;
+    // First segment whose end reaches s: a binary search, so placing many things stays cheap.
+    auto end = std::lower_bound(cumulative_.begin() + 1, cumulative_.end() - 1, s);
+    std::size_t seg = static_cast<std::size_t>(end - cumulative_.begin()) - 1;
     glm::vec2 a = points_[seg], b = points_[seg + 1];
     float len = cumulative_[seg + 1] - cumulative_[seg];
     glm::vec2 dir = len > 0.0f ? (b - a) / len : glm::vec2(0, 1);

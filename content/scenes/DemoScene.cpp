@@ -2,7 +2,7 @@
 
 #include "content/EventProbe.h"
 #include "content/assets/Meshes.h"
-#include "game/platform/ChaseCamera.h"
+#include "game/vehicle/ChaseCamera.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
 #include "game/play/SoundControl.h"

@@ -1,3 +1,4 @@
+#include "content/ui/SaveNotice.h"
 #include "content/scenes/LevelScenes.h"
 
 #include <cstdio>
@@ -34,9 +35,9 @@
 #include "game/passengers/removeBarrier.h"
 #include "game/passengers/showArrows.h"
 #include "game/passengers/stationFind.h"
-#include "game/platform/ChaseCamera.h"
-#include "game/platform/SteeringWheel.h"
-#include "game/platform/VehicleController.h"
+#include "game/vehicle/ChaseCamera.h"
+#include "game/vehicle/SteeringWheel.h"
+#include "game/vehicle/VehicleController.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
 #include "game/play/Respawn.h"
@@ -46,10 +47,11 @@
 #include "game/world/BusControl.h"
 #include "game/world/CameraControl.h"
 #include "game/world/FR.h"
-#include "game/world/breakLights.h"
+#include "game/vehicle/breakLights.h"
 #include "game/world/moveTrain.h"
 #include "game/world/movingCars.h"
 #include "game/world/stopPerson.h"
+#include "engine/core/Log.h"
 
 namespace content {
 
@@ -295,8 +297,7 @@ void buildSetup(Scene& s, const LevelFile& lf, GameObject& root, SharedRig& rig,
     }
 }
 
-void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt,
-                     std::shared_ptr<std::vector<std::unique_ptr<LevelFile>>> files) {
+void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt) {
     Town town = firstLevel == 1 ? Town::Suburb : Town::Harbour;
     w::applyTownLook(s, town);
     GameObject& sun = s.create("Sun");
@@ -307,6 +308,7 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt,
 
     SharedRig rig = buildRig(s);
     LevelHud& h = rig.hud;
+    ui::addSaveNotice(s, h.canvas, 124);  // under the clock
 
     // Panels and their buttons.
     GameObject& panels = s.create("LevelManager");
@@ -448,11 +450,12 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt,
         if (n != chosen) continue;
         LevelLoad load = loadLevelFile(levelFilePath(n));
         if (!load) {
-            std::fprintf(stderr, "quorvant: %s\n", load.error.c_str());
+            engine::log::error("{}", load.error);
             continue;
         }
-        files->push_back(std::make_unique<LevelFile>(std::move(*load.level)));
-        buildSetup(s, *files->back(), root, rig, opt);
+        auto& holder = root.addComponent<LevelFileHolder>();
+        holder.file = std::make_shared<const LevelFile>(std::move(*load.level));
+        buildSetup(s, *holder.file, root, rig, opt);
     }
     ll.instructionPanel = h.instructionPanel;
     ll.tutorialpanel = h.tutorialpanel;
@@ -505,10 +508,8 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt,
 }  // namespace
 
 void registerLevelScenes(engine::Engine& engine, LevelSceneOptions options) {
-    // Level files outlive the scene build: the autopilot reads its route every frame.
-    auto files = std::make_shared<std::vector<std::unique_ptr<LevelFile>>>();
-    engine.registerScene("Level1", [options, files](Scene& s) { buildLevelScene(s, 1, options, files); });
-    engine.registerScene("Level3", [options, files](Scene& s) { buildLevelScene(s, 11, options, files); });
+    engine.registerScene("Level1", [options](Scene& s) { buildLevelScene(s, 1, options); });
+    engine.registerScene("Level3", [options](Scene& s) { buildLevelScene(s, 11, options); });
 }
 
 }  // namespace content

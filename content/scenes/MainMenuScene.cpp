@@ -1,3 +1,4 @@
+#include "content/ui/SaveNotice.h"
 #include "content/scenes/MainMenuScene.h"
 
 #include <array>
@@ -13,6 +14,9 @@
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/ScriptManager.h"
 #include "game/frontend/carSelection.h"
+#include "qv/Version.h"
+#include "game/services/GraphicsChoice.h"
+#include "game/services/Services.h"
 
 namespace content {
 
@@ -153,7 +157,7 @@ void buildMainMenu(Scene& s, game::MainMenu& mm, GameObject& root, GameObject& o
 
     // Overlays of the main menu: settings, quit, rate-us, the offline notice.
     GameObject* card = nullptr;
-    GameObject& settings = dialog(s, "SettingsPanel", &overlays, {820, 540}, card);
+    GameObject& settings = dialog(s, "SettingsPanel", &overlays, {820, 560}, card);
     mm.settingPanel = &settings;
     menu::label(s, "SettingsTitle", card, {kTop, {0, 26}, {500, 56}}, "Settings", 46, pal::paper, true);
     menu::button(s, "CloseSettings", card, {kTopRight, {-18, 18}, {76, 76}}, pal::warn, "X", 40, [&mm] { mm.closeSetting(); });
@@ -171,9 +175,23 @@ void buildMainMenu(Scene& s, game::MainMenu& mm, GameObject& root, GameObject& o
                                          34, [&mm] { mm.btn(); });
     mm.wheelbtn = &menu::highlightedButton(s, "WheelButton", card, {kTop, {240, 362}, {210, 110}}, pal::paper, "Wheel",
                                            34, [&mm] { mm.wheel(); });
+    // The window's graphics: each tap saves the next choice, which the window applies at once.
+    auto graphicsButton = [&s, card](const char* name, float x, auto cycle, auto caption) {
+        engine::PrefsStore& prefs = s.engine().prefs();
+        GameObject& b = menu::button(s, name, card, {kTop, {x, 482}, {340, 66}}, pal::plain, caption(prefs, game::settings()), 26, {});
+        auto* text = b.getComponentInChildren<engine::UIText>();
+        b.getComponent<engine::UIButton>()->onClick = [&prefs, text, cycle, caption] {
+            cycle(prefs, game::settings());
+            if (text) text->text = caption(prefs, game::settings());
+        };
+    };
+    graphicsButton("QualityButton", -190, game::cycleQuality, game::qualityCaption);
+    graphicsButton("FrameCapButton", 190, game::cycleFrameCap, game::frameCapCaption);
     auto& settingsPromo = card->addComponent<game::GamelinkBTNSettings>();
     menu::button(s, "SettingsMoreGames", card, {kTopLeft, {18, 18}, {200, 76}}, pal::plain, "More games", 26,
                  [&settingsPromo] { settingsPromo.promoFive(); });
+    menu::label(s, "VersionLabel", card, {kBottom, {0, -14}, {400, 30}}, std::string("Version ") + qv::kVersion, 24,
+                {0.75f, 0.8f, 0.9f, 1});
     settings.setActive(false);
 
     GameObject& quit = dialog(s, "QuitPanel", &overlays, {640, 330}, card);
@@ -432,6 +450,7 @@ void build(Scene& s, bool printEvents) {
     GameObject& veil = menu::fill(s, "DummyPlaybtn", &overlays, {0, 0, 0, 0}, false);
     veil.addComponent<menu::TransitionVeil>();
     veil.setActive(false);
+    ui::addSaveNotice(s, &overlays, 252);  // under the title and subtitle
 
     GameObject& mainUi = menu::canvasRoot(s, "MainMenuUI", 0);
     buildMainMenu(s, mm, mainUi, overlays, &veil);

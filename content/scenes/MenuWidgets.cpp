@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/assets/Textures.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
@@ -16,27 +17,6 @@ engine::RectTransform& rect(GameObject& g, const Place& p) {
 
 float luminance(glm::vec4 c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 
-// A square RGBA texture painted by `inside(x, y)` over -1..1 coordinates, 4x4 supersampled.
-template <class F>
-std::shared_ptr<engine::Texture> paintIcon(const char* name, int size, F inside) {
-    auto t = std::make_shared<engine::Texture>();
-    t->name = name;
-    t->width = t->height = size;
-    t->repeat = false;
-    t->rgba.assign(static_cast<std::size_t>(size) * size * 4, 255);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            int hits = 0;
-            for (int sy = 0; sy < 4; ++sy)
-                for (int sx = 0; sx < 4; ++sx) {
-                    float u = ((x + (sx + 0.5f) / 4) / size) * 2 - 1;
-                    float v = ((y + (sy + 0.5f) / 4) / size) * 2 - 1;
-                    hits += inside(u, v);
-                }
-            t->rgba[(static_cast<std::size_t>(y) * size + x) * 4 + 3] = static_cast<std::uint8_t>(hits * 255 / 16);
-        }
-    return t;
-}
 }  // namespace
 
 GameObject& canvasRoot(Scene& s, const char* name, int sortOrder) {
@@ -118,7 +98,7 @@ GameObject& highlightedButton(Scene& s, const char* name, GameObject* parent, Pl
 }
 
 std::shared_ptr<engine::Texture> starTexture() {
-    static auto tex = paintIcon("star", 64, [](float u, float v) {
+    static auto tex = paintMask("star", 64, [](float u, float v) {
         // Five points: inside when the radius is below the star's outline at this angle.
         float a = std::atan2(u, -v);
         float r = std::sqrt(u * u + v * v);
@@ -130,7 +110,7 @@ std::shared_ptr<engine::Texture> starTexture() {
 }
 
 std::shared_ptr<engine::Texture> padlockTexture() {
-    static auto tex = paintIcon("padlock", 64, [](float u, float v) {
+    static auto tex = paintMask("padlock", 64, [](float u, float v) {
         bool body = std::fabs(u) < 0.62f && v > -0.05f && v < 0.85f;
         float ry = v + 0.05f;
         float r = std::sqrt(u * u + ry * ry);

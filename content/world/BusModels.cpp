@@ -7,10 +7,10 @@
 
 #include "content/assets/Figures.h"
 #include "content/assets/Meshes.h"
-#include "content/world/WorldTextures.h"
+#include "content/assets/Textures.h"
 #include "engine/anim/Animation.h"
 #include "engine/physics/Physics.h"
-#include "game/platform/BusModel.h"
+#include "game/vehicle/BusModel.h"
 
 namespace content::world {
 
@@ -53,20 +53,20 @@ void appendBox(Mesh& m, glm::vec3 size, glm::vec3 centre) {
 // Liveries multiply the paint colour: plain, a dark waist band, and a two-tone skirt.
 std::shared_ptr<engine::Texture> livery(int scheme) {
     if (scheme == 0) return nullptr;
-    return paint(scheme == 1 ? "livery band" : "livery two-tone", 8, 64, [scheme](int, int y) {
+    return paint(scheme == 1 ? "livery band" : "livery two-tone", 8, 64, byPixel([scheme](int, int y) {
         float v = (y + 0.5f) / 64.0f;
         if (scheme == 1) return glm::vec3(v > 0.34f && v < 0.46f ? 0.45f : 1.0f);
         return glm::vec3(v < 0.40f ? 0.55f : (v < 0.46f ? 1.25f : 1.0f));
-    });
+    }));
 }
 
 std::shared_ptr<engine::Texture> tyreTexture(int set) {
-    return paint(set == 1 ? "tyre whitewall" : "tyre sport", 64, 64, [set](int x, int y) {
+    return paint(set == 1 ? "tyre whitewall" : "tyre sport", 64, 64, byPixel([set](int x, int y) {
         float r = glm::length(glm::vec2(x - 31.5f, y - 31.5f)) / 32.0f;
         if (r < 0.50f) return set == 1 ? glm::vec3(0.80f) : glm::vec3(0.25f);  // rim
         if (r > 0.58f && r < 0.72f) return set == 1 ? glm::vec3(0.95f) : glm::vec3(0.85f, 0.10f, 0.08f);
         return glm::vec3(0.09f);
-    });
+    }));
 }
 
 glm::quat lookRotation(glm::vec3 from, glm::vec3 to) { return glm::quatLookAt(-glm::normalize(to - from), glm::vec3(0, 1, 0)); }

@@ -7,7 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/assets/Meshes.h"
-#include "content/world/WorldTextures.h"
+#include "content/assets/Textures.h"
 #include "engine/anim/Animation.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"

@@ -6,6 +6,23 @@
 
 namespace engine {
 
+AudioClip::AudioClip(const AudioClip& o) : name(o.name), sampleRate(o.sampleRate), frames(o.frames) {
+    if (o.rendered()) samples = o.samples;
+    else render = o.render;
+}
+
+const std::vector<float>& AudioClip::pcm() const {
+    if (!render) return samples;
+    std::call_once(once_, [this] {
+        // The object itself is never const: only its samples are filled, once.
+        auto& self = const_cast<AudioClip&>(*this);
+        self.samples = render();
+        self.samples.resize(frames);  // the length told up front is the length played
+        rendered_.store(true, std::memory_order_release);
+    });
+    return samples;
+}
+
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {}
 
 void AudioSystem::setBackend(std::unique_ptr<AudioBackend> b) {

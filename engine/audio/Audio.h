@@ -1,7 +1,10 @@
 // Clips, sources and the global pause; a backend turns them into sound (or nothing).
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -9,11 +12,31 @@
 
 namespace engine {
 
+// A clip holds its samples, or knows its length and how to make them: synthesis is costly,
+// so made-on-demand clips render on the first call of pcm() (a real device starting them, or
+// a warm-up thread), never under the null backend, and once per process.
 struct AudioClip {
     std::string name;
     int sampleRate = 44100;
-    std::vector<float> samples;  // mono, -1..1
-    double length() const { return sampleRate > 0 ? double(samples.size()) / sampleRate : 0.0; }
+    std::vector<float> samples;  // mono, -1..1; of a clip made on demand, empty until rendered
+    std::size_t frames = 0;      // the length of a clip made on demand, in samples
+    std::function<std::vector<float>()> render;
+
+    AudioClip() = default;
+    // A copy of a rendered clip is a plain one; of an unrendered one, renders on its own.
+    AudioClip(const AudioClip& o);
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    // Safe from any thread; a second caller waits for the first to finish.
+    const std::vector<float>& pcm() const;
+    bool rendered() const { return !render || rendered_.load(std::memory_order_acquire); }
+    double length() const {
+        return sampleRate > 0 ? double(render ? frames : samples.size()) / sampleRate : 0.0;
+    }
+
+private:
+    mutable std::once_flag once_;
+    mutable std::atomic<bool> rendered_{false};
 };
 
 using VoiceId = std::uint32_t;

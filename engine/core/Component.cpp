@@ -12,11 +12,8 @@ Component::~Component() { anchor_->target = nullptr; }
 
 Scene& Component::scene() const { return owner_->scene(); }
 Engine& Component::engine() const { return owner_->scene().engine(); }
-const Time& Component::time() const { return engine().time(); }
 PrefsStore& Component::prefs() const { return engine().prefs(); }
 Input& Component::input() const { return engine().input(); }
-
-bool Component::isLive() const { return enabled && !destroyed_ && owner_ && owner_->isLive(); }
 
 void Component::invokeFn(std::function<void()> fn, double seconds) {
     Engine& e = engine();

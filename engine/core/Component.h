@@ -22,7 +22,17 @@ class Input;
 // The base versions of update/fixedUpdate/lateUpdate mark themselves unused, so the runtime stops
 // calling hooks a component does not override. Overrides must not call the base version.
 class Component {
+    // Read by the per-frame walks for every listed component: first, in one cache line with
+    // the vtable pointer.
+    const bool* ownerLive_ = nullptr;  // the owner's cached liveness; objects never move
+    const Time* time_ = nullptr;       // the engine's clock, which outlives every scene
+    std::uint8_t hooks_ = 7;           // kUpdateHook | kFixedHook | kLateHook, see below
+    bool started_ = false;
+    bool destroyed_ = false;
+
 public:
+    // enabled=false stops update/fixed/late hooks and trigger dispatch; awake/start still once.
+    bool enabled = true;
     static constexpr std::uint8_t kUpdateHook = 1, kFixedHook = 2, kLateHook = 4;
     Component();
     virtual ~Component();
@@ -54,13 +64,14 @@ public:
     GameObject& gameObject() const { return *owner_; }
     Scene& scene() const;
     Engine& engine() const;
-    const Time& time() const;
+    // Inline: read by nearly every update. Valid once the component is attached.
+    const Time& time() const { return *time_; }
     PrefsStore& prefs() const;
     Input& input() const;
 
-    // enabled=false stops update/fixed/late hooks and trigger dispatch; awake/start still once.
-    bool enabled = true;
-    bool isLive() const;  // enabled, on a live object
+    // Enabled, on a live object. Inline through the owner's cached liveness: the per-frame
+    // walks ask it of every component with a hook.
+    bool isLive() const { return enabled && !destroyed_ && ownerLive_ && *ownerLive_; }
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
     std::uint64_t sequence() const { return sequence_; }
@@ -93,15 +104,13 @@ private:
     std::shared_ptr<Anchor<Component>> anchor_;
     std::uint64_t sequence_ = 0;
     bool awoken_ = false;
-    bool started_ = false;
-    bool destroyed_ = false;
     int routineCount_ = 0;
 
 public:
+    // Every component starts on the scene's three hook lists; a base hook clears its bit on its
+    // first call and the list drops the component after that walk.
     std::uint8_t hooks() const { return hooks_; }
-
-private:
-    std::uint8_t hooks_ = kUpdateHook | kFixedHook | kLateHook;
 };
+static_assert(Component::kUpdateHook + Component::kFixedHook + Component::kLateHook == 7);
 
 }  // namespace engine

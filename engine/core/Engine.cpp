@@ -11,6 +11,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/Render.h"
 #include "engine/ui/UI.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -62,7 +63,7 @@ void Engine::switchScene() {
     std::string name = std::exchange(pendingScene_, {});
     auto it = builders_.find(name);
     if (it == builders_.end()) {
-        std::fprintf(stderr, "quorvant: no scene named '%s'\n", name.c_str());
+        log::error("no scene named '{}'", name);
         return;
     }
     auto next = std::make_unique<Scene>(*this, name);
@@ -91,22 +92,23 @@ void Engine::frame(double realDt) {
     ++time_.frameCount;
     if (!scene_) return;
     Scene& s = *scene_;
+    profile_.beginFrame();
 
     // 1. input, and the UI's reaction to the pointer
     input_->beginFrame();
     if (inputBackend_) inputBackend_->poll(*input_, time_);
     ui_->setViewport(input_->windowSize);
     ui_->processPointer(s, *input_);
+    profile_.end(FrameProfile::Input);
 
     // 2. fixed steps due
     fixedAccumulator_ += time_.deltaTime;
     while (fixedAccumulator_ >= time_.fixedDeltaTime - Time::kEpsilon) {
         fixedAccumulator_ -= time_.fixedDeltaTime;
         if (physics_) physics_->step(s, static_cast<float>(time_.fixedDeltaTime));
-        const auto& comps = s.components();
-        for (std::size_t i = 0; i < comps.size(); ++i)
-            if (Component* c = comps[i]; c && (c->hooks() & Component::kFixedHook) && c->started() && c->isLive())
-                c->fixedUpdate();
+        profile_.end(FrameProfile::Physics);
+        s.runFixedUpdates();
+        profile_.end(FrameProfile::Updates);
     }
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 
@@ -114,35 +116,31 @@ void Engine::frame(double realDt) {
     s.runPendingStarts();
 
     // 4. per frame, creation order
-    {
-        const auto& comps = s.components();
-        for (std::size_t i = 0; i < comps.size(); ++i)
-            if (Component* c = comps[i]; c && (c->hooks() & Component::kUpdateHook) && c->started() && c->isLive())
-                c->update();
-    }
+    s.runUpdates();
+    profile_.end(FrameProfile::Updates);
 
     // 5. delayed calls, then routines
     scheduler_.runDue(time_);
     routines_.resumeDue();
+    profile_.end(FrameProfile::Scheduled);
 
     // 6. late
-    {
-        const auto& comps = s.components();
-        for (std::size_t i = 0; i < comps.size(); ++i)
-            if (Component* c = comps[i]; c && (c->hooks() & Component::kLateHook) && c->started() && c->isLive())
-                c->lateUpdate();
-    }
+    s.runLateUpdates();
     audio_->update(dt);
+    profile_.end(FrameProfile::Updates);
 
     // 7. render, then end-of-frame routines
     ui_->collect(s);
     renderer_->render(s, *ui_);
     routines_.resumeEndOfFrame();
+    profile_.end(FrameProfile::Render);
 
     // 8. durable prefs, deferred destruction, pending scene load
     prefs_->commit();
     s.flushDestroyed();
     if (!pendingScene_.empty()) switchScene();
+    profile_.end(FrameProfile::Commit);
+    profile_.endFrame();
 }
 
 void Engine::runFor(double seconds) {

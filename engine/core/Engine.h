@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/Profile.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
@@ -69,6 +70,7 @@ public:
     const Time& time() const { return time_; }
     Scheduler& scheduler() { return scheduler_; }
     RoutineRunner& routines() { return routines_; }
+    FrameProfile& profile() { return profile_; }
 
     // ---- services ----
     PrefsStore& prefs() { return *prefs_; }
@@ -95,6 +97,7 @@ private:
     Time time_;
     Scheduler scheduler_;
     RoutineRunner routines_{time_};
+    FrameProfile profile_;
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<InputBackend> inputBackend_;

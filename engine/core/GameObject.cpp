@@ -14,6 +14,8 @@ GameObject::~GameObject() = default;
 
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
+    c->ownerLive_ = &live_;
+    c->time_ = &scene_->engine().time();
     c->sequence_ = scene_->nextSequence();
     Component& ref = *c;
     components_.push_back(std::move(c));

@@ -12,15 +12,21 @@ namespace engine {
 class Scene;
 
 class GameObject {
+    // First, with the local pose right after: the per-frame walks read liveness and most
+    // updates move the object, so both share one cache line.
+    bool activeSelf_ = true;
+    bool live_ = true;
+    bool destroyed_ = false;
+
 public:
     GameObject(Scene& scene, std::string name, std::uint64_t sequence);
     ~GameObject();
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 
+    Transform transform{*this};
     std::string name;
     std::string tag;
-    Transform transform{*this};
     // Survives scene loads; only meaningful on a root object.
     bool persistent = false;
 
@@ -75,9 +81,6 @@ private:
 
     Scene* scene_;
     std::uint64_t sequence_;
-    bool activeSelf_ = true;
-    bool live_ = true;
-    bool destroyed_ = false;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -55,7 +55,14 @@ std::vector<GameObject*> Scene::roots() const {
 
 void Scene::registerComponent(Component& c) {
     components_.push_back(&c);
+    addToHookLists(c);
     ++generation_;
+}
+
+void Scene::addToHookLists(Component& c) {
+    if (c.hooks_ & Component::kUpdateHook) updateList_.push_back(&c);
+    if (c.hooks_ & Component::kFixedHook) fixedList_.push_back(&c);
+    if (c.hooks_ & Component::kLateHook) lateList_.push_back(&c);
 }
 
 void Scene::wake(Component& c) {
@@ -133,6 +140,7 @@ void Scene::flushDestroyed() {
     ++generation_;
     auto dead = [](Component* c) { return c == nullptr || c->destroyed_; };
     components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+    for (auto* list : {&updateList_, &fixedList_, &lateList_}) std::erase_if(*list, dead);
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
     pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(), dead), pendingAwake_.end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
@@ -153,6 +161,9 @@ void Scene::destroyAll() {
         }
     }
     components_.clear();
+    updateList_.clear();
+    fixedList_.clear();
+    lateList_.clear();
     ++generation_;
     pendingStart_.clear();
     pendingAwake_.clear();
@@ -169,15 +180,18 @@ void Scene::transferPersistent(Scene& into) {
     for (auto& o : objects_) {
         if (!set.count(o.get())) continue;
         o->scene_ = &into;
-        for (auto& c : o->components_) into.components_.push_back(c.get());
+        for (auto& c : o->components_) {
+            into.components_.push_back(c.get());
+            into.addToHookLists(*c);
+        }
         ++into.generation_;
         into.objects_.push_back(std::move(o));
     }
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
     ++generation_;
-    components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                     [&](Component* c) { return set.count(c->owner_) != 0; }),
-                      components_.end());
+    auto moved = [&](Component* c) { return set.count(c->owner_) != 0; };
+    components_.erase(std::remove_if(components_.begin(), components_.end(), moved), components_.end());
+    for (auto* list : {&updateList_, &fixedList_, &lateList_}) std::erase_if(*list, moved);
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                        [&](Component* c) { return set.count(c->owner_) != 0; }),
                         pendingStart_.end());

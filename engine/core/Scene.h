@@ -84,6 +84,10 @@ public:
     void queueStart(Component& c) { pendingStart_.push_back(&c); }
     void runPendingAwakes();
     void runPendingStarts();
+    // The per-frame hooks, each over the components that have it, in creation order.
+    void runFixedUpdates() { runHook<Component::kFixedHook, &Component::fixedUpdate>(fixedList_); }
+    void runUpdates() { runHook<Component::kUpdateHook, &Component::update>(updateList_); }
+    void runLateUpdates() { runHook<Component::kLateHook, &Component::lateUpdate>(lateList_); }
     void flushDestroyed();
     void destroyAll();
     // Moves persistent roots (and their subtrees) into `into`, keeping their components.
@@ -92,10 +96,28 @@ public:
 
 private:
     void wake(Component& c);
+    void addToHookLists(Component& c);
+    // Index loop: a hook may add components (they join at the end and are not yet started).
+    // Disabled components stay listed: `enabled` is a plain field, so it is read in the walk.
+    template <std::uint8_t Bit, void (Component::*Hook)()>
+    void runHook(std::vector<Component*>& list) {
+        bool stale = false;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            Component* c = list[i];
+            if (!(c->hooks_ & Bit)) {
+                stale = true;
+            } else if (c->started_ && c->isLive()) {
+                (c->*Hook)();
+                stale |= !(c->hooks_ & Bit);
+            }
+        }
+        if (stale) std::erase_if(list, [](const Component* c) { return !(c->hooks_ & Bit); });
+    }
     Engine& engine_;
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    std::vector<Component*> updateList_, fixedList_, lateList_;
     std::vector<Component*> pendingAwake_;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;

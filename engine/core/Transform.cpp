@@ -12,34 +12,59 @@ glm::mat4 Transform::localMatrix() const {
     return glm::scale(m, localScale);
 }
 
-glm::mat4 Transform::worldMatrix() const {
+namespace {
+// One counter for the process: a stamp never repeats, even for a new object at an old address.
+std::uint64_t g_stamp = 0;
+}  // namespace
+
+const Transform* Transform::parentTransform() const {
     const GameObject* p = owner_.parent();
-    return p ? p->transform.worldMatrix() * localMatrix() : localMatrix();
+    return p ? &p->transform : nullptr;
+}
+
+const Transform::World& Transform::refresh() const {
+    const Transform* pt = parentTransform();
+    std::uint64_t ps = pt ? pt->refresh().stamp : 0;
+    World& w = world_;
+    // Exact comparisons: any write, however small, is seen (a NaN simply never caches).
+    if (w.stamp != 0 && w.parent == pt && w.parentStamp == ps && w.fromPosition == localPosition &&
+        w.fromRotation == localRotation && w.fromScale == localScale)
+        return w;
+    // The same products in the same order as composing the chain afresh: bit for bit the same pose.
+    w.matrix = pt ? pt->world_.matrix * localMatrix() : localMatrix();
+    w.rotation = pt ? pt->world_.rotation * localRotation : localRotation;
+    w.fromPosition = localPosition;
+    w.fromRotation = localRotation;
+    w.fromScale = localScale;
+    w.parent = pt;
+    w.parentStamp = ps;
+    w.stamp = ++g_stamp;
+    return w;
 }
 
 glm::vec3 Transform::position() const {
-    const GameObject* p = owner_.parent();
-    if (!p) return localPosition;
-    return glm::vec3(p->transform.worldMatrix() * glm::vec4(localPosition, 1.0f));
+    const Transform* pt = parentTransform();
+    if (!pt) return localPosition;
+    return glm::vec3(pt->worldMatrix() * glm::vec4(localPosition, 1.0f));
 }
 
 void Transform::setPosition(const glm::vec3& world) {
-    const GameObject* p = owner_.parent();
-    if (!p) {
+    const Transform* pt = parentTransform();
+    if (!pt) {
         localPosition = world;
         return;
     }
-    localPosition = glm::vec3(glm::inverse(p->transform.worldMatrix()) * glm::vec4(world, 1.0f));
+    localPosition = glm::vec3(glm::inverse(pt->worldMatrix()) * glm::vec4(world, 1.0f));
 }
 
 glm::quat Transform::rotation() const {
-    const GameObject* p = owner_.parent();
-    return p ? p->transform.rotation() * localRotation : localRotation;
+    const Transform* pt = parentTransform();
+    return pt ? pt->refresh().rotation * localRotation : localRotation;
 }
 
 void Transform::setRotation(const glm::quat& world) {
-    const GameObject* p = owner_.parent();
-    localRotation = p ? glm::inverse(p->transform.rotation()) * world : world;
+    const Transform* pt = parentTransform();
+    localRotation = pt ? glm::inverse(pt->refresh().rotation) * world : world;
 }
 
 glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }

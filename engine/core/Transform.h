@@ -1,5 +1,7 @@
 // Position, rotation and scale of an object relative to its parent.
 #pragma once
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -16,7 +18,12 @@ public:
     glm::vec3 localScale{1.0f};
 
     glm::mat4 localMatrix() const;
-    glm::mat4 worldMatrix() const;
+    // Cached: rebuilt only when this object's local values, its parent, or any ancestor's pose
+    // changed since the last read. The reference is invalidated by the next write to any of them.
+    const glm::mat4& worldMatrix() const { return refresh().matrix; }
+    // Changes whenever the world pose does (never 0): a reader that kept the last one it saw
+    // knows the object has not moved without recomputing anything.
+    std::uint64_t worldStamp() const { return refresh().stamp; }
 
     glm::vec3 position() const;
     void setPosition(const glm::vec3& world);
@@ -37,7 +44,23 @@ public:
     void translate(const glm::vec3& worldDelta) { setPosition(position() + worldDelta); }
 
 private:
+    // The local values are public fields, so a write cannot mark the cache dirty; instead the
+    // cache keeps the values it was made from, and the parent's stamp carries any move down.
+    struct World {
+        glm::mat4 matrix{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 fromPosition{0.0f};
+        glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 fromScale{1.0f};
+        const Transform* parent = nullptr;
+        std::uint64_t parentStamp = 0;
+        std::uint64_t stamp = 0;  // 0: never made
+    };
+    const World& refresh() const;
+    const Transform* parentTransform() const;
+
     GameObject& owner_;
+    mutable World world_;
 };
 
 // Step from `from` toward `to` by at most maxDelta, never overshooting.

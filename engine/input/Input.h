@@ -10,7 +10,7 @@ namespace engine {
 
 struct Time;
 
-enum class Key : int { Left, Right, Up, Down, W, A, S, D, Space, C, Escape, F9, Enter, P, Count };
+enum class Key : int { Left, Right, Up, Down, W, A, S, D, Space, C, Escape, F9, Enter, P, F3, Count };
 
 const char* keyName(Key k);
 bool keyFromName(const std::string& name, Key& out);

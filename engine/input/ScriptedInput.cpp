@@ -1,6 +1,7 @@
 #include "engine/input/ScriptedInput.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include "engine/core/Time.h"
@@ -8,11 +9,12 @@
 namespace engine {
 
 namespace {
+// Finite numbers only: nan or inf would reach the vehicle and the UI as they are.
 bool toFloat(const std::string& s, float& v) {
     try {
         std::size_t n = 0;
         v = std::stof(s, &n);
-        return n == s.size();
+        return n == s.size() && std::isfinite(v);
     } catch (...) {
         return false;
     }
@@ -46,16 +48,16 @@ ScriptParse parseInputScript(const std::string& text, const std::string& fileNam
         float f;
         if (c == "down" || c == "up") {
             if (e.args.size() != 1 || !keyFromName(e.args[0], k))
-                return fail(c + ": expects one key name (Left, Right, Up, Down, W, A, S, D, Space, C, Escape, F9, Enter, P)");
+                return fail(c + ": expects one key name (Left, Right, Up, Down, W, A, S, D, Space, C, Escape, F9, Enter, P, F3)");
         } else if (c == "click") {
             if (e.args.size() != 2 || !toFloat(e.args[0], f) || !toFloat(e.args[1], f))
-                return fail("click: expects x y in window pixels");
+                return fail("click: expects x y in window pixels (finite numbers)");
         } else if (c == "pointer") {
             if (e.args.size() != 3 || (e.args[0] != "down" && e.args[0] != "up" && e.args[0] != "move") ||
                 !toFloat(e.args[1], f) || !toFloat(e.args[2], f))
                 return fail("pointer: expects down|up|move x y");
         } else if (c == "tilt" || c == "steer" || c == "throttle" || c == "brake") {
-            if (e.args.size() != 1 || !toFloat(e.args[0], f)) return fail(c + ": expects one number");
+            if (e.args.size() != 1 || !toFloat(e.args[0], f)) return fail(c + ": expects one finite number");
         } else {
             return fail("command: unknown '" + c + "'");
         }
@@ -105,9 +107,10 @@ void ScriptedInput::apply(Input& in, const InputEvent& e) {
 void ScriptedInput::poll(Input& in, const Time& t) {
     for (auto& p : releaseNext_) in.pointer(PointerEvent::Type::Up, p);
     releaseNext_.clear();
-    auto range = pending_.equal_range(t.frameCount);
-    for (auto it = range.first; it != range.second; ++it) apply(in, it->second);
-    pending_.erase(range.first, range.second);
+    // Everything due by now: frame 0 (before the first frame) plays at the first one.
+    auto due = pending_.upper_bound(t.frameCount);
+    for (auto it = pending_.begin(); it != due; ++it) apply(in, it->second);
+    pending_.erase(pending_.begin(), due);
 }
 
 RecordingInput::RecordingInput(std::unique_ptr<InputBackend> inner, std::ostream& out)

@@ -1,5 +1,10 @@
 #include "engine/platform/Desktop.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#ifndef __EMSCRIPTEN__  // a browser's versions are in Browser.cpp
 #include <SDL.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -10,10 +15,22 @@
 #include <cctype>
 #include <cstdio>
 
+#include "engine/core/Log.h"
+
 extern char** environ;
+#endif
 
 namespace engine::platform {
 
+bool isSafeUrl(const std::string& url) {
+    auto lower = url;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    bool scheme = lower.rfind("https://", 0) == 0 || lower.rfind("http://", 0) == 0 || lower.rfind("mailto:", 0) == 0;
+    if (!scheme || url.size() > 2048) return false;
+    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+}
+
+#ifndef __EMSCRIPTEN__
 bool networkReachable() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
@@ -29,17 +46,9 @@ bool networkReachable() {
     return up;
 }
 
-bool isSafeUrl(const std::string& url) {
-    auto lower = url;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    bool scheme = lower.rfind("https://", 0) == 0 || lower.rfind("http://", 0) == 0 || lower.rfind("mailto:", 0) == 0;
-    if (!scheme || url.size() > 2048) return false;
-    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
-}
-
 bool openUrl(const std::string& url) {
     if (!isSafeUrl(url)) {
-        std::fprintf(stderr, "quorvant: not opening '%s': only http(s) and mailto links are opened\n", url.c_str());
+        log::warn("not opening '{}': only http(s) and mailto links are opened", url);
         return false;
     }
     if (SDL_OpenURL(url.c_str()) == 0) return true;
@@ -49,7 +58,7 @@ bool openUrl(const std::string& url) {
     std::string arg = url;
     char* argv[] = {prog, arg.data(), nullptr};
     if (posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ) != 0) {
-        std::fprintf(stderr, "quorvant: cannot open %s: no xdg-open\n", url.c_str());
+        log::warn("cannot open {}: no xdg-open", url);
         return false;
     }
     // xdg-open hands over to the browser and exits; reap it so no zombie is left.
@@ -63,5 +72,6 @@ void installDesktopServices(PlatformServices& s) {
     s.networkReachable = [] { return networkReachable(); };
     s.keepScreenAwake = [] { SDL_DisableScreenSaver(); };
 }
+#endif
 
 }  // namespace engine::platform

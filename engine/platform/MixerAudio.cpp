@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/Log.h"
+
 namespace engine::platform {
 
 namespace {
@@ -18,7 +20,7 @@ constexpr int kChannels = 32;
 // Mono float at the clip's rate -> interleaved S16 at the device's rate (linear resampling:
 // the clips are synthesised at 44.1 kHz, so this rarely does anything).
 std::vector<std::uint8_t> convert(const AudioClip& clip, int rate, int channels) {
-    const auto& in = clip.samples;
+    const auto& in = clip.pcm();
     double step = clip.sampleRate > 0 ? double(clip.sampleRate) / rate : 1.0;
     auto frames = static_cast<std::size_t>(std::floor(in.size() / step));
     std::vector<std::uint8_t> out(frames * channels * sizeof(Sint16));
@@ -80,6 +82,9 @@ std::unique_ptr<MixerAudio> MixerAudio::open() {
     }
     Mix_AllocateChannels(kChannels);
     m->channelOwner_.assign(kChannels, 0);
+    // The mixer marks a channel paused with the tick count, which is 0 in SDL's first
+    // millisecond: a pause then would not hold.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     return m;
 }
 
@@ -123,7 +128,7 @@ void MixerAudio::applyVolume(const Voice& v) {
 
 VoiceId MixerAudio::start(const AudioClip& clip, bool loop, float volume) {
     reap();
-    if (clip.samples.empty()) return 0;
+    if (clip.pcm().empty()) return 0;
     int channel = -1;
     for (int c = 0; c < kChannels; ++c)
         if (!Mix_Playing(c) && channelOwner_[c] == 0) {
@@ -187,7 +192,7 @@ void MixerAudio::setMasterPaused(bool paused) {
 
 std::unique_ptr<AudioBackend> openAudio() {
     if (auto m = MixerAudio::open()) return m;
-    std::fprintf(stderr, "quorvant: no sound device (%s); playing without sound\n", SDL_GetError());
+    log::warn("no sound device ({}); playing without sound", SDL_GetError());
     return std::make_unique<NullAudio>();
 }
 

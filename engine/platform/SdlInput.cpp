@@ -5,6 +5,22 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+namespace {
+// SDL has no sensors in a browser: the page feeds the device's orientation in here, as the
+// gravity along the device's long axis (m/s^2), once the player has allowed it.
+bool webTiltKnown = false;
+float webGravityY = 0.0f;
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void qv_set_gravity_y(float g) {
+    webTiltKnown = true;
+    webGravityY = g;
+}
+#endif
+
 namespace engine::platform {
 
 namespace {
@@ -24,6 +40,7 @@ bool mapKey(SDL_Keycode k, Key& out) {
         case SDLK_ESCAPE: out = Key::Escape; return true;
         case SDLK_AC_BACK: out = Key::Escape; return true;  // the phone's back key
         case SDLK_F9: out = Key::F9; return true;
+        case SDLK_F3: out = Key::F3; return true;
         case SDLK_RETURN: out = Key::Enter; return true;
         case SDLK_KP_ENTER: out = Key::Enter; return true;
         case SDLK_p: out = Key::P; return true;
@@ -181,10 +198,16 @@ void SdlInput::readController(Input& in) {
 }
 
 void SdlInput::readTilt(Input& in) {
+#ifdef __EMSCRIPTEN__
+    in.hasTiltSensor = webTiltKnown;
+    if (!webTiltKnown) return;
+    float g[3] = {0, webGravityY, 0};
+#else
     in.hasTiltSensor = accel_ != nullptr;
     if (!accel_) return;
     float g[3] = {0, 0, 0};
     if (SDL_SensorGetData(static_cast<SDL_Sensor*>(accel_), g, 3) != 0) return;
+#endif
     // Held in landscape, leaning the device sideways moves gravity along its long (y) axis.
     // Half a g of lean is full lock.
     in.tilt = std::clamp(g[1] / (SDL_STANDARD_GRAVITY * 0.5f), -1.0f, 1.0f);

@@ -39,9 +39,16 @@ void quitVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
 
 namespace {
 void setContextAttributes(int samples) {
+#ifdef __EMSCRIPTEN__
+    // WebGL 2, which is OpenGL ES 3.0: the shaders get their "300 es" header.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -119,6 +126,17 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+void SdlWindow::show() { SDL_ShowWindow(window_); }
+
+int SdlWindow::refreshRate() const {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+    return mode.refresh_rate;
+}
+
+bool SdlWindow::vsync() const { return SDL_GL_GetSwapInterval() != 0; }
 
 glm::ivec2 SdlWindow::size() const {
     int x = 0, y = 0;

@@ -28,6 +28,11 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     void swap();
+    // For a window opened hidden: shaders compile and the first frame is ready before it appears.
+    void show();
+    // The display's refresh rate, 60 when it does not say; whether swaps wait for it.
+    int refreshRate() const;
+    bool vsync() const;
     glm::ivec2 size() const;          // window pixels (what pointer events use)
     glm::ivec2 drawableSize() const;  // framebuffer pixels (differs on high-DPI screens)
     SDL_Window* handle() const { return window_; }

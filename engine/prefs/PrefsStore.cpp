@@ -1,140 +1,400 @@
 #include "engine/prefs/PrefsStore.h"
 
-#include <sqlite3.h>
+#include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <system_error>
 
 namespace engine {
 
+namespace fs = std::filesystem;
+
 namespace {
+using Rows = std::map<std::string, std::int32_t>;
+
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT;";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+// Frames between attempts to reopen a file that could not be opened: a failing open costs more
+// than a failing write, and once a second is soon enough to notice freed space.
+constexpr int kReopenEvery = 60;
 
-// Reads every row it can; a damaged page ends the scan but keeps what came before it.
-void salvage(const std::filesystem::path& f, std::map<std::string, std::int32_t>& out) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(f.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return;
-    }
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const unsigned char* k = sqlite3_column_text(st, 0);
-            if (!k || sqlite3_column_type(st, 1) != SQLITE_INTEGER) continue;
-            sqlite3_int64 v = sqlite3_column_int64(st, 1);
-            if (v < INT32_MIN || v > INT32_MAX) continue;
-            out[reinterpret_cast<const char*>(k)] = static_cast<std::int32_t>(v);
-        }
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+fs::path withSuffix(const fs::path& p, const std::string& sfx) {
+    fs::path out = p;
+    out += sfx;
+    return out;
 }
 
-bool exec(sqlite3* db, const char* sql, std::string& err) {
+bool isDamage(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
+
+// What the player is told, from SQLite's result and the system error behind it. `file` lets an
+// unopenable file in a folder that cannot be written be called what it is.
+std::string reasonOf(sqlite3* db, int rc, const fs::path& file = {}) {
+    switch (rc & 0xff) {
+        case SQLITE_FULL: return "disk full";
+        case SQLITE_READONLY:
+        case SQLITE_PERM: return "read-only";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return "file locked";
+        default: break;
+    }
+    int sys = db ? sqlite3_system_errno(db) : 0;
+    if (sys == ENOSPC || sys == EDQUOT) return "disk full";
+    if (sys == EROFS || sys == EACCES || sys == EPERM) return "read-only";
+    if ((rc & 0xff) == SQLITE_CANTOPEN && !file.empty() &&
+        ::access(file.parent_path().empty() ? "." : file.parent_path().c_str(), W_OK) != 0 &&
+        (errno == EROFS || errno == EACCES || errno == EPERM))
+        return "read-only";
+    switch (rc & 0xff) {
+        case SQLITE_IOERR: return "disk error";
+        // A newer SQLite's format or a table made by something else: left as it is, never overwritten.
+        case SQLITE_ERROR: return "unknown file layout";
+        default: return "cannot open the file";
+    }
+}
+
+void takeRow(sqlite3_stmt* st, int col, Rows& out) {
+    const unsigned char* k = sqlite3_column_text(st, col);
+    if (!k || sqlite3_column_type(st, col + 1) != SQLITE_INTEGER) return;
+    sqlite3_int64 v = sqlite3_column_int64(st, col + 1);
+    if (v < INT32_MIN || v > INT32_MAX) return;
+    out[reinterpret_cast<const char*>(k)] = static_cast<std::int32_t>(v);
+}
+
+// file: URI for a path: '%', '?' and '#' would otherwise end or bend it.
+std::string fileUri(const fs::path& f) {
+    std::string out = "file:";
+    for (char c : fs::absolute(f).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Reads every row it can from an open connection. A damaged page is stepped over by seeking to
+// later row ids, so rows before and after it are kept. False when the table could not be read at all.
+bool readRows(sqlite3* db, Rows& out) {
+    // A schema pointing past the end of a truncated file must not hide the pages still there.
+    sqlite3_exec(db, "PRAGMA writable_schema=ON;", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT rowid, key, value FROM prefs WHERE rowid >= ?1 ORDER BY rowid", -1, &st,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    sqlite3_int64 from = INT64_MIN, last = 0, jump = 1;
+    bool any = false, readable = false;
+    for (int tries = 0; tries < 64; ++tries) {
+        sqlite3_bind_int64(st, 1, from);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            last = sqlite3_column_int64(st, 0);
+            any = readable = true;
+            jump = 1;
+            takeRow(st, 1, out);
+        }
+        sqlite3_reset(st);
+        if (rc == SQLITE_DONE) {
+            readable = true;
+            break;
+        }
+        if (!isDamage(rc) && !any) break;  // not damage: nothing further along will read either
+        // Past the damage: try ever further ahead of the last good row.
+        sqlite3_int64 base = any ? last : 0;
+        if (base > INT64_MAX - jump) break;
+        from = base + jump;
+        jump = jump > INT64_MAX / 2 ? INT64_MAX : jump * 2;
+    }
+    sqlite3_finalize(st);
+    return readable;
+}
+
+// Reads every row it can, read-only. When the folder does not let SQLite make the files a
+// reader needs, the main file is read as it stands (immutable).
+void salvage(const fs::path& f, const char* vfs, Rows& out) {
+    for (bool immutable : {false, true}) {
+        sqlite3* db = nullptr;
+        std::string name = immutable ? fileUri(f) + "?immutable=1" : f.string();
+        int flags = SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
+        bool ok = sqlite3_open_v2(name.c_str(), &db, flags, vfs) == SQLITE_OK && readRows(db, out);
+        sqlite3_close(db);
+        if (ok || !out.empty()) return;
+    }
+}
+
+bool exec(sqlite3* db, const char* sql, std::string& err, int* rcOut = nullptr) {
     char* msg = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
+    if (rcOut) *rcOut = rc;
+    if (rc != SQLITE_OK) {
         err = msg ? msg : sqlite3_errmsg(db);
         sqlite3_free(msg);
         return false;
     }
     return true;
 }
+
+int queryInt(sqlite3* db, const char* sql, int& rc) {
+    sqlite3_stmt* st = nullptr;
+    int v = 0;
+    rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            v = sqlite3_column_int(st, 0);
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(st);
+    return v;
+}
+
+// Inserts rows (all, or only the named keys) in one transaction; returns the SQLite result.
+int insertAll(sqlite3* db, const Rows& rows, const std::set<std::string>* only, std::string& err) {
+    int rc = SQLITE_OK;
+    if (!exec(db, "BEGIN IMMEDIATE;", err, &rc)) return rc;
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_prepare_v2(db, kUpsert, -1, &st, nullptr);
+    auto write = [&](const std::string& k, std::int32_t v) {
+        sqlite3_bind_text(st, 1, k.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(st, 2, v);
+        rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+        if (rc != SQLITE_OK) err = sqlite3_errmsg(db);
+        sqlite3_reset(st);
+    };
+    if (only) {
+        for (auto it = only->begin(); rc == SQLITE_OK && it != only->end(); ++it) {
+            auto v = rows.find(*it);
+            write(*it, v == rows.end() ? 0 : v->second);
+        }
+    } else {
+        for (auto it = rows.begin(); rc == SQLITE_OK && it != rows.end(); ++it) write(it->first, it->second);
+    }
+    if (st == nullptr && err.empty()) err = sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    if (rc == SQLITE_OK && exec(db, "COMMIT;", err, &rc)) return SQLITE_OK;
+    std::string ignored;
+    exec(db, "ROLLBACK;", ignored);
+    return rc;
+}
+
+// A rename is durable only once its folder is synced.
+void syncFolder(const fs::path& dir) {
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::string timeStamp() {
+    return std::to_string(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+}
 }  // namespace
 
 std::unique_ptr<PrefsStore> PrefsStore::inMemory() { return std::unique_ptr<PrefsStore>(new PrefsStore()); }
 
-bool PrefsStore::openDb(const std::filesystem::path& f, std::string& err) {
-    if (sqlite3_open_v2(f.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        err = db_ ? sqlite3_errmsg(db_) : "cannot open";
+struct PrefsStore::OpenResult {
+    Opened kind = Opened::Ok;
+    std::string err;     // SQLite's words, for stderr
+    std::string reason;  // the player's words
+};
+
+PrefsStore::OpenResult PrefsStore::openDb(Rows* rowsOut) {
+    OpenResult r;
+    std::error_code ec;
+    // A FIFO would block the open and a device would take our pages: regular files only.
+    auto st = fs::status(file_, ec);
+    if (!ec && fs::exists(st) && !fs::is_regular_file(st)) {
+        r = {Opened::Unavailable, "not a regular file", "not a regular file"};
+        return r;
+    }
+    const char* vfs = vfs_.empty() ? nullptr : vfs_.c_str();
+    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
+    auto fail = [&](int code, std::string err) {
+        r.kind = isDamage(code) ? Opened::Damaged : Opened::Unavailable;
+        r.err = std::move(err);
+        r.reason = reasonOf(db_, code, file_);
         sqlite3_close(db_);
         db_ = nullptr;
-        return false;
-    }
+        return r;
+    };
+    if (rc != SQLITE_OK) return fail(rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     sqlite3_busy_timeout(db_, 100);  // a frame must not stall on a locked file: retry next frame
-    if (!exec(db_, "PRAGMA journal_mode=WAL;", err) || !exec(db_, "PRAGMA synchronous=FULL;", err) ||
-        !exec(db_, kSchema, err)) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-        return false;
+    std::string err;
+    // Checked before anything is written, so a damaged file is never touched. The full check,
+    // not the quick one: a key index that disagrees with its table would send a save to the
+    // wrong row. The table is a few dozen rows, so this costs nothing that matters.
+    {
+        sqlite3_stmt* q = nullptr;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check(1)", -1, &q, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(q);
+        bool ok = rc == SQLITE_ROW && sqlite3_column_text(q, 0) &&
+                  std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))) == "ok";
+        int code = rc == SQLITE_ROW ? (ok ? SQLITE_OK : SQLITE_CORRUPT) : rc;
+        sqlite3_finalize(q);
+        if (code != SQLITE_OK) return fail(code, ok || rc == SQLITE_ROW ? "integrity check failed" : sqlite3_errmsg(db_));
     }
-    sqlite3_stmt* st = nullptr;
-    bool ok = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
-              sqlite3_step(st) == SQLITE_ROW &&
-              std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
-    sqlite3_finalize(st);
-    if (!ok) {
-        err = "integrity check failed";
-        sqlite3_close(db_);
-        db_ = nullptr;
-        return false;
+    if (!exec(db_, "PRAGMA journal_mode=WAL;", err, &rc) || !exec(db_, "PRAGMA synchronous=FULL;", err, &rc) ||
+        !exec(db_, kSchema, err, &rc))
+        return fail(rc, err);
+    int version = queryInt(db_, "PRAGMA user_version", rc);
+    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
+    if (version < kSchemaVersion) {
+        std::string set = "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";";
+        if (!exec(db_, set.c_str(), err, &rc)) return fail(rc, err);
     }
-    std::map<std::string, std::int32_t> rows;
-    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &st, nullptr) != SQLITE_OK) {
-        err = sqlite3_errmsg(db_);
-        sqlite3_close(db_);
-        db_ = nullptr;
-        return false;
+    // A table made elsewhere without a unique key would turn every save into an error:
+    // rebuild it with one, the last row of a duplicated key winning.
+    {
+        sqlite3_stmt* probe = nullptr;
+        rc = sqlite3_prepare_v2(db_, kUpsert, -1, &probe, nullptr);
+        sqlite3_finalize(probe);
+        if (rc != SQLITE_OK &&
+            !exec(db_,
+                  "BEGIN IMMEDIATE;"
+                  "CREATE TABLE prefs_rebuilt(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT;"
+                  "INSERT OR REPLACE INTO prefs_rebuilt SELECT key, value FROM prefs "
+                  "  WHERE typeof(key) = 'text' AND typeof(value) = 'integer' "
+                  "  AND value BETWEEN -2147483648 AND 2147483647 ORDER BY rowid;"
+                  "DROP TABLE prefs;"
+                  "ALTER TABLE prefs_rebuilt RENAME TO prefs;"
+                  "COMMIT;",
+                  err, &rc)) {
+            std::string ignored;
+            exec(db_, "ROLLBACK;", ignored);
+            return fail(rc, err);
+        }
     }
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const unsigned char* k = sqlite3_column_text(st, 0);
-        sqlite3_int64 v = sqlite3_column_int64(st, 1);
-        if (k && v >= INT32_MIN && v <= INT32_MAX) rows[reinterpret_cast<const char*>(k)] = static_cast<std::int32_t>(v);
+    if (rowsOut) {
+        sqlite3_stmt* sel = nullptr;
+        rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &sel, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
+        Rows rows;
+        while ((rc = sqlite3_step(sel)) == SQLITE_ROW) takeRow(sel, 0, rows);
+        sqlite3_finalize(sel);
+        if (rc != SQLITE_DONE) return fail(rc, sqlite3_errmsg(db_));
+        *rowsOut = std::move(rows);
     }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) {
-        err = sqlite3_errmsg(db_);
-        sqlite3_close(db_);
-        db_ = nullptr;
-        return false;
-    }
-    values_ = std::move(rows);
-    return true;
+    return r;
 }
 
-std::unique_ptr<PrefsStore> PrefsStore::open(const std::filesystem::path& dbFile) {
+std::string PrefsStore::finishRecovery() {
+    fs::path done = withSuffix(file_, ".rescued");
+    std::error_code ec;
+    std::string aside;
+    if (fs::exists(file_, ec)) {
+        fs::path to = withSuffix(file_, ".damaged-" + timeStamp());
+        // The log first: left beside the new file it would be replayed into it.
+        for (const char* sfx : {"-wal", "-shm"}) {
+            std::error_code e2;
+            if (fs::exists(withSuffix(file_, sfx), e2)) fs::rename(withSuffix(file_, sfx), withSuffix(to, sfx), e2);
+        }
+        fs::rename(file_, to, ec);
+        if (ec) return {};
+        aside = to.string();
+    }
+    fs::rename(done, file_, ec);
+    syncFolder(file_.parent_path());
+    return ec ? std::string() : aside.empty() ? file_.string() : aside;
+}
+
+void PrefsStore::recover(Rows rows, const std::string& why) {
+    // The rescued rows are complete, synced and named `.rescued` before the damaged file moves:
+    // a kill at any instant leaves either the damaged file in place or a complete rescue, and
+    // the next open finishes the job.
+    fs::path part = withSuffix(file_, ".rescue-part"), done = withSuffix(file_, ".rescued");
+    std::error_code ec;
+    fs::remove(part, ec);
+    fs::remove(withSuffix(part, "-journal"), ec);
+    sqlite3* db = nullptr;
+    const char* vfs = vfs_.empty() ? nullptr : vfs_.c_str();
+    int rc = sqlite3_open_v2(part.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
+    std::string err;
+    std::string set = "PRAGMA synchronous=FULL;" + std::string(kSchema) +
+                      "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";";
+    if (rc == SQLITE_OK && exec(db, set.c_str(), err, &rc)) rc = insertAll(db, rows, nullptr, err);
+    std::string reason = rc == SQLITE_OK ? "" : reasonOf(db, rc, part);
+    if (rc != SQLITE_OK && err.empty()) err = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close(db);
+    if (rc == SQLITE_OK) {
+        syncFolder(file_.parent_path());
+        fs::rename(part, done, ec);
+        if (ec) {
+            rc = SQLITE_CANTOPEN;
+            reason = "cannot write the folder";
+            err = ec.message();
+        }
+    }
+    values_ = std::move(rows);
+    if (rc != SQLITE_OK) {
+        // Nothing moved: the damaged file stays where it is, and what was rescued lives in memory.
+        fs::remove(part, ec);
+        openReport_ = "saved data " + file_.string() + " could not be read (" + why + ") and could not be repaired (" +
+                      err + "); " + std::to_string(values_.size()) + " value(s) recovered for this run";
+        log::tell("{}", openReport_);
+        for (auto& [k, v] : values_) dirty_.insert(k);
+        setProblem(reason, err);
+        return;
+    }
+    std::string aside = finishRecovery();
+    openReport_ = "saved data " + file_.string() + " could not be read (" + why + "); moved to " + aside + ", " +
+                  std::to_string(values_.size()) + " value(s) recovered";
+    log::tell("{}", openReport_);
+    OpenResult again = openDb(nullptr);
+    if (again.kind != Opened::Ok) setProblem(again.reason, again.err);
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& dbFile, const char* vfs) {
     std::unique_ptr<PrefsStore> s(new PrefsStore());
     s->file_ = dbFile;
+    s->vfs_ = vfs ? vfs : "";
     std::error_code ec;
-    std::filesystem::create_directories(dbFile.parent_path(), ec);
-    std::string err;
-    if (s->openDb(dbFile, err)) return s;
-
-    // Damaged: keep what can be read, move the file (and its WAL) aside, start a fresh one.
-    std::map<std::string, std::int32_t> rescued;
-    salvage(dbFile, rescued);
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch()).count();
-    std::filesystem::path aside = dbFile;
-    aside += ".damaged-" + std::to_string(stamp);
-    std::filesystem::rename(dbFile, aside, ec);
-    for (const char* sfx : {"-wal", "-shm"}) {
-        std::filesystem::path side = dbFile;
-        side += sfx;
-        std::filesystem::path sideAside = aside;
-        sideAside += sfx;
-        std::error_code e2;
-        if (std::filesystem::exists(side, e2)) std::filesystem::rename(side, sideAside, e2);
+    fs::create_directories(dbFile.parent_path(), ec);
+    fs::remove(withSuffix(dbFile, ".rescue-part"), ec);
+    fs::remove(withSuffix(dbFile, ".rescue-part-journal"), ec);
+    if (fs::exists(withSuffix(dbFile, ".rescued"), ec)) {
+        std::string aside = s->finishRecovery();
+        if (!aside.empty() && aside != dbFile.string()) {
+            s->openReport_ = "an interrupted repair of " + dbFile.string() + " was completed; the damaged file is " + aside;
+            log::tell("{}", s->openReport_);
+        }
     }
-    s->openReport_ = "saved data " + dbFile.string() + " could not be read (" + err + "); moved to " +
-                     aside.string() + ", " + std::to_string(rescued.size()) + " value(s) recovered";
-    std::fprintf(stderr, "quorvant: %s\n", s->openReport_.c_str());
-    std::string err2;
-    if (!s->openDb(dbFile, err2)) {
-        std::fprintf(stderr, "quorvant: cannot create %s (%s); progress will not be saved this run\n",
-                     dbFile.c_str(), err2.c_str());
+    Rows rows;
+    OpenResult r = s->openDb(&rows);
+    if (r.kind == Opened::Ok) {
+        s->values_ = std::move(rows);
+        return s;
     }
-    s->values_ = rescued;
-    for (auto& [k, v] : rescued) s->dirty_.insert(k);
-    s->commit();
+    if (r.kind == Opened::Damaged) {
+        Rows rescued;
+        salvage(dbFile, vfs, rescued);
+        s->recover(std::move(rescued), r.err);
+        return s;
+    }
+    // Circumstance, not damage: the file stays as it is and the run plays on with what it holds.
+    if (r.err != "not a regular file") salvage(dbFile, vfs, s->values_);
+    s->openReport_ = "saved data " + dbFile.string() + " cannot be opened for saving (" + r.err + "); " +
+                     std::to_string(s->values_.size()) + " value(s) read";
+    s->setProblem(r.reason, r.err);
     return s;
 }
 
 PrefsStore::~PrefsStore() {
-    commit();
+    if (!commit() && !file_.empty())
+        log::tell("{} value(s) could not be saved to {} ({})", dirty_.size(), file_.string(), problem_);
     if (db_) sqlite3_close(db_);
 }
 
@@ -150,36 +410,57 @@ void PrefsStore::setInt(const std::string& key, std::int32_t value) {
     dirty_.insert(key);
 }
 
+void PrefsStore::setProblem(std::string p, const std::string& detail) {
+    if (p == problem_) return;
+    if (!p.empty())
+        log::tell("progress cannot be saved: {} ({}: {})", p, file_.string(), detail);
+    else
+        log::tell("progress is saved again to {}", file_.string());
+    problem_ = std::move(p);
+}
+
 bool PrefsStore::commit() {
     if (dirty_.empty()) return true;
-    if (!db_) {
-        if (file_.empty()) {  // in-memory store: nothing to make durable
-            dirty_.clear();
-            return true;
-        }
-        std::string err;
-        auto kept = values_;
-        if (!openDb(file_, err)) return false;
-        values_ = kept;  // memory is newer than what the reopened file holds
-    }
-    std::string err;
-    if (!exec(db_, "BEGIN IMMEDIATE;", err)) return false;
-    sqlite3_stmt* st = nullptr;
-    bool ok = sqlite3_prepare_v2(db_, "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                                      "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                                 -1, &st, nullptr) == SQLITE_OK;
-    for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
-        sqlite3_bind_text(st, 1, it->c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(st, 2, values_[*it]);
-        ok = sqlite3_step(st) == SQLITE_DONE;
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    if (ok && exec(db_, "COMMIT;", err)) {
+    if (file_.empty()) {  // in-memory store: nothing to make durable
         dirty_.clear();
         return true;
     }
-    exec(db_, "ROLLBACK;", err);
+    if (!db_) {
+        if (reopenWait_ > 0) {
+            --reopenWait_;
+            return false;
+        }
+        reopenWait_ = kReopenEvery;
+        Rows onDisk;
+        OpenResult r = openDb(&onDisk);
+        if (r.kind == Opened::Ok) {
+            // Keys the run could not read at start (a lock held then, say) come from the file;
+            // everything the run holds is newer.
+            for (auto& [k, v] : onDisk) values_.emplace(k, v);
+        } else if (r.kind == Opened::Damaged) {
+            // Memory is newer than anything the file held.
+            recover(values_, r.err);
+            if (!db_) return false;
+            for (auto& [k, v] : values_) dirty_.insert(k);
+        } else if (r.kind != Opened::Ok) {
+            setProblem(r.reason, r.err);
+            return false;
+        }
+    }
+    std::string err;
+    int rc = insertAll(db_, values_, &dirty_, err);
+    if (rc == SQLITE_OK) {
+        dirty_.clear();
+        setProblem({}, {});
+        return true;
+    }
+    setProblem(reasonOf(db_, rc, file_), err);
+    // An I/O error can leave the connection unusable: start afresh on the next try.
+    if ((rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_CANTOPEN) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        reopenWait_ = 0;
+    }
     return false;
 }
 

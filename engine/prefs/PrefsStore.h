@@ -11,13 +11,25 @@ struct sqlite3;
 
 namespace engine {
 
+// a + b held within [lo, hi]: stored counters never wrap.
+inline std::int32_t saturatingAdd(std::int32_t a, std::int64_t b, std::int32_t lo = INT32_MIN, std::int32_t hi = INT32_MAX) {
+    std::int64_t sum = std::int64_t(a) + b;
+    return sum < lo ? lo : sum > hi ? hi : std::int32_t(sum);
+}
+
 class PrefsStore {
 public:
+    // Layout version written into the file; a newer file's number is never lowered.
+    static constexpr int kSchemaVersion = 1;
+
     // Nothing touches disk: tests and throwaway runs.
     static std::unique_ptr<PrefsStore> inMemory();
-    // Opens (or creates) the database. A damaged or unreadable file is renamed aside with a
-    // message on stderr, and the store starts from whatever rows could still be read.
-    static std::unique_ptr<PrefsStore> open(const std::filesystem::path& dbFile);
+    // Opens (or creates) the database. Only a file SQLite calls corrupt or not a database is
+    // replaced: its readable rows go into a new file that is in place before the old one is
+    // moved aside. A full disk, a read-only folder, a locked or unopenable file is left as it
+    // is; the store plays on with what it could read and keeps trying to save. `vfs` names an
+    // SQLite VFS (tests inject faults through one); null is the default.
+    static std::unique_ptr<PrefsStore> open(const std::filesystem::path& dbFile, const char* vfs = nullptr);
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
@@ -34,14 +46,28 @@ public:
     const std::filesystem::path& file() const { return file_; }
     // What happened at open: empty when the file was fine or new.
     const std::string& openReport() const { return openReport_; }
+    // Why values cannot be saved right now ("disk full", "read-only", ...); empty while saving works.
+    const std::string& problem() const { return problem_; }
+    // The line the player sees while saving fails; empty while it works.
+    std::string notice() const { return problem_.empty() ? std::string() : "progress cannot be saved: " + problem_; }
 
 private:
     PrefsStore() = default;
-    bool openDb(const std::filesystem::path& f, std::string& err);
+    enum class Opened { Ok, Damaged, Unavailable };
+    struct OpenResult;
+    // Opens `file_` for writing into db_; rows read go to `rows` when given.
+    OpenResult openDb(std::map<std::string, std::int32_t>* rows);
+    void recover(std::map<std::string, std::int32_t> rows, const std::string& why);
+    // Puts a complete `.rescued` file in place of the damaged one; returns where that went.
+    std::string finishRecovery();
+    void setProblem(std::string p, const std::string& detail);
     std::map<std::string, std::int32_t> values_;
     std::set<std::string> dirty_;
     std::filesystem::path file_;
+    std::string vfs_;
     std::string openReport_;
+    std::string problem_;
+    int reopenWait_ = 0;
     sqlite3* db_ = nullptr;
 };
 

@@ -82,16 +82,21 @@ void UISystem::processPointer(Scene& scene, const Input& input) {
             RectTransform* r = hit(p);
             auto* btn = r ? r->gameObject().getComponent<UIButton>() : nullptr;
             if (btn && btn->interactable) {
-                held_ = btn->handle();
-                held_button_ = btn;
+                if (auto it = held_.find(e.id); it != held_.end() && it->second.handle.get())
+                    it->second.button->pressed_ = false;  // its release never came
+                held_[e.id] = {btn->handle(), btn, e.position, ++presses_};
                 btn->pressed_ = true;
             }
+        } else if (e.type == PointerEvent::Type::Move) {
+            if (auto it = held_.find(e.id); it != held_.end()) it->second.position = e.position;
         } else if (e.type == PointerEvent::Type::Up) {
-            UIButton* btn = held_.get() ? held_button_ : nullptr;
-            held_ = {};
-            held_button_ = nullptr;
+            auto it = held_.find(e.id);
+            if (it == held_.end()) continue;
+            UIButton* btn = it->second.handle.get() ? it->second.button : nullptr;
+            held_.erase(it);
             if (!btn) continue;
-            btn->pressed_ = false;
+            // Another finger may still hold the same button.
+            btn->pressed_ = std::any_of(held_.begin(), held_.end(), [btn](const auto& h) { return h.second.button == btn; });
             RectTransform* r = hit(p);
             // Click only when released over the same, still live and interactable, button.
             if (r && &r->gameObject() == &btn->gameObject() && btn->interactable && btn->isLive() && btn->onClick)
@@ -99,6 +104,19 @@ void UISystem::processPointer(Scene& scene, const Input& input) {
             collect(scene);  // a click may have changed what is shown
         }
     }
+}
+
+UIButton* UISystem::heldButton() const {
+    const Held* latest = nullptr;
+    for (const auto& [id, h] : held_)
+        if (h.handle.get() && (!latest || h.order > latest->order)) latest = &h;
+    return latest ? latest->button : nullptr;
+}
+
+const glm::vec2* UISystem::heldPointer(const UIButton* b) const {
+    for (const auto& [id, h] : held_)
+        if (h.button == b && h.handle.get()) return &h.position;
+    return nullptr;
 }
 
 bool UISystem::clickByName(Scene& scene, const std::string& objectName) {

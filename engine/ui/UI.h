@@ -1,7 +1,9 @@
 // The UI model: anchored rectangles on a 1280x720 reference canvas, images, text and buttons.
 // Behaviour (press, release inside, disabled) lives here; drawing is the renderer's.
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,8 +112,11 @@ public:
     void processPointer(Scene& scene, const Input& input);
     // Synthetic press of the first live, interactable button on an object with this name.
     bool clickByName(Scene& scene, const std::string& objectName);
-    // Button currently held (a finger on the steering wheel, say), if any.
-    UIButton* heldButton() const { return held_.get() ? held_button_ : nullptr; }
+    // A button currently held (a finger on the steering wheel, say), if any: the latest pressed.
+    UIButton* heldButton() const;
+    // Where the pointer holding `b` is now (window pixels), or null when nothing holds it. Each
+    // finger holds its own button, so gas and steering work at once.
+    const glm::vec2* heldPointer(const UIButton* b) const;
     bool pointerOverUI() const { return pointerOverUI_; }
 
 private:
@@ -120,8 +125,14 @@ private:
     glm::vec2 origin_{0.0f};
     std::vector<RectTransform*> order_;
     std::vector<GameObject*> roots_;
-    Handle<Component> held_;
-    UIButton* held_button_ = nullptr;
+    struct Held {
+        Handle<Component> handle;
+        UIButton* button = nullptr;
+        glm::vec2 position{0.0f};
+        std::uint64_t order = 0;
+    };
+    std::map<int, Held> held_;  // by pointer id
+    std::uint64_t presses_ = 0;
     bool pointerOverUI_ = false;
 };
 

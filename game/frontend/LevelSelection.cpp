@@ -4,8 +4,8 @@
 #include "game/frontend/Outfit.h"
 #include "game/frontend/ScriptManager.h"
 #include "game/outreach/Ads_Manager.h"
-#include "game/platform/Analytics.h"
-#include "game/platform/Services.h"
+#include "game/services/Analytics.h"
+#include "game/services/Services.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 
 namespace game {
 
-class LevelSelection : public Component {
+class LevelSelection : public Component, public LevelSelectionFlags {
 public:
     // Scene values: the lock overlays of level buttons 2 … 20 (button 1 has none).
     GameObject *lock2 = nullptr, *lock3 = nullptr, *lock4 = nullptr, *lock5 = nullptr, *lock6 = nullptr,
@@ -17,9 +17,12 @@ public:
     GameObject* instructionPanel = nullptr;
     GameObject* loadingPanel = nullptr;
     bool loadingBool = false;
-    inline static int level = 0;
-    inline static int modeIndex = 0;
-    inline static int mode = 0;  // nothing sets it: the weather travels in "Mode"
+    // Back to their process-start values, for a fresh run or test.
+    static void resetStatics() {
+        level = 0;
+        modeIndex = 0;
+        mode = 0;
+    }
     double timer = 0.0;
     GameObject* DummyPlaybtn = nullptr;
     bool adbool = false;

@@ -5,7 +5,7 @@
 
 namespace game {
 
-class LoadLevel : public Component {
+class LoadLevel : public Component, public LoadLevelFlags {
 public:
     // Scene values. Set-up k holds level k in "Level1" and level 10 + k in "Level3".
     GameObject *level1 = nullptr, *level2 = nullptr, *level3 = nullptr, *level4 = nullptr, *level5 = nullptr,
@@ -19,7 +19,10 @@ public:
     std::vector<GameObject*> bus1Tyres, bus2Tyres, bus3Tyres, bus4Tyres;
     int busIndex = 0;
     GameObject* loadingPannel = nullptr;
-    inline static bool isGuiwheelShow = false;  // the vehicle may draw its on-screen wheel
+    // Back to their process-start values, for a fresh run or test.
+    static void resetStatics() {
+        isGuiwheelShow = false;
+    }
     GameObject* controlText = nullptr;
 
     static constexpr double kLoadingSeconds = 4.0;

@@ -4,9 +4,9 @@
 #include "game/frontend/ScriptManager.h"
 #include "game/frontend/carSelection.h"
 #include "game/outreach/Ads_Manager.h"
-#include "game/platform/Analytics.h"
-#include "game/platform/Services.h"
-#include "game/platform/Settings.h"
+#include "game/services/Analytics.h"
+#include "game/services/Services.h"
+#include "game/services/Settings.h"
 #include "game/play/LevelManager.h"
 
 namespace game {

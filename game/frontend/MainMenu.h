@@ -4,10 +4,13 @@
 
 namespace game {
 
-class MainMenu : public Component {
+class MainMenu : public Component, public MainMenuFlags {
 public:
-    inline static bool loadingMain = false;
-    inline static bool backMain = false;
+    // Back to their process-start values, for a fresh run or test.
+    static void resetStatics() {
+        loadingMain = false;
+        backMain = false;
+    }
 
     // Scene values
     GameObject* settingPanel = nullptr;

@@ -151,7 +151,7 @@ void carSelection::back() {
 }
 
 void carSelection::pay(int price) {
-    scores = prefs().getInt(keys::Coins) - price;
+    scores = keys::coinsAfter(prefs().getInt(keys::Coins), -static_cast<long long>(price));
     setText(coinsTxt, std::to_string(scores));
     prefs().setInt(keys::Coins, scores);
 }

@@ -40,6 +40,12 @@ public:
     GameObject* enoughCoinpannel = nullptr;
     GameObject* DummyPlaybtn = nullptr;
     inline static bool active = false;  // the player left the garage with its back button
+    // Back to their process-start values, for a fresh run or test.
+    static void resetStatics() {
+        instance = nullptr;
+        busIndex = 0;
+        active = false;
+    }
     bool settingbtnbool = false;
     int bus1textureIndex = 0, bus2textureIndex = 0, bus3textureIndex = 0, bus4textureIndex = 0;
     int bus1tyreIndex = 0, bus2tyreIndex = 0, bus3tyreIndex = 0, bus4tyreIndex = 0;

@@ -2,17 +2,17 @@
 
 #include <cstdio>
 
-#include "game/platform/Network.h"
-#include "game/platform/Services.h"
-#include "game/platform/Settings.h"
-#include "game/play/LevelManager.h"
+#include "game/services/Network.h"
+#include "game/services/Services.h"
+#include "game/services/Settings.h"
+#include "engine/core/Log.h"
 
 namespace game {
 
 namespace {
 // The facade's log: the only text the game writes about adverts.
-void logError(const char* text) { std::fprintf(stderr, "[adverts] error: %s\n", text); }
-void logInfo(const char* text) { std::fprintf(stderr, "[adverts] %s\n", text); }
+void logError(const char* text) { engine::log::warn("[adverts] error: {}", text); }
+void logInfo(const char* text) { engine::log::info("[adverts] {}", text); }
 }  // namespace
 
 Ads_Manager::Ads_Manager()
@@ -172,18 +172,18 @@ void Ads_Manager::showRewarded(void (Ads_Manager::*onResult)(ShowResult)) {
 void Ads_Manager::ShowReelcastRewardedVideoAd() { showRewarded(&Ads_Manager::HandleShowResult); }
 void Ads_Manager::showReelcastAdOnRespawn() { showRewarded(&Ads_Manager::HandleShowRespawn); }
 
-void Ads_Manager::rewardedResult(ShowResult result, void (LevelManager::*pay)()) {
+void Ads_Manager::rewardedResult(ShowResult result, void (RewardedVideoPayee::*pay)()) {
     switch (result) {
         case ShowResult::Finished:
         case ShowResult::Skipped:  // a skipped video pays like a finished one
-            if (LevelManager::instance) (LevelManager::instance->*pay)();
+            if (payee) (payee->*pay)();
             break;
         case ShowResult::Failed: logError("Video failed to show."); break;
     }
 }
 
-void Ads_Manager::HandleShowResult(ShowResult result) { rewardedResult(result, &LevelManager::OnVideoCompleted); }
-void Ads_Manager::HandleShowRespawn(ShowResult result) { rewardedResult(result, &LevelManager::OnRespawnComp); }
+void Ads_Manager::HandleShowResult(ShowResult result) { rewardedResult(result, &RewardedVideoPayee::OnVideoCompleted); }
+void Ads_Manager::HandleShowRespawn(ShowResult result) { rewardedResult(result, &RewardedVideoPayee::OnRespawnComp); }
 
 bool Ads_Manager::isRewardedReady() {
     if (!IsInternetConnection()) return false;

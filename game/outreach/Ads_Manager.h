@@ -4,17 +4,32 @@
 #include <memory>
 #include <vector>
 
-#include "game/platform/BannerAdSdk.h"
-#include "game/platform/VideoAdService.h"
+#include "game/services/BannerAdSdk.h"
+#include "game/services/VideoAdService.h"
 #include "game/shared/Common.h"
 
 namespace game {
 
-class LevelManager;
+// What a finished or skipped rewarded video pays for: the level's panels (LevelManager) take it
+// while they are live.
+class RewardedVideoPayee {
+public:
+    virtual void OnVideoCompleted() = 0;
+    virtual void OnRespawnComp() = 0;
+
+protected:
+    ~RewardedVideoPayee() = default;
+};
 
 class Ads_Manager : public Component {
 public:
     inline static Ads_Manager* Instance = nullptr;
+    inline static RewardedVideoPayee* payee = nullptr;
+    // Back to their process-start values, for a fresh run or test.
+    static void resetStatics() {
+        Instance = nullptr;
+        payee = nullptr;
+    }
 
     // Ids come from the settings in force when the facade is made; the scene may set others.
     std::string appID;
@@ -84,7 +99,7 @@ private:
     void showBanner(BannerView* view, bool onceLoaded);
     void hideBanner(BannerView* view, bool onceLoaded);
     void showRewarded(void (Ads_Manager::*onResult)(ShowResult));
-    static void rewardedResult(ShowResult result, void (LevelManager::*pay)());
+    static void rewardedResult(ShowResult result, void (RewardedVideoPayee::*pay)());
     bool duplicate_ = false;
     struct Subscription {
         AdEvent* event;

@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
-#include "game/platform/Services.h"
-#include "game/platform/Settings.h"
+#include "game/services/Services.h"
+#include "game/services/Settings.h"
 #include "game/shared/Common.h"
 
 namespace game {

@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "game/outreach/PngWriter.h"
+#include "engine/core/Log.h"
+#include "engine/render/Png.h"
 
 namespace game {
 
@@ -23,10 +24,10 @@ Routine TakeScreenshot::saveAtEndOfFrame(std::string name) {
     co_await engine::endOfFrame();
     std::optional<engine::PixelImage> frame = engine().renderer().capture();
     if (!frame) {
-        std::fprintf(stderr, "quorvant: screenshot: this renderer cannot capture the screen\n");
+        engine::log::warn("screenshot: this renderer cannot capture the screen");
         co_return;
     }
-    if (!writeBytes(name, encodePng(*frame))) std::fprintf(stderr, "quorvant: screenshot: cannot write %s\n", name.c_str());
+    if (!engine::writePng(*frame, name)) engine::log::warn("screenshot: cannot write {}", name);
 }
 
 }  // namespace game

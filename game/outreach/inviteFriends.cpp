@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "game/outreach/PngWriter.h"
-#include "game/platform/AppPaths.h"
-#include "game/platform/Services.h"
-#include "game/platform/Settings.h"
-#include "game/platform/ShareService.h"
+#include "engine/render/Png.h"
+#include "game/services/AppPaths.h"
+#include "game/services/Services.h"
+#include "game/services/Settings.h"
+#include "game/services/ShareService.h"
+#include "engine/core/Log.h"
 
 namespace game {
 
@@ -33,17 +34,17 @@ Routine inviteFriends::captureScreenshot() {
 
     std::optional<engine::PixelImage> frame = engine().renderer().capture();
     if (!frame) {
-        std::fprintf(stderr, "quorvant: share: this renderer cannot capture the screen\n");
+        engine::log::warn("share: this renderer cannot capture the screen");
         co_return;
     }
     int w = captureExtent(frame->width, valueX);
     int h = captureExtent(frame->height, valueY);
-    auto png = encodePng(cropFromBottomLeft(*frame, startX * static_cast<float>(frame->width),
+    auto png = engine::encodePng(cropFromBottomLeft(*frame, startX * static_cast<float>(frame->width),
                                             startY * static_cast<float>(frame->height), w, h));
     std::filesystem::path path =
         std::filesystem::path(AppPaths::persistentDataPath) / fileName(clock ? clock() : localNow(), Culture::current());
-    if (!writeBytes(path, png)) {
-        std::fprintf(stderr, "quorvant: share: cannot write %s\n", path.c_str());
+    if (!engine::writeBytes(path, png)) {
+        engine::log::warn("share: cannot write {}", path.string());
         co_return;
     }
     ShareService* service = Services::share;

@@ -1,7 +1,6 @@
 #include "game/passengers/Walker.h"
 
-#include "game/platform/ChaseCamera.h"
-#include "game/play/GameStart.h"
+#include "game/vehicle/ChaseCamera.h"
 #include "game/world/CameraControl.h"
 
 namespace game {
@@ -47,7 +46,7 @@ void Walker::handBack(bool showChase) {
 
 bool Walker::boardOrFail(bool walking, bool showChase) {
     if (!walking) {
-        GameStart::failBool = true;
+        GameStartFlags::failBool = true;
         return false;
     }
     if (showChase) show(rccCam);

@@ -1,6 +1,6 @@
 #include "game/passengers/backFind.h"
 
-#include "game/passengers/Contact.h"
+#include "game/shared/Colliders.h"
 #include "game/passengers/stationFind.h"
 
 namespace game {

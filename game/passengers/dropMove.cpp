@@ -1,7 +1,6 @@
 #include "game/passengers/dropMove.h"
 
-#include "game/platform/BusBody.h"
-#include "game/play/GameStart.h"
+#include "game/vehicle/BusBody.h"
 
 namespace game {
 
@@ -29,7 +28,7 @@ void dropMove::moveDrop() {
         // The walk never ends here: the passenger walks on to the kerb under the door camera.
         bus = scene().findWithTag("Player");
         holdBus(bus, true);
-        GameStart::winBool = true;
+        GameStartFlags::winBool = true;
         return;
     }
     // One hand-back per walk. Asking again every frame until it ran would keep resetting the

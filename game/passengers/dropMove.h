@@ -4,10 +4,14 @@
 
 namespace game {
 
-class dropMove : public Walker {
+class dropMove : public Walker, public dropMoveFlags {
 public:
     inline static dropMove* instance = nullptr;
-    inline static bool isBack = false;
+    // Back to their process-start values, for a fresh run or test.
+    static void resetStatics() {
+        instance = nullptr;
+        isBack = false;
+    }
 
     GameObject* cubeDrop = nullptr;
     bool isComplete = false;

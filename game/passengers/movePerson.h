@@ -4,9 +4,12 @@
 
 namespace game {
 
-class movePerson : public Walker {
+class movePerson : public Walker, public movePersonFlags {
 public:
-    inline static bool isMove = false;
+    // Back to their process-start values, for a fresh run or test.
+    static void resetStatics() {
+        isMove = false;
+    }
     bool isPick = false;
 
     void start() override;

@@ -4,9 +4,7 @@
 #include "game/passengers/dropMove.h"
 #include "game/passengers/movePerson.h"
 #include "game/passengers/pickDrop.h"
-#include "game/platform/BusBody.h"
-#include "game/play/GameStart.h"
-#include "game/play/LevelManager.h"
+#include "game/vehicle/BusBody.h"
 
 namespace game {
 
@@ -55,7 +53,7 @@ void openDoor::closedoor() {
     // Won here: the bus stays where the win froze it, and the route stays on its final stop.
     // Moving on would hide that stop's walker, the one thing that keeps the win raised, and
     // the countdown would resume behind the complete panel.
-    if (GameStart::winBool || LevelManager::isComplete) return;
+    if (GameStartFlags::winBool || LevelManagerFlags::isComplete) return;
     holdBus(buss, false);
     activeArrow::cubeIndex += 1;
     activeArrow::cubeChanged = true;

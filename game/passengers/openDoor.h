@@ -9,6 +9,12 @@ public:
     inline static openDoor* instance = nullptr;
     inline static bool pick = false;
     inline static bool drop = false;
+    // Back to their process-start values, for a fresh run or test.
+    static void resetStatics() {
+        instance = nullptr;
+        pick = false;
+        drop = false;
+    }
 
     GameObject* doorBtn = nullptr;
     GameObject* buss = nullptr;

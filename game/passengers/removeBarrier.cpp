@@ -1,6 +1,6 @@
 #include "game/passengers/removeBarrier.h"
 
-#include "game/passengers/Contact.h"
+#include "game/shared/Colliders.h"
 
 namespace game {
 

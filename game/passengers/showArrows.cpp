@@ -1,7 +1,6 @@
 #include "game/passengers/showArrows.h"
 
-#include "game/frontend/LevelSelection.h"
-#include "game/passengers/Contact.h"
+#include "game/shared/Colliders.h"
 #include "game/passengers/activeArrow.h"
 
 namespace game {
@@ -25,7 +24,7 @@ void showArrows::onTriggerEnter(engine::Collider& other) {
     // A few stages need their scenery switched whoever drives through (traffic included),
     // judged on the stage the counter now shows.
     const int stage = activeArrow::cubeIndex;
-    const int level = LevelSelection::level;
+    const int level = LevelSelectionFlags::level;
     if (player || (level == 5 && stage == 10)) swap();
     if (player || (level == 6 && stage == 3)) clear();
     if (player || (level == 6 && stage == 4)) clear();

@@ -1,7 +1,7 @@
 #include "game/passengers/stationFind.h"
 
 #include "game/passengers/openDoor.h"
-#include "game/platform/BusBody.h"
+#include "game/vehicle/BusBody.h"
 
 namespace game {
 

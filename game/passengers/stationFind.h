@@ -11,6 +11,11 @@ public:
     GameObject* doorBtn = nullptr;
     inline static bool isFront = false;
     inline static bool isBack = false;
+    // Back to their process-start values, for a fresh run or test.
+    static void resetStatics() {
+        isFront = false;
+        isBack = false;
+    }
     bool pick = false;
     bool drop = false;
     int stationIndex = 0;

@@ -3,13 +3,12 @@
 #include <charconv>
 #include <cmath>
 
-#include "game/frontend/LevelSelection.h"
 #include "game/outreach/Ads_Manager.h"
 #include "game/passengers/dropMove.h"
 #include "game/passengers/movePerson.h"
 #include "game/passengers/pickDrop.h"
-#include "game/platform/BusBody.h"
-#include "game/platform/ChaseCamera.h"
+#include "game/vehicle/BusBody.h"
+#include "game/vehicle/ChaseCamera.h"
 #include "game/play/LevelManager.h"
 #include "game/play/SoundControl.h"
 #include "game/play/WarningScript.h"
@@ -53,6 +52,7 @@ void GameStart::start() {
         if (auto* cam = rccCam->getComponent<ChaseCamera>()) {
             cam->distance = busIndex == 0 ? 7.5f : 10.0f;
             cam->height = 4.0f;
+            cam->headingTrim = busIndex == 0 ? ChaseCamera::kBusZeroHeadingTrim : 0.0f;
         }
     show(at(buses, busIndex));
     carPosition();
@@ -136,9 +136,9 @@ void GameStart::update() {
     // 5. win, once
     if (winBool && once == 0) {
         if (level >= 1 && level <= 5) prefs().setInt(keys::level(level), 1);
-        if (LevelSelection::level >= 6 && LevelSelection::level <= 20) prefs().setInt(keys::level(LevelSelection::level), 1);
+        if (LevelSelectionFlags::level >= 6 && LevelSelectionFlags::level <= 20) prefs().setInt(keys::level(LevelSelectionFlags::level), 1);
         perLevelscore = levelScore;
-        if (!LevelManager::rewarded) tempScore += levelScore;
+        if (!LevelManager::rewarded) tempScore = keys::coinsAfter(tempScore, levelScore);
         prefs().setInt(keys::Coins, tempScore);
         once = 1;
         show(winImg);

@@ -4,15 +4,19 @@
 
 namespace game {
 
-class GameStart : public Component {
+class GameStart : public Component, public GameStartFlags {
 public:
     inline static GameStart* instance = nullptr;
-    inline static bool failBool = false;
-    inline static bool winBool = false;
-    inline static bool timerPaused = false;
-    inline static std::string mintStatic;
-    inline static std::string secStatic;
-    inline static int perLevelscore = 0;
+    // Back to their process-start values, for a fresh run or test.
+    static void resetStatics() {
+        instance = nullptr;
+        failBool = false;
+        winBool = false;
+        timerPaused = false;
+        mintStatic.clear();
+        secStatic.clear();
+        perLevelscore = 0;
+    }
 
     // Scene values
     float levelTime = 75.0f;

@@ -1,14 +1,11 @@
 #include "game/play/LevelManager.h"
 
-#include "game/frontend/LevelSelection.h"
-#include "game/frontend/LoadLevel.h"
-#include "game/frontend/MainMenu.h"
 #include "game/outreach/Ads_Manager.h"
-#include "game/platform/Analytics.h"
-#include "game/platform/BusBody.h"
-#include "game/platform/Services.h"
-#include "game/platform/Settings.h"
-#include "game/platform/VideoAdService.h"
+#include "game/services/Analytics.h"
+#include "game/vehicle/BusBody.h"
+#include "game/services/Services.h"
+#include "game/services/Settings.h"
+#include "game/services/VideoAdService.h"
 #include "game/play/GameStart.h"
 #include "game/play/RingStep.h"
 #include "game/play/SoundControl.h"
@@ -28,11 +25,15 @@ void ads(F&& f) {
 }
 }  // namespace
 
-void LevelManager::awake() { publish(instance, this); }
+void LevelManager::awake() {
+    publish(instance, this);
+    publish(Ads_Manager::payee, static_cast<RewardedVideoPayee*>(this));
+}
 
 void LevelManager::onDestroy() {
     // The facade outlives the level: a late video result must not reach a destroyed panel.
     withdraw(instance, this);
+    withdraw(Ads_Manager::payee, static_cast<RewardedVideoPayee*>(this));
 }
 
 void LevelManager::start() {
@@ -87,7 +88,7 @@ void LevelManager::complete() {
     }
     isComplete = false;
     show(completePanel);
-    track(Ev::LevelComplete, LevelSelection::level);
+    track(Ev::LevelComplete, LevelSelectionFlags::level);
     if (rewardedVideoReady()) invoke(&LevelManager::showDoubleCoins, 1.0);
 }
 
@@ -138,10 +139,10 @@ void LevelManager::nextLevel() {
 
 void LevelManager::mainMenu() {
     ads([](Ads_Manager& a) { a.HideLargeAdmobBanner(); });
-    MainMenu::backMain = false;
+    MainMenuFlags::backMain = false;
     prefs().setInt(keys::Mode, 0);
     if (isPaused) {
-        track(Ev::LevelQuit, LevelSelection::level);
+        track(Ev::LevelQuit, LevelSelectionFlags::level);
         isPaused = false;
     }
     engine().loadScene(kMenuScene);
@@ -214,7 +215,7 @@ void LevelManager::OnVideoCompleted() {
     int d = 2 * reward;
     setText(winScores, std::to_string(d));
     // One more reward for any level, so the balance always matches the doubled label.
-    prefs().setInt(keys::Coins, c + d - reward);
+    prefs().setInt(keys::Coins, keys::coinsAfter(c, static_cast<long long>(d) - reward));
     rewarded = true;
     hide(at(DoubleCoinsPannel, 0));
     ads([](Ads_Manager& a) { a.ShowLargeAdmobBanner(); });
@@ -255,7 +256,7 @@ void LevelManager::Respawn() {
 }
 
 void LevelManager::OnRespawnComp() {
-    int level = LevelSelection::level;
+    int level = LevelSelectionFlags::level;
     if (level < 11 || level > 20) {
         movingCars::moveCarBool = false;
         if (movingCars::instance) movingCars::instance->moveCar();
@@ -275,7 +276,7 @@ void LevelManager::OnRespawnComp() {
             holdBus(bus, false);
         }
     }
-    LoadLevel::isGuiwheelShow = true;
+    LoadLevelFlags::isGuiwheelShow = true;
     invoke(&LevelManager::activeCollider, 3.0);
     if (detector) detector->stopAllRoutines();
 }
@@ -293,7 +294,7 @@ void LevelManager::Nothanks() {
     if (GameStart::winBool) return;
     movingCars::moveCarBool = true;
     GameStart::failBool = true;
-    track(Ev::LevelFail, LevelSelection::level);
+    track(Ev::LevelFail, LevelSelectionFlags::level);
 }
 
 }  // namespace game

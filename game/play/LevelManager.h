@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "game/outreach/Ads_Manager.h"
 #include "game/shared/Common.h"
 
 namespace game {
 
-class LevelManager : public Component {
+class LevelManager : public Component, public LevelManagerFlags, public RewardedVideoPayee {
 public:
     inline static LevelManager* instance = nullptr;
 
@@ -23,9 +24,6 @@ public:
     GameObject* tilt = nullptr;
     GameObject* adImg = nullptr;
 
-    inline static bool isComplete = false;  // hand-over from the level controller: won
-    inline static bool isFail = false;      // hand-over from the level controller: lost
-    inline static bool winBool = false;     // the complete panel has opened
 
     engine::UIText* failscores = nullptr;
     engine::UIText* winScores = nullptr;
@@ -42,6 +40,16 @@ public:
     std::vector<GameObject*> filledStars;
 
     inline static bool nextPress = false;  // left with next-level: the menu opens on the level selection
+    // Back to their process-start values, for a fresh run or test.
+    static void resetStatics() {
+        instance = nullptr;
+        isComplete = false;
+        isFail = false;
+        winBool = false;
+        rewarded = false;
+        adbool = false;
+        nextPress = false;
+    }
 
     void awake() override;
     void start() override;
@@ -63,10 +71,10 @@ public:
     void btnSelect();
     void DoubleUpCoins();
     void closeAdImg();
-    void OnVideoCompleted();
+    void OnVideoCompleted() override;
     void AllPannelBtns(const std::string& btnpress);
     void Respawn();
-    void OnRespawnComp();
+    void OnRespawnComp() override;
     void activeCollider();
     void Nothanks();
 

@@ -1,6 +1,6 @@
 #include "game/play/Respawn.h"
 
-#include "game/play/BodyTag.h"
+#include "game/shared/Colliders.h"
 #include "game/play/crash.h"
 
 namespace game {

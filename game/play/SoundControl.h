@@ -23,6 +23,12 @@ public:
     std::vector<engine::AudioSource*> music;  // what the last mute stopped
 
     inline static bool isMode5 = false;
+    // Back to their process-start values, for a fresh run or test.
+    static void resetStatics() {
+        failAudioBool = false;
+        winAudioBool = false;
+        isMode5 = false;
+    }
 
     void start() override;
     void update() override;

@@ -1,6 +1,6 @@
 #include "game/play/WarningScript.h"
 
-#include "game/play/BodyTag.h"
+#include "game/shared/Colliders.h"
 
 namespace game {
 

@@ -7,6 +7,10 @@ namespace game {
 class WarningScript : public Component {
 public:
     inline static WarningScript* instance = nullptr;  // the volume that woke last
+    // Back to their process-start values, for a fresh run or test.
+    static void resetStatics() {
+        instance = nullptr;
+    }
     GameObject* warningPannel = nullptr;
 
     void awake() override;

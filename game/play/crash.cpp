@@ -1,11 +1,9 @@
 #include "game/play/crash.h"
 
-#include "game/frontend/LevelSelection.h"
-#include "game/frontend/LoadLevel.h"
-#include "game/platform/Analytics.h"
-#include "game/platform/BusBody.h"
-#include "game/platform/VideoAdService.h"
-#include "game/play/BodyTag.h"
+#include "game/services/Analytics.h"
+#include "game/vehicle/BusBody.h"
+#include "game/services/VideoAdService.h"
+#include "game/shared/Colliders.h"
 #include "game/play/GameStart.h"
 #include "game/play/RingStep.h"
 #include "game/world/movingCars.h"
@@ -36,16 +34,16 @@ void crash::hitBy(GameObject& hit, engine::Collider* struck) {
             // Offered even after a win: the panel's buttons decide what follows.
             show(RespawnPannel);
             startRoutine(increamentCircle());
-            LoadLevel::isGuiwheelShow = false;
+            LoadLevelFlags::isGuiwheelShow = false;
         } else if (!GameStart::winBool) {
             movingCars::moveCarBool = true;
             GameStart::failBool = true;
-            track(Analytics::Event::LevelFail, LevelSelection::level);
+            track(Analytics::Event::LevelFail, LevelSelectionFlags::level);
         }
     }
     if (tag == "MovingCar") {
         carCrash = true;
-        if (LevelSelection::modeIndex == 1) hideAll(cars);
+        if (LevelSelectionFlags::modeIndex == 1) hideAll(cars);
     }
     if (tag == "MovingPerson") personCrash = true;
 }
@@ -60,7 +58,7 @@ Routine crash::increamentCircle() {
         if (!GameStart::winBool) {
             movingCars::moveCarBool = true;
             GameStart::failBool = true;
-            track(Analytics::Event::LevelFail, LevelSelection::level);
+            track(Analytics::Event::LevelFail, LevelSelectionFlags::level);
         }
         co_return;
     }

@@ -10,6 +10,12 @@ public:
     inline static crash* instance = nullptr;
     inline static bool carCrash = false;     // hit traffic in this level
     inline static bool personCrash = false;  // hit a pedestrian in this level
+    // Back to their process-start values, for a fresh run or test.
+    static void resetStatics() {
+        instance = nullptr;
+        carCrash = false;
+        personCrash = false;
+    }
 
     GameObject* carSpawningPoint = nullptr;  // kept current by the respawn triggers
     std::vector<GameObject*> cars;           // hidden after hitting traffic in mode index 1

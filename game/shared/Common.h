@@ -7,9 +7,11 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "game/shared/Flags.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/Render.h"
 #include "engine/ui/UI.h"
@@ -22,21 +24,24 @@ using engine::GameObject;
 using engine::Routine;
 
 // Null-tolerant show/hide: scene references are set by the builders, but a missing one must
-// never take the game down.
-inline void show(GameObject* g) {
+// never take the game down. Debug builds and tests report each calling place once (wiringFault).
+inline void show(GameObject* g, engine::log::Where where = engine::log::Where::here()) {
     if (g) g->setActive(true);
+    else engine::log::wiringFault("show() of a missing object", where);
 }
-inline void hide(GameObject* g) {
+inline void hide(GameObject* g, engine::log::Where where = engine::log::Where::here()) {
     if (g) g->setActive(false);
+    else engine::log::wiringFault("hide() of a missing object", where);
 }
-inline void setShown(GameObject* g, bool shown) {
+inline void setShown(GameObject* g, bool shown, engine::log::Where where = engine::log::Where::here()) {
     if (g) g->setActive(shown);
+    else engine::log::wiringFault("setShown() of a missing object", where);
 }
-inline void showAll(const std::vector<GameObject*>& list) {
-    for (auto* g : list) show(g);
+inline void showAll(const std::vector<GameObject*>& list, engine::log::Where where = engine::log::Where::here()) {
+    for (auto* g : list) show(g, where);
 }
-inline void hideAll(const std::vector<GameObject*>& list) {
-    for (auto* g : list) hide(g);
+inline void hideAll(const std::vector<GameObject*>& list, engine::log::Where where = engine::log::Where::here()) {
+    for (auto* g : list) hide(g, where);
 }
 // Element i of a scene list, or null when the list is too short.
 template <class T>
@@ -55,8 +60,9 @@ void withdraw(T*& slot, const T* self) {
     if (slot == self) slot = nullptr;
 }
 
-inline void setText(engine::UIText* t, const std::string& s) {
+inline void setText(engine::UIText* t, const std::string& s, engine::log::Where where = engine::log::Where::here()) {
     if (t) t->text = s;
+    else engine::log::wiringFault("setText() on a missing label", where);
 }
 
 }  // namespace game

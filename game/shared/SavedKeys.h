@@ -1,15 +1,16 @@
 // Every saved key the game reads or writes, spelled once.
 #pragma once
+#include <cstdint>
 #include <string>
 
-namespace engine {
-class PrefsStore;
-}
+#include "engine/prefs/PrefsStore.h"
 
 namespace game::keys {
 
 // Economy and progress
 inline constexpr const char* Coins = "Coins";
+// A balance after a reward or a price: held within 0 … 2^31 − 1 however large the stored value.
+inline int coinsAfter(int balance, long long change) { return engine::saturatingAdd(balance, change, 0, INT32_MAX); }
 inline std::string level(int n) { return "Level" + std::to_string(n); }  // "Level1" … "Level20": 1 = completed
 
 // Garage (bus n = bus index + 1)
@@ -33,6 +34,10 @@ inline constexpr const char* Tilt = "Tilt";
 inline constexpr const char* Btn = "Btn";
 inline constexpr const char* Wheel = "Wheel";
 inline constexpr const char* Mode = "Mode";  // 0 … 5
+// The window's graphics as chosen in the settings panel; 0 (never chosen) or out of range means
+// the settings file's value.
+inline constexpr const char* Quality = "Quality";    // 1 auto, 2 low, 3 medium, 4 high
+inline constexpr const char* FrameCap = "FrameCap";  // 30 or 60 frames per second
 
 // Menu state
 inline constexpr const char* startGamechck = "startGamechck";

@@ -1,8 +1,6 @@
 #include "game/world/CameraControl.h"
 
-#include "game/passengers/dropMove.h"
-#include "game/passengers/movePerson.h"
-#include "game/platform/ChaseCamera.h"
+#include "game/vehicle/ChaseCamera.h"
 
 namespace game {
 
@@ -15,7 +13,7 @@ void CameraControl::start() {
 }
 
 // A combined stop's walk is not one of these: it leaves the views alone.
-bool CameraControl::walkUnderway() { return movePerson::isMove || dropMove::isBack; }
+bool CameraControl::walkUnderway() { return movePersonFlags::isMove || dropMoveFlags::isBack; }
 
 void CameraControl::update() {
     if (walkUnderway()) {

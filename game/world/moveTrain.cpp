@@ -1,6 +1,6 @@
 #include "game/world/moveTrain.h"
 
-#include "game/world/BodyTag.h"
+#include "game/shared/Colliders.h"
 #include "game/world/movingCars.h"
 
 namespace game {

@@ -13,6 +13,11 @@ public:
     float speed = 0.0f;               // units per second
     // Raised: scripted traffic is frozen. Lowered when a patroller goes live and after a respawn.
     inline static bool moveCarBool = false;
+    // Back to their process-start values, for a fresh run or test.
+    static void resetStatics() {
+        instance = nullptr;
+        moveCarBool = false;
+    }
     int indexCube = 0;   // the waypoint being approached
     bool isBack = false;  // heading back toward waypoint 0
 

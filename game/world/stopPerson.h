@@ -10,6 +10,10 @@ public:
     // Raised by the patrollers while traffic is frozen and never lowered by a respawn, so a
     // figure stopped by a crash stays still for the rest of the level.
     inline static bool isStop = false;
+    // Back to their process-start values, for a fresh run or test.
+    static void resetStatics() {
+        isStop = false;
+    }
 
     void start() override;
     void update() override;

@@ -1,6 +1,6 @@
 #include "game/world/trainAnim.h"
 
-#include "game/world/BodyTag.h"
+#include "game/shared/Colliders.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include "game/passengers/dropMove.h"
 #include "game/passengers/movePerson.h"
 #include "game/passengers/pickDrop.h"
-#include "game/platform/ChaseCamera.h"
+#include "game/vehicle/ChaseCamera.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
 

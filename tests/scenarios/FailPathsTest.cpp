@@ -3,7 +3,7 @@
 
 #include "engine/physics/Physics.h"
 #include "game/passengers/movePerson.h"
-#include "game/platform/DesktopAds.h"
+#include "game/services/DesktopAds.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
 #include "game/play/crash.h"

@@ -2,6 +2,7 @@
 #include "scenarios/Scenario.h"
 
 #include "game/play/GameStart.h"
+#include "game/vehicle/ChaseCamera.h"
 #include "game/play/LevelManager.h"
 
 namespace scenario {
@@ -30,6 +31,17 @@ TEST_P(WonLevel, StaysWonWhileThePlayerWaits) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, WonLevel, ::testing::Values(1, 11, 20),
                          [](const auto& i) { return "level" + std::to_string(i.param); });
+
+// The chase camera looks 1.3° to the left of bus 0's heading, straight along the others'.
+TEST_F(Scenario, TheLevelTrimsTheChaseViewForTheSmallestBus) {
+    for (int b : {0, 1, 3}) {
+        startLevel({.level = 2, .bus = b, .autopilot = false});
+        frames(2);
+        engine::GameObject* cam = engine.scene().findWithTag("MainCamera");
+        ASSERT_NE(cam, nullptr);
+        EXPECT_FLOAT_EQ(cam->getComponent<game::ChaseCamera>()->headingTrim, b == 0 ? -1.3f : 0.0f) << "bus " << b;
+    }
+}
 
 }  // namespace
 }  // namespace scenario

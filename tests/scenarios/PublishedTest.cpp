@@ -11,7 +11,7 @@
 #include "game/play/LevelManager.h"
 #include "game/play/WarningScript.h"
 #include "game/play/crash.h"
-#include "game/world/breakLights.h"
+#include "game/vehicle/breakLights.h"
 #include "game/world/movingCars.h"
 
 namespace scenario {

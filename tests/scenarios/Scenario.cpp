@@ -8,10 +8,10 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/Render.h"
 #include "game/frontend/LevelSelection.h"
-#include "game/platform/DesktopAds.h"
+#include "game/services/DesktopAds.h"
 #include "game/play/GameStart.h"
 #include "game/shared/Common.h"
-#include "game/shared/Registry.h"
+#include "game/Registry.h"
 #include "game/shared/SavedKeys.h"
 
 namespace scenario {

@@ -15,7 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/UI.h"
-#include "game/platform/ServiceSetup.h"
+#include "game/services/ServiceSetup.h"
 
 namespace engine {
 class Camera;

@@ -8,7 +8,7 @@
 
 #include "content/assets/Meshes.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Png.h"
+#include "engine/render/Png.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/UI.h"
@@ -67,7 +67,7 @@ protected:
         EXPECT_TRUE(img.has_value());
         if (!img) return {};
         if (const char* dir = std::getenv("QV_SHOT_DIR"))
-            engine::platform::writePng(*img, std::string(dir) + "/" + shotName + ".png");
+            engine::writePng(*img, std::string(dir) + "/" + shotName + ".png");
         return *img;
     }
 

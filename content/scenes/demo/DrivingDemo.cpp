@@ -6,10 +6,10 @@
 #include "content/scenes/BuiltinScenes.h"
 #include "content/scenes/DemoScene.h"
 #include "game/frontend/LoadLevel.h"
-#include "game/platform/ChaseCamera.h"
-#include "game/platform/SteeringWheel.h"
-#include "game/platform/VehicleController.h"
-#include "game/world/breakLights.h"
+#include "game/vehicle/ChaseCamera.h"
+#include "game/vehicle/SteeringWheel.h"
+#include "game/vehicle/VehicleController.h"
+#include "game/vehicle/breakLights.h"
 
 namespace content {
 

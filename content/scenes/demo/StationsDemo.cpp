@@ -16,7 +16,7 @@
 #include "game/passengers/removeBarrier.h"
 #include "game/passengers/showArrows.h"
 #include "game/passengers/stationFind.h"
-#include "game/platform/ChaseCamera.h"
+#include "game/vehicle/ChaseCamera.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
 
@@ -344,12 +344,12 @@ void build(Scene& s, bool printEvents) {
         {0, "boarding"}, {2, "combined"}, {3, "empty"}, {4, "final alighting"}};
     for (const auto& [stage, kind] : stops) {
         probe.watch("bus stops at the " + kind + " station",
-                    [held, stage] { return held() && game::activeArrow::cubeIndex == stage; });
+                    [held, stage = stage] { return held() && game::activeArrow::cubeIndex == stage; });
         probe.watch("door opens at the " + kind + " station",
-                    [doorOpening, stage] { return doorOpening() && game::activeArrow::cubeIndex == stage; });
+                    [doorOpening, stage = stage] { return doorOpening() && game::activeArrow::cubeIndex == stage; });
         if (stage != 4)
             probe.watch("bus released from the " + kind + " station, route moves on",
-                        once([held, stage] { return !held() && game::activeArrow::cubeIndex > stage; }));
+                        once([held, stage = stage] { return !held() && game::activeArrow::cubeIndex > stage; }));
     }
     probe.watch("boarding station: passenger aboard, walk ends", [p = boarding.boarder] { return !p->activeSelf(); });
     probe.watch("combined station: alighting passenger reached the kerb",

@@ -8,7 +8,7 @@
 #include "content/EventProbe.h"
 #include "content/assets/Meshes.h"
 #include "content/scenes/BuiltinScenes.h"
-#include "game/platform/ChaseCamera.h"
+#include "game/vehicle/ChaseCamera.h"
 #include "game/world/OffsetVal.h"
 #include "game/world/moveTrain.h"
 #include "game/world/movingCars.h"

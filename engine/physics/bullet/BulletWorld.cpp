@@ -350,6 +350,8 @@ struct VolumeProxy final : PhysicsProxy {
     bool inWorld = false;
     bool moved = false;
     Pose written;
+    std::uint64_t stamp = 0;  // the transform's world stamp when the pose was last read
+    glm::vec3 center{0.0f};
 };
 
 struct VehicleProxy final : PhysicsProxy {
@@ -434,6 +436,11 @@ void BulletWorld::Impl::syncVolumes() {
             if (vp->inWorld) removeVolume(*vp);
             continue;
         }
+        // Most volumes are static scenery: unmoved since the last step, there is nothing to do.
+        std::uint64_t stamp = c.gameObject().transform.worldStamp();
+        if (vp->inWorld && !vp->moved && stamp == vp->stamp && c.center == vp->center) continue;
+        vp->stamp = stamp;
+        vp->center = c.center;
         Pose pose = colliderPose(c);
         if (!vp->inWorld) {
             vp->shape = makeShape(c);

@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlCommon.h"
 
 #include "engine/platform/SdlWindow.h"
+#include "engine/core/Log.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -10,7 +11,7 @@ namespace engine::gl {
 
 namespace {
 GLuint compile(GLenum type, const char* name, const char* src) {
-    const char* header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
+    const char* header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
     const char* parts[] = {header, src};
     GLuint s = glCreateShader(type);
     glShaderSource(s, 2, parts, nullptr);
@@ -18,9 +19,9 @@ GLuint compile(GLenum type, const char* name, const char* src) {
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        std::fprintf(stderr, "quorvant: %s %s shader: %s\n", name, type == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+        char info[2048];
+        glGetShaderInfoLog(s, sizeof info, nullptr, info);
+        log::error("{} {} shader: {}", name, type == GL_VERTEX_SHADER ? "vertex" : "fragment", info);
         glDeleteShader(s);
         return 0;
     }
@@ -53,9 +54,9 @@ GLuint buildProgram(const char* name, const char* vs, const char* fs) {
     GLint ok = 0;
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        std::fprintf(stderr, "quorvant: %s program: %s\n", name, log);
+        char info[2048];
+        glGetProgramInfoLog(p, sizeof info, nullptr, info);
+        log::error("{} program: {}", name, info);
         glDeleteProgram(p);
         return 0;
     }

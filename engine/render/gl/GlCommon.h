@@ -1,6 +1,6 @@
 // Small GL helpers shared by the scene and UI passes: programs, buffers, textures.
 #pragma once
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 #include <cstdint>
 #include <string>

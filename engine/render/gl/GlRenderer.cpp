@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/gl/GlCommon.h"
 #include "engine/render/gl/GlUi.h"
+#include "engine/render/gl/ScaledTarget.h"
 #include "engine/ui/UI.h"
 
 namespace engine::gl {
@@ -209,6 +210,7 @@ struct GlRenderer::Impl {
     GLuint emptyVao = 0, blobVao = 0, blobVbo = 0;
     GpuCache cache;
     std::unique_ptr<UiPass> ui;
+    std::unique_ptr<ScaledTarget> scaled;  // made the first time the scale drops below 1
     std::uint64_t frame = 0;
 
     // Static geometry merged per material and per ground cell, rebuilt when the set changes.
@@ -329,6 +331,7 @@ GlRenderer::~GlRenderer() {
     Impl& I = *impl_;
     for (auto& b : I.batches) destroyMesh(b->gpu);
     I.ui.reset();
+    I.scaled.reset();
     I.cache.clear();
     glDeleteBuffers(1, &I.blobVbo);
     glDeleteVertexArrays(1, &I.blobVao);
@@ -391,7 +394,18 @@ void GlRenderer::render(Scene& scene, UISystem& ui) {
 
     Camera* cam = activeCamera(scene);
     lastCamera_ = cam;
-    if (cam && I.meshProg) drawWorld(scene, *cam, size);
+    if (cam && I.meshProg) {
+        bool scaled = renderScale_ < 0.999f;
+        if (scaled && !I.scaled) I.scaled = std::make_unique<ScaledTarget>();
+        scaled = scaled && I.scaled->ready();
+        glm::ivec2 world = size;
+        if (scaled) {
+            world = I.scaled->begin(size, renderScale_);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        drawWorld(scene, *cam, world);
+        if (scaled) I.scaled->present(size);
+    }
     stats_.uiQuads = I.ui->draw(ui, size, I.cache, I.frame, stats_.drawCalls);
     if (I.frame % 300 == 0) I.cache.evict(I.frame, 600);
     rendered_ = true;
@@ -545,6 +559,8 @@ void GlRenderer::drawWorld(Scene& scene, Camera& cam, glm::ivec2 size) {
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
+
+void GlRenderer::setRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.25f, 1.0f); }
 
 std::string GlRenderer::contextDescription() {
     auto str = [](GLenum e) {

@@ -31,6 +31,10 @@ public:
     glm::ivec2 drawableSize() const override { return drawable_(); }
     const char* name() const override { return "gl"; }
 
+    // The 3D pass's share of the window's size per axis (0.25..1); the UI stays full size.
+    void setRenderScale(float scale);
+    float renderScale() const { return renderScale_; }
+
     const RenderStats& stats() const { return stats_; }
     // "renderer, version" of the current context, for logs and benchmark reports.
     static std::string contextDescription();
@@ -44,6 +48,7 @@ private:
     RenderStats stats_;
     Camera* lastCamera_ = nullptr;
     bool rendered_ = false;
+    float renderScale_ = 1.0f;
 };
 
 }  // namespace engine::gl

@@ -1,6 +1,6 @@
 // Draws the UI in hierarchy order on the reference canvas, scaled to the window.
 #pragma once
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 #include <glm/glm.hpp>
 #include <vector>

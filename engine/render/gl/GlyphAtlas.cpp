@@ -10,6 +10,8 @@
 #define QV_FONT_DIR "/usr/share/fonts/truetype/dejavu"
 #endif
 
+#include "engine/core/Log.h"
+
 namespace engine::gl {
 
 std::vector<char32_t> decodeUtf8(const std::string& s) {
@@ -42,7 +44,7 @@ std::vector<char32_t> decodeUtf8(const std::string& s) {
 
 GlyphAtlas::GlyphAtlas() : regular_(QV_FONT_DIR "/DejaVuSans.ttf"), bold_(QV_FONT_DIR "/DejaVuSans-Bold.ttf") {
     if (TTF_Init() != 0) {
-        std::fprintf(stderr, "quorvant: text disabled: %s\n", TTF_GetError());
+        log::warn("text disabled: {}", TTF_GetError());
         return;
     }
     ttf_ = true;
@@ -78,7 +80,7 @@ TTF_Font* GlyphAtlas::font(bool bold, int px) {
         fonts_.clear();  // glyphs already in the atlas stay valid
     }
     TTF_Font* f = TTF_OpenFont((bold ? bold_ : regular_).c_str(), px);
-    if (!f) std::fprintf(stderr, "quorvant: font %s: %s\n", (bold ? bold_ : regular_).c_str(), TTF_GetError());
+    if (!f) log::warn("font {}: {}", bold ? bold_ : regular_, TTF_GetError());
     else TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     fonts_[key] = f;
     return f;

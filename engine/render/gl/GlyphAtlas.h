@@ -1,7 +1,7 @@
 // Glyphs rasterised by SDL2_ttf at the exact pixel size they are shown at, packed in one
 // single-channel texture, so text is crisp at every size and scale.
 #pragma once
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 #include <cstdint>
 #include <map>
@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-typedef struct _TTF_Font TTF_Font;
+typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf spells it so
 
 namespace engine::gl {
 

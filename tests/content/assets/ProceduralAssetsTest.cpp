@@ -36,13 +36,14 @@ TEST_P(SoundsTest, ClipIsAudibleInRangeAndJoinsCleanly) {
     EXPECT_GE(clip->length(), c.minSeconds);
     EXPECT_LE(clip->length(), c.maxSeconds);
     float peak = 0;
-    for (float v : clip->samples) {
+    ASSERT_EQ(clip->pcm().size(), clip->frames) << "the length told before rendering is the length played";
+    for (float v : clip->pcm()) {
         ASSERT_TRUE(std::isfinite(v));
         peak = std::max(peak, std::abs(v));
     }
     EXPECT_LE(peak, 1.0f);
     EXPECT_GT(peak, 0.3f) << "too quiet to hear";
-    const auto& s = clip->samples;
+    const auto& s = clip->pcm();
     if (c.loops) {
         // The jump from the last sample back to the first is no bigger than an ordinary step.
         EXPECT_LT(std::abs(s.back() - s.front()), 4.0 * meanStep(s) + 0.02);
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Clips, SoundsTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoundsTest, TheTwoMusicLoopsDiffer) {
-    EXPECT_NE(content::music()->samples.size(), content::musicSnow()->samples.size());
+    EXPECT_NE(content::music()->frames, content::musicSnow()->frames);
 }
 
 struct TexCase {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
+#include "engine/EngineFixture.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/bullet/BulletWorld.h"
@@ -42,7 +42,7 @@ Rigidbody& body(GameObject& g, bool kinematic, bool gravity = true) {
 
 const Log& logOf(GameObject* g) { return g->getComponent<Spy>()->log; }
 
-class BulletWorldTest : public testing_support::SceneFixture {
+class BulletWorldTest : public testing_support::EngineFixture {
 protected:
     GameObject* a = nullptr;
     GameObject* b = nullptr;
@@ -109,6 +109,24 @@ const TriggerCase kTriggerCases[] = {
     {"TriggerMovedByItsTransformOverKinematicBody", triggerAndKinematic({0, 0, 5}),
      [](TriggerTable& t, GameObject* a, GameObject*) { t.slide(a, {0, 0, 0.1f}, 100); }, {"enter B", "exit B"},
      {"enter A", "exit A"}},
+    {"StaticTriggerCarriedByAPlainParent",
+     [](Scene& s, GameObject*& a, GameObject*& b) {
+         GameObject& carrier = s.create("Carrier");
+         carrier.transform.localPosition = {0, 0, -5};
+         a = &boxObject(s, "A", {0, 0, 0}, true);
+         a->setParent(&carrier);
+         b = &boxObject(s, "B", {0, 0, 0}, false);
+         body(*b, true);
+     },
+     [](TriggerTable& t, GameObject* a, GameObject*) { t.slide(a->parent(), {0, 0, 0.1f}, 100); },
+     {"enter B", "exit B"}, {"enter A", "exit A"}},
+    {"StaticTriggerWhoseCentreMoves", triggerAndKinematic({0, 0, 0}),
+     [](TriggerTable& t, GameObject* a, GameObject*) {
+         t.frames(5);
+         a->getComponent<Collider>()->center = {0, 0, 10};
+         t.frames(5);
+     },
+     {"enter B", "exit B"}, {"enter A", "exit A"}},
     {"StaticTriggerNeverMeetsStaticGeometry",
      [](Scene& s, GameObject*& a, GameObject*& b) {
          a = &boxObject(s, "A", {0, 0, 0}, true);

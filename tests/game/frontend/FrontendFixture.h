@@ -10,9 +10,9 @@
 #include "engine/audio/Audio.h"
 #include "engine/render/Render.h"
 #include "engine/ui/UI.h"
-#include "game/platform/Analytics.h"
-#include "game/platform/Services.h"
-#include "game/platform/Settings.h"
+#include "game/services/Analytics.h"
+#include "game/services/Services.h"
+#include "game/services/Settings.h"
 
 namespace frontend_test {
 

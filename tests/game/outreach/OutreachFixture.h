@@ -9,8 +9,8 @@
 
 #include "TestSupport.h"
 #include "engine/render/Render.h"
-#include "game/platform/Services.h"
-#include "game/platform/ShareService.h"
+#include "game/services/Services.h"
+#include "game/services/ShareService.h"
 
 namespace outreach_test {
 

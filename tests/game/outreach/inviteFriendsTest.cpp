@@ -4,8 +4,8 @@
 
 #include "game/outreach/OutreachFixture.h"
 #include "game/outreach/inviteFriends.h"
-#include "game/platform/AppPaths.h"
-#include "game/platform/Settings.h"
+#include "game/services/AppPaths.h"
+#include "game/services/Settings.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "game/passengers/removeBarrier.h"
 #include "game/passengers/showArrows.h"
 #include "game/passengers/stationFind.h"
-#include "game/platform/ChaseCamera.h"
+#include "game/vehicle/ChaseCamera.h"
 #include "game/play/GameStart.h"
 
 namespace game::passtest {

@@ -3,7 +3,7 @@
 
 #include "TestSupport.h"
 #include "game/frontend/LevelSelection.h"
-#include "game/platform/ChaseCamera.h"
+#include "game/vehicle/ChaseCamera.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
 #include "game/play/SoundControl.h"
@@ -171,6 +171,15 @@ TEST_F(GameStartTest, WinPaysTheRewardStoresCompletionAndOpensTheCompletePanelLa
     EXPECT_FALSE(winImg->isLive());
     EXPECT_FALSE(particles[0]->isLive());
     EXPECT_EQ(prefs().getInt("Coins"), 450) << "the win pays once";
+}
+
+TEST_F(GameStartTest, AWinNeverWrapsAFullBalance) {
+    prefs().setInt("Coins", 2147483600);
+    make(75.0f, 100, 1);
+    frames(1);
+    GameStart::winBool = true;
+    frames(1);
+    EXPECT_EQ(prefs().getInt("Coins"), 2147483647);
 }
 
 struct KeyCase {

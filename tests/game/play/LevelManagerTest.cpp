@@ -66,6 +66,16 @@ TEST_F(LevelManagerTest, FailPanelShowsTheBalanceAndFollowsIt) {
 
 // ---- double coins ----
 
+TEST_F(LevelManagerTest, DoubledRewardNeverWrapsAFullBalance) {
+    makeLevel();
+    prefs().setInt(game::keys::Coins, 2147483600);
+    fakes.ads.answer = game::ShowResult::Finished;
+    completeWith(250);
+    seconds(3.0);
+    lm->DoubleUpCoins();
+    EXPECT_EQ(prefs().getInt(game::keys::Coins), 2147483647);
+}
+
 TEST_F(LevelManagerTest, DoubleCoinsOfferOpensOneSecondAfterThePanelAndItsRingClosesIt) {
     makeLevel();
     completeWith(100);

@@ -9,7 +9,7 @@
 #include "game/passengers/dropMove.h"
 #include "game/passengers/movePerson.h"
 #include "game/passengers/pickDrop.h"
-#include "game/platform/ChaseCamera.h"
+#include "game/vehicle/ChaseCamera.h"
 #include "game/play/SoundControl.h"
 #include "game/world/CameraControl.h"
 #include "game/world/movingCars.h"

@@ -1,0 +1,54 @@
+// The window's frame pacing and picture size: a cap where the display does not pace the game,
+// a low rate for menus and panels nobody is touching, and the 3D resolution the budget allows.
+#pragma once
+#include <SDL.h>
+
+#include "engine/render/RenderQuality.h"
+
+namespace engine {
+class Engine;
+namespace gl {
+class GlRenderer;
+}
+namespace platform {
+class SdlWindow;
+}
+}  // namespace engine
+
+namespace app {
+
+class FramePacer {
+public:
+    FramePacer(engine::platform::SdlWindow& window, engine::Engine& eng, engine::gl::GlRenderer& gl);
+    ~FramePacer();
+    FramePacer(const FramePacer&) = delete;
+    FramePacer& operator=(const FramePacer&) = delete;
+
+    // Waits, when the screen is idle, for input or the next slow tick.
+    void beforeFrame();
+    // After the swap: the frame's cost (not counting an idle wait) steers the 3D resolution.
+    void afterFrame();
+
+    static constexpr double kIdleAfter = 2.0;  // seconds without input before a menu slows down
+    static constexpr int kIdleFps = 10;
+
+private:
+    static int watch(void* self, SDL_Event* e);
+    bool idle() const;
+    void applySettings();
+
+    engine::platform::SdlWindow& window_;
+    engine::Engine& eng_;
+    engine::gl::GlRenderer& gl_;
+    engine::RenderScaleGovernor governor_;
+    engine::Quality quality_ = engine::Quality::Auto;
+    bool haveQuality_ = false;
+    int cap_ = 60;
+    Uint64 lastInput_ = 0;
+    Uint64 frameStart_ = 0;
+};
+
+// A persistent overlay toggled with F3 (engine::PerfOverlay), fed by the pacer every frame.
+void addPerfOverlay(engine::Engine& eng);
+
+}  // namespace app

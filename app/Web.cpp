@@ -1,0 +1,71 @@
+// The browser side of a windowed run: syncing the data folder after commits, and a read-only
+// probe the page (and its tests) can ask. The page-side half is app/web/quorvant-pre.js.
+#ifdef __EMSCRIPTEN__
+#include "app/Web.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/ui/UI.h"
+#include "game/vehicle/VehicleController.h"
+#include "game/play/LevelManager.h"
+
+// EM_ASM's JavaScript names its arguments $0, $1...
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
+
+namespace app::web {
+namespace {
+engine::Engine* current = nullptr;
+}
+
+void afterFrame(engine::Engine& eng, double workSeconds) {
+    current = &eng;
+    EM_ASM({ Module.qvFrameDone && Module.qvFrameDone($0); }, workSeconds * 1000.0);
+    // A commit only happened when the stored values moved and nothing is left pending; the
+    // snapshot is a few dozen keys, cheaper than asking the file system every frame.
+    static std::map<std::string, std::int32_t> synced;
+    static bool first = true;
+    const auto& prefs = eng.prefs();
+    if (prefs.pending() || (!first && prefs.values() == synced)) return;
+    first = false;
+    synced = prefs.values();
+    EM_ASM(Module.qvSyncData && Module.qvSyncData(););
+}
+
+}  // namespace app::web
+
+// What a player would see, as JSON: the scene, the game clock, the level's outcome, the saved keys.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* qv_state() {
+    static std::string out;
+    auto* eng = app::web::current;
+    if (!eng) return "{}";
+    out = "{\"scene\":\"" + (eng->hasActiveScene() ? eng->scene().name() : std::string()) + "\"";
+    out += ",\"time\":" + std::to_string(eng->time().time);
+    out += ",\"timeScale\":" + std::to_string(eng->time().timeScale);
+    out += std::string(",\"won\":") + (game::LevelManager::winBool ? "true" : "false");
+    out += std::string(",\"failed\":") + (game::LevelManager::isFail ? "true" : "false");
+    float speed = 0.0f;
+    std::string pressed;
+    if (eng->hasActiveScene()) {
+        for (auto* v : eng->scene().all<game::VehicleController>())
+            if (v->gameObject().isLive()) speed = std::max(speed, v->speedKmh());
+        for (auto* b : eng->scene().all<engine::UIButton>())
+            if (b->pressed()) pressed += (pressed.empty() ? "\"" : ",\"") + b->gameObject().name + "\"";
+    }
+    out += ",\"speedKmh\":" + std::to_string(speed) + ",\"pressed\":[" + pressed + "]";
+    out += ",\"pending\":" + std::string(eng->prefs().pending() ? "true" : "false") + ",\"keys\":{";
+    bool firstKey = true;
+    for (const auto& [k, v] : eng->prefs().values()) {
+        out += (firstKey ? "\"" : ",\"") + k + "\":" + std::to_string(v);
+        firstKey = false;
+    }
+    out += "}}";
+    return out.c_str();
+}
+#endif

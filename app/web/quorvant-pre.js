@@ -1,0 +1,95 @@
+// Page-side start of the game: the saved-progress folder on IndexedDB, mounted and loaded
+// before main() runs, and written back after every frame that committed new keys.
+var Module = typeof Module !== 'undefined' ? Module : {};
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir('/data');
+  FS.mount(IDBFS, {}, '/data');
+  addRunDependency('qv-data');
+  FS.syncfs(true, function (err) {
+    if (err) console.error('quorvant: saved progress could not be read: ' + err);
+    removeRunDependency('qv-data');
+  });
+});
+
+// One sync at a time; a request while one runs is folded into one more after it.
+(function () {
+  var running = false, again = false;
+  Module.qvSyncs = 0;  // completed syncs
+  // False once every commit so far is in IndexedDB: from then on a reload loses nothing.
+  Module.qvSyncBusy = function () { return running || again; };
+  Module.qvSyncData = function () {
+    if (running) { again = true; return; }
+    running = true;
+    FS.syncfs(false, function (err) {
+      running = false;
+      if (err) console.error('quorvant: saved progress not synced: ' + err);
+      else Module.qvSyncs++;
+      if (again) { again = false; Module.qvSyncData(); }
+    });
+  };
+})();
+
+// Browsers start audio suspended until the player touches the page; SDL's audio backend hands
+// its context here. The first touch, click or key resumes it (and keeps trying until it runs).
+function autoResumeAudioContext(ctx) {
+  var events = ['touchstart', 'touchend', 'pointerdown', 'mousedown', 'keydown'];
+  var resume = function () {
+    if (ctx.state === 'running') { events.forEach(function (e) { document.removeEventListener(e, resume, true); }); return; }
+    ctx.resume().then(function () {
+      if (ctx.state === 'running') events.forEach(function (e) { document.removeEventListener(e, resume, true); });
+    }, function () {});
+  };
+  events.forEach(function (e) { document.addEventListener(e, resume, true); });
+  Module.qvAudioContext = ctx;
+}
+
+// Frame figures for the page and its tests: frames run, when the first one ended (ms after
+// navigation), and the CPU time each frame took inside the game.
+Module.qvFrames = 0;
+Module.qvFrameWorkMs = [];
+Module.qvFrameDone = function (workMs) {
+  if (++Module.qvFrames === 1) Module.qvFirstFrameMs = performance.now();
+  if (Module.qvFrameWorkMs.length >= 600) Module.qvFrameWorkMs.shift();
+  Module.qvFrameWorkMs.push(workMs);
+};
+Module.qvState = function () { return JSON.parse(Module.ccall('qv_state', 'string', [], [])); };
+
+// Command-line options from the address: quorvant.html?arg=--level&arg=3
+Module.arguments = Module.arguments || new URLSearchParams(location.search).getAll('arg');
+
+// A file to the player: the share sheet with the file where the browser can share files (1),
+// else a download (0). Module.qvLastShare says which happened, for the page's tests.
+(function () {
+  var download = function (file) {
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(file);
+    a.download = file.name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(a.href); }, 10000);
+    Module.qvLastShare = {how: 'download', name: file.name, size: file.size};
+  };
+  Module.qvShare = function (bytes, name, type, text, title) {
+    var file = new File([bytes], name, {type: type});
+    var data = {files: [file], text: text, title: title};
+    if (navigator.canShare && navigator.canShare(data)) {
+      Module.qvLastShare = {how: 'share', name: name, size: file.size};
+      navigator.share(data).catch(function (e) { if (e.name !== 'AbortError') download(file); });
+      return 1;
+    }
+    download(file);
+    return 0;
+  };
+  // The usage log (one JSON object per line) as a download.
+  Module.qvDownloadEvents = function () {
+    try {
+      download(new File([FS.readFile('/data/events.jsonl')], 'quorvant-events.jsonl', {type: 'application/x-ndjson'}));
+    } catch (e) { console.error('quorvant: no usage log yet'); }
+  };
+  // Usage events are appended without a saved-key commit; keep them when the page goes away.
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden' && Module.qvSyncData) Module.qvSyncData();
+  });
+})();

@@ -1,0 +1,56 @@
+#include "engine/render/RenderQuality.h"
+
+#include <algorithm>
+
+namespace engine {
+
+std::optional<Quality> parseQuality(const std::string& name) {
+    if (name == "auto") return Quality::Auto;
+    if (name == "low") return Quality::Low;
+    if (name == "medium") return Quality::Medium;
+    if (name == "high") return Quality::High;
+    return std::nullopt;
+}
+
+const char* qualityName(Quality q) {
+    switch (q) {
+        case Quality::Low: return "low";
+        case Quality::Medium: return "medium";
+        case Quality::High: return "high";
+        default: return "auto";
+    }
+}
+
+Quality resolveQuality(Quality q, bool softwareRenderer) {
+    if (q != Quality::Auto) return q;
+    return softwareRenderer ? Quality::Low : Quality::High;
+}
+
+RenderScaleGovernor::RenderScaleGovernor(Quality resolved, double budgetSeconds) : budget_(budgetSeconds) {
+    setQuality(resolved);
+}
+
+void RenderScaleGovernor::setQuality(Quality resolved) {
+    // A software rasteriser's cost follows the pixel count, the square of these.
+    switch (resolved) {
+        case Quality::Low: min_ = 0.35f, max_ = 0.5f; break;
+        case Quality::Medium: min_ = 0.5f, max_ = 0.75f; break;
+        default: min_ = 0.6f, max_ = 1.0f; break;
+    }
+    scale_ = max_;
+    sum_ = 0;
+    count_ = 0;
+}
+
+void RenderScaleGovernor::frame(double seconds) {
+    sum_ += seconds;
+    if (++count_ < kWindow) return;
+    double mean = sum_ / count_;
+    sum_ = 0;
+    count_ = 0;
+    // Down quickly when late; up only with plenty of room, so it does not flip back and forth.
+    if (mean > budget_ * 1.05) scale_ = std::max(min_, scale_ * 0.85f);
+    else if (mean < budget_ * 0.6) scale_ = std::min(max_, scale_ * 1.1f);
+}
+
+}  // namespace engine

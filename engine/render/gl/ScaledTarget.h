@@ -1,0 +1,28 @@
+// The 3D pass at a lower internal resolution: drawn off screen, then stretched over the window
+// beneath the UI, which stays at the window's full resolution.
+#pragma once
+#include <epoxy/gl.h>
+
+#include <glm/glm.hpp>
+
+namespace engine::gl {
+
+class ScaledTarget {
+public:
+    ScaledTarget();
+    ~ScaledTarget();
+    ScaledTarget(const ScaledTarget&) = delete;
+    ScaledTarget& operator=(const ScaledTarget&) = delete;
+
+    // Binds the off-screen target for `window` pixels at `scale` and returns its size.
+    glm::ivec2 begin(glm::ivec2 window, float scale);
+    // Binds the window's framebuffer again and draws the target over all of it.
+    void present(glm::ivec2 window);
+    bool ready() const { return program_ != 0; }
+
+private:
+    GLuint fbo_ = 0, color_ = 0, depth_ = 0, program_ = 0, vao_ = 0;
+    glm::ivec2 size_{0};
+};
+
+}  // namespace engine::gl

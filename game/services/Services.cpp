@@ -1,0 +1,12 @@
+#include "game/services/Services.h"
+
+#include "game/services/Settings.h"
+
+namespace game {
+
+const GameSettings& settings() {
+    static const GameSettings defaults;
+    return Services::settings ? *Services::settings : defaults;
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+// The game's settings: advert ids, store and web links, graphics. Shipped as content/settings.toml and
+// overridable with --settings FILE; every entry has a built-in default.
+#pragma once
+#include <string>
+
+namespace game {
+
+struct GameSettings {
+    // Advert ids
+    std::string appID = "quorvant-desktop-app";
+    std::string bannerID = "quorvant-desktop-banner";
+    std::string interstitialID = "quorvant-desktop-interstitial";
+    std::string reelcastAdID = "quorvant-desktop-video";
+    // Desktop advert behaviour
+    bool bannersFill = true;
+    bool interstitialFills = true;
+    bool videoFills = true;
+    bool rewardedFills = true;
+    double adLoadDelay = 1.0;   // seconds until a requested advert has loaded
+    double videoLength = 5.0;   // seconds a desktop video runs before it finishes by itself
+    std::string network = "auto";  // "auto" (the real interfaces), "online" or "offline"
+    // Links
+    std::string storeLink = "https://example.org/quorvant";
+    std::string privacyPolicyLink = "https://example.org/quorvant/privacy";
+    std::string moreGamesLink = "https://example.org/quorvant/games";
+    // Cross-promotion: one address per placement and action.
+    std::string bannerPromoOne = "https://example.org/games/one?from=banner";
+    std::string bannerPromoTwo = "https://example.org/games/two?from=banner";
+    std::string bannerPromoThree = "https://example.org/games/three?from=banner";
+    std::string bannerPromoFour = "https://example.org/games/four?from=banner";
+    std::string completePromoOne = "https://example.org/games/one?from=complete";
+    std::string failPromoTwo = "https://example.org/games/two?from=fail";
+    std::string pausePromoThree = "https://example.org/games/three?from=pause";
+    std::string settingsPromoFive = "https://example.org/games/five?from=settings";
+    // Graphics: what the settings panel starts from (the player's choice there is saved).
+    std::string quality = "auto";  // "auto" (low on a software renderer, else high), "low", "medium", "high"
+    double frameCap = 60;          // frames per second where the display cannot pace them: 30 or 60
+};
+
+}  // namespace game

@@ -1,0 +1,41 @@
+// The follow camera behind the bus: the level sets its target, distance and height.
+#pragma once
+#include "game/shared/Common.h"
+
+namespace game {
+
+// Swings toward a heading behind the target and rides along with it. The camera is placed from
+// the target's position every frame (only heading, distance and height are eased), so the bus
+// holds still on screen however the frame time falls against the physics steps.
+class ChaseCamera : public Component {
+public:
+    GameObject* target = nullptr;
+    float distance = 10.0f;
+    float height = 4.0f;
+    // How quickly distance/height and heading catch up, per second.
+    float followRate = 4.0f;
+    float headingRate = 3.0f;
+    // Added to the wanted heading (degrees), on top of the bus-model trim.
+    float headingOffset = 0.0f;
+    // The bus model's own trim (degrees); the level controller sets it for the chosen bus.
+    float headingTrim = 0.0f;
+    static constexpr float kBusZeroHeadingTrim = -1.3f;  // bus 0 looks 1.3° to its left
+    float lookHeight = 1.2f;  // the point looked at, above the target's origin
+
+    // Degrees about the up axis (atan2 of the forward's x and z): the target's yaw plus the
+    // trims (1.3 less for bus 0 in a level).
+    float wantedHeading() const;
+    float heading() const { return heading_; }
+
+    // Puts the camera at its rest position behind the target at once.
+    void snap();
+    void lateUpdate() override;
+
+private:
+    float heading_ = 0.0f;
+    float distanceNow_ = 0.0f;
+    float heightNow_ = 0.0f;
+    bool placed_ = false;
+};
+
+}  // namespace game

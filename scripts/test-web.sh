@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The browser tests: builds the web version (its libraries from the cache scripts/web-deps.sh
+# keeps), then plays it in Debian's headless Chromium through puppeteer-core (tests/web).
+# Second to scripts/test.sh: a cold cache spends minutes building the libraries first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/web.sh --build-only
+cd tests/web
+# puppeteer-core only talks to the browser; it downloads none.
+if [ ! -d node_modules/puppeteer-core ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+  npm ci --no-audit --no-fund --loglevel=error
+fi
+exec node --test --test-concurrency=1 --test-timeout=300000

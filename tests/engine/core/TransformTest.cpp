@@ -1,0 +1,76 @@
+// Cached world poses: every write below an object, above it, or to its parent link is seen.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/EngineFixture.h"
+#include "engine/core/GameObject.h"
+
+namespace {
+
+using engine::GameObject;
+
+// The pose composed afresh through the chain, as the cache must give it.
+glm::mat4 composed(const GameObject& g) {
+    glm::mat4 local = g.transform.localMatrix();
+    return g.parent() ? composed(*g.parent()) * local : local;
+}
+
+class TransformTest : public testing_support::EngineFixture {
+public:
+    GameObject* root = nullptr;
+    GameObject* mid = nullptr;
+    GameObject* leaf = nullptr;
+    GameObject* other = nullptr;
+    void SetUp() override {
+        withoutPhysics();
+        build([&](engine::Scene& s) {
+            root = &s.create("Root");
+            mid = &s.create("Mid", root);
+            leaf = &s.create("Leaf", mid);
+            other = &s.create("Other");
+            mid->transform.localPosition = {1, 0, 0};
+            leaf->transform.localPosition = {0, 0, 2};
+            other->transform.localPosition = {0, 5, 0};
+        });
+    }
+};
+
+TEST_F(TransformTest, WorldPoseFollowsEveryWriteUpTheChain) {
+    struct Step {
+        const char* what;
+        std::function<void(TransformTest&)> act;
+    };
+    const Step steps[] = {
+        {"root moved", [](TransformTest& t) { t.root->transform.localPosition.x += 3; }},
+        {"mid turned", [](TransformTest& t) { t.mid->transform.localRotation = glm::angleAxis(1.0f, glm::vec3(0, 1, 0)); }},
+        {"root scaled", [](TransformTest& t) { t.root->transform.localScale = {2, 1, 0.5f}; }},
+        {"leaf moved by world", [](TransformTest& t) { t.leaf->transform.setPosition({7, 1, -2}); }},
+        {"mid reparented", [](TransformTest& t) { t.mid->setParent(t.other); }},
+        {"mid reparented keeping its world pose", [](TransformTest& t) { t.mid->setParent(nullptr, true); }},
+    };
+    leaf->transform.worldMatrix();  // fill the caches before the first write
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        std::uint64_t before = leaf->transform.worldStamp();
+        glm::mat4 was = leaf->transform.worldMatrix();
+        s.act(*this);
+        EXPECT_EQ(leaf->transform.worldMatrix(), composed(*leaf));
+        if (leaf->transform.worldMatrix() != was) {
+            EXPECT_NE(leaf->transform.worldStamp(), before);
+        }
+        EXPECT_EQ(glm::vec3(leaf->transform.worldMatrix()[3]), leaf->transform.position());
+    }
+}
+
+TEST_F(TransformTest, StampHoldsWhileNothingMovesAndChangesWhenAnAncestorDoes) {
+    std::uint64_t s = leaf->transform.worldStamp();
+    other->transform.localPosition = {9, 9, 9};  // not an ancestor
+    leaf->transform.localPosition = leaf->transform.localPosition;  // same value written again
+    EXPECT_EQ(leaf->transform.worldStamp(), s);
+    root->transform.localRotation = glm::angleAxis(0.5f, glm::vec3(1, 0, 0));
+    EXPECT_NE(leaf->transform.worldStamp(), s);
+    EXPECT_EQ(leaf->transform.rotation(), root->transform.localRotation);
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// The web build in headless Chromium: the menu as a player sees it, level 1 started by taps and
+// won by the autopilot, saved coins through a reload, two fingers on the driving controls, sharing.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { desktop, gameSeconds, launch, openGame, phone, pixelDifference, referenceDir, serve, started, state,
+         until } from './harness.mjs';
+
+let server, browser;
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// Menu taps, in 1280x720 canvas units (the desktop viewport is exactly that).
+const PLAY = [640, 430], SELECT_BUS = [820, 640], LEVEL_1 = [228, 186];
+
+describe('main menu', () => {
+  test('renders like the reference picture, with no page errors', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openGame(context, server);
+    await until(page, 'the menu scene', (s) => s.scene === 'MainMenu');
+    await gameSeconds(page, 7);  // past the loading phase
+    const shot = await page.screenshot();
+    const reference = path.join(referenceDir, 'menu.png');
+    if (process.env.QV_UPDATE_REFERENCE === '1') fs.writeFileSync(reference, shot);
+    const diff = await pixelDifference(page, shot, fs.readFileSync(reference));
+    assert.ok(diff < 0.04, `menu differs from the reference in ${(diff * 100).toFixed(2)}% of pixels`);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test('a phone held upright is asked to rotate; held landscape it is not', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openGame(context, server, { viewport: { ...phone, width: 390, height: 844 } });
+    const shown = () => page.$eval('#rotate', (e) => getComputedStyle(e).display !== 'none');
+    assert.equal(await shown(), true);
+    await page.setViewport(phone);
+    assert.equal(await shown(), false);
+    await context.close();
+  });
+});
+
+describe('level 1 in the page', () => {
+  test('taps start it, the autopilot wins it, and the coins survive a reload', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openGame(context, server, { args: ['--autopilot'] });
+    await until(page, 'the menu scene', (s) => s.scene === 'MainMenu');
+    await gameSeconds(page, 6.5);
+    const before = (await state(page)).keys.Coins ?? 0;
+    for (const [x, y] of [PLAY, SELECT_BUS, LEVEL_1]) {
+      await page.mouse.click(x, y);
+      await gameSeconds(page, 1.2);
+    }
+    await until(page, 'the level scene', (s) => s.scene === 'Level1');
+    // Sound is allowed once the page has had a gesture.
+    assert.equal(await page.evaluate(() => Module.qvAudioContext?.state), 'running');
+
+    const won = await until(page, 'the autopilot to win level 1', (s) => s.won || s.failed, 240000);
+    assert.equal(won.failed, false, 'the autopilot lost level 1');
+    const coins = (await until(page, 'the reward saved', (s) => !s.pending && (s.keys.Coins ?? 0) > before)).keys.Coins;
+    // Once the frame's commit has synced, a reload loses nothing.
+    await page.waitForFunction(() => !Module.qvSyncBusy(), { polling: 20, timeout: 10000 });
+    await page.reload();
+    await started(page);
+    assert.equal((await state(page)).keys.Coins, coins);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test('two fingers hold gas and steering at once on a phone, and SHARE hands over the picture', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openGame(context, server, { args: ['--level', '1'], viewport: phone });
+    // The level's panel takes taps once it has finished opening.
+    await until(page, 'the level scene', (s) => s.scene === 'Level1' && s.time > 5);
+    // The 1280x720 canvas fits the 844x390 screen by height, centred.
+    const scale = phone.height / 720, left = (phone.width - 1280 * scale) / 2;
+    const at = ([x, y]) => [left + x * scale, y * scale];
+    // The first tap closes the "How to drive" panel and turns sound on.
+    await page.touchscreen.tap(...at([640, 497]));
+    await gameSeconds(page, 0.5);
+    assert.equal(await page.evaluate(() => Module.qvAudioContext?.state), 'running');
+    const gas = await page.touchscreen.touchStart(...at([1184, 599]));
+    const steer = await page.touchscreen.touchStart(...at([251, 619]));
+    const held = await until(page, 'both buttons held and the bus moving',
+                             (s) => s.pressed.includes('GasBtn') && s.pressed.includes('SteerRightBtn') && s.speedKmh > 3);
+    assert.ok(held.speedKmh > 3);
+    await gas.end();
+    await steer.end();
+    await until(page, 'the buttons released', (s) => s.pressed.length === 0);
+
+    // SHARE hands the picture to the share sheet, or downloads it where there is none.
+    await page.touchscreen.tap(...at([1073, 81]));
+    const shared = await page.waitForFunction(() => Module.qvLastShare, { timeout: 20000, polling: 100 })
+      .then((h) => h.jsonValue());
+    assert.match(shared.name, /\.png$/);
+    assert.ok(shared.size > 10000, `a ${shared.size}-byte picture`);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+});
