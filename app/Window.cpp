@@ -53,7 +53,7 @@ struct WindowRun {
         window->swap();
         if (frames == 0) window->show();
         ++frames;
-        double took = double(SDL_GetPerformanceCounter() - now) / double(freq);
+        [[maybe_unused]] double took = double(SDL_GetPerformanceCounter() - now) / double(freq);
         if (pacer) pacer->afterFrame();
 #ifdef __EMSCRIPTEN__
         web::afterFrame(*eng, took);
