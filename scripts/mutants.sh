@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Mutation check: applies each small source change of a list, one at a time, to a scratch copy
-# of the tree, rebuilds qv_tests there and runs the tests, and prints every change no test caught.
+# of the tree, rebuilds the test binaries there and runs the tests, and prints every change no
+# test caught. A change under engine/ is tried on qv_engine_tests first and then on qv_tests
+# (the game's tests run on the engine); any other change on qv_tests, the only binary that
+# links the game.
 #
 # Usage: scripts/mutants.sh [LIST] [ONLY]
 #   LIST  the mutant list (default scripts/mutants.txt; its format is described at its top)
@@ -27,7 +30,8 @@ SRC=$SCRATCH/src
 CHECK_ONLY=${QV_MUTANTS_CHECK:-0}
 [ "$CHECK_ONLY" = 1 ] && SRC=$REPO  # read only: nothing is written in this mode
 BUILD=$SCRATCH/build
-TESTS=$BUILD/tests/qv_tests
+GAME_TESTS=$BUILD/tests/qv_tests
+ENGINE_TESTS=$BUILD/tests/qv_engine_tests
 
 [ -f "$LIST" ] || { echo "mutants: no list $LIST" >&2; exit 2; }
 started=$(date +%s)
@@ -52,16 +56,16 @@ sync_tree() {
 }
 
 build() {
-  cmake --build "$BUILD" --target qv_tests --parallel "$JOBS" >"$SCRATCH/build.log" 2>&1
+  cmake --build "$BUILD" --target qv_tests qv_engine_tests --parallel "$JOBS" >"$SCRATCH/build.log" 2>&1
 }
 
-# Runs qv_tests with a filter in $JOBS shards side by side, each stopping at its first failure;
-# prints the first failing test's name (or why the run failed) and returns 1 when one failed.
+# Runs a test binary with a filter in $JOBS shards side by side, each stopping at its first
+# failure; prints the first failing test's name (or why the run failed), returns 1 when one failed.
 run_tests() {
-  local filter=$1 limit=${2:-$TIMEOUT} dir i rc failed=0
+  local binary=$1 filter=$2 limit=$TIMEOUT dir i rc failed=0
   dir=$(mktemp -d "$SCRATCH/run.XXXXXX")
   for ((i = 0; i < JOBS; i++)); do
-    (cd "$BUILD" && GTEST_TOTAL_SHARDS=$JOBS GTEST_SHARD_INDEX=$i timeout "$limit" "$TESTS" \
+    (cd "$BUILD" && GTEST_TOTAL_SHARDS=$JOBS GTEST_SHARD_INDEX=$i timeout "$limit" "$binary" \
       --gtest_filter="$filter" --gtest_fail_fast --gtest_brief=1 >"$dir/$i.out" 2>&1; echo $? >"$dir/$i.rc") &
   done
   wait
@@ -79,14 +83,17 @@ run_tests() {
   return $failed
 }
 
-# Every failing test of the unchanged tree, colon-separated.
+# Every failing test of the unchanged tree in both binaries, colon-separated.
 failing_tests() {
-  local dir i
+  local dir i binary
   dir=$(mktemp -d "$SCRATCH/run.XXXXXX")
-  for ((i = 0; i < JOBS; i++)); do
-    (cd "$BUILD" && GTEST_TOTAL_SHARDS=$JOBS GTEST_SHARD_INDEX=$i timeout 900 "$TESTS" --gtest_brief=1 >"$dir/$i.out" 2>&1) &
+  for binary in "$GAME_TESTS" "$ENGINE_TESTS"; do
+    for ((i = 0; i < JOBS; i++)); do
+      (cd "$BUILD" && GTEST_TOTAL_SHARDS=$JOBS GTEST_SHARD_INDEX=$i timeout 900 "$binary" --gtest_brief=1 \
+        >"$dir/$(basename "$binary").$i.out" 2>&1) &
+    done
+    wait
   done
-  wait
   cat "$dir"/*.out | grep -o '^\[  FAILED  \] [^ ,]*' | sed 's/^\[  FAILED  \] //' | sort -u | paste -sd: -
   rm -rf "$dir"
 }
@@ -145,17 +152,20 @@ apply_and_test() {
     cp "$REPO/$file" "$target"
     errors=$((errors + 1)); return
   fi
-  local first=${tests:-*} rest_filter neg=${broken}
-  # The named tests first, for speed; everything else only when they catch nothing.
-  local filter1=$first${neg:+-$neg}
-  if result=$(run_tests "$filter1"); then
-    # A change the list calls equivalent gets only its named tests: the whole suite is for
-    # changes that must be caught.
-    if [ -n "$tests" ] && [ -z "$equiv" ]; then
-      rest_filter="*-${tests}${neg:+:$neg}"
-      result=$(run_tests "$rest_filter") && result=""
-    else
-      result=""
+  local first=${tests:-*} neg=${broken} own=$GAME_TESTS other=""
+  case "$file" in engine/*) own=$ENGINE_TESTS other=$GAME_TESTS ;; esac
+  # The named tests first, for speed; everything else only when they catch nothing. A change
+  # the list calls equivalent gets only its named tests: the rest is for changes that must be
+  # caught.
+  if result=$(run_tests "$own" "$first${neg:+-$neg}"); then
+    result=""
+    if [ -z "$equiv" ]; then
+      if [ -n "$tests" ]; then
+        result=$(run_tests "$own" "*-${tests}${neg:+:$neg}") && result=""
+      fi
+      if [ -z "$result" ] && [ -n "$other" ]; then
+        result=$(run_tests "$other" "*${neg:+-$neg}") && result=""
+      fi
     fi
   fi
   cp "$REPO/$file" "$target"
