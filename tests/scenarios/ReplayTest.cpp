@@ -25,8 +25,7 @@ protected:
     // The fail panel, its advert closed.
     bool failPanel() {
         if (!runUntil([this] { return shown("FailPanel"); }, 4)) return false;
-        while (closeAdvert()) {
-        }
+        while (closeAdvert()) {}
         return true;
     }
 };
