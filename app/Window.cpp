@@ -53,10 +53,9 @@ struct WindowRun {
         window->swap();
         if (frames == 0) window->show();
         ++frames;
-        [[maybe_unused]] double took = double(SDL_GetPerformanceCounter() - now) / double(freq);
         if (pacer) pacer->afterFrame();
 #ifdef __EMSCRIPTEN__
-        web::afterFrame(*eng, took);
+        web::afterFrame(*eng, double(SDL_GetPerformanceCounter() - now) / double(freq));
 #endif
     }
     bool running() const { return !eng->quitRequested() && (maxFrames <= 0 || frames < maxFrames); }

@@ -84,6 +84,7 @@ TEST_F(Screens, MenuScreensStayClearOfTheBannersAndEveryButtonTakesItsTap) {
     EXPECT_TRUE(tap("FollowUpButton"));
     ASSERT_TRUE(tap("QuitButton"));
     expectClearOfBanners("quit");
+    EXPECT_TRUE(reachable("QuitYes"));
     EXPECT_TRUE(tap("QuitNo"));
     ASSERT_TRUE(tap("PlayButton"));
     seconds(1);
@@ -91,6 +92,13 @@ TEST_F(Screens, MenuScreensStayClearOfTheBannersAndEveryButtonTakesItsTap) {
     for (const char* b : {"NextBus", "PreviousBus"}) EXPECT_TRUE(tap(b));
     ASSERT_TRUE(tap("PaintAndTyres"));
     expectClearOfBanners("shop");
+    int shopButtons = 0;
+    for (const auto& o : engine.scene().objects())
+        if (o->isLive() && (o->name == "PaintButton" || o->name == "TyreButton")) {
+            EXPECT_TRUE(reachable(o.get()));
+            ++shopButtons;
+        }
+    EXPECT_EQ(shopButtons, 6) << "three paint schemes and three tyre sets";
     EXPECT_TRUE(tap("ShopDone"));
     ASSERT_TRUE(tap("SelectBus"));
     seconds(1);
