@@ -94,7 +94,9 @@ int runWindow(const Options& o) {
         pf::SdlWindow* w = run->window.get();
         auto renderer =
             std::make_unique<engine::gl::GlRenderer>([w] { return w->drawableSize(); }, pf::openTtfGlyphs());
-        engine::gl::GlRenderer* gl = renderer.get();
+#ifndef __EMSCRIPTEN__
+        engine::gl::GlRenderer* gl = renderer.get();  // the desktop's frame pacer drives it
+#endif
         eng.setRenderBackend(std::move(renderer));
         eng.setAudioBackend(pf::openAudio());
 #ifndef __EMSCRIPTEN__
