@@ -53,9 +53,9 @@ struct WindowRun {
         window->swap();
         if (frames == 0) window->show();
         ++frames;
-        double took = double(SDL_GetPerformanceCounter() - now) / double(freq);
         if (pacer) pacer->afterFrame();
 #ifdef __EMSCRIPTEN__
+        double took = double(SDL_GetPerformanceCounter() - now) / double(freq);
         web::afterFrame(*eng, took);
 #endif
     }

@@ -15,6 +15,7 @@
 #include "game/vehicle/VehicleController.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
+#include "game/services/PlayerChoice.h"
 #include "game/vehicle/breakLights.h"
 
 namespace {
@@ -78,6 +79,8 @@ protected:
             level = &s.create("Level").addComponent<game::GameStart>();
             level->enabled = false;
         });
+        // Tilt read as it comes, so these tests see the raw steering rules.
+        game::chooseTiltDeadZone(prefs(), 0.0f);
         frames(30);  // settle on the suspension
     }
     // Input on the next frame (scripted input is keyed by frame number).
