@@ -7,6 +7,7 @@
 #include "content/EventProbe.h"
 #include "content/assets/Figures.h"
 #include "content/assets/Meshes.h"
+#include "content/assets/BusSoundRig.h"
 #include "content/assets/Sounds.h"
 #include "content/autopilot/Autopilot.h"
 #include "content/effects/Effects.h"
@@ -367,6 +368,7 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt) {
     sc.failClip = failSting();
     sc.winClip = winJingle();
     sc.bgClip1 = musicSnow();
+    addBusSounds(s, sound);
 
     // Signals, gear and views
     GameObject& signals = s.create("BusSignals");

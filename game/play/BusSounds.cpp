@@ -1,0 +1,129 @@
+#include "game/play/BusSounds.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Render.h"
+#include "game/passengers/openDoor.h"
+#include "game/play/SoundControl.h"
+#include "game/play/crash.h"
+#include "game/services/PlayerChoice.h"
+#include "game/services/Services.h"
+#include "game/services/Settings.h"
+#include "game/vehicle/VehicleController.h"
+
+namespace game {
+
+void keepPlaying(engine::AudioSource* s, bool on) {
+    if (!s) return;
+    if (on && !s->isPlaying() && !s->isPaused()) s->play();
+    else if (!on && (s->isPlaying() || s->isPaused())) s->stop();
+}
+
+float BusSounds::enginePitch(float speedShare, float throttle) const {
+    float v = std::clamp(speedShare, 0.0f, 1.0f), t = std::clamp(throttle, 0.0f, 1.0f);
+    return config.idlePitch + (config.topPitch - config.idlePitch) * v + config.throttlePitch * t;
+}
+
+float BusSounds::engineVolume(float speedShare, float throttle) const {
+    float v = std::clamp(speedShare, 0.0f, 1.0f), t = std::clamp(throttle, 0.0f, 1.0f);
+    return std::min(1.0f, config.idleVolume + config.throttleVolume * t + config.speedVolume * v);
+}
+
+void BusSounds::start() {
+    // The music is turned up and down apart from the rest.
+    if (auto* sc = gameObject().getComponent<SoundControl>())
+        if (sc->bgSource) sc->bgSource->channel = engine::AudioSystem::Channel::Music;
+    doorOpenings_ = openDoor::openings;
+    crashed_ = crash::carCrash || crash::personCrash;
+    armedForHiss_ = false;
+    over_ = false;
+    if (GameObject* water = scene().findWithTag("Water")) place(harbourSound, water->transform.position());
+    else harbourSound = nullptr;  // no harbour in this level
+}
+
+VehicleController* BusSounds::bus() const {
+    for (VehicleController* vc : scene().all<VehicleController>())
+        if (vc->isLive() && vc->enabled) return vc;
+    return nullptr;
+}
+
+bool BusSounds::levelOver() const {
+    return GameStartFlags::failBool || GameStartFlags::winBool || LevelManagerFlags::isFail ||
+           LevelManagerFlags::isComplete || LevelManagerFlags::winBool;
+}
+
+void BusSounds::silenceBus() {
+    for (auto* s : {engineSound, reverseSound, squealSound, hornSound, footstepSound}) keepPlaying(s, false);
+}
+
+void BusSounds::place(engine::AudioSource* s, const glm::vec3& at) {
+    if (s) s->gameObject().transform.setPosition(at);
+}
+
+void BusSounds::update() {
+    engine::AudioSystem& audio = engine().audio();
+    const GameSettings& set = settings();
+    audio.setChannelVolume(engine::AudioSystem::Channel::Music, chosenMusicVolume(prefs(), set));
+    audio.setChannelVolume(engine::AudioSystem::Channel::Effects, chosenEffectsVolume(prefs(), set));
+
+    bool crashedNow = crash::carCrash || crash::personCrash;
+    VehicleController* vc = bus();
+    glm::vec3 at = vc ? vc->gameObject().transform.position() : glm::vec3(0.0f);
+    if (crashedNow && !crashed_ && effectSound) {
+        place(effectSound, at);
+        effectSound->playOneShot(crashClip);
+    }
+    crashed_ = crashedNow;
+
+    // The world goes on around a held or finished level; only SoundControl's mute ends it.
+    if (!over_) {
+        keepPlaying(townSound, true);
+        keepPlaying(harbourSound, true);
+        keepPlaying(rainSound, prefs().getInt(keys::Mode) == config.rainMode);
+    }
+    if (levelOver()) over_ = true;
+    if (over_ || !vc) {
+        silenceBus();
+        return;
+    }
+
+    for (auto* s : {engineSound, reverseSound, squealSound, hornSound, footstepSound, effectSound}) place(s, at);
+    float kmh = vc->speedKmh();
+    float speed = std::abs(kmh);
+    float share = speed / std::max(vc->model().topSpeedKmh, 1.0f);
+    keepPlaying(engineSound, true);
+    if (engineSound) {
+        engineSound->setPitch(enginePitch(share, vc->throttleInput));
+        engineSound->setVolume(engineVolume(share, vc->throttleInput));
+    }
+    bool backing = kmh < -config.reverseKmh || (!VehicleController::forwardSelected() && vc->throttleInput > 0.05f);
+    keepPlaying(reverseSound, backing);
+    bool hard = vc->brakeInput >= config.squealBrake || vc->handbrakeInput > 0.5f;
+    keepPlaying(squealSound, hard && speed > config.squealKmh);
+    keepPlaying(hornSound, input().key(engine::Key::H));
+    keepPlaying(footstepSound, movePersonFlags::isMove || dropMoveFlags::isBack);
+
+    if (speed >= config.hissAfterKmh) armedForHiss_ = true;
+    if (armedForHiss_ && speed < config.stoppedKmh) {
+        armedForHiss_ = false;
+        if (effectSound) effectSound->playOneShot(brakeHissClip);
+    }
+    if (openDoor::openings != doorOpenings_) {
+        doorOpenings_ = openDoor::openings;
+        if (effectSound) {
+            effectSound->playOneShot(doorClip);
+            effectSound->playOneShot(chimeClip, 0.7f);
+        }
+    }
+}
+
+void BusSounds::lateUpdate() {
+    // Heard from the view the player sees; the cameras have followed by now or do next frame.
+    if (engine::Camera* cam = engine::activeCamera(scene())) {
+        const engine::Transform& t = cam->gameObject().transform;
+        engine().audio().setListener({t.position(), t.right()});
+    }
+}
+
+}  // namespace game
