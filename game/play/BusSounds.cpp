@@ -35,7 +35,8 @@ void BusSounds::start() {
     if (auto* sc = gameObject().getComponent<SoundControl>())
         if (sc->bgSource) sc->bgSource->channel = engine::AudioSystem::Channel::Music;
     doorOpenings_ = openDoor::openings;
-    crashed_ = crash::carCrash || crash::personCrash;
+    carCrashed_ = crash::carCrash;
+    personCrashed_ = crash::personCrash;
     armedForHiss_ = false;
     over_ = false;
     if (GameObject* water = scene().findWithTag("Water")) place(harbourSound, water->transform.position());
@@ -67,14 +68,16 @@ void BusSounds::update() {
     audio.setChannelVolume(engine::AudioSystem::Channel::Music, chosenMusicVolume(prefs(), set));
     audio.setChannelVolume(engine::AudioSystem::Channel::Effects, chosenEffectsVolume(prefs(), set));
 
-    bool crashedNow = crash::carCrash || crash::personCrash;
     VehicleController* vc = bus();
     glm::vec3 at = vc ? vc->gameObject().transform.position() : glm::vec3(0.0f);
-    if (crashedNow && !crashed_ && effectSound) {
-        place(effectSound, at);
-        effectSound->playOneShot(crashClip);
+    // The flags stay raised for the rest of the level: each thuds when it first goes up.
+    for (auto [flag, seen] : {std::pair{crash::carCrash, &carCrashed_}, std::pair{crash::personCrash, &personCrashed_}}) {
+        if (flag && !*seen && effectSound) {
+            place(effectSound, at);
+            effectSound->playOneShot(crashClip);
+        }
+        *seen = flag;
     }
-    crashed_ = crashedNow;
 
     // The world goes on around a held or finished level; only SoundControl's mute ends it.
     if (!over_) {

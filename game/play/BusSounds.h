@@ -58,7 +58,7 @@ private:
 
     bool armedForHiss_ = false;
     int doorOpenings_ = 0;
-    bool crashed_ = false;
+    bool carCrashed_ = false, personCrashed_ = false;
     bool over_ = false;
 };
 
