@@ -39,8 +39,16 @@ void BusSounds::start() {
     personCrashed_ = crash::personCrash;
     armedForHiss_ = false;
     over_ = false;
-    if (GameObject* water = scene().findWithTag("Water")) place(harbourSound, water->transform.position());
-    else harbourSound = nullptr;  // no harbour in this level
+    water_ = nullptr;
+}
+
+void BusSounds::findWater() {
+    // The level's set-up, water and all, is shown a little after the level starts; a level
+    // without water is looked over once a second, not every frame.
+    if (water_ || time().unscaledTime < nextWaterLook_) return;
+    nextWaterLook_ = time().unscaledTime + 1.0;
+    water_ = scene().findWithTag("Water");
+    if (water_) place(harbourSound, water_->transform.position());
 }
 
 VehicleController* BusSounds::bus() const {
@@ -82,7 +90,8 @@ void BusSounds::update() {
     // The world goes on around a held or finished level; only SoundControl's mute ends it.
     if (!over_) {
         keepPlaying(townSound, true);
-        keepPlaying(harbourSound, true);
+        findWater();
+        keepPlaying(harbourSound, water_ != nullptr);
         keepPlaying(rainSound, prefs().getInt(keys::Mode) == config.rainMode);
     }
     if (levelOver()) over_ = true;

@@ -55,11 +55,14 @@ private:
     bool levelOver() const;
     void silenceBus();
     void place(engine::AudioSource* s, const glm::vec3& at);
+    void findWater();
 
     bool armedForHiss_ = false;
     int doorOpenings_ = 0;
     bool carCrashed_ = false, personCrashed_ = false;
     bool over_ = false;
+    GameObject* water_ = nullptr;
+    double nextWaterLook_ = 0.0;
 };
 
 // Plays `s` while `on`, stops it otherwise; a source already in the wanted state is left alone.
