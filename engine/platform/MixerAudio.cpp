@@ -152,6 +152,11 @@ bool MixerAudio::voicePaused(VoiceId id) const {
     return it != voices_.end() && Mix_Paused(it->second.channel) != 0;
 }
 
+float MixerAudio::voicePitch(VoiceId id) const {
+    auto it = voices_.find(id);
+    return it != voices_.end() && it->second.resampler ? it->second.resampler->pitch.load() : 1.0f;
+}
+
 void MixerAudio::applyVolume(const Voice& v) {
     Mix_Volume(v.channel, static_cast<int>(std::lrint(std::clamp(v.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }

@@ -35,6 +35,7 @@ public:
     // Voices still sounding or paused (finished ones are counted until the next start()).
     int activeVoices() const { return static_cast<int>(voices_.size()); }
     bool voicePaused(VoiceId v) const;
+    float voicePitch(VoiceId v) const;  // 1 for a voice that plays at its own speed
 
 private:
     MixerAudio() = default;
