@@ -187,6 +187,8 @@ void buildMainMenu(Scene& s, game::MainMenu& mm, GameObject& root, GameObject& o
     };
     graphicsButton("QualityButton", -190, game::cycleQuality, game::qualityCaption);
     graphicsButton("FrameCapButton", 190, game::cycleFrameCap, game::frameCapCaption);
+    // Still to come here: music and effects volumes, steering sensitivity per mode and the tilt
+    // dead zone, each a game::choose…/chosen… pair in game/services/PlayerChoice.h.
     auto& settingsPromo = card->addComponent<game::GamelinkBTNSettings>();
     menu::button(s, "SettingsMoreGames", card, {kTopLeft, {18, 18}, {200, 76}}, pal::plain, "More games", 26,
                  [&settingsPromo] { settingsPromo.promoFive(); });
