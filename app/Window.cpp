@@ -55,8 +55,7 @@ struct WindowRun {
         ++frames;
         if (pacer) pacer->afterFrame();
 #ifdef __EMSCRIPTEN__
-        double took = double(SDL_GetPerformanceCounter() - now) / double(freq);
-        web::afterFrame(*eng, took);
+        web::afterFrame(*eng, double(SDL_GetPerformanceCounter() - now) / double(freq));
 #endif
     }
     bool running() const { return !eng->quitRequested() && (maxFrames <= 0 || frames < maxFrames); }

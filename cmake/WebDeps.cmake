@@ -8,7 +8,7 @@ endif()
 
 set(QV_WEB_HEADERS "${CMAKE_BINARY_DIR}/web-headers")
 file(MAKE_DIRECTORY "${QV_WEB_HEADERS}")
-foreach(dir glm toml++ nlohmann CLI tweeny stb)
+foreach(dir glm toml++ nlohmann CLI tweeny stb spdlog fmt)
   if(NOT EXISTS "${QV_WEB_HEADERS}/${dir}")
     file(CREATE_LINK "/usr/include/${dir}" "${QV_WEB_HEADERS}/${dir}" SYMBOLIC)
   endif()
@@ -31,8 +31,12 @@ qv_web_lib(PkgConfig::EPOXY)  # WebGL 2 is reached through Emscripten's own GLES
 qv_web_lib(SDL2::SDL2 INCLUDES "${_inc}/SDL2" LIBS libSDL2.a)
 qv_web_lib(SDL2_mixer::SDL2_mixer INCLUDES "${_inc}/SDL2" LIBS libSDL2_mixer.a)
 qv_web_lib(SDL2_ttf::SDL2_ttf INCLUDES "${_inc}/SDL2" LIBS libSDL2_ttf.a libfreetype.a)
+# The log front end's spdlog and its fmt, header-only: Debian ships both libraries' sources as headers.
+qv_web_lib(spdlog::spdlog DEFS "SPDLOG_HEADER_ONLY;SPDLOG_FMT_EXTERNAL;FMT_HEADER_ONLY")
 foreach(t glm::glm CLI11::CLI11 tomlplusplus::tomlplusplus nlohmann_json::nlohmann_json)
   qv_web_lib(${t})
+endforeach()
+foreach(t glm::glm CLI11::CLI11 tomlplusplus::tomlplusplus nlohmann_json::nlohmann_json spdlog::spdlog)
   set_property(TARGET ${t} PROPERTY INTERFACE_LINK_LIBRARIES qv_web_headers)
 endforeach()
 # The C++ library of this Emscripten still keeps coroutines under std::experimental.

@@ -8,6 +8,7 @@
 // EM_ASM's JavaScript names its arguments $0, $1...
 #pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
 
+#include "engine/core/Log.h"
 #include "engine/platform/Desktop.h"
 
 namespace engine::platform {
@@ -16,7 +17,7 @@ bool networkReachable() { return EM_ASM_INT(return navigator.onLine ? 1 : 0;) !=
 
 bool openUrl(const std::string& url) {
     if (!isSafeUrl(url)) {
-        std::fprintf(stderr, "quorvant: not opening '%s': only http(s) and mailto links are opened\n", url.c_str());
+        log::warn("not opening '{}': only http(s) and mailto links are opened", url);
         return false;
     }
     // noopener: the page we open gets no handle back to the game's tab. With it, window.open
