@@ -11,6 +11,7 @@
 #include "game/services/Services.h"
 #include "game/services/Settings.h"
 #include "game/vehicle/VehicleController.h"
+#include "game/world/BusControl.h"
 
 namespace game {
 
@@ -40,6 +41,19 @@ void BusSounds::start() {
     armedForHiss_ = false;
     over_ = false;
     water_ = nullptr;
+    signals_ = scene().findFirst<BusControl>();
+    lampLit_ = false;
+}
+
+void BusSounds::indicatorTick() {
+    // The relay clicks each time the blinking lamp goes on or off.
+    if (!signals_) return;
+    GameObject* lamp = signals_->leftBool    ? at(signals_->leftLight, signals_->busIndex)
+                       : signals_->rightBool ? at(signals_->rightLight, signals_->busIndex)
+                                             : nullptr;
+    bool lit = lamp && lamp->isLive();
+    if (lit != lampLit_ && effectSound) effectSound->playOneShot(tickClip, 0.6f);
+    lampLit_ = lit;
 }
 
 void BusSounds::findWater() {
@@ -121,6 +135,7 @@ void BusSounds::update() {
         armedForHiss_ = false;
         if (effectSound) effectSound->playOneShot(brakeHissClip);
     }
+    indicatorTick();
     if (openDoor::openings != doorOpenings_) {
         doorOpenings_ = openDoor::openings;
         if (effectSound) {

@@ -1,5 +1,5 @@
 // The bus and the world as they sound while driving: engine, reversing beep, brakes, tyres, horn,
-// doors, crash, passengers' footsteps, rain and the town or harbour around, heard from the camera.
+// doors, indicator relay, crash, passengers' footsteps, rain and the town or harbour around, heard from the camera.
 #pragma once
 #include <memory>
 
@@ -7,6 +7,7 @@
 
 namespace game {
 
+class BusControl;
 class VehicleController;
 
 // Lives on the level's sound object beside SoundControl. The builder gives it one source per
@@ -40,7 +41,7 @@ public:
     engine::AudioSource* townSound = nullptr;     // loops
     engine::AudioSource* harbourSound = nullptr;  // loops, placed at the level's water
     engine::AudioSource* effectSound = nullptr;   // one-shots at the bus
-    std::shared_ptr<const engine::AudioClip> brakeHissClip, doorClip, chimeClip, crashClip;
+    std::shared_ptr<const engine::AudioClip> brakeHissClip, doorClip, chimeClip, crashClip, tickClip;
 
     // The engine's note for a speed share (0 … 1 of the model's top speed) and a throttle (0 … 1).
     float enginePitch(float speedShare, float throttle) const;
@@ -56,12 +57,15 @@ private:
     void silenceBus();
     void place(engine::AudioSource* s, const glm::vec3& at);
     void findWater();
+    void indicatorTick();
 
     bool armedForHiss_ = false;
     int doorOpenings_ = 0;
     bool carCrashed_ = false, personCrashed_ = false;
     bool over_ = false;
     GameObject* water_ = nullptr;
+    BusControl* signals_ = nullptr;
+    bool lampLit_ = false;
     double nextWaterLook_ = 0.0;
 };
 

@@ -14,6 +14,7 @@
 #include "game/play/crash.h"
 #include "game/services/PlayerChoice.h"
 #include "game/vehicle/VehicleController.h"
+#include "game/world/BusControl.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ protected:
     game::VehicleController* vc = nullptr;
     game::BusSounds* bs = nullptr;
     game::SoundControl* sc = nullptr;
+    game::BusControl* bc = nullptr;
 
     void level(bool water = false) {
         auto r = std::make_unique<RecordingAudio>();
@@ -46,6 +48,14 @@ protected:
                 GameObject& w = s.create("Water");
                 w.tag = "Water";
                 w.transform.localPosition = {-60, 0, 0};
+            }
+            GameObject& signals = s.create("Signals");
+            bc = &signals.addComponent<game::BusControl>();
+            for (int i = 0; i < 4; ++i) {
+                bc->leftLight.push_back(&s.create("L", &signals));
+                bc->rightLight.push_back(&s.create("R", &signals));
+                bc->leftLight.back()->setActive(false);
+                bc->rightLight.back()->setActive(false);
             }
             GameObject& sound = s.create("Sound");
             sc = &sound.addComponent<game::SoundControl>();
@@ -131,6 +141,13 @@ TEST_F(BusSoundsTest, HornDoorsCrashFootstepsAndWeatherEachSoundWhenTheirMomentC
     frames(2);
     EXPECT_EQ(rec->started("door"), 1);
     EXPECT_EQ(rec->started("doorChime"), 1);
+
+    bc->leftLightOn();
+    seconds(0.5);  // lit at once, dark at 0.2 s, lit again at 0.4 s
+    EXPECT_EQ(rec->started("tick"), 3);
+    bc->leftLightOff();
+    frames(2);
+    EXPECT_EQ(rec->started("tick"), 4) << "and the relay lets go";
 
     game::movePerson::isMove = true;
     frames(1);
