@@ -93,7 +93,8 @@ void BusSounds::update() {
     VehicleController* vc = bus();
     glm::vec3 at = vc ? vc->gameObject().transform.position() : glm::vec3(0.0f);
     // The flags stay raised for the rest of the level: each thuds when it first goes up.
-    for (auto [flag, seen] : {std::pair{crash::carCrash, &carCrashed_}, std::pair{crash::personCrash, &personCrashed_}}) {
+    for (auto [flag, seen] :
+         {std::pair{crash::carCrash, &carCrashed_}, std::pair{crash::personCrash, &personCrashed_}}) {
         if (flag && !*seen && effectSound) {
             place(effectSound, at);
             effectSound->playOneShot(crashClip);

@@ -26,21 +26,21 @@ public:
         float reverseKmh = 1.0f;       // backing up faster than this beeps
         float hissAfterKmh = 8.0f;     // a stop from at least this fast lets the brakes hiss
         float stoppedKmh = 1.0f;
-        float squealKmh = 25.0f;       // hard braking above this squeals
-        float squealBrake = 0.6f;      // brake pedal share that counts as hard
-        int rainMode = 4;              // the stored "Mode" of the rainy weather
+        float squealKmh = 25.0f;   // hard braking above this squeals
+        float squealBrake = 0.6f;  // brake pedal share that counts as hard
+        int rainMode = 4;          // the stored "Mode" of the rainy weather
     };
     Config config;
 
-    engine::AudioSource* engineSound = nullptr;  // loops
-    engine::AudioSource* reverseSound = nullptr;  // loops
-    engine::AudioSource* squealSound = nullptr;   // loops
-    engine::AudioSource* hornSound = nullptr;     // loops
+    engine::AudioSource* engineSound = nullptr;    // loops
+    engine::AudioSource* reverseSound = nullptr;   // loops
+    engine::AudioSource* squealSound = nullptr;    // loops
+    engine::AudioSource* hornSound = nullptr;      // loops
     engine::AudioSource* footstepSound = nullptr;  // loops
-    engine::AudioSource* rainSound = nullptr;     // loops
-    engine::AudioSource* townSound = nullptr;     // loops
-    engine::AudioSource* harbourSound = nullptr;  // loops, placed at the level's water
-    engine::AudioSource* effectSound = nullptr;   // one-shots at the bus
+    engine::AudioSource* rainSound = nullptr;      // loops
+    engine::AudioSource* townSound = nullptr;      // loops
+    engine::AudioSource* harbourSound = nullptr;   // loops, placed at the level's water
+    engine::AudioSource* effectSound = nullptr;    // one-shots at the bus
     std::shared_ptr<const engine::AudioClip> brakeHissClip, doorClip, chimeClip, crashClip, tickClip;
 
     // The engine's note for a speed share (0 … 1 of the model's top speed) and a throttle (0 … 1).

@@ -12,10 +12,10 @@ struct GameSettings;
 
 enum class SteerSource { Buttons, Wheel, Tilt };
 
-float chosenMusicVolume(const engine::PrefsStore& prefs, const GameSettings& settings);    // 0 … 1
-float chosenEffectsVolume(const engine::PrefsStore& prefs, const GameSettings& settings);  // 0 … 1
+float chosenMusicVolume(const engine::PrefsStore& prefs, const GameSettings& settings);                      // 0 … 1
+float chosenEffectsVolume(const engine::PrefsStore& prefs, const GameSettings& settings);                    // 0 … 1
 float chosenSteerSensitivity(const engine::PrefsStore& prefs, const GameSettings& settings, SteerSource s);  // 0.25 … 3
-float chosenTiltDeadZone(const engine::PrefsStore& prefs, const GameSettings& settings);   // 0 … 0.5
+float chosenTiltDeadZone(const engine::PrefsStore& prefs, const GameSettings& settings);  // 0 … 0.5
 
 // For the settings panel's sliders (still to be placed there): saved as whole percentages,
 // clamped to each setting's range.

@@ -43,9 +43,9 @@ inline constexpr const char* FrameCap = "FrameCap";  // 30 or 60 frames per seco
 // means never set; that or a value out of its range means the settings file's value.
 inline constexpr const char* MusicVolume = "MusicVolume";        // 0 … 100 %
 inline constexpr const char* EffectsVolume = "EffectsVolume";    // 0 … 100 %
-inline constexpr const char* SteerButtons = "SteerSensitivityBtn";    // 25 … 300 %
-inline constexpr const char* SteerWheel = "SteerSensitivityWheel";    // 25 … 300 %
-inline constexpr const char* SteerTilt = "SteerSensitivityTilt";      // 25 … 300 %
+inline constexpr const char* SteerButtons = "SteerBtn";      // 25 … 300 %
+inline constexpr const char* SteerWheel = "SteerWheel";    // 25 … 300 %
+inline constexpr const char* SteerTilt = "SteerTilt";     // 25 … 300 %
 inline constexpr const char* TiltDeadZone = "TiltDeadZone";      // 0 … 50 % of a full tilt
 // The percentage under `key` when one was set within lo … hi.
 std::optional<int> storedPercent(const engine::PrefsStore& prefs, const char* key, int lo, int hi);

@@ -65,10 +65,10 @@ TEST_F(AudioMixTest, SpatialSourceFadesWithDistanceAndPansToItsSide) {
         bool louderRight, louderLeft;
     };
     const Case cases[] = {
-        {{0, 0, 3}, 1.0f, false, false},     // ahead, within the near distance
-        {{0, 0, 15}, 0.25f, false, false},   // half way out: squared fall-off
-        {{0, 0, 40}, 0.0f, false, false},    // beyond the far distance
-        {{-4, 0, 0}, 1.0f, true, false},     // -X is the listener's right
+        {{0, 0, 3}, 1.0f, false, false},    // ahead, within the near distance
+        {{0, 0, 15}, 0.25f, false, false},  // half way out: squared fall-off
+        {{0, 0, 40}, 0.0f, false, false},   // beyond the far distance
+        {{-4, 0, 0}, 1.0f, true, false},    // -X is the listener's right
         {{4, 0, 0}, 1.0f, false, true},
     };
     src->play();

@@ -25,18 +25,18 @@ TEST(PlayerChoiceTest, SavedValuesInRangeWinAndTheRestMeanTheSettingsFilesValue)
         float want;
     };
     const Case cases[] = {
-        {game::keys::EffectsVolume, 0, 0.8f},   {game::keys::EffectsVolume, 1, 0.0f},
-        {game::keys::EffectsVolume, 101, 1.0f}, {game::keys::EffectsVolume, 102, 0.8f},
-        {game::keys::EffectsVolume, -7, 0.8f},  {game::keys::TiltDeadZone, 51, 0.5f},
-        {game::keys::TiltDeadZone, 52, 0.1f},   {game::keys::SteerWheel, 26, 0.25f},
-        {game::keys::SteerWheel, 25, 1.5f},     {game::keys::SteerWheel, 301, 3.0f},
+        {game::keys::EffectsVolume, 0, 0.8f},      {game::keys::EffectsVolume, 1, 0.0f},
+        {game::keys::EffectsVolume, 101, 1.0f},    {game::keys::EffectsVolume, 102, 0.8f},
+        {game::keys::EffectsVolume, -7, 0.8f},     {game::keys::TiltDeadZone, 51, 0.5f},
+        {game::keys::TiltDeadZone, 52, 0.1f},      {game::keys::SteerWheel, 26, 0.25f},
+        {game::keys::SteerWheel, 25, 1.5f},        {game::keys::SteerWheel, 301, 3.0f},
         {game::keys::SteerWheel, INT32_MAX, 1.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
         auto prefs = engine::PrefsStore::inMemory();
         prefs->setInt(c.key, c.stored);
-        float got = c.key == game::keys::EffectsVolume ? game::chosenEffectsVolume(*prefs, set)
+        float got = c.key == game::keys::EffectsVolume  ? game::chosenEffectsVolume(*prefs, set)
                     : c.key == game::keys::TiltDeadZone ? game::chosenTiltDeadZone(*prefs, set)
                                                         : game::chosenSteerSensitivity(*prefs, set, SteerSource::Wheel);
         EXPECT_FLOAT_EQ(got, c.want);
