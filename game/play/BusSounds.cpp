@@ -45,14 +45,14 @@ void BusSounds::start() {
     lampLit_ = false;
 }
 
-void BusSounds::indicatorTick() {
+void BusSounds::indicatorTick(const glm::vec3& where) {
     // The relay clicks each time the blinking lamp goes on or off.
     if (!signals_) return;
     GameObject* lamp = signals_->leftBool    ? at(signals_->leftLight, signals_->busIndex)
                        : signals_->rightBool ? at(signals_->rightLight, signals_->busIndex)
                                              : nullptr;
     bool lit = lamp && lamp->isLive();
-    if (lit != lampLit_ && effectSound) effectSound->playOneShot(tickClip, 0.6f);
+    if (lit != lampLit_) oneShot(tickClip, where, 0.6f);
     lampLit_ = lit;
 }
 
@@ -76,10 +76,6 @@ bool BusSounds::levelOver() const {
            LevelManagerFlags::isComplete || LevelManagerFlags::winBool;
 }
 
-void BusSounds::silenceBus() {
-    for (auto* s : {engineSound, reverseSound, squealSound, hornSound, footstepSound}) keepPlaying(s, false);
-}
-
 void BusSounds::place(engine::AudioSource* s, const glm::vec3& at) {
     if (s) s->gameObject().transform.setPosition(at);
 }
@@ -95,55 +91,59 @@ void BusSounds::update() {
     // The flags stay raised for the rest of the level: each thuds when it first goes up.
     for (auto [flag, seen] :
          {std::pair{crash::carCrash, &carCrashed_}, std::pair{crash::personCrash, &personCrashed_}}) {
-        if (flag && !*seen && effectSound) {
-            place(effectSound, at);
-            effectSound->playOneShot(crashClip);
-        }
+        if (flag && !*seen && !over_) oneShot(crashClip, at);
         *seen = flag;
     }
 
-    // The world goes on around a held or finished level; only SoundControl's mute ends it.
-    if (!over_) {
-        keepPlaying(townSound, true);
-        findWater();
-        keepPlaying(harbourSound, water_ != nullptr);
-        keepPlaying(rainSound, prefs().getInt(keys::Mode) == config.rainMode);
-    }
+    // From the outcome on nothing starts: what still sounds goes on until SoundControl's mute
+    // silences the scene, and the mute is final.
     if (levelOver()) over_ = true;
-    if (over_ || !vc) {
-        silenceBus();
+    findWater();
+    want(townSound, true);
+    want(harbourSound, water_ != nullptr);
+    want(rainSound, prefs().getInt(keys::Mode) == config.rainMode);
+    if (!vc) {
+        for (auto* s : {engineSound, reverseSound, squealSound, hornSound, footstepSound}) want(s, false);
         return;
     }
 
-    for (auto* s : {engineSound, reverseSound, squealSound, hornSound, footstepSound, effectSound}) place(s, at);
+    for (auto* s : {engineSound, reverseSound, squealSound, hornSound, footstepSound}) place(s, at);
     float kmh = vc->speedKmh();
     float speed = std::abs(kmh);
     float share = speed / std::max(vc->model().topSpeedKmh, 1.0f);
-    keepPlaying(engineSound, true);
+    want(engineSound, true);
     if (engineSound) {
         engineSound->setPitch(enginePitch(share, vc->throttleInput));
         engineSound->setVolume(engineVolume(share, vc->throttleInput));
     }
     bool backing = kmh < -config.reverseKmh || (!VehicleController::forwardSelected() && vc->throttleInput > 0.05f);
-    keepPlaying(reverseSound, backing);
+    want(reverseSound, backing);
     bool hard = vc->brakeInput >= config.squealBrake || vc->handbrakeInput > 0.5f;
-    keepPlaying(squealSound, hard && speed > config.squealKmh);
-    keepPlaying(hornSound, input().key(engine::Key::H));
-    keepPlaying(footstepSound, movePersonFlags::isMove || dropMoveFlags::isBack);
+    want(squealSound, hard && speed > config.squealKmh);
+    want(hornSound, input().key(engine::Key::H));
+    want(footstepSound, movePersonFlags::isMove || dropMoveFlags::isBack);
 
     if (speed >= config.hissAfterKmh) armedForHiss_ = true;
     if (armedForHiss_ && speed < config.stoppedKmh) {
         armedForHiss_ = false;
-        if (effectSound) effectSound->playOneShot(brakeHissClip);
+        oneShot(brakeHissClip, at);
     }
-    indicatorTick();
+    indicatorTick(at);
     if (openDoor::openings != doorOpenings_) {
         doorOpenings_ = openDoor::openings;
-        if (effectSound) {
-            effectSound->playOneShot(doorClip);
-            effectSound->playOneShot(chimeClip, 0.7f);
-        }
+        oneShot(doorClip, at);
+        oneShot(chimeClip, at, 0.7f);
     }
+}
+
+void BusSounds::want(engine::AudioSource* s, bool on) {
+    if (!on || !over_) keepPlaying(s, on);
+}
+
+void BusSounds::oneShot(const std::shared_ptr<const engine::AudioClip>& clip, const glm::vec3& at, float share) {
+    if (!effectSound || over_) return;
+    place(effectSound, at);
+    effectSound->playOneShot(clip, share);
 }
 
 void BusSounds::lateUpdate() {

@@ -12,8 +12,8 @@ class VehicleController;
 
 // Lives on the level's sound object beside SoundControl. The builder gives it one source per
 // sound (its clip set; loops looping); every source but the town's and the rain's is spatial and
-// is moved to where its sound comes from each frame. Once the level is won or lost the bus falls
-// silent and nothing here starts again: SoundControl's mute is the last word.
+// is moved to where its sound comes from each frame. Once the level is won or lost nothing here
+// starts again (a held horn still stops): SoundControl's mute is the last word.
 class BusSounds : public Component {
 public:
     struct Config {
@@ -54,10 +54,12 @@ public:
 private:
     VehicleController* bus() const;
     bool levelOver() const;
-    void silenceBus();
+    // Starts only while the level runs; stops always.
+    void want(engine::AudioSource* s, bool on);
+    void oneShot(const std::shared_ptr<const engine::AudioClip>& clip, const glm::vec3& at, float share = 1.0f);
     void place(engine::AudioSource* s, const glm::vec3& at);
     void findWater();
-    void indicatorTick();
+    void indicatorTick(const glm::vec3& where);
 
     bool armedForHiss_ = false;
     int doorOpenings_ = 0;

@@ -194,19 +194,26 @@ TEST_F(BusSoundsTest, SavedVolumesScaleMusicAndEffectsApartAndBadOnesMeanTheDefa
     EXPECT_FLOAT_EQ(loop("music")->volume, 0.5f);
 }
 
-TEST_F(BusSoundsTest, AWonOrLostLevelSilencesTheBusForGoodAndNothingIsSynthesised) {
+TEST_F(BusSoundsTest, FromTheOutcomeOnNothingStartsAndAfterTheMuteAllStaysSilent) {
     level();
     engine.input().setKey(Key::H, true);
     frames(1);
+    ASSERT_TRUE(loop("horn"));
     game::LevelManager::isFail = true;
     frames(1);
-    EXPECT_FALSE(loop("engine"));
+    EXPECT_TRUE(loop("engine")) << "the bus idles on until the mute";
+    engine.input().setKey(Key::H, false);
+    frames(1);
+    EXPECT_FALSE(loop("horn")) << "a released horn still stops";
+    engine.input().setKey(Key::H, true);
+    ++game::openDoor::openings;
+    frames(1);
     EXPECT_FALSE(loop("horn"));
+    EXPECT_EQ(rec->started("door"), 0);
+    sc->mute();
     game::LevelManager::isFail = false;  // a later scene's reset must not wake this one
     frames(10);
-    EXPECT_FALSE(loop("engine"));
-    EXPECT_FALSE(loop("horn"));
-    for (const auto& v : rec->voices) EXPECT_NE(v.clip, "");
+    for (const char* clip : {"engine", "town", "music", "horn"}) EXPECT_FALSE(loop(clip)) << clip;
     EXPECT_FALSE(bs->engineSound->clip->rendered()) << "a recording backend never needs the samples";
 }
 
