@@ -96,8 +96,8 @@ public:
     void setMasterPaused(bool) override {}
     const char* name() const override { return "recording"; }
 
-    // The voices of a clip that are still sounding (stopped ones and finished one-shots aside
-    // are the caller's to judge: a one-shot is never stopped by its end).
+    // The voices of a clip that were not stopped. A one-shot that played out is never stopped,
+    // so for one-shots count what started instead.
     std::vector<const Voice*> playing(const std::string& clip) const {
         std::vector<const Voice*> out;
         for (const Voice& v : voices)
