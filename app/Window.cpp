@@ -14,6 +14,7 @@
 #include "content/scenes/BuiltinScenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/TtfGlyphs.h"
 #include "engine/platform/Desktop.h"
 #include "engine/platform/MixerAudio.h"
 #include "engine/platform/SdlInput.h"
@@ -91,7 +92,8 @@ int runWindow(const Options& o) {
         engine::Engine& eng = *run->eng;
         eng.setPrefs(engine::PrefsStore::open(std::filesystem::path(dataDir) / "prefs.db"));
         pf::SdlWindow* w = run->window.get();
-        auto renderer = std::make_unique<engine::gl::GlRenderer>([w] { return w->drawableSize(); });
+        auto renderer =
+            std::make_unique<engine::gl::GlRenderer>([w] { return w->drawableSize(); }, pf::openTtfGlyphs());
         engine::gl::GlRenderer* gl = renderer.get();
         eng.setRenderBackend(std::move(renderer));
         eng.setAudioBackend(pf::openAudio());

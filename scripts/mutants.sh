@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Mutation check: applies each small source change of a list, one at a time, to a scratch copy
-# of the tree, rebuilds qv_tests there and runs the tests, and prints every change no test caught.
+# of the tree, rebuilds the test binaries there and runs the tests, and prints every change no
+# test caught. A change under engine/ is tried on qv_engine_tests first and then on qv_tests
+# (the game's tests run on the engine); any other change on qv_tests, the only binary that
+# links the game.
 #
 # Usage: scripts/mutants.sh [LIST] [ONLY]
 #   LIST  the mutant list (default scripts/mutants.txt; its format is described at its top)
@@ -10,7 +13,7 @@
 #                       (default ${TMPDIR:-/tmp}/quorvant-mutants)
 #   QV_MUTANT_TIMEOUT   seconds each test stage of one mutant may take (default 120; a test run
 #                       that takes longer counts as caught: the change made a test hang)
-#   QV_MUTANTS_JOBS     build jobs (default 4)
+#   QV_MUTANTS_JOBS     build jobs, and test shards run side by side (default 4)
 #   QV_MUTANTS_CHECK=1  only check the list against the tree: no copy, no build, no tests
 # Exit status: 0 when every change was caught or is marked equivalent in the list, 1 when a
 # change survived, 2 on a list error (text not found, found twice, or a change that does not
@@ -27,7 +30,8 @@ SRC=$SCRATCH/src
 CHECK_ONLY=${QV_MUTANTS_CHECK:-0}
 [ "$CHECK_ONLY" = 1 ] && SRC=$REPO  # read only: nothing is written in this mode
 BUILD=$SCRATCH/build
-TESTS=$BUILD/tests/qv_tests
+GAME_TESTS=$BUILD/tests/qv_tests
+ENGINE_TESTS=$BUILD/tests/qv_engine_tests
 
 [ -f "$LIST" ] || { echo "mutants: no list $LIST" >&2; exit 2; }
 started=$(date +%s)
@@ -52,22 +56,46 @@ sync_tree() {
 }
 
 build() {
-  cmake --build "$BUILD" --target qv_tests --parallel "$JOBS" >"$SCRATCH/build.log" 2>&1
+  cmake --build "$BUILD" --target qv_tests qv_engine_tests --parallel "$JOBS" >"$SCRATCH/build.log" 2>&1
 }
 
-# Runs qv_tests with a filter, stopping at the first failure; prints the failing test's name.
+# Runs a test binary with a filter in $JOBS shards side by side, each stopping at its first
+# failure; prints the first failing test's name (or why the run failed), returns 1 when one failed.
 run_tests() {
-  local filter=$1 out
-  out=$(cd "$BUILD" && timeout "$TIMEOUT" "$TESTS" --gtest_filter="$filter" --gtest_fail_fast --gtest_brief=1 2>&1)
-  local rc=$?
-  if [ $rc -eq 124 ]; then echo "(timed out)"; return 1; fi
-  if [ $rc -ne 0 ]; then
+  local binary=$1 filter=$2 limit=$TIMEOUT dir i rc failed=0
+  dir=$(mktemp -d "$SCRATCH/run.XXXXXX")
+  for ((i = 0; i < JOBS; i++)); do
+    (cd "$BUILD" && GTEST_TOTAL_SHARDS=$JOBS GTEST_SHARD_INDEX=$i timeout "$limit" "$binary" \
+      --gtest_filter="$filter" --gtest_fail_fast --gtest_brief=1 >"$dir/$i.out" 2>&1; echo $? >"$dir/$i.rc") &
+  done
+  wait
+  for ((i = 0; i < JOBS; i++)); do
+    rc=$(cat "$dir/$i.rc")
+    [ "$rc" -eq 0 ] && continue
+    failed=1
+    if [ "$rc" -eq 124 ]; then echo "(timed out)"; break; fi
     local name
-    name=$(grep -m1 -o '^\[  FAILED  \] [^ ,]*' <<<"$out" | sed 's/^\[  FAILED  \] //')
+    name=$(grep -m1 -o '^\[  FAILED  \] [^ ,]*' "$dir/$i.out" | sed 's/^\[  FAILED  \] //')
     echo "${name:-(exit $rc)}"
-    return 1
-  fi
-  return 0
+    break
+  done
+  rm -rf "$dir"
+  return $failed
+}
+
+# Every failing test of the unchanged tree in both binaries, colon-separated.
+failing_tests() {
+  local dir i binary
+  dir=$(mktemp -d "$SCRATCH/run.XXXXXX")
+  for binary in "$GAME_TESTS" "$ENGINE_TESTS"; do
+    for ((i = 0; i < JOBS; i++)); do
+      (cd "$BUILD" && GTEST_TOTAL_SHARDS=$JOBS GTEST_SHARD_INDEX=$i timeout 900 "$binary" --gtest_brief=1 \
+        >"$dir/$(basename "$binary").$i.out" 2>&1) &
+    done
+    wait
+  done
+  cat "$dir"/*.out | grep -o '^\[  FAILED  \] [^ ,]*' | sed 's/^\[  FAILED  \] //' | sort -u | paste -sd: -
+  rm -rf "$dir"
 }
 
 broken=""
@@ -83,7 +111,7 @@ build || { echo "mutants: the unchanged tree does not build, see $SCRATCH/build.
 
 # Tests that already fail without any change would catch every mutant: they are left out.
 echo "mutants: running every test on the unchanged tree"
-broken=$(cd "$BUILD" && timeout 900 "$TESTS" --gtest_brief=1 2>&1 | grep -o '^\[  FAILED  \] [^ ,]*' | sed 's/^\[  FAILED  \] //' | sort -u | paste -sd: -)
+broken=$(failing_tests)
 if [ -n "$broken" ]; then
   echo "mutants: WARNING: these tests fail on the unchanged tree and are left out: $broken"
 fi
@@ -124,17 +152,20 @@ apply_and_test() {
     cp "$REPO/$file" "$target"
     errors=$((errors + 1)); return
   fi
-  local first=${tests:-*} rest_filter neg=${broken}
-  # The named tests first, for speed; everything else only when they catch nothing.
-  local filter1=$first${neg:+-$neg}
-  if result=$(run_tests "$filter1"); then
-    # A change the list calls equivalent gets only its named tests: the whole suite is for
-    # changes that must be caught.
-    if [ -n "$tests" ] && [ -z "$equiv" ]; then
-      rest_filter="*-${tests}${neg:+:$neg}"
-      result=$(run_tests "$rest_filter") && result=""
-    else
-      result=""
+  local first=${tests:-*} neg=${broken} own=$GAME_TESTS other=""
+  case "$file" in engine/*) own=$ENGINE_TESTS other=$GAME_TESTS ;; esac
+  # The named tests first, for speed; everything else only when they catch nothing. A change
+  # the list calls equivalent gets only its named tests: the rest is for changes that must be
+  # caught.
+  if result=$(run_tests "$own" "$first${neg:+-$neg}"); then
+    result=""
+    if [ -z "$equiv" ]; then
+      if [ -n "$tests" ]; then
+        result=$(run_tests "$own" "*-${tests}${neg:+:$neg}") && result=""
+      fi
+      if [ -z "$result" ] && [ -n "$other" ]; then
+        result=$(run_tests "$other" "*${neg:+-$neg}") && result=""
+      fi
     fi
   fi
   cp "$REPO/$file" "$target"

@@ -22,6 +22,7 @@
 #include "content/scenes/BuiltinScenes.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Png.h"
+#include "engine/platform/TtfGlyphs.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/RenderQuality.h"
@@ -117,7 +118,8 @@ int main(int argc, char** argv) {
         // Fixed 1/60 s steps: every run drives exactly the same route, whatever the frame cost.
         engine::Engine eng({.headless = true});
         pf::SdlWindow* w = window.get();
-        auto renderer = std::make_unique<engine::gl::GlRenderer>([w] { return w->drawableSize(); });
+        auto renderer =
+            std::make_unique<engine::gl::GlRenderer>([w] { return w->drawableSize(); }, pf::openTtfGlyphs());
         engine::gl::GlRenderer* gl = renderer.get();
         eng.setRenderBackend(std::move(renderer));
         const engine::Quality resolved = engine::resolveQuality(quality, engine::gl::softwareRenderer());

@@ -7,32 +7,65 @@
 #include "game/play/LevelManager.h"
 #include "game/play/SoundControl.h"
 #include "game/play/WarningScript.h"
+#include "engine/ui/Widgets.h"
 
 namespace content {
 
 using engine::GameObject;
 using engine::Scene;
+namespace ui = engine::ui;
 
 namespace {
 
-GameObject& uiBox(Scene& s, const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 off, glm::vec2 size,
-                  glm::vec4 color) {
-    GameObject& g = s.create(name, parent);
-    auto& r = g.addComponent<engine::RectTransform>();
-    engine::RectTransform::place(r, anchor, off, size);
-    g.addComponent<engine::UIImage>().color = color;
-    return g;
+struct DemoHud {
+    GameObject *clock, *timeUp, *failImg, *failImg1, *winImg, *warnPanel;
+    engine::UIText* timer;
+};
+
+DemoHud buildHud(Scene& s) {
+    DemoHud h{};
+    GameObject& canvas = ui::canvas(s, "Canvas");
+    h.clock = &ui::rect(s, &canvas, "Clock", {{0.5f, 0.0f}, {-90, 44}, {56, 56}}, {.color = {1, 1, 1, 0.9f}});
+    auto& tw = h.clock->addComponent<engine::TweenPlayer>();
+    tw.duration = 0.4;
+    tw.apply = [](GameObject& g, float e) { g.transform.localScale = glm::vec3(1.0f + 0.2f * e); };
+    h.timer = &ui::label(s, &canvas, "TimerText", "", {{0.5f, 0.0f}, {20, 44}, {160, 56}}, {.fontSize = 40});
+    h.timeUp =
+        &ui::rect(s, &canvas, "TimeUpImg", {{0.5f, 0.5f}, {0, 0}, {520, 140}}, {.color = {0.85f, 0.2f, 0.15f, 0.95f}});
+    ui::label(s, h.timeUp, "TimeUpText", "TIME UP", {{0.5f, 0.5f}, {0, 0}, {500, 120}}, {.fontSize = 64});
+    h.timeUp->setActive(false);
+    h.failImg =
+        &ui::rect(s, &canvas, "FailImg", {{0.5f, 0.5f}, {0, 0}, {520, 140}}, {.color = {0.6f, 0.1f, 0.1f, 0.95f}});
+    ui::label(s, h.failImg, "FailText", "CRASHED", {{0.5f, 0.5f}, {0, 0}, {500, 120}}, {.fontSize = 64});
+    h.failImg->setActive(false);
+    h.failImg1 =
+        &ui::rect(s, &canvas, "FailImg1", {{0.5f, 0.5f}, {0, 0}, {520, 140}}, {.color = {0.6f, 0.1f, 0.1f, 0.95f}});
+    h.failImg1->setActive(false);
+    h.winImg =
+        &ui::rect(s, &canvas, "WinImg", {{0.5f, 0.5f}, {0, 0}, {520, 140}}, {.color = {0.15f, 0.6f, 0.2f, 0.95f}});
+    h.winImg->setActive(false);
+    h.warnPanel = &ui::rect(s, &canvas, "WarningPanel", {{0.5f, 0.0f}, {0, 120}, {600, 60}},
+                            {.color = {0.95f, 0.6f, 0.1f, 0.9f}});
+    ui::label(s, h.warnPanel, "WarningText", "Slow down: bus stop ahead", {{0.5f, 0.5f}, {0, 0}, {580, 50}},
+              {.fontSize = 28});
+    h.warnPanel->setActive(false);
+    return h;
 }
 
-engine::UIText& uiLabel(Scene& s, const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 off, glm::vec2 size,
-                        const std::string& text, float fontSize) {
-    GameObject& g = s.create(name, parent);
-    auto& r = g.addComponent<engine::RectTransform>();
-    engine::RectTransform::place(r, anchor, off, size);
-    auto& t = g.addComponent<engine::UIText>();
-    t.text = text;
-    t.fontSize = fontSize;
-    return t;
+void addProbe(Scene& s, GameObject& bus, const DemoHud& h) {
+    auto& probe = s.create("EventProbe").addComponent<EventProbe>();
+    auto* timerPtr = h.timer;
+    probe.watch("level start: countdown from 75 s", [] { return game::GameStart::instance != nullptr; });
+    probe.watch("bus shown on the start marker", [&bus] { return bus.isLive(); });
+    probe.every(15.0, [timerPtr] { return "countdown " + timerPtr->text; });
+    probe.watch("countdown turns red: 10 s left", [timerPtr] { return timerPtr->color.g == 0.0f; });
+    probe.watch("time up: \"00:00\", time-up picture shown", [t = h.timeUp] { return t->isLive(); });
+    probe.watch("bus held in place", [&bus] {
+        auto* rb = bus.getComponent<engine::Rigidbody>();
+        return rb && rb->isKinematic();
+    });
+    probe.watch("fail sound requested", [] { return game::SoundControl::failAudioBool; });
+    probe.watch("fail panel requested", [] { return game::LevelManager::isFail; });
 }
 
 void build(Scene& s, bool printEvents) {
@@ -57,32 +90,10 @@ void build(Scene& s, bool printEvents) {
     cam.addComponent<engine::Camera>();
     cam.addComponent<game::ChaseCamera>();
 
-    // HUD
-    GameObject& canvas = s.create("Canvas");
-    canvas.addComponent<engine::RectTransform>();
-    engine::RectTransform::stretch(*canvas.getComponent<engine::RectTransform>());
-    canvas.addComponent<engine::Canvas>();
-    GameObject& clock = uiBox(s, "Clock", &canvas, {0.5f, 0.0f}, {-90, 44}, {56, 56}, {1, 1, 1, 0.9f});
-    auto& tw = clock.addComponent<engine::TweenPlayer>();
-    tw.duration = 0.4;
-    tw.apply = [](GameObject& g, float e) { g.transform.localScale = glm::vec3(1.0f + 0.2f * e); };
-    engine::UIText& timer = uiLabel(s, "TimerText", &canvas, {0.5f, 0.0f}, {20, 44}, {160, 56}, "", 40);
-    GameObject& timeUp = uiBox(s, "TimeUpImg", &canvas, {0.5f, 0.5f}, {0, 0}, {520, 140}, {0.85f, 0.2f, 0.15f, 0.95f});
-    uiLabel(s, "TimeUpText", &timeUp, {0.5f, 0.5f}, {0, 0}, {500, 120}, "TIME UP", 64);
-    timeUp.setActive(false);
-    GameObject& failImg = uiBox(s, "FailImg", &canvas, {0.5f, 0.5f}, {0, 0}, {520, 140}, {0.6f, 0.1f, 0.1f, 0.95f});
-    uiLabel(s, "FailText", &failImg, {0.5f, 0.5f}, {0, 0}, {500, 120}, "CRASHED", 64);
-    failImg.setActive(false);
-    GameObject& failImg1 = uiBox(s, "FailImg1", &canvas, {0.5f, 0.5f}, {0, 0}, {520, 140}, {0.6f, 0.1f, 0.1f, 0.95f});
-    failImg1.setActive(false);
-    GameObject& winImg = uiBox(s, "WinImg", &canvas, {0.5f, 0.5f}, {0, 0}, {520, 140}, {0.15f, 0.6f, 0.2f, 0.95f});
-    winImg.setActive(false);
-    GameObject& warnPanel = uiBox(s, "WarningPanel", &canvas, {0.5f, 0.0f}, {0, 120}, {600, 60}, {0.95f, 0.6f, 0.1f, 0.9f});
-    uiLabel(s, "WarningText", &warnPanel, {0.5f, 0.5f}, {0, 0}, {580, 50}, "Slow down: bus stop ahead", 28);
-    warnPanel.setActive(false);
+    DemoHud h = buildHud(s);
 
     GameObject& warning = s.create("WarningVolume");
-    warning.addComponent<game::WarningScript>().warningPannel = &warnPanel;
+    warning.addComponent<game::WarningScript>().warningPannel = h.warnPanel;
     warning.transform.localPosition = {0, 1, 60};
 
     GameObject& level = s.create("Level");
@@ -90,30 +101,16 @@ void build(Scene& s, bool printEvents) {
     gs.levelTime = 75.0f;
     gs.levelScore = 100;
     gs.level = 1;
-    gs.clock = &clock;
-    gs.timeUpImg = &timeUp;
-    gs.winImg = &winImg;
-    gs.failImg = &failImg;
-    gs.failImg1 = &failImg1;
-    gs.timerTxt = &timer;
+    gs.clock = h.clock;
+    gs.timeUpImg = h.timeUp;
+    gs.winImg = h.winImg;
+    gs.failImg = h.failImg;
+    gs.failImg1 = h.failImg1;
+    gs.timerTxt = h.timer;
     gs.buses = {&bus, &bus, &bus, &bus};
     gs.startCube = &start;
 
-    if (printEvents) {
-        auto& probe = s.create("EventProbe").addComponent<EventProbe>();
-        auto* timerPtr = &timer;
-        probe.watch("level start: countdown from 75 s", [] { return game::GameStart::instance != nullptr; });
-        probe.watch("bus shown on the start marker", [&bus] { return bus.isLive(); });
-        probe.every(15.0, [timerPtr] { return "countdown " + timerPtr->text; });
-        probe.watch("countdown turns red: 10 s left", [timerPtr] { return timerPtr->color.g == 0.0f; });
-        probe.watch("time up: \"00:00\", time-up picture shown", [&timeUp] { return timeUp.isLive(); });
-        probe.watch("bus held in place", [&bus] {
-            auto* rb = bus.getComponent<engine::Rigidbody>();
-            return rb && rb->isKinematic();
-        });
-        probe.watch("fail sound requested", [] { return game::SoundControl::failAudioBool; });
-        probe.watch("fail panel requested", [] { return game::LevelManager::isFail; });
-    }
+    if (printEvents) addProbe(s, bus, h);
 }
 
 }  // namespace

@@ -11,15 +11,298 @@ namespace {
 
 // A full-screen picture with a big caption: time up, crashed, level complete.
 GameObject& banner(Scene& s, GameObject* parent, const char* name, const char* text, glm::vec4 color) {
-    GameObject& g = rect(s, parent, name, {at::center, {0, -120}, {620, 150}}, color, 26, false);
-    label(s, &g, std::string(name) + "Text", text, {at::center, {0, 0}, {600, 130}}, 72, colors::text,
-          UIText::Align::Center, true);
+    GameObject& g =
+        rect(s, parent, name, {at::center, {0, -120}, {620, 150}}, {.color = color, .radius = 26, .blocks = false});
+    label(s, &g, std::string(name) + "Text", text, {at::center, {0, 0}, {600, 130}}, {.fontSize = 72, .bold = true});
     g.setActive(false);
     return g;
 }
 
 GameObject& star(Scene& s, GameObject* parent, const std::string& name, float x, glm::vec4 color) {
-    return rect(s, parent, name, {at::center, {x, -10}, {70, 70}}, color, 35, false);
+    return rect(s, parent, name, {at::center, {x, -10}, {70, 70}}, {.color = color, .radius = 35, .blocks = false});
+}
+
+// A modal panel of the level: the shade, a dark card and its title.
+GameObject& titledDialog(Scene& s, GameObject* parent, const std::string& name, const std::string& title,
+                         glm::vec2 size, GameObject*& card) {
+    GameObject& d = dialog(s, parent, name, size, {.color = colors::panel}, card);
+    label(s, card, name + "Title", title, {at::top, {0, 46}, {size.x - 40, 60}}, {.fontSize = 40, .bold = true});
+    return d;
+}
+
+// The clock, the buttons along the top and the signs under it.
+void buildTopBar(Scene& s, LevelHud& h, GameObject* c) {
+    GameObject& timerBox =
+        rect(s, c, "TimerBox", {at::top, {0, 46}, {250, 70}}, {.color = colors::panel, .radius = 20, .blocks = false});
+    h.clock = &rect(s, &timerBox, "Clock", {at::left, {16, 0}, {40, 40}},
+                    {.color = colors::gold, .radius = 20, .blocks = false});
+    auto& pulse = h.clock->addComponent<engine::TweenPlayer>();
+    pulse.duration = 0.35;
+    pulse.apply = [](GameObject& g, float e) { g.transform.localScale = glm::vec3(1.0f + 0.25f * e); };
+    h.timerTxt =
+        &label(s, &timerBox, "TimerText", "", {at::center, {28, 0}, {160, 60}}, {.fontSize = 44, .bold = true});
+
+    h.pauseBtn =
+        &button(s, c, "PauseBtn", "II", {at::topLeft, {50, 46}, {70, 70}}, {.color = colors::neutral, .fontSize = 34});
+    h.cameraBtn = &button(s, c, "CameraBtn", "CAM", {at::topRight, {-50, 46}, {90, 70}},
+                          {.color = colors::neutral, .fontSize = 24});
+    h.shareBtn = &button(s, c, "ShareBtn", "SHARE", {at::topRight, {-155, 46}, {100, 70}},
+                         {.color = colors::neutral, .fontSize = 22});
+
+    h.doorBtn =
+        &rect(s, c, "DoorBtn", {at::top, {0, 130}, {300, 56}}, {.color = colors::go, .radius = 18, .blocks = false});
+    label(s, h.doorBtn, "DoorText", "DOORS OPEN", {at::center, {0, 0}, {280, 50}}, {.fontSize = 30, .bold = true});
+    h.doorBtn->setActive(false);
+
+    h.warningPannel = &rect(s, c, "WarningPanel", {at::top, {0, 200}, {560, 60}},
+                            {.color = colors::warn, .radius = 18, .blocks = false});
+    label(s, h.warningPannel, "WarningText", "Slow down: stop ahead", {at::center, {0, 0}, {540, 54}},
+          {.color = colors::textDark, .fontSize = 30, .bold = true});
+    h.warningPannel->setActive(false);
+
+    // Indicators, left and right of the timer.
+    h.leftLightOnBtn = &button(s, c, "LeftLightOnBtn", "<", {at::top, {-200, 46}, {70, 70}},
+                               {.color = colors::neutral, .fontSize = 40});
+    h.LeftLightOffBtn =
+        &button(s, c, "LeftLightOffBtn", "<", {at::top, {-200, 46}, {70, 70}}, {.color = colors::warn, .fontSize = 40});
+    h.LeftLightOffBtn->setActive(false);
+    h.RightLightOnBtn = &button(s, c, "RightLightOnBtn", ">", {at::top, {200, 46}, {70, 70}},
+                                {.color = colors::neutral, .fontSize = 40});
+    h.RightLightOffBtn =
+        &button(s, c, "RightLightOffBtn", ">", {at::top, {200, 46}, {70, 70}}, {.color = colors::warn, .fontSize = 40});
+    h.RightLightOffBtn->setActive(false);
+}
+
+// The gear selector, bottom centre: the lit half is red.
+void buildGear(Scene& s, LevelHud& h, GameObject* c) {
+    GameObject& gear =
+        rect(s, c, "Gear", {at::bottom, {0, -52}, {210, 72}}, {.color = colors::panel, .radius = 20, .blocks = false});
+    h.forwardBtn =
+        &button(s, &gear, "ForwardBtn", "", {at::left, {6, 0}, {96, 60}}, {.color = {0, 0, 0, 0}, .fontSize = 26});
+    h.forwardRed = &rect(s, h.forwardBtn, "ForwardRed", {at::center, {0, 0}, {96, 60}},
+                         {.color = colors::danger, .radius = 16, .blocks = false});
+    h.forwardBlack = &rect(s, h.forwardBtn, "ForwardBlack", {at::center, {0, 0}, {96, 60}},
+                           {.color = {0.05f, 0.05f, 0.06f, 1}, .radius = 16, .blocks = false});
+    label(s, h.forwardBtn, "ForwardText", "D", {at::center, {0, 0}, {90, 56}}, {.fontSize = 34, .bold = true});
+    h.reverseBtn =
+        &button(s, &gear, "ReverseBtn", "", {at::right, {-6, 0}, {96, 60}}, {.color = {0, 0, 0, 0}, .fontSize = 26});
+    h.reverseRed = &rect(s, h.reverseBtn, "ReverseRed", {at::center, {0, 0}, {96, 60}},
+                         {.color = colors::danger, .radius = 16, .blocks = false});
+    h.reverseBlack = &rect(s, h.reverseBtn, "ReverseBlack", {at::center, {0, 0}, {96, 60}},
+                           {.color = {0.05f, 0.05f, 0.06f, 1}, .radius = 16, .blocks = false});
+    label(s, h.reverseBtn, "ReverseText", "R", {at::center, {0, 0}, {90, 56}}, {.fontSize = 34, .bold = true});
+    h.forwardBlack->setActive(false);
+    h.reverseRed->setActive(false);
+    h.forward =
+        &label(s, c, "GearForwardSign", "DRIVE", {at::bottom, {0, -128}, {200, 30}}, {.fontSize = 22}).gameObject();
+    h.reverse = &label(s, c, "GearReverseSign", "REVERSE", {at::bottom, {0, -128}, {200, 30}},
+                       {.color = colors::warn, .fontSize = 22})
+                     .gameObject();
+    h.reverse->setActive(false);
+}
+
+// Steering by buttons or by the wheel (the vehicle shows the one the stored mode asks for),
+// pedals on the right, as a thumb finds them.
+void buildDriveControls(Scene& s, LevelHud& h, GameObject* c) {
+    h.controls = &layer(s, c, "DriveControls");
+    glm::vec4 pad{0.12f, 0.14f, 0.18f, 0.72f};
+    h.steerButtons = &layer(s, h.controls, "SteerButtons");
+    auto ctl = [&](GameObject* parent, const char* name, const char* cap, Place p, glm::vec4 col) {
+        return button(s, parent, name, cap, p, {.color = col, .fontSize = 34}).getComponent<engine::UIButton>();
+    };
+    h.leftBtn = ctl(h.steerButtons, "SteerLeftBtn", "<", {at::bottomLeft, {36, -36}, {130, 130}}, pad);
+    h.rightBtn = ctl(h.steerButtons, "SteerRightBtn", ">", {at::bottomLeft, {186, -36}, {130, 130}}, pad);
+    h.gasBtn =
+        ctl(h.controls, "GasBtn", "GAS", {at::bottomRight, {-36, -36}, {120, 170}}, {0.13f, 0.52f, 0.22f, 0.85f});
+    h.brakeBtn =
+        ctl(h.controls, "BrakeBtn", "BRAKE", {at::bottomRight, {-176, -36}, {130, 130}}, {0.62f, 0.14f, 0.12f, 0.85f});
+    h.handbrakeBtn = ctl(h.controls, "HandbrakeBtn", "P", {at::bottomRight, {-326, -36}, {96, 90}}, pad);
+    h.steeringWheel = &rect(s, h.controls, "SteeringWheel", {at::bottomLeft, {36, -36}, {250, 250}},
+                            {.color = {0.92f, 0.92f, 0.95f, 0.8f}, .radius = 125.0f});
+    h.steeringWheel->addComponent<engine::UIButton>();
+    rect(s, h.steeringWheel, "WheelHub", {at::center, {0, 0}, {90, 90}},
+         {.color = {0.15f, 0.16f, 0.2f, 0.9f}, .radius = 45, .blocks = false});
+    rect(s, h.steeringWheel, "WheelSpoke", {at::center, {0, 0}, {230, 22}},
+         {.color = {0.15f, 0.16f, 0.2f, 0.9f}, .radius = 8, .blocks = false});
+    rect(s, h.steeringWheel, "WheelMark", {at::top, {0, 6}, {16, 40}},
+         {.color = colors::warn, .radius = 6, .blocks = false});
+}
+
+// The dashboards and the outcome banners, hidden until wanted.
+void buildOutcomes(Scene& s, LevelHud& h, GameObject* c) {
+    h.dashboard1 = &rect(s, c, "Dashboard1", {at::bottomLeft, {170, -60}, {220, 50}},
+                         {.color = {0, 0, 0, 0.35f}, .radius = 12, .blocks = false});
+    h.dashboard2 = &rect(s, c, "Dashboard2", {at::bottomRight, {-170, -60}, {220, 50}},
+                         {.color = {0, 0, 0, 0.35f}, .radius = 12, .blocks = false});
+    h.dashboard1->setActive(false);
+    h.dashboard2->setActive(false);
+
+    h.timeUpImg = &banner(s, c, "TimeUpImg", "TIME UP", colors::danger);
+    h.failImg = &banner(s, c, "FailImg", "CRASHED!", colors::danger);
+    h.failImg1 = &banner(s, c, "FailImg1", "WATCH OUT!", colors::danger);
+    h.winImg = &banner(s, c, "WinImg", "WELL DONE!", colors::go);
+}
+
+// Level complete and level failed.
+void buildResultPanels(Scene& s, LevelHud& h, GameObject* c) {
+    GameObject* card = nullptr;
+    h.completePanel = &titledDialog(s, c, "CompletePanel", "Level complete", {620, 440}, card);
+    label(s, card, "RewardCaption", "Reward", {at::top, {0, 120}, {400, 40}}, {.fontSize = 28});
+    h.winScores = &label(s, card, "WinScores", "0", {at::top, {0, 180}, {400, 80}},
+                         {.color = colors::gold, .fontSize = 64, .bold = true});
+    h.completeMenuBtn = &button(s, card, "CompleteMenuBtn", "Menu", {at::bottom, {-190, -70}, {160, 72}},
+                                {.color = colors::neutral, .fontSize = 26});
+    h.completeReplayBtn = &button(s, card, "CompleteReplayBtn", "Replay", {at::bottom, {0, -70}, {160, 72}},
+                                  {.color = colors::primary, .fontSize = 26});
+    h.nextBtn =
+        &button(s, card, "NextBtn", "Next", {at::bottom, {190, -70}, {160, 72}}, {.color = colors::go, .fontSize = 26});
+    h.promoComplete = &button(s, card, "PromoComplete", "More games", {at::bottom, {0, -150}, {220, 44}},
+                              {.color = colors::neutral, .fontSize = 20});
+    h.completePanel->setActive(false);
+
+    h.failpanel = &titledDialog(s, c, "FailPanel", "Level failed", {620, 420}, card);
+    label(s, card, "CoinsCaption", "Coins", {at::top, {0, 120}, {400, 40}}, {.fontSize = 28});
+    h.failscores = &label(s, card, "FailScores", "0", {at::top, {0, 178}, {400, 70}},
+                          {.color = colors::gold, .fontSize = 56, .bold = true});
+    h.failMenuBtn = &button(s, card, "FailMenuBtn", "Menu", {at::bottom, {-110, -70}, {180, 72}},
+                            {.color = colors::neutral, .fontSize = 26});
+    h.failReplayBtn = &button(s, card, "FailReplayBtn", "Try again", {at::bottom, {110, -70}, {180, 72}},
+                              {.color = colors::primary, .fontSize = 26});
+    h.promoFail = &button(s, card, "PromoFail", "More games", {at::bottom, {0, -150}, {220, 44}},
+                          {.color = colors::neutral, .fontSize = 20});
+    h.failpanel->setActive(false);
+}
+
+void buildPausePanel(Scene& s, LevelHud& h, GameObject* c) {
+    GameObject* card = nullptr;
+    h.pausePanel = &titledDialog(s, c, "PausePanel", "Paused", {680, 500}, card);
+    h.pauseTimerTxt =
+        &label(s, card, "PauseTimer", "", {at::top, {0, 110}, {300, 50}}, {.color = colors::gold, .fontSize = 36});
+    h.resumeBtn = &button(s, card, "ResumeBtn", "Resume", {at::center, {0, -10}, {260, 76}},
+                          {.color = colors::go, .fontSize = 26});
+    h.pauseReplayBtn = &button(s, card, "PauseReplayBtn", "Restart", {at::center, {-150, 84}, {200, 64}},
+                               {.color = colors::primary, .fontSize = 26});
+    h.pauseMenuBtn = &button(s, card, "PauseMenuBtn", "Menu", {at::center, {150, 84}, {200, 64}},
+                             {.color = colors::neutral, .fontSize = 26});
+    h.soundOffBtn = &button(s, card, "SoundOffBtn", "Sound: on", {at::bottom, {-160, -56}, {220, 56}},
+                            {.color = colors::neutral, .fontSize = 22});
+    h.soundOnBtn = &button(s, card, "SoundOnBtn", "Sound: off", {at::bottom, {-160, -56}, {220, 56}},
+                           {.color = colors::neutral, .fontSize = 22});
+    h.soundOnBtn->setActive(false);
+    // The control-mode cycle shows the button of the next mode only.
+    h.tilt = &button(s, card, "TiltBtn", "Steer: tilt", {at::bottom, {120, -56}, {260, 56}},
+                     {.color = colors::neutral, .fontSize = 22});
+    h.wheel = &button(s, card, "WheelBtn", "Steer: wheel", {at::bottom, {120, -56}, {260, 56}},
+                      {.color = colors::neutral, .fontSize = 22});
+    h.btn = &button(s, card, "BtnBtn", "Steer: buttons", {at::bottom, {120, -56}, {260, 56}},
+                    {.color = colors::neutral, .fontSize = 22});
+    h.wheel->setActive(false);
+    h.btn->setActive(false);
+    h.promoPause = &button(s, card, "PromoPause", "More games", {at::top, {230, 110}, {160, 40}},
+                           {.color = colors::neutral, .fontSize = 18});
+    h.pausePanel->setActive(false);
+}
+
+// The offers after a level: double the coins, rate the game, the house advert.
+void buildOfferPanels(Scene& s, LevelHud& h, GameObject* c) {
+    GameObject* card = nullptr;
+    GameObject& dc = titledDialog(s, c, "DoubleCoinsPanel", "Double your coins?", {560, 380}, card);
+    h.DoubleCoinsPannel[0] = &dc;
+    GameObject& ring = rect(s, card, "DoubleCoinsRing", {at::top, {0, 160}, {110, 110}},
+                            {.color = colors::gold, .radius = 55, .blocks = false});
+    auto& ringImg = *ring.getComponent<engine::UIImage>();
+    ringImg.fill = engine::UIImage::Fill::Radial360;
+    ringImg.fillAmount = 0.0f;
+    h.DoubleCoinsPannel[1] = &ring;
+    h.doubleBtn = &button(s, card, "DoubleUpBtn", "Watch video: x2", {at::bottom, {0, -110}, {320, 70}},
+                          {.color = colors::go, .fontSize = 26});
+    h.DoubleCoinsPannel[2] = &button(s, card, "NoThanksDC", "No thanks", {at::bottom, {0, -38}, {200, 46}},
+                                     {.color = colors::neutral, .fontSize = 20});
+    h.DoubleCoinsPannel[2]->setActive(false);
+    dc.setActive(false);
+
+    GameObject& rate = titledDialog(s, c, "RatePanel", "Enjoying the ride?", {640, 420}, card);
+    h.rateOptions[0] = &rate;
+    const char* starNames[] = {"onestar", "twostar", "threestar", "fourstar", "fivestar"};
+    for (int i = 0; i < 5; ++i) {
+        float x = -180.0f + 90.0f * i;
+        h.starBtns[i] = &button(s, card, std::string("Star_") + starNames[i], "", {at::center, {x, -10}, {70, 70}},
+                                {.color = colors::neutral, .fontSize = 26});
+        h.filledStars[i] = &star(s, card, "FilledStar" + std::to_string(i + 1), x, colors::gold);
+        h.filledStars[i]->setActive(false);
+    }
+    h.rateOptions[1] =
+        &rect(s, card, "RateReplyLow", {at::bottom, {0, -80}, {560, 110}}, {.color = {0, 0, 0, 0}, .blocks = false});
+    label(s, h.rateOptions[1], "RateReplyLowText", "Thanks! We will keep improving.", {at::top, {0, 20}, {540, 40}},
+          {.fontSize = 24});
+    h.rateNoThanksBtns[0] = &button(s, h.rateOptions[1], "RateLowClose", "Back to menu",
+                                    {at::bottom, {0, -24}, {240, 52}}, {.color = colors::primary, .fontSize = 22});
+    h.rateOptions[1]->setActive(false);
+    h.rateOptions[2] =
+        &rect(s, card, "RateReplyHigh", {at::bottom, {0, -80}, {560, 110}}, {.color = {0, 0, 0, 0}, .blocks = false});
+    label(s, h.rateOptions[2], "RateReplyHighText", "Wonderful! Rate us in the store?", {at::top, {0, 20}, {540, 40}},
+          {.fontSize = 24});
+    h.rateLinkBtn = &button(s, h.rateOptions[2], "RateLinkBtn", "Rate now", {at::bottom, {-130, -24}, {220, 52}},
+                            {.color = colors::go, .fontSize = 22});
+    h.rateNoThanksBtns[1] = &button(s, h.rateOptions[2], "RateHighClose", "Not now",
+                                    {at::bottom, {130, -24}, {220, 52}}, {.color = colors::neutral, .fontSize = 22});
+    h.rateOptions[2]->setActive(false);
+    rate.setActive(false);
+
+    h.adImg = &rect(s, c, "AdImg", {at::center, {0, 0}, {700, 400}}, {.color = colors::panelLight, .radius = 20});
+    h.adCloseBtn = &button(s, h.adImg, "AdImgClose", "X", {at::topRight, {-30, 30}, {44, 44}},
+                           {.color = colors::neutral, .fontSize = 22});
+    h.adImg->setActive(false);
+}
+
+void buildRespawnPanel(Scene& s, LevelHud& h, GameObject* c) {
+    GameObject* card = nullptr;
+    GameObject& respawn = titledDialog(s, c, "RespawnPanel", "Crashed! Continue?", {580, 400}, card);
+    h.RespawnPannel = &respawn;
+    GameObject& rring = rect(s, card, "RespawnRing", {at::top, {0, 170}, {110, 110}},
+                             {.color = colors::warn, .radius = 55, .blocks = false});
+    h.respawnFill = rring.getComponent<engine::UIImage>();
+    h.respawnFill->fill = engine::UIImage::Fill::Radial360;
+    h.respawnFill->fillAmount = 0.0f;
+    h.respawnBtn = &button(s, card, "RespawnBtn", "Watch video: respawn", {at::bottom, {0, -110}, {360, 70}},
+                           {.color = colors::go, .fontSize = 26});
+    h.respawnNoBtn = &button(s, card, "RespawnNoBtn", "No thanks", {at::bottom, {0, -38}, {200, 46}},
+                             {.color = colors::neutral, .fontSize = 20});
+    respawn.setActive(false);
+}
+
+// Loading, the tutorial and the instructions.
+void buildLoadingAndHelp(Scene& s, LevelHud& h, GameObject* c) {
+    GameObject* card = nullptr;
+    // The loading screen first: the panels a player must answer draw, and take taps, over it.
+    h.loadingPannel = &fill(s, c, "LoadingPanel", {.color = {0.06f, 0.08f, 0.12f, 1.0f}});
+    label(s, h.loadingPannel, "LoadingText", "Loading...", {at::center, {0, 0}, {600, 80}},
+          {.fontSize = 48, .bold = true});
+    h.loadingPannel->setActive(false);
+    h.tutorialpanel = &titledDialog(s, c, "TutorialPanel", "How to drive", {760, 460}, card);
+    label(s, card, "TutorialText1", "Arrows / WASD or the on-screen controls drive the bus.",
+          {at::top, {0, 130}, {700, 36}}, {.fontSize = 24});
+    label(s, card, "TutorialText2", "Touch both stop markers: the bus halts and the doors open.",
+          {at::top, {0, 176}, {700, 36}}, {.fontSize = 24});
+    label(s, card, "TutorialText3", "Avoid traffic, people and water. Beat the clock!", {at::top, {0, 222}, {700, 36}},
+          {.fontSize = 24});
+    h.controlText = &label(s, card, "ControlText", "Space: handbrake   C: camera   Esc: back",
+                           {at::top, {0, 268}, {700, 36}}, {.color = colors::gold, .fontSize = 22})
+                         .gameObject();
+    h.tutorialCloseBtn = &button(s, card, "TutorialCloseBtn", "Got it", {at::bottom, {0, -60}, {200, 64}},
+                                 {.color = colors::go, .fontSize = 26});
+    h.tutorialpanel->setActive(false);
+
+    h.instructionPanel = &titledDialog(s, c, "InstructionPanel", "Get ready", {600, 320}, card);
+    h.instructionCloseBtn = &button(s, card, "InstructionCloseBtn", "Start", {at::bottom, {0, -60}, {200, 64}},
+                                    {.color = colors::go, .fontSize = 26});
+    h.instructionPanel->setActive(false);
+    h.modeInstructionPanel = &titledDialog(s, c, "ModeInstructionPanel", "Weather ahead", {640, 340}, card);
+    label(s, card, "ModeInstructionText", "Roads are slippery: brake early.", {at::top, {0, 140}, {560, 40}},
+          {.fontSize = 26});
+    h.modeInstructionCloseBtn = &button(s, card, "ModeInstructionCloseBtn", "Drive", {at::bottom, {0, -60}, {200, 64}},
+                                        {.color = colors::go, .fontSize = 26});
+    h.modeInstructionPanel->setActive(false);
 }
 
 }  // namespace
@@ -28,198 +311,15 @@ LevelHud buildLevelHud(Scene& s) {
     LevelHud h;
     h.canvas = &canvas(s, "LevelCanvas", 10);
     GameObject* c = h.canvas;
-
-    // ---- driving HUD ----
-    GameObject& timerBox = rect(s, c, "TimerBox", {at::top, {0, 46}, {250, 70}}, colors::panel, 20, false);
-    h.clock = &rect(s, &timerBox, "Clock", {at::left, {16, 0}, {40, 40}}, colors::gold, 20, false);
-    auto& pulse = h.clock->addComponent<engine::TweenPlayer>();
-    pulse.duration = 0.35;
-    pulse.apply = [](GameObject& g, float e) { g.transform.localScale = glm::vec3(1.0f + 0.25f * e); };
-    h.timerTxt = &label(s, &timerBox, "TimerText", "", {at::center, {28, 0}, {160, 60}}, 44, colors::text,
-                        UIText::Align::Center, true);
-
-    h.pauseBtn = &button(s, c, "PauseBtn", "II", {at::topLeft, {50, 46}, {70, 70}}, colors::neutral, {}, 34);
-    h.cameraBtn = &button(s, c, "CameraBtn", "CAM", {at::topRight, {-50, 46}, {90, 70}}, colors::neutral, {}, 24);
-    h.shareBtn = &button(s, c, "ShareBtn", "SHARE", {at::topRight, {-155, 46}, {100, 70}}, colors::neutral, {}, 22);
-
-    h.doorBtn = &rect(s, c, "DoorBtn", {at::top, {0, 130}, {300, 56}}, colors::go, 18, false);
-    label(s, h.doorBtn, "DoorText", "DOORS OPEN", {at::center, {0, 0}, {280, 50}}, 30, colors::text, UIText::Align::Center,
-          true);
-    h.doorBtn->setActive(false);
-
-    h.warningPannel = &rect(s, c, "WarningPanel", {at::top, {0, 200}, {560, 60}}, colors::warn, 18, false);
-    label(s, h.warningPannel, "WarningText", "Slow down: stop ahead", {at::center, {0, 0}, {540, 54}}, 30,
-          colors::textDark, UIText::Align::Center, true);
-    h.warningPannel->setActive(false);
-
-    // Indicators, left and right of the timer.
-    h.leftLightOnBtn = &button(s, c, "LeftLightOnBtn", "<", {at::top, {-200, 46}, {70, 70}}, colors::neutral, {}, 40);
-    h.LeftLightOffBtn = &button(s, c, "LeftLightOffBtn", "<", {at::top, {-200, 46}, {70, 70}}, colors::warn, {}, 40);
-    h.LeftLightOffBtn->setActive(false);
-    h.RightLightOnBtn = &button(s, c, "RightLightOnBtn", ">", {at::top, {200, 46}, {70, 70}}, colors::neutral, {}, 40);
-    h.RightLightOffBtn = &button(s, c, "RightLightOffBtn", ">", {at::top, {200, 46}, {70, 70}}, colors::warn, {}, 40);
-    h.RightLightOffBtn->setActive(false);
-
-    // Gear selector, bottom centre: the lit half is red.
-    GameObject& gear = rect(s, c, "Gear", {at::bottom, {0, -52}, {210, 72}}, colors::panel, 20, false);
-    h.forwardBtn = &button(s, &gear, "ForwardBtn", "", {at::left, {6, 0}, {96, 60}}, {0, 0, 0, 0}, {});
-    h.forwardRed = &rect(s, h.forwardBtn, "ForwardRed", {at::center, {0, 0}, {96, 60}}, colors::danger, 16, false);
-    h.forwardBlack = &rect(s, h.forwardBtn, "ForwardBlack", {at::center, {0, 0}, {96, 60}}, {0.05f, 0.05f, 0.06f, 1}, 16, false);
-    label(s, h.forwardBtn, "ForwardText", "D", {at::center, {0, 0}, {90, 56}}, 34, colors::text, UIText::Align::Center, true);
-    h.reverseBtn = &button(s, &gear, "ReverseBtn", "", {at::right, {-6, 0}, {96, 60}}, {0, 0, 0, 0}, {});
-    h.reverseRed = &rect(s, h.reverseBtn, "ReverseRed", {at::center, {0, 0}, {96, 60}}, colors::danger, 16, false);
-    h.reverseBlack = &rect(s, h.reverseBtn, "ReverseBlack", {at::center, {0, 0}, {96, 60}}, {0.05f, 0.05f, 0.06f, 1}, 16, false);
-    label(s, h.reverseBtn, "ReverseText", "R", {at::center, {0, 0}, {90, 56}}, 34, colors::text, UIText::Align::Center, true);
-    h.forwardBlack->setActive(false);
-    h.reverseRed->setActive(false);
-    h.forward = &label(s, c, "GearForwardSign", "DRIVE", {at::bottom, {0, -128}, {200, 30}}, 22).gameObject();
-    h.reverse = &label(s, c, "GearReverseSign", "REVERSE", {at::bottom, {0, -128}, {200, 30}}, 22, colors::warn).gameObject();
-    h.reverse->setActive(false);
-
-    h.controls = &s.create("DriveControls", c);
-    engine::RectTransform::stretch(h.controls->addComponent<engine::RectTransform>());
-    // Steering by buttons or by the wheel (the vehicle shows the one the stored mode asks for),
-    // pedals on the right, as a thumb finds them.
-    glm::vec4 pad{0.12f, 0.14f, 0.18f, 0.72f};
-    h.steerButtons = &s.create("SteerButtons", h.controls);
-    engine::RectTransform::stretch(h.steerButtons->addComponent<engine::RectTransform>());
-    auto ctl = [&](GameObject* parent, const char* name, const char* cap, Place p, glm::vec4 col) {
-        return button(s, parent, name, cap, p, col, {}, 34).getComponent<engine::UIButton>();
-    };
-    h.leftBtn = ctl(h.steerButtons, "SteerLeftBtn", "<", {at::bottomLeft, {36, -36}, {130, 130}}, pad);
-    h.rightBtn = ctl(h.steerButtons, "SteerRightBtn", ">", {at::bottomLeft, {186, -36}, {130, 130}}, pad);
-    h.gasBtn = ctl(h.controls, "GasBtn", "GAS", {at::bottomRight, {-36, -36}, {120, 170}}, {0.13f, 0.52f, 0.22f, 0.85f});
-    h.brakeBtn = ctl(h.controls, "BrakeBtn", "BRAKE", {at::bottomRight, {-176, -36}, {130, 130}}, {0.62f, 0.14f, 0.12f, 0.85f});
-    h.handbrakeBtn = ctl(h.controls, "HandbrakeBtn", "P", {at::bottomRight, {-326, -36}, {96, 90}}, pad);
-    h.steeringWheel = &s.create("SteeringWheel", h.controls);
-    engine::RectTransform::place(h.steeringWheel->addComponent<engine::RectTransform>(), at::bottomLeft, {36, -36}, {250, 250});
-    auto& wheelImg = h.steeringWheel->addComponent<engine::UIImage>();
-    wheelImg.color = {0.92f, 0.92f, 0.95f, 0.8f};
-    wheelImg.cornerRadius = 125.0f;
-    h.steeringWheel->addComponent<engine::UIButton>();
-    rect(s, h.steeringWheel, "WheelHub", {at::center, {0, 0}, {90, 90}}, {0.15f, 0.16f, 0.2f, 0.9f}, 45, false);
-    rect(s, h.steeringWheel, "WheelSpoke", {at::center, {0, 0}, {230, 22}}, {0.15f, 0.16f, 0.2f, 0.9f}, 8, false);
-    rect(s, h.steeringWheel, "WheelMark", {at::top, {0, 6}, {16, 40}}, colors::warn, 6, false);
-
-    h.dashboard1 = &rect(s, c, "Dashboard1", {at::bottomLeft, {170, -60}, {220, 50}}, {0, 0, 0, 0.35f}, 12, false);
-    h.dashboard2 = &rect(s, c, "Dashboard2", {at::bottomRight, {-170, -60}, {220, 50}}, {0, 0, 0, 0.35f}, 12, false);
-    h.dashboard1->setActive(false);
-    h.dashboard2->setActive(false);
-
-    h.timeUpImg = &banner(s, c, "TimeUpImg", "TIME UP", colors::danger);
-    h.failImg = &banner(s, c, "FailImg", "CRASHED!", colors::danger);
-    h.failImg1 = &banner(s, c, "FailImg1", "WATCH OUT!", colors::danger);
-    h.winImg = &banner(s, c, "WinImg", "WELL DONE!", colors::go);
-
-    // ---- panels ----
-    GameObject* card = nullptr;
-    h.completePanel = &dialog(s, c, "CompletePanel", "Level complete", {620, 440}, &card);
-    label(s, card, "RewardCaption", "Reward", {at::top, {0, 120}, {400, 40}}, 28);
-    h.winScores = &label(s, card, "WinScores", "0", {at::top, {0, 180}, {400, 80}}, 64, colors::gold, UIText::Align::Center, true);
-    h.completeMenuBtn = &button(s, card, "CompleteMenuBtn", "Menu", {at::bottom, {-190, -70}, {160, 72}}, colors::neutral, {});
-    h.completeReplayBtn = &button(s, card, "CompleteReplayBtn", "Replay", {at::bottom, {0, -70}, {160, 72}}, colors::primary, {});
-    h.nextBtn = &button(s, card, "NextBtn", "Next", {at::bottom, {190, -70}, {160, 72}}, colors::go, {});
-    h.promoComplete = &button(s, card, "PromoComplete", "More games", {at::bottom, {0, -150}, {220, 44}}, colors::neutral, {}, 20);
-    h.completePanel->setActive(false);
-
-    h.failpanel = &dialog(s, c, "FailPanel", "Level failed", {620, 420}, &card);
-    label(s, card, "CoinsCaption", "Coins", {at::top, {0, 120}, {400, 40}}, 28);
-    h.failscores = &label(s, card, "FailScores", "0", {at::top, {0, 178}, {400, 70}}, 56, colors::gold, UIText::Align::Center, true);
-    h.failMenuBtn = &button(s, card, "FailMenuBtn", "Menu", {at::bottom, {-110, -70}, {180, 72}}, colors::neutral, {});
-    h.failReplayBtn = &button(s, card, "FailReplayBtn", "Try again", {at::bottom, {110, -70}, {180, 72}}, colors::primary, {});
-    h.promoFail = &button(s, card, "PromoFail", "More games", {at::bottom, {0, -150}, {220, 44}}, colors::neutral, {}, 20);
-    h.failpanel->setActive(false);
-
-    h.pausePanel = &dialog(s, c, "PausePanel", "Paused", {680, 500}, &card);
-    h.pauseTimerTxt = &label(s, card, "PauseTimer", "", {at::top, {0, 110}, {300, 50}}, 36, colors::gold);
-    h.resumeBtn = &button(s, card, "ResumeBtn", "Resume", {at::center, {0, -10}, {260, 76}}, colors::go, {});
-    h.pauseReplayBtn = &button(s, card, "PauseReplayBtn", "Restart", {at::center, {-150, 84}, {200, 64}}, colors::primary, {});
-    h.pauseMenuBtn = &button(s, card, "PauseMenuBtn", "Menu", {at::center, {150, 84}, {200, 64}}, colors::neutral, {});
-    h.soundOffBtn = &button(s, card, "SoundOffBtn", "Sound: on", {at::bottom, {-160, -56}, {220, 56}}, colors::neutral, {}, 22);
-    h.soundOnBtn = &button(s, card, "SoundOnBtn", "Sound: off", {at::bottom, {-160, -56}, {220, 56}}, colors::neutral, {}, 22);
-    h.soundOnBtn->setActive(false);
-    // The control-mode cycle shows the button of the next mode only.
-    h.tilt = &button(s, card, "TiltBtn", "Steer: tilt", {at::bottom, {120, -56}, {260, 56}}, colors::neutral, {}, 22);
-    h.wheel = &button(s, card, "WheelBtn", "Steer: wheel", {at::bottom, {120, -56}, {260, 56}}, colors::neutral, {}, 22);
-    h.btn = &button(s, card, "BtnBtn", "Steer: buttons", {at::bottom, {120, -56}, {260, 56}}, colors::neutral, {}, 22);
-    h.wheel->setActive(false);
-    h.btn->setActive(false);
-    h.promoPause = &button(s, card, "PromoPause", "More games", {at::top, {230, 110}, {160, 40}}, colors::neutral, {}, 18);
-    h.pausePanel->setActive(false);
-
-    GameObject& dc = dialog(s, c, "DoubleCoinsPanel", "Double your coins?", {560, 380}, &card);
-    h.DoubleCoinsPannel[0] = &dc;
-    GameObject& ring = rect(s, card, "DoubleCoinsRing", {at::top, {0, 160}, {110, 110}}, colors::gold, 55, false);
-    auto& ringImg = *ring.getComponent<engine::UIImage>();
-    ringImg.fill = engine::UIImage::Fill::Radial360;
-    ringImg.fillAmount = 0.0f;
-    h.DoubleCoinsPannel[1] = &ring;
-    h.doubleBtn = &button(s, card, "DoubleUpBtn", "Watch video: x2", {at::bottom, {0, -110}, {320, 70}}, colors::go, {});
-    h.DoubleCoinsPannel[2] = &button(s, card, "NoThanksDC", "No thanks", {at::bottom, {0, -38}, {200, 46}}, colors::neutral, {}, 20);
-    h.DoubleCoinsPannel[2]->setActive(false);
-    dc.setActive(false);
-
-    GameObject& rate = dialog(s, c, "RatePanel", "Enjoying the ride?", {640, 420}, &card);
-    h.rateOptions[0] = &rate;
-    const char* starNames[] = {"onestar", "twostar", "threestar", "fourstar", "fivestar"};
-    for (int i = 0; i < 5; ++i) {
-        float x = -180.0f + 90.0f * i;
-        h.starBtns[i] = &button(s, card, std::string("Star_") + starNames[i], "", {at::center, {x, -10}, {70, 70}},
-                                colors::neutral, {});
-        h.filledStars[i] = &star(s, card, "FilledStar" + std::to_string(i + 1), x, colors::gold);
-        h.filledStars[i]->setActive(false);
-    }
-    h.rateOptions[1] = &rect(s, card, "RateReplyLow", {at::bottom, {0, -80}, {560, 110}}, {0, 0, 0, 0}, 0, false);
-    label(s, h.rateOptions[1], "RateReplyLowText", "Thanks! We will keep improving.", {at::top, {0, 20}, {540, 40}}, 24);
-    h.rateNoThanksBtns[0] = &button(s, h.rateOptions[1], "RateLowClose", "Back to menu", {at::bottom, {0, -24}, {240, 52}},
-                                    colors::primary, {}, 22);
-    h.rateOptions[1]->setActive(false);
-    h.rateOptions[2] = &rect(s, card, "RateReplyHigh", {at::bottom, {0, -80}, {560, 110}}, {0, 0, 0, 0}, 0, false);
-    label(s, h.rateOptions[2], "RateReplyHighText", "Wonderful! Rate us in the store?", {at::top, {0, 20}, {540, 40}}, 24);
-    h.rateLinkBtn = &button(s, h.rateOptions[2], "RateLinkBtn", "Rate now", {at::bottom, {-130, -24}, {220, 52}}, colors::go, {}, 22);
-    h.rateNoThanksBtns[1] = &button(s, h.rateOptions[2], "RateHighClose", "Not now", {at::bottom, {130, -24}, {220, 52}},
-                                    colors::neutral, {}, 22);
-    h.rateOptions[2]->setActive(false);
-    rate.setActive(false);
-
-    h.adImg = &rect(s, c, "AdImg", {at::center, {0, 0}, {700, 400}}, colors::panelLight, 20);
-    h.adCloseBtn = &button(s, h.adImg, "AdImgClose", "X", {at::topRight, {-30, 30}, {44, 44}}, colors::neutral, {}, 22);
-    h.adImg->setActive(false);
-
-    GameObject& respawn = dialog(s, c, "RespawnPanel", "Crashed! Continue?", {580, 400}, &card);
-    h.RespawnPannel = &respawn;
-    GameObject& rring = rect(s, card, "RespawnRing", {at::top, {0, 170}, {110, 110}}, colors::warn, 55, false);
-    h.respawnFill = rring.getComponent<engine::UIImage>();
-    h.respawnFill->fill = engine::UIImage::Fill::Radial360;
-    h.respawnFill->fillAmount = 0.0f;
-    h.respawnBtn = &button(s, card, "RespawnBtn", "Watch video: respawn", {at::bottom, {0, -110}, {360, 70}}, colors::go, {});
-    h.respawnNoBtn = &button(s, card, "RespawnNoBtn", "No thanks", {at::bottom, {0, -38}, {200, 46}}, colors::neutral, {}, 20);
-    respawn.setActive(false);
-
-    // ---- loading, tutorial, instructions ----
-    // The loading screen first: the panels a player must answer draw, and take taps, over it.
-    h.loadingPannel = &backdrop(s, c, "LoadingPanel", {0.06f, 0.08f, 0.12f, 1.0f});
-    label(s, h.loadingPannel, "LoadingText", "Loading...", {at::center, {0, 0}, {600, 80}}, 48, colors::text,
-          UIText::Align::Center, true);
-    h.loadingPannel->setActive(false);
-    h.tutorialpanel = &dialog(s, c, "TutorialPanel", "How to drive", {760, 460}, &card);
-    label(s, card, "TutorialText1", "Arrows / WASD or the on-screen controls drive the bus.", {at::top, {0, 130}, {700, 36}}, 24);
-    label(s, card, "TutorialText2", "Touch both stop markers: the bus halts and the doors open.", {at::top, {0, 176}, {700, 36}}, 24);
-    label(s, card, "TutorialText3", "Avoid traffic, people and water. Beat the clock!", {at::top, {0, 222}, {700, 36}}, 24);
-    h.controlText = &label(s, card, "ControlText", "Space: handbrake   C: camera   Esc: back", {at::top, {0, 268}, {700, 36}}, 22,
-                           colors::gold).gameObject();
-    h.tutorialCloseBtn = &button(s, card, "TutorialCloseBtn", "Got it", {at::bottom, {0, -60}, {200, 64}}, colors::go, {});
-    h.tutorialpanel->setActive(false);
-
-    h.instructionPanel = &dialog(s, c, "InstructionPanel", "Get ready", {600, 320}, &card);
-    h.instructionCloseBtn = &button(s, card, "InstructionCloseBtn", "Start", {at::bottom, {0, -60}, {200, 64}}, colors::go, {});
-    h.instructionPanel->setActive(false);
-    h.modeInstructionPanel = &dialog(s, c, "ModeInstructionPanel", "Weather ahead", {640, 340}, &card);
-    label(s, card, "ModeInstructionText", "Roads are slippery: brake early.", {at::top, {0, 140}, {560, 40}}, 26);
-    h.modeInstructionCloseBtn = &button(s, card, "ModeInstructionCloseBtn", "Drive", {at::bottom, {0, -60}, {200, 64}},
-                                        colors::go, {});
-    h.modeInstructionPanel->setActive(false);
-
+    buildTopBar(s, h, c);
+    buildGear(s, h, c);
+    buildDriveControls(s, h, c);
+    buildOutcomes(s, h, c);
+    buildResultPanels(s, h, c);
+    buildPausePanel(s, h, c);
+    buildOfferPanels(s, h, c);
+    buildRespawnPanel(s, h, c);
+    buildLoadingAndHelp(s, h, c);
     return h;
 }
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "content/ui/UiKit.h"
+#include "content/ui/Palette.h"
 
 namespace content {
 

@@ -147,11 +147,14 @@ SharedRig buildRig(Scene& s) {
         bus.setActive(false);
 
         float len = dims.length;
-        r.doorCams.push_back(&busCamera(s, bus, "DoorCam" + std::to_string(i), {-dims.width - 4.5f, 3.2f, len * 0.5f + 3.0f},
+        r.doorCams.push_back(&busCamera(s, bus, "DoorCam" + std::to_string(i),
+                                        {-dims.width - 4.5f, 3.2f, len * 0.5f + 3.0f},
                                         {-dims.width * 0.5f, 1.0f, len * 0.25f}));
-        r.sideCams.push_back(&busCamera(s, bus, "SideCam" + std::to_string(i), {-dims.width * 0.5f - 0.5f, dims.height * 0.8f, -len * 0.5f - 1.0f},
+        r.sideCams.push_back(&busCamera(s, bus, "SideCam" + std::to_string(i),
+                                        {-dims.width * 0.5f - 0.5f, dims.height * 0.8f, -len * 0.5f - 1.0f},
                                         {0.0f, dims.height * 0.5f, len}));
-        r.frontCams.push_back(&busCamera(s, bus, "FrontCam" + std::to_string(i), {0.0f, dims.height * 0.75f, len * 0.42f},
+        r.frontCams.push_back(&busCamera(s, bus, "FrontCam" + std::to_string(i),
+                                         {0.0f, dims.height * 0.75f, len * 0.42f},
                                          {0.0f, dims.height * 0.6f, len * 3.0f}));
         r.subCams.push_back(&busCamera(s, bus, "SubCam" + std::to_string(i), {0.0f, dims.height + 6.0f, -len * 1.4f},
                                        {0.0f, 0.0f, len}));
@@ -166,11 +169,9 @@ SharedRig buildRig(Scene& s) {
     return r;
 }
 
-// Everything one level set-up carries, under its root.
-void buildSetup(Scene& s, const LevelFile& lf, GameObject& root, SharedRig& rig, const LevelSceneOptions& opt) {
-    w::BuiltWorld world = w::buildWorld(s, lf, &root);
+// The level's clock and outcome, the route's arrows and the doors.
+void wireGameStart(Scene& s, const LevelFile& lf, const w::BuiltWorld& world, GameObject& root, const SharedRig& rig) {
     const LevelHud& h = rig.hud;
-
     auto& gs = root.addComponent<game::GameStart>();
     gs.levelTime = lf.levelTime;
     gs.levelScore = lf.levelScore;
@@ -196,6 +197,66 @@ void buildSetup(Scene& s, const LevelFile& lf, GameObject& root, SharedRig& rig,
         auto& sa = cp.trigger->addComponent<game::showArrows>();
         sa.arrow = cp.passArrow;
     }
+}
+
+// The people waiting at (or riding to) one station, with the walkers that move them.
+void wirePassengers(Scene& s, const Stage& stage, const w::StationObjects& st, int stationNo, const SharedRig& rig) {
+    auto figure = [&](const std::string& name, GameObject* at, bool shown) {
+        PassengerFigure f = makePassenger(s, name + std::to_string(stationNo), st.passengers);
+        f.root->transform.setPosition(at->transform.position());
+        f.root->transform.setRotation(at->transform.rotation());
+        auto& body = f.root->addComponent<engine::Rigidbody>();
+        body.setKinematic(true);
+        auto& box = f.root->addComponent<engine::BoxCollider>();
+        box.isTrigger = true;
+        box.size = {kPassengerVolumeWidth, 1.8f, kPassengerVolumeWidth};
+        box.center = {0, 0.9f, 0};
+        f.root->setActive(shown);
+        return f.root;
+    };
+    auto walker = [&](game::Walker& wk, GameObject* person) {
+        wk.person = person;
+        wk.rccCam = rig.chase;
+        wk.cube = rig.doorPoints;
+        wk.speed = kWalkSpeed;
+        wk.busCam = rig.doorCams;
+    };
+    switch (stage.passengers) {
+        case Passengers::Boarding: {
+            GameObject* p = figure("Boarding", st.waitPoint, true);
+            walker(p->addComponent<game::movePerson>(), p);
+            break;
+        }
+        case Passengers::Alighting: {
+            // The walker sits on its own object: the figure is hidden until it steps out.
+            GameObject* p = figure("Alighting", st.waitPoint, false);
+            GameObject& holder = s.create("AlightingWalker", st.passengers);
+            auto& dm = holder.addComponent<game::dropMove>();
+            walker(dm, p);
+            dm.cubeDrop = st.dropPoint;
+            dm.isComplete = stage.final;
+            break;
+        }
+        case Passengers::Combined: {
+            GameObject* on = figure("Boarding", st.waitPoint, true);
+            auto& pb = on->addComponent<game::pickDrop>();
+            walker(pb, on);
+            pb.cubeDrop = st.dropPoint;
+            pb.pickP = true;
+            GameObject* off = figure("Alighting", st.waitPoint, false);
+            off->tag = "DropPerson";
+            auto& pd = off->addComponent<game::pickDrop>();
+            walker(pd, off);
+            pd.cubeDrop = st.dropPoint;
+            pd.dropP = true;
+            break;
+        }
+        case Passengers::None: break;
+    }
+}
+
+// Each station stage's sensors and passengers, in the order the level file lists them.
+void wireStations(Scene& s, const LevelFile& lf, const w::BuiltWorld& world, const SharedRig& rig) {
     int stationNo = 0;
     for (std::size_t i = 0; i < world.stations.size(); ++i) {
         const w::StationObjects& st = world.stations[i];
@@ -207,66 +268,18 @@ void buildSetup(Scene& s, const LevelFile& lf, GameObject& root, SharedRig& rig,
         ++stationNo;
         auto& sf = st.stageObject->addComponent<game::stationFind>();
         sf.direction = st.direction;
-        sf.doorBtn = h.doorBtn;
+        sf.doorBtn = rig.hud.doorBtn;
         sf.pick = stage->passengers == Passengers::Boarding || stage->passengers == Passengers::Combined;
         sf.drop = stage->passengers == Passengers::Alighting || stage->passengers == Passengers::Combined;
         st.frontSensor->addComponent<game::frontFind>();
         st.backSensor->addComponent<game::backFind>();
-
-        auto figure = [&](const std::string& name, GameObject* at, bool shown) {
-            PassengerFigure f = makePassenger(s, name + std::to_string(stationNo), st.passengers);
-            f.root->transform.setPosition(at->transform.position());
-            f.root->transform.setRotation(at->transform.rotation());
-            auto& body = f.root->addComponent<engine::Rigidbody>();
-            body.setKinematic(true);
-            auto& box = f.root->addComponent<engine::BoxCollider>();
-            box.isTrigger = true;
-            box.size = {kPassengerVolumeWidth, 1.8f, kPassengerVolumeWidth};
-            box.center = {0, 0.9f, 0};
-            f.root->setActive(shown);
-            return f.root;
-        };
-        auto walker = [&](game::Walker& wk, GameObject* person) {
-            wk.person = person;
-            wk.rccCam = rig.chase;
-            wk.cube = rig.doorPoints;
-            wk.speed = kWalkSpeed;
-            wk.busCam = rig.doorCams;
-        };
-        switch (stage->passengers) {
-            case Passengers::Boarding: {
-                GameObject* p = figure("Boarding", st.waitPoint, true);
-                walker(p->addComponent<game::movePerson>(), p);
-                break;
-            }
-            case Passengers::Alighting: {
-                // The walker sits on its own object: the figure is hidden until it steps out.
-                GameObject* p = figure("Alighting", st.waitPoint, false);
-                GameObject& holder = s.create("AlightingWalker", st.passengers);
-                auto& dm = holder.addComponent<game::dropMove>();
-                walker(dm, p);
-                dm.cubeDrop = st.dropPoint;
-                dm.isComplete = stage->final;
-                break;
-            }
-            case Passengers::Combined: {
-                GameObject* on = figure("Boarding", st.waitPoint, true);
-                auto& pb = on->addComponent<game::pickDrop>();
-                walker(pb, on);
-                pb.cubeDrop = st.dropPoint;
-                pb.pickP = true;
-                GameObject* off = figure("Alighting", st.waitPoint, false);
-                off->tag = "DropPerson";
-                auto& pd = off->addComponent<game::pickDrop>();
-                walker(pd, off);
-                pd.cubeDrop = st.dropPoint;
-                pd.dropP = true;
-                break;
-            }
-            case Passengers::None: break;
-        }
+        wirePassengers(s, *stage, st, stationNo, rig);
     }
+}
 
+// Patrolling cars and people, and the trains; returns the patrolling bodies, which the crash
+// detectors put back when the bus respawns.
+std::vector<GameObject*> wireTraffic(Scene& s, const w::BuiltWorld& world, GameObject& root) {
     std::vector<GameObject*> cars;
     for (const auto& t : world.traffic) {
         GameObject& patrol = s.create("Patrol", &root);
@@ -282,6 +295,16 @@ void buildSetup(Scene& s, const LevelFile& lf, GameObject& root, SharedRig& rig,
         mt.cube = tr.end;
         mt.train = tr.train;
     }
+    return cars;
+}
+
+// Everything one level set-up carries, under its root.
+void buildSetup(Scene& s, const LevelFile& lf, GameObject& root, SharedRig& rig, const LevelSceneOptions& opt) {
+    w::BuiltWorld world = w::buildWorld(s, lf, &root);
+    const LevelHud& h = rig.hud;
+    wireGameStart(s, lf, world, root, rig);
+    wireStations(s, lf, world, rig);
+    std::vector<GameObject*> cars = wireTraffic(s, world, root);
     for (GameObject* wv : world.warnings) wv->addComponent<game::WarningScript>().warningPannel = h.warningPannel;
     for (const auto& rs : world.respawns) rs.trigger->addComponent<game::Respawn>().triggeredSpawnPoint = rs.point;
     for (const auto& b : world.barriers) b.trigger->addComponent<game::removeBarrier>().barrier = {b.barrier};
@@ -298,20 +321,8 @@ void buildSetup(Scene& s, const LevelFile& lf, GameObject& root, SharedRig& rig,
     }
 }
 
-void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt) {
-    Town town = firstLevel == 1 ? Town::Suburb : Town::Harbour;
-    w::applyTownLook(s, town);
-    GameObject& sun = s.create("Sun");
-    sun.addComponent<engine::DirectionalLight>();
-    sun.transform.setEulerAngles({55, -35, 0});
-
-    addAdvertFacade(s);
-
-    SharedRig rig = buildRig(s);
-    LevelHud& h = rig.hud;
-    ui::addSaveNotice(s, h.canvas, 124);  // under the clock
-
-    // Panels and their buttons.
+// The level's panels and their buttons.
+void wirePanels(Scene& s, const LevelHud& h) {
     GameObject& panels = s.create("LevelManager");
     auto& lm = panels.addComponent<game::LevelManager>();
     lm.completePanel = h.completePanel;
@@ -351,13 +362,12 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt) {
     onClick(h.adCloseBtn, [&lm] { lm.closeAdImg(); });
     onClick(h.respawnBtn, [&lm] { lm.Respawn(); });
     onClick(h.respawnNoBtn, [&lm] { lm.Nothanks(); });
+}
 
-    // Sound
+void buildSound(Scene& s) {
     GameObject& sound = s.create("Sound");
     auto& sc = sound.addComponent<game::SoundControl>();
-    auto source = [&](const char* name) {
-        return &s.create(name, &sound).addComponent<engine::AudioSource>();
-    };
+    auto source = [&](const char* name) { return &s.create(name, &sound).addComponent<engine::AudioSource>(); };
     sc.bgSource = source("Music");
     sc.bgSource->clip = music();
     sc.bgSource->loop = true;
@@ -369,9 +379,11 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt) {
     sc.winClip = winJingle();
     sc.bgClip1 = musicSnow();
     addBusSounds(s, sound);
+}
 
-    // Signals, gear and views
-    GameObject& signals = s.create("BusSignals");
+// The indicators: each bus's lamps on one side in one group, switched by the HUD's arrows.
+void wireIndicators(Scene& s, GameObject& signals, const SharedRig& rig) {
+    const LevelHud& h = rig.hud;
     auto& bc = signals.addComponent<game::BusControl>();
     for (int i = 0; i < w::kBusCount; ++i) {
         bc.leftLight.push_back(&lampGroup(s, *rig.roots[i], "LeftIndicators", rig.buses[i].indicatorsLeft));
@@ -385,7 +397,9 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt) {
     onClick(h.LeftLightOffBtn, [&bc] { bc.leftLightOff(); });
     onClick(h.RightLightOnBtn, [&bc] { bc.rightLightOn(); });
     onClick(h.RightLightOffBtn, [&bc] { bc.rightLightOff(); });
+}
 
+void wireGear(GameObject& signals, const LevelHud& h) {
     auto& fr = signals.addComponent<game::FR>();
     fr.forward = h.forward;
     fr.reverse = h.reverse;
@@ -395,7 +409,11 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt) {
     fr.reverseRed = h.reverseRed;
     onClick(h.forwardBtn, [&fr] { fr.forwardMove(); });
     onClick(h.reverseBtn, [&fr] { fr.reverseMove(); });
+}
 
+// The bus's views, the screenshot share and the cross-promotion buttons of the panels.
+void wireViewsAndSharing(GameObject& signals, const SharedRig& rig) {
+    const LevelHud& h = rig.hud;
     auto& cc = signals.addComponent<game::CameraControl>();
     cc.dashboard1 = h.dashboard1;
     cc.dashboard2 = h.dashboard2;
@@ -411,18 +429,33 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt) {
     shot.valueY = 10000;
     onClick(h.shareBtn, [&shot] { shot.shareScreenshot(); });
     signals.addComponent<game::TakeScreenshot>();
-    if (h.promoComplete) onClick(h.promoComplete, [&c = h.promoComplete->addComponent<game::GamelinkBTNComplete>()] { c.promoOne(); });
+    if (h.promoComplete)
+        onClick(h.promoComplete, [&c = h.promoComplete->addComponent<game::GamelinkBTNComplete>()] { c.promoOne(); });
     if (h.promoFail) onClick(h.promoFail, [&c = h.promoFail->addComponent<game::GamelinkBTNFail>()] { c.promoTwo(); });
-    if (h.promoPause) onClick(h.promoPause, [&c = h.promoPause->addComponent<game::GamelinkBTNPause>()] { c.promoThree(); });
+    if (h.promoPause)
+        onClick(h.promoPause, [&c = h.promoPause->addComponent<game::GamelinkBTNPause>()] { c.promoThree(); });
+}
 
+void bindKeys(GameObject& signals, const LevelHud& h) {
     auto& keys = signals.addComponent<KeyShortcuts>();
-    keys.bindings = {{engine::Key::C, {h.cameraBtn}, true},
-                     {engine::Key::Escape, {h.resumeBtn, h.pauseBtn}},
-                     {engine::Key::P, {h.resumeBtn, h.pauseBtn}},
-                     {engine::Key::Enter, {h.tutorialCloseBtn, h.instructionCloseBtn, h.modeInstructionCloseBtn, h.nextBtn,
-                                           h.failReplayBtn}}};
+    keys.bindings = {
+        {engine::Key::C, {h.cameraBtn}, true},
+        {engine::Key::Escape, {h.resumeBtn, h.pauseBtn}},
+        {engine::Key::P, {h.resumeBtn, h.pauseBtn}},
+        {engine::Key::Enter,
+         {h.tutorialCloseBtn, h.instructionCloseBtn, h.modeInstructionCloseBtn, h.nextBtn, h.failReplayBtn}}};
+}
 
-    // Weather dressings
+void buildSignals(Scene& s, const SharedRig& rig) {
+    GameObject& signals = s.create("BusSignals");
+    wireIndicators(s, signals, rig);
+    wireGear(signals, rig.hud);
+    wireViewsAndSharing(signals, rig);
+    bindKeys(signals, rig.hud);
+}
+
+// Rain and snow, shown by the chosen weather.
+void wireWeather(Scene& s, const LevelHud& h) {
     GameObject& weather = s.create("Weather");
     auto rain = buildWeather(s, WeatherParticles::Kind::Rain, &weather);
     auto snow = buildWeather(s, WeatherParticles::Kind::Snow, &weather);
@@ -436,7 +469,11 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt) {
     ms.level1Rain = rain.ground;
     ms.level1Snow = snow.ground;
     onClick(h.modeInstructionCloseBtn, [&ms] { ms.closeInstruction(); });
+}
 
+// The loader and the ten level set-ups; returns the chosen level.
+int wireLoader(Scene& s, int firstLevel, SharedRig& rig, const LevelSceneOptions& opt) {
+    const LevelHud& h = rig.hud;
     // Set-ups: only the chosen level's is filled; the others stay empty and hidden, which the
     // loader cannot tell apart and which keeps the load quick.
     GameObject& loaderObj = s.create("LoadLevel");
@@ -476,35 +513,58 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt) {
     ll.tyreMat = {tyreMats.begin(), tyreMats.end()};
     onClick(h.tutorialCloseBtn, [&ll] { ll.btntutorail(); });
     onClick(h.instructionCloseBtn, [&ll] { ll.closeInstruction(); });
+    return chosen;
+}
 
-    if (opt.printEvents) {
-        auto& probe = s.create("EventProbe").addComponent<EventProbe>();
-        probe.watch("level " + std::to_string(chosen) + " started", [] { return game::GameStart::instance != nullptr; });
-        probe.watch("bus held at a station: doors open", [] {
-            auto* gs = game::GameStart::instance;
-            GameObject* bus = gs ? game::at(gs->buses, gs->busIndex) : nullptr;
-            auto* rb = bus ? bus->getComponent<engine::Rigidbody>() : nullptr;
-            return rb && rb->isKinematic() && !game::GameStart::winBool && !game::GameStart::failBool &&
-                   !game::GameStart::timerPaused;
-        });
-        probe.watch("passenger boarding", [] { return game::movePerson::isMove; });
-        probe.watch("passenger alighting", [] { return game::dropMove::isBack; });
-        probe.watch("passengers boarding and alighting", [] { return game::pickDrop::isPickDrop; });
-        probe.watch("crash", [] { return game::crash::carCrash || game::crash::personCrash; });
-        probe.watch("respawn offered", [p = h.RespawnPannel] { return p->isLive(); });
-        probe.watch("time up", [] { return game::GameStart::timerPaused; });
-        probe.watch("level won: passenger home", [] { return game::GameStart::winBool; });
-        probe.watch("fail panel shown", [p = h.failpanel] { return p->isLive(); });
-        probe.watch("complete panel shown", [p = h.completePanel] { return p->isLive(); });
-        probe.every(10.0, [t = h.timerTxt] {
-            auto* bus = game::GameStart::instance ? game::at(game::GameStart::instance->buses, game::GameStart::instance->busIndex) : nullptr;
-            glm::vec3 p = bus ? bus->transform.position() : glm::vec3(0);
-            char buf[160];
-            std::snprintf(buf, sizeof buf, "clock %s, bus at (%.0f, %.0f), stage %d", t->text.c_str(), p.x, p.z,
-                          game::activeArrow::cubeIndex);
-            return std::string(buf);
-        });
-    }
+// What the headless runner prints as the level plays.
+void addEventProbe(Scene& s, const LevelHud& h, int chosen) {
+    auto& probe = s.create("EventProbe").addComponent<EventProbe>();
+    probe.watch("level " + std::to_string(chosen) + " started", [] { return game::GameStart::instance != nullptr; });
+    probe.watch("bus held at a station: doors open", [] {
+        auto* gs = game::GameStart::instance;
+        GameObject* bus = gs ? game::at(gs->buses, gs->busIndex) : nullptr;
+        auto* rb = bus ? bus->getComponent<engine::Rigidbody>() : nullptr;
+        return rb && rb->isKinematic() && !game::GameStart::winBool && !game::GameStart::failBool &&
+               !game::GameStart::timerPaused;
+    });
+    probe.watch("passenger boarding", [] { return game::movePerson::isMove; });
+    probe.watch("passenger alighting", [] { return game::dropMove::isBack; });
+    probe.watch("passengers boarding and alighting", [] { return game::pickDrop::isPickDrop; });
+    probe.watch("crash", [] { return game::crash::carCrash || game::crash::personCrash; });
+    probe.watch("respawn offered", [p = h.RespawnPannel] { return p->isLive(); });
+    probe.watch("time up", [] { return game::GameStart::timerPaused; });
+    probe.watch("level won: passenger home", [] { return game::GameStart::winBool; });
+    probe.watch("fail panel shown", [p = h.failpanel] { return p->isLive(); });
+    probe.watch("complete panel shown", [p = h.completePanel] { return p->isLive(); });
+    probe.every(10.0, [t = h.timerTxt] {
+        auto* bus = game::GameStart::instance
+                        ? game::at(game::GameStart::instance->buses, game::GameStart::instance->busIndex)
+                        : nullptr;
+        glm::vec3 p = bus ? bus->transform.position() : glm::vec3(0);
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "clock %s, bus at (%.0f, %.0f), stage %d", t->text.c_str(), p.x, p.z,
+                      game::activeArrow::cubeIndex);
+        return std::string(buf);
+    });
+}
+
+void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt) {
+    Town town = firstLevel == 1 ? Town::Suburb : Town::Harbour;
+    w::applyTownLook(s, town);
+    GameObject& sun = s.create("Sun");
+    sun.addComponent<engine::DirectionalLight>();
+    sun.transform.setEulerAngles({55, -35, 0});
+
+    addAdvertFacade(s);
+
+    SharedRig rig = buildRig(s);
+    ui::addSaveNotice(s, rig.hud.canvas, 124);  // under the clock
+    wirePanels(s, rig.hud);
+    buildSound(s);
+    buildSignals(s, rig);
+    wireWeather(s, rig.hud);
+    int chosen = wireLoader(s, firstLevel, rig, opt);
+    if (opt.printEvents) addEventProbe(s, rig.hud, chosen);
 }
 
 }  // namespace

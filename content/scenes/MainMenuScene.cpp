@@ -9,7 +9,7 @@
 #include "game/outreach/GamelinkBTNSettings.h"
 #include "content/assets/Meshes.h"
 #include "content/scenes/GarageBuses.h"
-#include "content/scenes/MenuWidgets.h"
+#include "content/scenes/MenuDressing.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/ScriptManager.h"
@@ -22,8 +22,8 @@ namespace content {
 
 using engine::GameObject;
 using engine::Scene;
-using menu::Place;
-namespace pal = menu::palette;
+using namespace ui;
+namespace pal = ui::palette;
 
 int levelOfSlot(int slot) { return slot % 2 == 1 ? (slot + 1) / 2 : 10 + slot / 2; }
 
@@ -35,83 +35,80 @@ constexpr glm::vec2 kTopLeft{0, 0}, kTop{0.5f, 0}, kTopRight{1, 0}, kLeft{0, 0.5
 // ---- pictures shared by both loading panels ----
 
 GameObject& personPicture(Scene& s, const char* name, GameObject* parent, glm::vec2 offset, glm::vec4 coat) {
-    GameObject& g = menu::picture(s, name, parent, {kCentre, offset, {70, 170}}, {0, 0, 0, 0});
-    menu::picture(s, "Head", &g, {kTop, {0, 0}, {46, 46}}, {0.96f, 0.80f, 0.64f, 1}, nullptr, 23);
-    menu::picture(s, "Coat", &g, {kTop, {0, 50}, {64, 74}}, coat, nullptr, 14);
-    menu::picture(s, "Legs", &g, {kTop, {0, 122}, {40, 48}}, {0.16f, 0.18f, 0.26f, 1}, nullptr, 6);
+    GameObject& g = picture(s, parent, name, {kCentre, offset, {70, 170}}, {.color = {0, 0, 0, 0}});
+    picture(s, &g, "Head", {kTop, {0, 0}, {46, 46}}, {.color = {0.96f, 0.80f, 0.64f, 1}, .radius = 23});
+    picture(s, &g, "Coat", {kTop, {0, 50}, {64, 74}}, {.color = coat, .radius = 14});
+    picture(s, &g, "Legs", {kTop, {0, 122}, {40, 48}}, {.color = {0.16f, 0.18f, 0.26f, 1}, .radius = 6});
     return g;
 }
 
 GameObject& busPicture(Scene& s, const char* name, GameObject* parent, glm::vec2 offset) {
-    GameObject& g = menu::picture(s, name, parent, {kCentre, offset, {460, 170}}, {0.96f, 0.76f, 0.10f, 1}, nullptr, 26);
+    GameObject& g =
+        picture(s, parent, name, {kCentre, offset, {460, 170}}, {.color = {0.96f, 0.76f, 0.10f, 1}, .radius = 26});
     for (int i = 0; i < 5; ++i)
-        menu::picture(s, "Window", &g, {kTopLeft, {28.0f + i * 84.0f, 24}, {68, 56}}, {0.20f, 0.28f, 0.40f, 1}, nullptr, 8);
-    menu::picture(s, "Door", &g, {kTopLeft, {372, 24}, {56, 120}}, {0.85f, 0.62f, 0.06f, 1}, nullptr, 6);
+        picture(s, &g, "Window", {kTopLeft, {28.0f + i * 84.0f, 24}, {68, 56}},
+                {.color = {0.20f, 0.28f, 0.40f, 1}, .radius = 8});
+    picture(s, &g, "Door", {kTopLeft, {372, 24}, {56, 120}}, {.color = {0.85f, 0.62f, 0.06f, 1}, .radius = 6});
     for (float x : {-140.0f, 140.0f})
-        menu::picture(s, "Wheel", &g, {kBottom, {x, 28}, {64, 64}}, {0.08f, 0.08f, 0.09f, 1}, nullptr, 32);
+        picture(s, &g, "Wheel", {kBottom, {x, 28}, {64, 64}}, {.color = {0.08f, 0.08f, 0.09f, 1}, .radius = 32});
     return g;
 }
 
 GameObject& roadStrip(Scene& s, GameObject* parent) {
-    GameObject& road = menu::picture(s, "Road", parent, {kBottom, {0, 0}, {1280, 170}}, {0.22f, 0.23f, 0.26f, 1});
-    menu::picture(s, "Kerb", &road, {kTop, {0, 0}, {1280, 14}}, {0.78f, 0.78f, 0.74f, 1});
+    GameObject& road = picture(s, parent, "Road", {kBottom, {0, 0}, {1280, 170}}, {.color = {0.22f, 0.23f, 0.26f, 1}});
+    picture(s, &road, "Kerb", {kTop, {0, 0}, {1280, 14}}, {.color = {0.78f, 0.78f, 0.74f, 1}});
     for (int i = 0; i < 8; ++i)
-        menu::picture(s, "LaneMark", &road, {kTopLeft, {40.0f + i * 160.0f, 100}, {90, 10}}, {0.95f, 0.95f, 0.9f, 1});
+        picture(s, &road, "LaneMark", {kTopLeft, {40.0f + i * 160.0f, 100}, {90, 10}},
+                {.color = {0.95f, 0.95f, 0.9f, 1}});
     return road;
 }
 
 GameObject& coinBadge(Scene& s, GameObject* parent, Place p, engine::UIText*& textOut) {
-    GameObject& badge = menu::picture(s, "CoinBadge", parent, p, pal::panel, nullptr, 38);
-    menu::picture(s, "Coin", &badge, {kLeft, {14, 0}, {52, 52}}, pal::gold, nullptr, 26);
-    textOut = &menu::label(s, "CoinsText", &badge, {kRight, {-20, 0}, {p.size.x - 100, p.size.y - 12}}, "0", 38,
-                           pal::paper, true);
-    textOut->align = engine::UIText::Align::Right;
+    GameObject& badge = picture(s, parent, "CoinBadge", p, {.color = pal::panel, .radius = 38});
+    picture(s, &badge, "Coin", {kLeft, {14, 0}, {52, 52}}, {.color = pal::gold, .radius = 26});
+    textOut = &label(s, &badge, "CoinsText", "0", {kRight, {-20, 0}, {p.size.x - 100, p.size.y - 12}},
+                     {.fontSize = 38, .bold = true, .align = engine::UIText::Align::Right});
     return badge;
-}
-
-// A dialog: a dimmed screen that swallows taps, with a card in the middle.
-GameObject& dialog(Scene& s, const char* name, GameObject* parent, glm::vec2 cardSize, GameObject*& card) {
-    GameObject& d = menu::fill(s, name, parent, pal::dim);
-    card = &menu::panel(s, "Card", &d, {kCentre, {0, 0}, cardSize}, pal::panel, 22);
-    return d;
 }
 
 // ---- the three groups ----
 
-struct Built {
-    GameObject *mainUi, *garage3d, *garageUi, *levelUi;
-};
-
-void buildMainMenu(Scene& s, game::MainMenu& mm, GameObject& root, GameObject& overlays, GameObject* veil) {
-    // The screen behind everything of the main menu.
-    GameObject& bg = menu::fill(s, "Background", &root, {0.20f, 0.46f, 0.74f, 1});
+// The screen behind everything of the main menu.
+void buildMenuBackdrop(Scene& s, GameObject& root) {
+    GameObject& bg = fill(s, &root, "Background", {.color = {0.20f, 0.46f, 0.74f, 1}});
     for (int i = 0; i < 9; ++i) {
         float h = 120.0f + float((i * 37) % 5) * 40.0f;
-        menu::picture(s, "Building", &bg, {{0, 1}, {i * 150.0f - 10.0f, -160}, {130, h}}, {0.14f, 0.30f, 0.50f, 1});
+        picture(s, &bg, "Building", {{0, 1}, {i * 150.0f - 10.0f, -160}, {130, h}},
+                {.color = {0.14f, 0.30f, 0.50f, 1}});
     }
     roadStrip(s, &bg);
-    menu::label(s, "Title", &bg, {kTop, {0, 84}, {900, 110}}, "QUORVANT", 96, pal::gold, true);
-    menu::label(s, "Subtitle", &bg, {kTop, {0, 194}, {700, 44}}, "Drive the route. Serve every stop.", 32);
+    label(s, &bg, "Title", "QUORVANT", {kTop, {0, 84}, {900, 110}}, {.color = pal::gold, .fontSize = 96, .bold = true});
+    label(s, &bg, "Subtitle", "Drive the route. Serve every stop.", {kTop, {0, 194}, {700, 44}}, {.fontSize = 32});
+}
 
-    GameObject& content = s.create("MainContent", &root);
-    engine::RectTransform::stretch(content.addComponent<engine::RectTransform>());
+std::array<GameObject*, 3> buildMenuBar(Scene& s, game::MainMenu& mm, GameObject& content);
+
+// What the menu shows once loaded: coins, play, the promotion and the bar of buttons. Returns
+// the rate-us button's parts, which the rate-us dialog hides once the player has rated.
+std::array<GameObject*, 3> buildMenuContent(Scene& s, game::MainMenu& mm, GameObject& root) {
+    GameObject& content = layer(s, &root, "MainContent");
     content.setActive(false);  // after the loading phase
     mm.mainmenu = &content;
     coinBadge(s, &content, {kTopRight, {-28, 24}, {260, 80}}, mm.coinsTxt);
-    menu::button(s, "PlayButton", &content, {kCentre, {0, 70}, {380, 130}}, pal::go, "PLAY", 60, [&mm] { mm.play(); });
+    button(s, &content, "PlayButton", "PLAY", {kCentre, {0, 70}, {380, 130}},
+           menuButton({.color = pal::go, .fontSize = 60}), [&mm] { mm.play(); });
 
     // The rotating cross-promotion banner: one of four games at a time, each popping in.
-    GameObject& promoHolder = s.create("PromoBanner", &content);
-    engine::RectTransform::stretch(promoHolder.addComponent<engine::RectTransform>());
+    GameObject& promoHolder = layer(s, &content, "PromoBanner");
     auto& promo = promoHolder.addComponent<game::GamelinkBTN>();
     const char* games[] = {"Ferry Rush", "Night Tram", "Mail Van", "Cab City"};
     void (game::GamelinkBTN::*links[])() = {&game::GamelinkBTN::promoOne, &game::GamelinkBTN::promoTwo,
-                                           &game::GamelinkBTN::promoThree, &game::GamelinkBTN::promoFour};
+                                            &game::GamelinkBTN::promoThree, &game::GamelinkBTN::promoFour};
     GameObject** slots[] = {&promo.btn1, &promo.btn2, &promo.btn3, &promo.btn4};
     for (int i = 0; i < 4; ++i) {
         auto link = links[i];
-        GameObject& b = menu::button(s, "PromoButton", &promoHolder, {kLeft, {24, 70}, {250, 84}}, pal::plain, games[i], 24,
-                                     [&promo, link] { (promo.*link)(); });
+        GameObject& b = button(s, &promoHolder, "PromoButton", games[i], {kLeft, {24, 70}, {250, 84}},
+                               menuButton({.color = pal::plain, .fontSize = 24}), [&promo, link] { (promo.*link)(); });
         auto& pop = b.addComponent<engine::TweenPlayer>();
         pop.duration = 0.35;
         pop.loop = false;
@@ -120,6 +117,10 @@ void buildMainMenu(Scene& s, game::MainMenu& mm, GameObject& root, GameObject& o
         *slots[i] = &b;
     }
 
+    return buildMenuBar(s, mm, content);
+}
+
+std::array<GameObject*, 3> buildMenuBar(Scene& s, game::MainMenu& mm, GameObject& content) {
     struct Item {
         const char* name;
         const char* caption;
@@ -133,52 +134,63 @@ void buildMainMenu(Scene& s, game::MainMenu& mm, GameObject& root, GameObject& o
     GameObject *rateBtn = nullptr, *rateIcon = nullptr, *rateLabel = nullptr;
     for (int i = 0; i < 5; ++i) {
         auto h = bar[i].handler;
-        GameObject& b = menu::button(s, bar[i].name, &content, {kBottom, {-460.0f + i * 230.0f, -40}, {210, 88}}, pal::plain,
-                                     bar[i].caption, 28, [&mm, h] { (mm.*h)(); });
+        GameObject& b =
+            button(s, &content, bar[i].name, bar[i].caption, {kBottom, {-460.0f + i * 230.0f, -40}, {210, 88}},
+                   menuButton({.color = pal::plain, .fontSize = 28}), [&mm, h] { (mm.*h)(); });
         if (i == 1) {
             rateBtn = &b;
             rateLabel = b.children()[0];
             rateLabel->getComponent<engine::RectTransform>()->offset.x = 18;
-            rateIcon = &menu::picture(s, "RateUsStar", &b, {kLeft, {12, 0}, {34, 34}}, pal::gold, menu::starTexture());
+            rateIcon = &picture(s, &b, "RateUsStar", {kLeft, {12, 0}, {34, 34}},
+                                {.color = pal::gold, .texture = menu::starTexture()});
         }
     }
 
-    // The loading panel, over the whole menu while the scene opens.
-    GameObject& loading = menu::fill(s, "LoadingPanel", &root, pal::night);
+    return {rateBtn, rateIcon, rateLabel};
+}
+
+// The loading panel, over the whole menu while the scene opens.
+void buildMenuLoading(Scene& s, game::MainMenu& mm, GameObject& root) {
+    GameObject& loading = fill(s, &root, "LoadingPanel", {.color = pal::night});
     roadStrip(s, &loading);
     mm.loadingPanel = &loading;
     mm.passenger = &personPicture(s, "Passenger", &loading, {-470, 40}, {0.85f, 0.30f, 0.25f, 1});
     mm.bus = &busPicture(s, "BusPicture", &loading, {0, 60});
     mm.passengerDrop = &personPicture(s, "PassengerDrop", &loading, {470, 40}, {0.85f, 0.30f, 0.25f, 1});
     mm.passengerDrop->setActive(false);
-    menu::label(s, "LoadingText", &loading, {kTop, {0, 90}, {600, 70}}, "Loading...", 52, pal::gold, true);
-    menu::label(s, "Tip", &loading, {kBottom, {0, -190}, {1100, 44}},
-                "Tip: touch both station markers, then wait for the doors.", 28);
+    label(s, &loading, "LoadingText", "Loading...", {kTop, {0, 90}, {600, 70}},
+          {.color = pal::gold, .fontSize = 52, .bold = true});
+    label(s, &loading, "Tip", "Tip: touch both station markers, then wait for the doors.",
+          {kBottom, {0, -190}, {1100, 44}}, {.fontSize = 28});
+}
 
-    // Overlays of the main menu: settings, quit, rate-us, the offline notice.
+void buildSettingsPanel(Scene& s, game::MainMenu& mm, GameObject& overlays) {
     GameObject* card = nullptr;
-    GameObject& settings = dialog(s, "SettingsPanel", &overlays, {820, 560}, card);
+    GameObject& settings = dialog(s, &overlays, "SettingsPanel", {820, 560}, menuDialog(), card);
     mm.settingPanel = &settings;
-    menu::label(s, "SettingsTitle", card, {kTop, {0, 26}, {500, 56}}, "Settings", 46, pal::paper, true);
-    menu::button(s, "CloseSettings", card, {kTopRight, {-18, 18}, {76, 76}}, pal::warn, "X", 40, [&mm] { mm.closeSetting(); });
-    menu::label(s, "SoundLabel", card, {kTop, {0, 110}, {400, 44}}, "Sound", 32);
-    GameObject& on = menu::highlightedButton(s, "SoundOnButton", card, {kTop, {-130, 168}, {220, 92}}, pal::plain, "On",
-                                             34, [&mm] { mm.soundOn(); });
-    GameObject& off = menu::highlightedButton(s, "MuteButton", card, {kTop, {130, 168}, {220, 92}}, pal::plain, "Off", 34,
-                                              [&mm] { mm.mute(); });
+    label(s, card, "SettingsTitle", "Settings", {kTop, {0, 26}, {500, 56}}, {.fontSize = 46, .bold = true});
+    button(s, card, "CloseSettings", "X", {kTopRight, {-18, 18}, {76, 76}},
+           menuButton({.color = pal::warn, .fontSize = 40}), [&mm] { mm.closeSetting(); });
+    label(s, card, "SoundLabel", "Sound", {kTop, {0, 110}, {400, 44}}, {.fontSize = 32});
+    GameObject& on =
+        menu::highlightedButton(s, card, "SoundOnButton", "On", {kTop, {-130, 168}, {220, 92}},
+                                menuButton({.color = pal::plain, .fontSize = 34}), [&mm] { mm.soundOn(); });
+    GameObject& off = menu::highlightedButton(s, card, "MuteButton", "Off", {kTop, {130, 168}, {220, 92}},
+                                              menuButton({.color = pal::plain, .fontSize = 34}), [&mm] { mm.mute(); });
     mm.soundBtn = on.getComponent<engine::UIImage>();
     mm.muteBtn = off.getComponent<engine::UIImage>();
-    menu::label(s, "SteeringLabel", card, {kTop, {0, 300}, {400, 44}}, "Steering", 32);
-    mm.tiltBtn = &menu::highlightedButton(s, "TiltButton", card, {kTop, {-240, 362}, {210, 110}}, pal::paper, "Tilt", 34,
-                                          [&mm] { mm.tilt(); });
-    mm.btnBtn = &menu::highlightedButton(s, "ButtonsButton", card, {kTop, {0, 362}, {210, 110}}, pal::paper, "Buttons",
-                                         34, [&mm] { mm.btn(); });
-    mm.wheelbtn = &menu::highlightedButton(s, "WheelButton", card, {kTop, {240, 362}, {210, 110}}, pal::paper, "Wheel",
-                                           34, [&mm] { mm.wheel(); });
+    label(s, card, "SteeringLabel", "Steering", {kTop, {0, 300}, {400, 44}}, {.fontSize = 32});
+    mm.tiltBtn = &menu::highlightedButton(s, card, "TiltButton", "Tilt", {kTop, {-240, 362}, {210, 110}},
+                                          menuButton({.color = pal::paper, .fontSize = 34}), [&mm] { mm.tilt(); });
+    mm.btnBtn = &menu::highlightedButton(s, card, "ButtonsButton", "Buttons", {kTop, {0, 362}, {210, 110}},
+                                         menuButton({.color = pal::paper, .fontSize = 34}), [&mm] { mm.btn(); });
+    mm.wheelbtn = &menu::highlightedButton(s, card, "WheelButton", "Wheel", {kTop, {240, 362}, {210, 110}},
+                                           menuButton({.color = pal::paper, .fontSize = 34}), [&mm] { mm.wheel(); });
     // The window's graphics: each tap saves the next choice, which the window applies at once.
     auto graphicsButton = [&s, card](const char* name, float x, auto cycle, auto caption) {
         engine::PrefsStore& prefs = s.engine().prefs();
-        GameObject& b = menu::button(s, name, card, {kTop, {x, 482}, {340, 66}}, pal::plain, caption(prefs, game::settings()), 26, {});
+        GameObject& b = button(s, card, name, caption(prefs, game::settings()), {kTop, {x, 482}, {340, 66}},
+                               menuButton({.color = pal::plain, .fontSize = 26}), {});
         auto* text = b.getComponentInChildren<engine::UIText>();
         b.getComponent<engine::UIButton>()->onClick = [&prefs, text, cycle, caption] {
             cycle(prefs, game::settings());
@@ -190,53 +202,76 @@ void buildMainMenu(Scene& s, game::MainMenu& mm, GameObject& root, GameObject& o
     // Still to come here: music and effects volumes, steering sensitivity per mode and the tilt
     // dead zone, each a game::choose…/chosen… pair in game/services/PlayerChoice.h.
     auto& settingsPromo = card->addComponent<game::GamelinkBTNSettings>();
-    menu::button(s, "SettingsMoreGames", card, {kTopLeft, {18, 18}, {200, 76}}, pal::plain, "More games", 26,
-                 [&settingsPromo] { settingsPromo.promoFive(); });
-    menu::label(s, "VersionLabel", card, {kBottom, {0, -14}, {400, 30}}, std::string("Version ") + qv::kVersion, 24,
-                {0.75f, 0.8f, 0.9f, 1});
+    button(s, card, "SettingsMoreGames", "More games", {kTopLeft, {18, 18}, {200, 76}},
+           menuButton({.color = pal::plain, .fontSize = 26}), [&settingsPromo] { settingsPromo.promoFive(); });
+    label(s, card, "VersionLabel", std::string("Version ") + qv::kVersion, {kBottom, {0, -14}, {400, 30}},
+          {.color = {0.75f, 0.8f, 0.9f, 1}, .fontSize = 24});
     settings.setActive(false);
+}
 
-    GameObject& quit = dialog(s, "QuitPanel", &overlays, {640, 330}, card);
+void buildQuitPanel(Scene& s, game::MainMenu& mm, GameObject& overlays) {
+    GameObject* card = nullptr;
+    GameObject& quit = dialog(s, &overlays, "QuitPanel", {640, 330}, menuDialog(), card);
     mm.quitPanel = &quit;
-    menu::label(s, "QuitText", card, {kTop, {0, 50}, {560, 60}}, "Leave Quorvant?", 44, pal::paper, true);
-    menu::button(s, "QuitYes", card, {kTop, {-130, 180}, {220, 92}}, pal::warn, "Yes", 36, [&mm] { mm.quitYes(); });
-    menu::button(s, "QuitNo", card, {kTop, {130, 180}, {220, 92}}, pal::go, "No", 36, [&mm] { mm.quitNo(); });
+    label(s, card, "QuitText", "Leave Quorvant?", {kTop, {0, 50}, {560, 60}}, {.fontSize = 44, .bold = true});
+    button(s, card, "QuitYes", "Yes", {kTop, {-130, 180}, {220, 92}}, menuButton({.color = pal::warn, .fontSize = 36}),
+           [&mm] { mm.quitYes(); });
+    button(s, card, "QuitNo", "No", {kTop, {130, 180}, {220, 92}}, menuButton({.color = pal::go, .fontSize = 36}),
+           [&mm] { mm.quitNo(); });
     quit.setActive(false);
+}
 
-    GameObject& rate = dialog(s, "RateUsDialog", &overlays, {760, 480}, card);
-    menu::label(s, "RateTitle", card, {kTop, {0, 34}, {640, 56}}, "Enjoying Quorvant?", 42, pal::paper, true);
-    menu::label(s, "RateHint", card, {kTop, {0, 96}, {640, 40}}, "Tap a star to rate the game", 28);
+void buildRateUsDialog(Scene& s, game::MainMenu& mm, GameObject& overlays,
+                       const std::array<GameObject*, 3>& rateButton) {
+    GameObject* card = nullptr;
+    GameObject& rate = dialog(s, &overlays, "RateUsDialog", {760, 480}, menuDialog(), card);
+    label(s, card, "RateTitle", "Enjoying Quorvant?", {kTop, {0, 34}, {640, 56}}, {.fontSize = 42, .bold = true});
+    label(s, card, "RateHint", "Tap a star to rate the game", {kTop, {0, 96}, {640, 40}}, {.fontSize = 28});
     const char* starNames[] = {"onestar", "twostar", "threestar", "fourstar", "fivestar"};
     std::vector<GameObject*> filled;
     for (int i = 0; i < 5; ++i) {
         std::string id = starNames[i];
-        GameObject& b = menu::button(s, "StarButton", card, {kTop, {-240.0f + i * 120.0f, 156}, {100, 100}},
-                                     {0.20f, 0.27f, 0.42f, 1}, "", 0, [&mm, id] { mm.AllBtnPress(id); });
-        menu::picture(s, "EmptyStar", &b, {kCentre, {0, 0}, {80, 80}}, {0.45f, 0.50f, 0.62f, 1}, menu::starTexture());
-        GameObject& f = menu::picture(s, "FilledStar", &b, {kCentre, {0, 0}, {80, 80}}, pal::gold, menu::starTexture());
+        GameObject& b = button(s, card, "StarButton", "", {kTop, {-240.0f + i * 120.0f, 156}, {100, 100}},
+                               menuButton({.color = {0.20f, 0.27f, 0.42f, 1}}), [&mm, id] { mm.AllBtnPress(id); });
+        picture(s, &b, "EmptyStar", {kCentre, {0, 0}, {80, 80}},
+                {.color = {0.45f, 0.50f, 0.62f, 1}, .texture = menu::starTexture()});
+        GameObject& f = picture(s, &b, "FilledStar", {kCentre, {0, 0}, {80, 80}},
+                                {.color = pal::gold, .texture = menu::starTexture()});
         f.setActive(false);
         filled.push_back(&f);
     }
     auto followUp = [&](const char* name, const char* text, const char* caption, const char* id, glm::vec4 face) {
-        GameObject& g = menu::picture(s, name, card, {kTop, {0, 280}, {700, 170}}, {0, 0, 0, 0});
-        menu::label(s, "FollowUpText", &g, {kTop, {0, 0}, {680, 40}}, text, 28);
+        GameObject& g = picture(s, card, name, {kTop, {0, 280}, {700, 170}}, {.color = {0, 0, 0, 0}});
+        label(s, &g, "FollowUpText", text, {kTop, {0, 0}, {680, 40}}, {.fontSize = 28});
         std::string btnId = id;
-        menu::button(s, "FollowUpButton", &g, {kTop, {0, 56}, {400, 88}}, face, caption, 32,
-                     [&mm, btnId] { mm.AllBtnPress(btnId); });
+        button(s, &g, "FollowUpButton", caption, {kTop, {0, 56}, {400, 88}},
+               menuButton({.color = face, .fontSize = 32}), [&mm, btnId] { mm.AllBtnPress(btnId); });
         g.setActive(false);
         return &g;
     };
-    GameObject* high = followUp("HighRating", "Thank you! A store review helps a lot.", "Rate on the store", "ratelink", pal::go);
+    GameObject* high =
+        followUp("HighRating", "Thank you! A store review helps a lot.", "Rate on the store", "ratelink", pal::go);
     GameObject* low = followUp("LowRating", "Thanks! We will keep improving.", "No thanks", "nothanks", pal::plain);
-    GameObject& late = menu::button(s, "CloseRateUs", card, {kTopRight, {-18, 18}, {76, 76}}, pal::warn, "X", 40,
-                                    [&mm] { mm.AllBtnPress("close"); });
+    GameObject& late = button(s, card, "CloseRateUs", "X", {kTopRight, {-18, 18}, {76, 76}},
+                              menuButton({.color = pal::warn, .fontSize = 40}), [&mm] { mm.AllBtnPress("close"); });
     late.setActive(false);
     rate.setActive(false);
-    mm.rateusObjs = {&rate, low, high, &late, rateBtn, rateIcon, rateLabel};
+    mm.rateusObjs = {&rate, low, high, &late, rateButton[0], rateButton[1], rateButton[2]};
     mm.filledStars = filled;
+}
 
-    GameObject& offline = menu::picture(s, "OfflineNotice", &overlays, {kTop, {0, 130}, {640, 90}}, pal::warn, nullptr, 18);
-    menu::label(s, "OfflineText", &offline, {kCentre, {0, 0}, {620, 70}}, "No connection: try again online", 32);
+void buildMainMenu(Scene& s, game::MainMenu& mm, GameObject& root, GameObject& overlays, GameObject* veil) {
+    buildMenuBackdrop(s, root);
+    std::array<GameObject*, 3> rateButton = buildMenuContent(s, mm, root);
+    buildMenuLoading(s, mm, root);
+    // Overlays of the main menu: settings, quit, rate-us, the offline notice.
+    buildSettingsPanel(s, mm, overlays);
+    buildQuitPanel(s, mm, overlays);
+    buildRateUsDialog(s, mm, overlays, rateButton);
+    GameObject& offline =
+        picture(s, &overlays, "OfflineNotice", {kTop, {0, 130}, {640, 90}}, {.color = pal::warn, .radius = 18});
+    label(s, &offline, "OfflineText", "No connection: try again online", {kCentre, {0, 0}, {620, 70}},
+          {.fontSize = 32});
     offline.setActive(false);
     mm.enoughCoinpannel = &offline;
     mm.DummyPlaybtn = veil;
@@ -287,36 +322,42 @@ void buildGarage3d(Scene& s, GameObject& root, game::carSelection& cs) {
     }
 }
 
-void buildGarageUi(Scene& s, game::carSelection& cs, GameObject& root, GameObject* veil) {
-    menu::picture(s, "TopBar", &root, {kTop, {0, 0}, {1280, 112}}, {0.08f, 0.12f, 0.22f, 0.85f});
-    cs.backBtn = &menu::button(s, "GarageBack", &root, {kTopLeft, {24, 16}, {170, 80}}, pal::plain, "Back", 34,
-                               [&cs] { cs.back(); });
+// The top bar, the bus arrows and the buttons under the bus.
+void buildGarageBar(Scene& s, game::carSelection& cs, GameObject& root) {
+    picture(s, &root, "TopBar", {kTop, {0, 0}, {1280, 112}}, {.color = {0.08f, 0.12f, 0.22f, 0.85f}});
+    cs.backBtn = &button(s, &root, "GarageBack", "Back", {kTopLeft, {24, 16}, {170, 80}},
+                         menuButton({.color = pal::plain, .fontSize = 34}), [&cs] { cs.back(); });
     // The small banner takes the top centre: the title sits beside it, the bus's name below it.
-    menu::label(s, "GarageTitle", &root, {kTopLeft, {214, 22}, {180, 68}}, "Garage", 42, pal::paper, true);
-    auto& name = menu::label(s, "BusName", &root, {kTop, {0, 80}, {500, 38}}, "", 30, pal::gold);
-    name.gameObject().addComponent<menu::LiveLabel>().text = [] { return displayBusName(game::carSelection::busIndex); };
+    label(s, &root, "GarageTitle", "Garage", {kTopLeft, {214, 22}, {180, 68}}, {.fontSize = 42, .bold = true});
+    auto& name = label(s, &root, "BusName", "", {kTop, {0, 80}, {500, 38}}, {.color = pal::gold, .fontSize = 30});
+    name.gameObject().addComponent<menu::LiveLabel>().text = [] {
+        return displayBusName(game::carSelection::busIndex);
+    };
     coinBadge(s, &root, {kTopRight, {-24, 16}, {260, 80}}, cs.coinsTxt);
 
-    cs.previousBtn = &menu::button(s, "PreviousBus", &root, {kLeft, {28, 0}, {100, 160}}, pal::plain, "<", 72,
-                                   [&cs] { cs.previous(); });
-    cs.nextBtn = &menu::button(s, "NextBus", &root, {kRight, {-28, 0}, {100, 160}}, pal::plain, ">", 72,
-                               [&cs] { cs.next(); });
-    cs.busSettingBtn = &menu::button(s, "PaintAndTyres", &root, {kBottom, {-180, -30}, {320, 100}}, pal::plain,
-                                     "Paint & tyres", 34, [&cs] { cs.busSetting(); });
-    cs.selectBtn = &menu::button(s, "SelectBus", &root, {kBottom, {180, -30}, {320, 100}}, pal::go, "Select", 40,
-                                 [&cs] { cs.select(); });
-    cs.purchaseBtn = &menu::button(s, "BuyBus", &root, {kBottom, {0, -30}, {320, 100}}, pal::buy, "Buy", 40,
-                                   [&cs] { cs.purchaseBus(); });
-    GameObject& tag = menu::picture(s, "PriceTag", &root, {kBottom, {0, -146}, {250, 72}}, pal::panel, nullptr, 36);
-    menu::picture(s, "Coin", &tag, {kLeft, {14, 0}, {48, 48}}, pal::gold, nullptr, 24);
-    cs.purchaseTxt = &menu::label(s, "PriceText", &tag, {kRight, {-22, 0}, {160, 60}}, "", 38, pal::paper, true);
-    cs.purchaseTxt->align = engine::UIText::Align::Right;
+    cs.previousBtn = &button(s, &root, "PreviousBus", "<", {kLeft, {28, 0}, {100, 160}},
+                             menuButton({.color = pal::plain, .fontSize = 72}), [&cs] { cs.previous(); });
+    cs.nextBtn = &button(s, &root, "NextBus", ">", {kRight, {-28, 0}, {100, 160}},
+                         menuButton({.color = pal::plain, .fontSize = 72}), [&cs] { cs.next(); });
+    cs.busSettingBtn = &button(s, &root, "PaintAndTyres", "Paint & tyres", {kBottom, {-180, -30}, {320, 100}},
+                               menuButton({.color = pal::plain, .fontSize = 34}), [&cs] { cs.busSetting(); });
+    cs.selectBtn = &button(s, &root, "SelectBus", "Select", {kBottom, {180, -30}, {320, 100}},
+                           menuButton({.color = pal::go, .fontSize = 40}), [&cs] { cs.select(); });
+    cs.purchaseBtn = &button(s, &root, "BuyBus", "Buy", {kBottom, {0, -30}, {320, 100}},
+                             menuButton({.color = pal::buy, .fontSize = 40}), [&cs] { cs.purchaseBus(); });
+    GameObject& tag =
+        picture(s, &root, "PriceTag", {kBottom, {0, -146}, {250, 72}}, {.color = pal::panel, .radius = 36});
+    picture(s, &tag, "Coin", {kLeft, {14, 0}, {48, 48}}, {.color = pal::gold, .radius = 24});
+    cs.purchaseTxt = &label(s, &tag, "PriceText", "", {kRight, {-22, 0}, {160, 60}},
+                            {.fontSize = 38, .bold = true, .align = engine::UIText::Align::Right});
     cs.purchaseTxtBtn = &tag;
-    cs.OkBtn = &menu::button(s, "ShopDone", &root, {kBottom, {0, -30}, {320, 100}}, pal::go, "Done", 40,
-                             [&cs] { cs.closeBusSetting(); });
+    cs.OkBtn = &button(s, &root, "ShopDone", "Done", {kBottom, {0, -30}, {320, 100}},
+                       menuButton({.color = pal::go, .fontSize = 40}), [&cs] { cs.closeBusSetting(); });
     cs.OkBtn->setActive(false);
+}
 
-    // The shop: paint on the left, tyres on the right, the bus between them.
+// The shop: paint on the left, tyres on the right, the bus between them.
+void buildShop(Scene& s, game::carSelection& cs, GameObject& root) {
     using H = void (game::carSelection::*)();
     const H paintHandlers[4][3] = {
         {&game::carSelection::bus1Text1, &game::carSelection::bus1Text2, &game::carSelection::bus1Text3},
@@ -329,38 +370,40 @@ void buildGarageUi(Scene& s, game::carSelection& cs, GameObject& root, GameObjec
     const char* tyreNames[] = {"Standard", "Sport", "Winter"};
     const char* tyrePrices[] = {"Free", "100 coins", "500 coins"};
     std::array<std::vector<GameObject*>*, 4> paintLocks = {&cs.Bus1TLock, &cs.bus2TLock, &cs.bus3TLock, &cs.bus4TLock};
-    std::array<std::vector<GameObject*>*, 4> tyreLocks = {&cs.tyresLock1, &cs.tyresLock2, &cs.tyresLock3, &cs.tyresLock4};
+    std::array<std::vector<GameObject*>*, 4> tyreLocks = {&cs.tyresLock1, &cs.tyresLock2, &cs.tyresLock3,
+                                                          &cs.tyresLock4};
 
-    GameObject& paint = menu::panel(s, "PaintSection", &root, {kLeft, {24, 20}, {380, 480}}, pal::panel, 20);
-    menu::label(s, "PaintTitle", &paint, {kTop, {0, 14}, {340, 48}}, "Paint", 38, pal::paper, true);
-    GameObject& tyresPanel = menu::panel(s, "TyreSection", &root, {kRight, {-24, 20}, {380, 480}}, pal::panel, 20);
-    menu::label(s, "TyreTitle", &tyresPanel, {kTop, {0, 14}, {340, 48}}, "Tyres", 38, pal::paper, true);
+    GameObject& paint =
+        rect(s, &root, "PaintSection", {kLeft, {24, 20}, {380, 480}}, {.color = pal::panel, .radius = 20});
+    label(s, &paint, "PaintTitle", "Paint", {kTop, {0, 14}, {340, 48}}, {.fontSize = 38, .bold = true});
+    GameObject& tyresPanel =
+        rect(s, &root, "TyreSection", {kRight, {-24, 20}, {380, 480}}, {.color = pal::panel, .radius = 20});
+    label(s, &tyresPanel, "TyreTitle", "Tyres", {kTop, {0, 14}, {340, 48}}, {.fontSize = 38, .bold = true});
     const game::MaterialList* schemes[] = {&cs.bus1Mat, &cs.bus2Mat, &cs.bus3Mat, &cs.bus4Mat};
     for (int b = 0; b < 4; ++b) {
-        GameObject& pg = s.create("PaintButtons", &paint);
-        engine::RectTransform::stretch(pg.addComponent<engine::RectTransform>());
-        GameObject& tg = s.create("TyreButtons", &tyresPanel);
-        engine::RectTransform::stretch(tg.addComponent<engine::RectTransform>());
+        GameObject& pg = layer(s, &paint, "PaintButtons");
+        GameObject& tg = layer(s, &tyresPanel, "TyreButtons");
         for (int k = 0; k < 3; ++k) {
             H ph = paintHandlers[b][k];
-            GameObject& pb = menu::button(s, "PaintButton", &pg, {kTop, {0, 80.0f + k * 130.0f}, {330, 112}},
-                                          (*schemes[b])[k]->color, paintPrices[k], 32, [&cs, ph] { (cs.*ph)(); });
+            GameObject& pb =
+                button(s, &pg, "PaintButton", paintPrices[k], {kTop, {0, 80.0f + k * 130.0f}, {330, 112}},
+                       menuButton({.color = (*schemes[b])[k]->color, .fontSize = 32}), [&cs, ph] { (cs.*ph)(); });
             H th = tyreHandlers[k];
-            GameObject& tb = menu::button(s, "TyreButton", &tg, {kTop, {0, 80.0f + k * 130.0f}, {330, 112}}, pal::plain,
-                                          "", 0, [&cs, th] { (cs.*th)(); });
-            menu::picture(s, "TyreSwatch", &tb, {kLeft, {14, 0}, {76, 76}}, cs.tyresMat[k]->color, nullptr, 38);
-            menu::label(s, "TyreName", &tb, {kLeft, {102, -18}, {170, 40}}, tyreNames[k], 28, pal::paper, true).align =
-                engine::UIText::Align::Left;
-            menu::label(s, "TyrePrice", &tb, {kLeft, {102, 20}, {170, 34}}, tyrePrices[k], 24, pal::gold).align =
-                engine::UIText::Align::Left;
+            GameObject& tb = button(s, &tg, "TyreButton", "", {kTop, {0, 80.0f + k * 130.0f}, {330, 112}},
+                                    menuButton({.color = pal::plain}), [&cs, th] { (cs.*th)(); });
+            picture(s, &tb, "TyreSwatch", {kLeft, {14, 0}, {76, 76}}, {.color = cs.tyresMat[k]->color, .radius = 38});
+            label(s, &tb, "TyreName", tyreNames[k], {kLeft, {102, -18}, {170, 40}},
+                  {.fontSize = 28, .bold = true, .align = engine::UIText::Align::Left});
+            label(s, &tb, "TyrePrice", tyrePrices[k], {kLeft, {102, 20}, {170, 34}},
+                  {.color = pal::gold, .fontSize = 24, .align = engine::UIText::Align::Left});
             if (k > 0) {
                 // Drawn on the button but never in the way: a tap on a locked item buys it.
                 glm::vec4 face = (*schemes[b])[k]->color;
-                glm::vec4 lockInk = 0.3f * face.r + 0.59f * face.g + 0.11f * face.b > 0.55f ? pal::ink : pal::paper;
-                paintLocks[b]->push_back(
-                    &menu::picture(s, "PaintLock", &pb, {kRight, {-12, 0}, {48, 48}}, lockInk, menu::padlockTexture()));
-                tyreLocks[b]->push_back(
-                    &menu::picture(s, "TyreLock", &tb, {kRight, {-12, 0}, {48, 48}}, pal::paper, menu::padlockTexture()));
+                glm::vec4 lockInk = inkOn(face);
+                paintLocks[b]->push_back(&picture(s, &pb, "PaintLock", {kRight, {-12, 0}, {48, 48}},
+                                                  {.color = lockInk, .texture = menu::padlockTexture()}));
+                tyreLocks[b]->push_back(&picture(s, &tb, "TyreLock", {kRight, {-12, 0}, {48, 48}},
+                                                 {.color = pal::paper, .texture = menu::padlockTexture()}));
             }
         }
         cs.busTextBtns.push_back(&pg);
@@ -370,27 +413,35 @@ void buildGarageUi(Scene& s, game::carSelection& cs, GameObject& root, GameObjec
     tyresPanel.setActive(false);
     cs.textureImg = &paint;
     cs.tyresImg = &tyresPanel;
+}
 
-    GameObject& notice = menu::picture(s, "NotEnoughCoins", &root, {kTop, {0, 130}, {560, 90}}, pal::warn, nullptr, 18);
-    menu::label(s, "NotEnoughCoinsText", &notice, {kCentre, {0, 0}, {540, 70}}, "Not enough coins", 36, pal::paper, true);
+void buildGarageUi(Scene& s, game::carSelection& cs, GameObject& root, GameObject* veil) {
+    buildGarageBar(s, cs, root);
+    buildShop(s, cs, root);
+    GameObject& notice =
+        picture(s, &root, "NotEnoughCoins", {kTop, {0, 130}, {560, 90}}, {.color = pal::warn, .radius = 18});
+    label(s, &notice, "NotEnoughCoinsText", "Not enough coins", {kCentre, {0, 0}, {540, 70}},
+          {.fontSize = 36, .bold = true});
     notice.setActive(false);
     cs.enoughCoinpannel = &notice;
     cs.DummyPlaybtn = veil;
 }
 
 void buildLevelSelection(Scene& s, game::LevelSelection& ls, GameObject& root, GameObject* veil) {
-    menu::fill(s, "Background", &root, pal::night);
-    menu::button(s, "LevelsBack", &root, {kTopLeft, {24, 16}, {170, 80}}, pal::plain, "Back", 34, [&ls] { ls.back(); });
+    fill(s, &root, "Background", {.color = pal::night});
+    button(s, &root, "LevelsBack", "Back", {kTopLeft, {24, 16}, {170, 80}},
+           menuButton({.color = pal::plain, .fontSize = 34}), [&ls] { ls.back(); });
     // The small banner takes the top centre: the title sits below it, the weather to its right.
-    menu::label(s, "LevelsTitle", &root, {kTop, {0, 80}, {600, 46}}, "Choose a level", 36, pal::paper, true);
-    ls.clearBtn = &menu::button(s, "WeatherClear", &root, {kTopRight, {-274, 16}, {115, 80}}, pal::plain, "Clear", 30,
-                                [&ls] { ls.weatherClear(); });
-    ls.rainBtn = &menu::button(s, "WeatherRain", &root, {kTopRight, {-149, 16}, {115, 80}}, pal::plain, "Rain", 30,
-                               [&ls] { ls.weatherRain(); });
-    ls.snowBtn = &menu::button(s, "WeatherSnow", &root, {kTopRight, {-24, 16}, {115, 80}}, pal::plain, "Snow", 30,
-                               [&ls] { ls.weatherSnow(); });
+    label(s, &root, "LevelsTitle", "Choose a level", {kTop, {0, 80}, {600, 46}}, {.fontSize = 36, .bold = true});
+    ls.clearBtn = &button(s, &root, "WeatherClear", "Clear", {kTopRight, {-274, 16}, {115, 80}},
+                          menuButton({.color = pal::plain, .fontSize = 30}), [&ls] { ls.weatherClear(); });
+    ls.rainBtn = &button(s, &root, "WeatherRain", "Rain", {kTopRight, {-149, 16}, {115, 80}},
+                         menuButton({.color = pal::plain, .fontSize = 30}), [&ls] { ls.weatherRain(); });
+    ls.snowBtn = &button(s, &root, "WeatherSnow", "Snow", {kTopRight, {-24, 16}, {115, 80}},
+                         menuButton({.color = pal::plain, .fontSize = 30}), [&ls] { ls.weatherSnow(); });
     // The captions are dark on the chosen (gold) face and light otherwise; keep them readable either way.
-    for (GameObject* b : {ls.clearBtn, ls.rainBtn, ls.snowBtn}) b->children()[0]->getComponent<engine::UIText>()->color = pal::ink;
+    for (GameObject* b : {ls.clearBtn, ls.rainBtn, ls.snowBtn})
+        b->children()[0]->getComponent<engine::UIText>()->color = pal::ink;
 
     GameObject** locks[] = {nullptr,    nullptr,    &ls.lock2,  &ls.lock3,  &ls.lock4,  &ls.lock5,  &ls.lock6,
                             &ls.lock7,  &ls.lock8,  &ls.lock9,  &ls.lock10, &ls.lock11, &ls.lock12, &ls.lock13,
@@ -399,25 +450,29 @@ void buildLevelSelection(Scene& s, game::LevelSelection& ls, GameObject& root, G
         int level = levelOfSlot(slot);
         int col = (slot - 1) % 5, row = (slot - 1) / 5;
         glm::vec4 face = level <= 10 ? pal::plain : glm::vec4{0.12f, 0.48f, 0.50f, 1};
-        GameObject& b = menu::button(s, ("LevelButton" + std::to_string(slot)).c_str(), &root,
-                                     {kTopLeft, {143.0f + col * 206.0f, 130.0f + row * 134.0f}, {170, 112}}, face,
-                                     std::to_string(level), 56, [&ls, level] { ls.selectLevel(level); });
+        GameObject& b = button(s, &root, ("LevelButton" + std::to_string(slot)).c_str(), std::to_string(level),
+                               {kTopLeft, {143.0f + col * 206.0f, 130.0f + row * 134.0f}, {170, 112}},
+                               menuButton({.color = face, .fontSize = 56}), [&ls, level] { ls.selectLevel(level); });
         if (slot >= 2) {
             // Over the button and taking the tap, so a locked level cannot be chosen.
-            GameObject& lock = menu::panel(s, "Lock", &b, {kCentre, {0, 0}, {170, 112}}, {0.03f, 0.04f, 0.08f, 0.78f}, 16);
-            menu::picture(s, "Padlock", &lock, {kCentre, {0, 0}, {56, 56}}, pal::paper, menu::padlockTexture());
+            GameObject& lock = rect(s, &b, "Lock", {kCentre, {0, 0}, {170, 112}},
+                                    {.color = {0.03f, 0.04f, 0.08f, 0.78f}, .radius = 16});
+            picture(s, &lock, "Padlock", {kCentre, {0, 0}, {56, 56}},
+                    {.color = pal::paper, .texture = menu::padlockTexture()});
             *locks[slot] = &lock;
         }
     }
 
     GameObject* card = nullptr;
-    GameObject& instruction = dialog(s, "InstructionPanel", &root, {720, 320}, card);
-    menu::label(s, "InstructionText", card, {kTop, {0, 50}, {660, 100}}, "Snowy roads: fit winter tyres first.", 34);
-    menu::button(s, "InstructionOk", card, {kTop, {0, 190}, {240, 92}}, pal::go, "OK", 38, [&ls] { ls.closeInstruction(); });
+    GameObject& instruction = dialog(s, &root, "InstructionPanel", {720, 320}, menuDialog(), card);
+    label(s, card, "InstructionText", "Snowy roads: fit winter tyres first.", {kTop, {0, 50}, {660, 100}},
+          {.fontSize = 34});
+    button(s, card, "InstructionOk", "OK", {kTop, {0, 190}, {240, 92}}, menuButton({.color = pal::go, .fontSize = 38}),
+           [&ls] { ls.closeInstruction(); });
     instruction.setActive(false);
     ls.instructionPanel = &instruction;
 
-    GameObject& loading = menu::fill(s, "LevelLoadingPanel", &root, pal::night);
+    GameObject& loading = fill(s, &root, "LevelLoadingPanel", {.color = pal::night});
     roadStrip(s, &loading);
     ls.passenger = &personPicture(s, "Passenger", &loading, {-470, 40}, {0.25f, 0.55f, 0.85f, 1});
     ls.busImg = &busPicture(s, "BusPicture", &loading, {0, 60});
@@ -426,7 +481,8 @@ void buildLevelSelection(Scene& s, game::LevelSelection& ls, GameObject& root, G
     tw.apply = [](GameObject& g, float e) { g.getComponent<engine::RectTransform>()->offset.y = 60.0f - 8.0f * e; };
     ls.passengerDrop = &personPicture(s, "PassengerDrop", &loading, {470, 40}, {0.25f, 0.55f, 0.85f, 1});
     ls.passengerDrop->setActive(false);
-    menu::label(s, "LoadingText", &loading, {kTop, {0, 90}, {600, 70}}, "Loading...", 52, pal::gold, true);
+    label(s, &loading, "LoadingText", "Loading...", {kTop, {0, 90}, {600, 70}},
+          {.color = pal::gold, .fontSize = 52, .bold = true});
     loading.setActive(false);
     ls.loadingPanel = &loading;
     ls.DummyPlaybtn = veil;
@@ -448,24 +504,24 @@ void build(Scene& s, bool printEvents) {
     GameObject& menuCam = s.create("MenuCamera");
     menuCam.addComponent<engine::Camera>();
 
-    GameObject& overlays = menu::canvasRoot(s, "Overlays", 10);
-    GameObject& veil = menu::fill(s, "DummyPlaybtn", &overlays, {0, 0, 0, 0}, false);
+    GameObject& overlays = canvas(s, "Overlays", 10);
+    GameObject& veil = fill(s, &overlays, "DummyPlaybtn", {.color = {0, 0, 0, 0}, .blocks = false});
     veil.addComponent<menu::TransitionVeil>();
     veil.setActive(false);
     ui::addSaveNotice(s, &overlays, 252);  // under the title and subtitle
 
-    GameObject& mainUi = menu::canvasRoot(s, "MainMenuUI", 0);
+    GameObject& mainUi = canvas(s, "MainMenuUI", 0);
     buildMainMenu(s, mm, mainUi, overlays, &veil);
 
     GameObject& garage3d = s.create("Garage3D");
-    GameObject& garageUi = menu::canvasRoot(s, "GarageUI", 0);
+    GameObject& garageUi = canvas(s, "GarageUI", 0);
     auto& cs = garageUi.addComponent<game::carSelection>();
     buildGarage3d(s, garage3d, cs);
     buildGarageUi(s, cs, garageUi, &veil);
     garage3d.setActive(false);
     garageUi.setActive(false);
 
-    GameObject& levelUi = menu::canvasRoot(s, "LevelSelectionUI", 0);
+    GameObject& levelUi = canvas(s, "LevelSelectionUI", 0);
     auto& ls = levelUi.addComponent<game::LevelSelection>();
     buildLevelSelection(s, ls, levelUi, &veil);
     levelUi.setActive(false);

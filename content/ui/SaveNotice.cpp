@@ -14,8 +14,9 @@ SaveNotice& addSaveNotice(Scene& s, GameObject* canvas, float fromTop) {
     GameObject& holder = s.create("SaveNotice", canvas);
     auto& n = holder.addComponent<SaveNotice>();
     // Taps go through it: it must never cost the player a button.
-    n.box = &rect(s, &holder, "SaveNoticeBox", {at::top, {0, fromTop}, {620, 44}}, colors::danger, 12, false);
-    n.text = &label(s, n.box, "SaveNoticeText", "", {at::center, {0, 0}, {600, 40}}, 24, colors::text);
+    n.box = &rect(s, &holder, "SaveNoticeBox", {at::top, {0, fromTop}, {620, 44}},
+                  {.color = colors::danger, .radius = 12, .blocks = false});
+    n.text = &label(s, n.box, "SaveNoticeText", "", {at::center, {0, 0}, {600, 40}}, {.fontSize = 24});
     n.box->setActive(false);
     return n;
 }

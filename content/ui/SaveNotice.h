@@ -1,6 +1,6 @@
 // The line that tells the player their progress is not being saved (full disk, read-only folder).
 #pragma once
-#include "content/ui/UiKit.h"
+#include "content/ui/Palette.h"
 #include "engine/core/Component.h"
 
 namespace content::ui {

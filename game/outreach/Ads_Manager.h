@@ -61,7 +61,7 @@ public:
     void ShowReelcastRewardedVideoAd();
     void showReelcastAdOnRespawn();
 
-    // Not called by the game, kept for the platform and for tools
+    // Queries and clean-up for platform code and tools; the screens use the calls above
     bool CheckInitialization();
     bool IsInternetConnection();
     bool isRewardedReady();

@@ -1,4 +1,4 @@
-// Holds two door references for the scene; no behaviour of its own.
+// Names a bus's open-door and closed-door objects for whoever looks up the instance; data only.
 #pragma once
 #include "game/shared/Common.h"
 

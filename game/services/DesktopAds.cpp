@@ -6,6 +6,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UI.h"
+#include "engine/ui/Widgets.h"
 #include "game/services/Network.h"
 #include "game/services/Services.h"
 #include "game/services/Settings.h"
@@ -14,6 +15,7 @@ namespace game {
 
 using engine::GameObject;
 using engine::Scene;
+namespace ui = engine::ui;
 
 namespace {
 
@@ -32,36 +34,13 @@ public:
     }
 };
 
-GameObject& element(Scene& s, const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
-    GameObject& g = s.create(name, parent);
-    engine::RectTransform::place(g.addComponent<engine::RectTransform>(), anchor, offset, size);
-    return g;
-}
-
-GameObject& box(Scene& s, const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
-                glm::vec4 color) {
-    GameObject& g = element(s, name, parent, anchor, offset, size);
-    g.addComponent<engine::UIImage>().color = color;
-    return g;
-}
-
-engine::UIText& label(Scene& s, const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 offset,
-                      glm::vec2 size, const std::string& text, float fontSize, bool bold = false) {
-    GameObject& g = element(s, name, parent, anchor, offset, size);
-    auto& t = g.addComponent<engine::UIText>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.bold = bold;
-    return t;
-}
-
-void button(Scene& s, const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
-            const std::string& text, std::function<void()> onClick) {
-    GameObject& g = box(s, name, parent, anchor, offset, size, {0.95f, 0.95f, 0.95f, 1.0f});
-    g.getComponent<engine::UIImage>()->cornerRadius = 8.0f;
-    g.addComponent<engine::UIButton>().onClick = std::move(onClick);
-    label(s, "Label", &g, {0.5f, 0.5f}, {0, 0}, size, text, 26.0f, true).color = {0.1f, 0.1f, 0.12f, 1.0f};
-}
+// The advert's buttons: light, with dark captions that fill the face.
+const engine::ui::Style kButton{.color = {0.95f, 0.95f, 0.95f, 1.0f},
+                                .radius = 8.0f,
+                                .fontSize = 26.0f,
+                                .textColor = {0.1f, 0.1f, 0.12f, 1.0f},
+                                .captionInset = {0, 0},
+                                .partName = "Label"};
 
 glm::vec2 anchorOf(AdPosition p) {
     switch (p) {
@@ -151,10 +130,8 @@ engine::Component* DesktopAds::screen() {
     if (auto* c = screen_.get()) return c;
     if (!engine_.hasActiveScene()) return nullptr;
     Scene& s = engine_.scene();
-    GameObject& root = s.create("AdvertScreen");
+    GameObject& root = ui::canvas(s, "AdvertScreen", kScreenOrder);
     root.persistent = true;
-    engine::RectTransform::stretch(root.addComponent<engine::RectTransform>());
-    root.addComponent<engine::Canvas>().sortOrder = kScreenOrder;
     auto& driver = root.addComponent<AdvertScreen>();
     driver.owner = self_;
     screen_ = driver.handle();
@@ -196,12 +173,14 @@ void DesktopAds::refresh(Banner& b) {
         Scene& s = root->scene();
         glm::vec2 anchor = anchorOf(b.position);
         glm::vec2 size = sizeOf(b.size);
-        GameObject& strip = box(s, "AdvertBanner", &root->gameObject(), anchor, {0, 0}, size, {0.16f, 0.42f, 0.85f, 0.97f});
-        box(s, "Badge", &strip, {0.0f, 0.0f}, {4, 4}, {44, 24}, {1.0f, 0.8f, 0.1f, 1.0f});
-        label(s, "BadgeText", &strip, {0.0f, 0.0f}, {4, 4}, {44, 24}, "Ad", 18.0f, true).color = {0.1f, 0.1f, 0.1f, 1};
+        GameObject& strip = ui::rect(s, &root->gameObject(), "AdvertBanner", {anchor, {0, 0}, size},
+                                     {.color = {0.16f, 0.42f, 0.85f, 0.97f}});
+        ui::rect(s, &strip, "Badge", {ui::at::topLeft, {4, 4}, {44, 24}}, {.color = {1.0f, 0.8f, 0.1f, 1.0f}});
+        ui::label(s, &strip, "BadgeText", "Ad", {ui::at::topLeft, {4, 4}, {44, 24}},
+                  {.color = {0.1f, 0.1f, 0.1f, 1}, .fontSize = 18.0f, .bold = true});
         const bool big = b.size == AdSize::MediumRectangle;
-        label(s, "Text", &strip, {0.5f, 0.5f}, {0, 0}, size - glm::vec2(20, 20),
-              big ? "Sample advert\nTap to learn more" : "Sample advert", big ? 30.0f : 26.0f);
+        ui::label(s, &strip, "Text", big ? "Sample advert\nTap to learn more" : "Sample advert",
+                  {ui::at::center, {0, 0}, size - glm::vec2(20, 20)}, {.fontSize = big ? 30.0f : 26.0f});
         b.strip = strip.getComponent<engine::RectTransform>()->handle();
         return;
     }
@@ -266,17 +245,17 @@ void DesktopAds::openFullScreen(const std::string& kind, bool withSkip, bool wit
     fullScreen_.frozen = false;
     if (!root) return;
     Scene& s = root->scene();
-    GameObject& cover = s.create("AdvertFullScreen", &root->gameObject());
-    engine::RectTransform::stretch(cover.addComponent<engine::RectTransform>());
-    cover.addComponent<engine::UIImage>().color = {0.05f, 0.06f, 0.09f, 0.98f};  // takes every tap
+    // Takes every tap.
+    GameObject& cover = ui::fill(s, &root->gameObject(), "AdvertFullScreen", {.color = {0.05f, 0.06f, 0.09f, 0.98f}});
     fullScreen_.root = cover.getComponent<engine::RectTransform>()->handle();
 
     const bool video = kind != "interstitial";
-    label(s, "Title", &cover, {0.5f, 0.0f}, {0, 60}, {900, 60}, "Advertisement", 40.0f, true);
-    box(s, "Picture", &cover, {0.5f, 0.5f}, {0, -20}, {640, 360},
-        video ? glm::vec4{0.55f, 0.2f, 0.6f, 1} : glm::vec4{0.16f, 0.42f, 0.85f, 1});
-    label(s, "Body", &cover, {0.5f, 0.5f}, {0, -20}, {600, 120}, video ? "Sample video advert" : "Sample advert",
-          34.0f);
+    ui::label(s, &cover, "Title", "Advertisement", {ui::at::top, {0, 60}, {900, 60}},
+              {.fontSize = 40.0f, .bold = true});
+    ui::rect(s, &cover, "Picture", {ui::at::center, {0, -20}, {640, 360}},
+             {.color = video ? glm::vec4{0.55f, 0.2f, 0.6f, 1} : glm::vec4{0.16f, 0.42f, 0.85f, 1}});
+    ui::label(s, &cover, "Body", video ? "Sample video advert" : "Sample advert",
+              {ui::at::center, {0, -20}, {600, 120}}, {.fontSize = 34.0f});
     std::weak_ptr<DesktopAds*> token = self_;
     auto onSdk = [token](auto fn) {
         return [token, fn] {
@@ -284,21 +263,23 @@ void DesktopAds::openFullScreen(const std::string& kind, bool withSkip, bool wit
         };
     };
     if (video) {
-        label(s, "Countdown", &cover, {0.5f, 1.0f}, {0, -70}, {600, 50},
-              std::string(kind == placements::rewardedVideo ? "Reward in " : "Ends in ") + secondsLeft(fullScreen_.remaining),
-              30.0f);
+        ui::label(s, &cover, "Countdown",
+                  std::string(kind == placements::rewardedVideo ? "Reward in " : "Ends in ") +
+                      secondsLeft(fullScreen_.remaining),
+                  {ui::at::bottom, {0, -70}, {600, 50}}, {.fontSize = 30.0f});
     } else {
-        button(s, kCloseButton, &cover, {1.0f, 0.0f}, {-60, 50}, {80, 60}, "X",
-               onSdk([](DesktopAds& d) { d.closeFullScreen(ShowResult::Finished); }));
+        ui::button(s, &cover, kCloseButton, "X", {ui::at::topRight, {-60, 50}, {80, 60}}, kButton,
+                   onSdk([](DesktopAds& d) { d.closeFullScreen(ShowResult::Finished); }));
     }
     if (withSkip)
-        button(s, kSkipButton, &cover, {1.0f, 1.0f}, {-110, -60}, {180, 64}, "Skip",
-               onSdk([](DesktopAds& d) { d.closeFullScreen(ShowResult::Skipped); }));
+        ui::button(s, &cover, kSkipButton, "Skip", {ui::at::bottomRight, {-110, -60}, {180, 64}}, kButton,
+                   onSdk([](DesktopAds& d) { d.closeFullScreen(ShowResult::Skipped); }));
     if (withLearnMore)
-        button(s, kLearnMoreButton, &cover, {0.5f, 1.0f}, {0, -80}, {260, 64}, "Learn more", onSdk([](DesktopAds& d) {
-                   if (auto i = d.fullScreen_.interstitial) i->onAdLeftApplication.raise(i.get());
-                   if (auto& open = d.engine_.platform().openUrl) open(settings().moreGamesLink);
-               }));
+        ui::button(s, &cover, kLearnMoreButton, "Learn more", {ui::at::bottom, {0, -80}, {260, 64}}, kButton,
+                   onSdk([](DesktopAds& d) {
+                       if (auto i = d.fullScreen_.interstitial) i->onAdLeftApplication.raise(i.get());
+                       if (auto& open = d.engine_.platform().openUrl) open(settings().moreGamesLink);
+                   }));
 }
 
 void DesktopAds::lateTick() {
@@ -390,10 +371,8 @@ void DesktopAds::tick(double dt) {
 
     if (fullScreenShowing() && fullScreen_.kind != "interstitial") {
         fullScreen_.remaining -= dt;
-        if (fullScreen_.remaining <= 0)
-            closeFullScreen(ShowResult::Finished);
-        else
-            updateCountdown();
+        if (fullScreen_.remaining <= 0) closeFullScreen(ShowResult::Finished);
+        else updateCountdown();
     }
 }
 

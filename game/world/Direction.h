@@ -1,4 +1,5 @@
-// A list of target objects and a count, kept for the scene; no behaviour reads them.
+// The targets a route leads through and their count, carried as data on the object; it does
+// nothing per frame.
 #pragma once
 #include "game/shared/Common.h"
 

@@ -20,7 +20,7 @@ public:
     GameObject* forwardBlack = nullptr;
     GameObject* reverseBlack = nullptr;
     GameObject* reverseRed = nullptr;
-    GameObject* bus = nullptr;  // kept for the scene; nothing reads it
+    GameObject* bus = nullptr;  // the bus it belongs to; the selection itself is process-wide
 
     void start() override;
 

@@ -20,6 +20,8 @@ after(async () => {
 
 // Menu taps, in 1280x720 canvas units (the desktop viewport is exactly that).
 const PLAY = [640, 430], SELECT_BUS = [820, 640], LEVEL_1 = [228, 186];
+// The full-screen advert's close button (top right).
+const CLOSE_ADVERT = [1220, 50];
 
 describe('main menu', () => {
   test('renders like the reference picture, with no page errors', async () => {
@@ -54,11 +56,15 @@ describe('level 1 in the page', () => {
     await until(page, 'the menu scene', (s) => s.scene === 'MainMenu');
     await gameSeconds(page, 6.5);
     const before = (await state(page)).keys.Coins ?? 0;
-    for (const [x, y] of [PLAY, SELECT_BUS, LEVEL_1]) {
+    for (const [x, y] of [PLAY, SELECT_BUS]) {
       await page.mouse.click(x, y);
       await gameSeconds(page, 1.2);
     }
+    await page.mouse.click(...LEVEL_1);
     await until(page, 'the level scene', (s) => s.scene === 'Level1');
+    // The interstitial that comes with the choice holds the level's clock until it is closed.
+    await page.mouse.click(...CLOSE_ADVERT);
+    await gameSeconds(page, 1.2);
     // Sound is allowed once the page has had a gesture.
     assert.equal(await page.evaluate(() => Module.qvAudioContext?.state), 'running');
 

@@ -9,8 +9,10 @@
 #include "content/assets/Meshes.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Png.h"
+#include "engine/platform/TtfGlyphs.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/GlyphAtlas.h"
 #include "engine/ui/UI.h"
 
 namespace {
@@ -53,7 +55,8 @@ protected:
     }
     void SetUp() override {
         ASSERT_NE(window, nullptr) << setupError;
-        auto gl = std::make_unique<engine::gl::GlRenderer>([] { return window->drawableSize(); });
+        auto gl = std::make_unique<engine::gl::GlRenderer>([] { return window->drawableSize(); },
+                                                           engine::platform::openTtfGlyphs());
         renderer = gl.get();
         eng.setRenderBackend(std::move(gl));
     }
@@ -160,6 +163,65 @@ TEST_F(WindowTest, BoxAndLabelAreDrawnWhereTheyAre) {
     EXPECT_GT(bright, 800) << "no text drawn";
     EXPECT_GT(dark, 10000) << "no panel behind the text";
     for (int x = 470; x < 600; ++x) EXPECT_LT(at(img, x, 85).sum(), 600) << "text spills right of its panel at x=" << x;
+}
+
+// Glyphs made up by the test: "A" is a 3x2 ink box, a space has none, "W" is wider than the atlas,
+// anything else is missing.
+class MadeUpGlyphs final : public engine::GlyphSource {
+public:
+    bool isReady = true;
+    int renders = 0;
+    bool ready() override { return isReady; }
+    engine::FontMetrics metrics(bool, int px) override { return {px + 3, px - 2}; }
+    int kerning(bool, int, char32_t, char32_t) override { return -1; }
+    bool render(bool, int, char32_t cp, engine::GlyphImage& out) override {
+        ++renders;
+        out = {};
+        if (cp == U' ') out.advance = 7;
+        else if (cp == U'A')
+            out = {.advance = 9, .width = 3, .height = 2, .left = 5, .top = 7, .alpha = {1, 2, 3, 4, 5, 6}};
+        else if (cp == U'W')
+            out = {.advance = 9, .width = 3000, .height = 2, .alpha = std::vector<std::uint8_t>(6000, 9)};
+        else return false;
+        return true;
+    }
+};
+
+TEST_F(WindowTest, GlyphAtlasPacksWhatItsSourceDrawsWithAnEmptyBorder) {
+    auto source = std::make_unique<MadeUpGlyphs>();
+    MadeUpGlyphs* glyphs = source.get();
+    engine::gl::GlyphAtlas atlas(std::move(source));
+    ASSERT_TRUE(atlas.ready());
+    const engine::gl::Glyph* a = atlas.glyph(false, 20, U'A');
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->advance, 9);
+    EXPECT_EQ(a->width, 5) << "one empty pixel each side";
+    EXPECT_EQ(a->height, 4);
+    EXPECT_EQ(a->offsetX, 4);
+    EXPECT_EQ(a->offsetY, 6);
+    EXPECT_FLOAT_EQ(a->u1 - a->u0, 5.0f / 2048.0f);
+    EXPECT_EQ(atlas.glyph(false, 20, U'A'), a) << "kept, not drawn again";
+    EXPECT_EQ(glyphs->renders, 1);
+    const engine::gl::Glyph* space = atlas.glyph(false, 20, U' ');
+    ASSERT_NE(space, nullptr);
+    EXPECT_EQ(space->width, 0);
+    EXPECT_EQ(space->advance, 7);
+    EXPECT_EQ(atlas.glyph(false, 20, U'?'), nullptr) << "a glyph the source cannot draw";
+    EXPECT_EQ(atlas.metrics(true, 30).lineSkip, 33);
+    EXPECT_EQ(atlas.kerning(true, 30, U'A', U'V'), -1);
+
+    EXPECT_EQ(atlas.glyph(false, 20, U'W'), nullptr) << "wider than the atlas";
+    EXPECT_EQ(atlas.glyph(false, 21, U'A'), nullptr) << "a full atlas takes nothing more this frame";
+    atlas.beginFrame();
+    EXPECT_NE(atlas.glyph(false, 21, U'A'), nullptr) << "emptied at the next frame";
+
+    auto silent = std::make_unique<MadeUpGlyphs>();
+    silent->isReady = false;
+    engine::gl::GlyphAtlas none(std::move(silent));
+    EXPECT_FALSE(none.ready());
+    EXPECT_EQ(none.glyph(false, 20, U'A'), nullptr);
+    EXPECT_EQ(none.metrics(false, 20).lineSkip, 20) << "a font-sized line without a font";
+    EXPECT_FALSE(engine::gl::GlyphAtlas(nullptr).ready());
 }
 
 TEST_F(WindowTest, RightOfTheCameraIsRightOnScreen) {

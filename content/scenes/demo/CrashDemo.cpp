@@ -20,17 +20,19 @@
 #include "game/play/WarningScript.h"
 #include "game/play/crash.h"
 #include "game/world/movingCars.h"
+#include "engine/ui/Widgets.h"
 
 namespace content {
 
 using engine::GameObject;
 using engine::Scene;
+namespace ui = engine::ui;
 
 namespace {
 
 bool overlaps(const engine::BoxCollider& a, const engine::BoxCollider& b) {
-    glm::vec3 d = glm::abs((a.gameObject().transform.position() + a.center) -
-                           (b.gameObject().transform.position() + b.center));
+    glm::vec3 d =
+        glm::abs((a.gameObject().transform.position() + a.center) - (b.gameObject().transform.position() + b.center));
     glm::vec3 reach = (a.size + b.size) * 0.5f;
     return d.x < reach.x && d.y < reach.y && d.z < reach.z;
 }
@@ -122,29 +124,13 @@ private:
     double videoTime_ = 0;
 };
 
-GameObject& uiElement(Scene& s, const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 off, glm::vec2 size,
-                      glm::vec4 color) {
-    GameObject& g = s.create(name, parent);
-    engine::RectTransform::place(g.addComponent<engine::RectTransform>(), anchor, off, size);
-    g.addComponent<engine::UIImage>().color = color;
-    return g;
-}
-
-engine::UIText& uiText(Scene& s, GameObject* parent, glm::vec2 anchor, glm::vec2 off, glm::vec2 size, const char* text,
-                       float fontSize) {
-    GameObject& g = s.create("Text", parent);
-    engine::RectTransform::place(g.addComponent<engine::RectTransform>(), anchor, off, size);
-    auto& t = g.addComponent<engine::UIText>();
-    t.text = text;
-    t.fontSize = fontSize;
-    return t;
-}
-
-void uiButton(Scene& s, const char* name, GameObject* parent, glm::vec2 off, const char* text,
-              std::function<void()> onClick) {
-    GameObject& g = uiElement(s, name, parent, {0.5f, 0.5f}, off, {220, 70}, {0.95f, 0.95f, 0.95f, 1});
+// A plain light button with a dark caption, on the panel's centre line.
+void demoButton(Scene& s, GameObject* parent, const char* name, const char* text, glm::vec2 off,
+                std::function<void()> onClick) {
+    GameObject& g = ui::rect(s, parent, name, {ui::at::center, off, {220, 70}}, {.color = {0.95f, 0.95f, 0.95f, 1}});
     g.addComponent<engine::UIButton>().onClick = std::move(onClick);
-    uiText(s, &g, {0.5f, 0.5f}, {0, 0}, {210, 60}, text, 28).color = {0.1f, 0.1f, 0.1f, 1};
+    ui::label(s, &g, "Text", text, {ui::at::center, {0, 0}, {210, 60}},
+              {.color = {0.1f, 0.1f, 0.1f, 1}, .fontSize = 28});
 }
 
 GameObject& solid(Scene& s, const char* name, const char* tag, glm::vec3 size, glm::vec4 color, glm::vec3 at) {
@@ -158,6 +144,110 @@ GameObject& solid(Scene& s, const char* name, const char* tag, glm::vec3 size, g
     g.addComponent<engine::BoxCollider>().size = size;
     g.transform.localPosition = at;
     return g;
+}
+
+struct CrashHud {
+    engine::UIText* timer;
+    GameObject *warnPanel, *failImg, *respawnPanel;
+    engine::UIImage* ring;
+    GameObject* failPanel;
+    engine::UIText* failCoins;
+    GameObject* completePanel;
+    engine::UIText* winCoins;
+};
+
+// The clock, the warning, the crash picture and the respawn, fail and complete panels.
+CrashHud buildHud(Scene& s) {
+    GameObject& canvas = ui::canvas(s, "Canvas");
+    engine::UIText& timer = ui::label(s, &canvas, "Text", "", {{0.5f, 0.0f}, {0, 44}, {160, 56}}, {.fontSize = 40});
+    GameObject& warnPanel =
+        ui::rect(s, &canvas, "WarningPanel", {{0.5f, 0}, {0, 120}, {600, 60}}, {.color = {0.95f, 0.6f, 0.1f, 0.9f}});
+    warnPanel.setActive(false);
+    GameObject& failImg =
+        ui::rect(s, &canvas, "FailImg", {{0.5f, 0.3f}, {0, 0}, {520, 120}}, {.color = {0.6f, 0.1f, 0.1f, 0.95f}});
+    ui::label(s, &failImg, "Text", "CRASHED", {{0.5f, 0.5f}, {0, 0}, {500, 100}}, {.fontSize = 56});
+    failImg.setActive(false);
+
+    GameObject& respawnPanel =
+        ui::rect(s, &canvas, "RespawnPanel", {{0.5f, 0.5f}, {0, 0}, {560, 360}}, {.color = {0.1f, 0.12f, 0.2f, 0.95f}});
+    ui::label(s, &respawnPanel, "Text", "Watch a video to carry on?", {{0.5f, 0.0f}, {0, 50}, {520, 60}},
+              {.fontSize = 32});
+    auto* ring =
+        ui::rect(s, &respawnPanel, "RespawnRing", {{0.5f, 0.5f}, {0, -10}, {110, 110}}, {.color = {1, 0.8f, 0.1f, 1}})
+            .getComponent<engine::UIImage>();
+    ring->fill = engine::UIImage::Fill::Radial360;
+    ring->fillAmount = 0.0f;
+    respawnPanel.setActive(false);
+
+    GameObject& failPanel =
+        ui::rect(s, &canvas, "FailPanel", {{0.5f, 0.5f}, {0, 0}, {600, 400}}, {.color = {0.2f, 0.05f, 0.05f, 0.95f}});
+    ui::label(s, &failPanel, "Text", "Level failed", {{0.5f, 0.0f}, {0, 60}, {560, 60}}, {.fontSize = 44});
+    engine::UIText& failCoins =
+        ui::label(s, &failPanel, "Text", "", {{0.5f, 0.5f}, {0, 0}, {300, 50}}, {.fontSize = 32});
+    failPanel.setActive(false);
+    GameObject& completePanel = ui::rect(s, &canvas, "CompletePanel", {{0.5f, 0.5f}, {0, 0}, {600, 400}},
+                                         {.color = {0.05f, 0.2f, 0.08f, 0.95f}});
+    engine::UIText& winCoins =
+        ui::label(s, &completePanel, "Text", "", {{0.5f, 0.5f}, {0, 0}, {300, 50}}, {.fontSize = 32});
+    completePanel.setActive(false);
+    return {&timer, &warnPanel, &failImg, &respawnPanel, ring, &failPanel, &failCoins, &completePanel, &winCoins};
+}
+
+void addProbe(Scene& s, GameObject& bus, GameObject& pointA, game::crash& detector, DemoDriver& driver,
+              GameObject& respawnPanel, GameObject& failPanel) {
+    auto& probe = s.create("EventProbe").addComponent<EventProbe>();
+    driver.probe = &probe;
+    auto held = [&bus] { return bus.getComponent<engine::Rigidbody>()->isKinematic(); };
+    probe.watch("level start: the bus drives towards a traffic car",
+                [] { return game::GameStart::instance != nullptr; });
+    probe.watch("bus passes a respawn trigger: respawn point A",
+                [&detector, &pointA] { return detector.carSpawningPoint == &pointA; });
+    probe.watch("crash into traffic: bus held, traffic frozen",
+                [held] { return held() && game::movingCars::moveCarBool; });
+    probe.watch("hit car's box collider off", [&detector] { return detector.DISABLE && !detector.DISABLE->enabled; });
+    probe.watch("respawn offer shown, ring filling for 7 s", [&respawnPanel] { return respawnPanel.isLive(); });
+    probe.watch("respawn video playing", [] {
+        if (auto* s = dynamic_cast<game::ScriptedAds*>(game::Services::video)) return s->videoPlaying();
+        if (auto* d = dynamic_cast<game::DesktopAds*>(game::Services::video)) return d->fullScreenShowing();
+        return false;
+    });
+    probe.watch("respawned: bus back on respawn point A, driving again", [held, &bus, &pointA] {
+        return game::LoadLevel::isGuiwheelShow && !held() &&
+               glm::length(bus.transform.position() - pointA.transform.position()) < 0.5f;
+    });
+    probe.watch("hit car's box collider on again",
+                [&detector] { return detector.DISABLE && detector.DISABLE->enabled; });
+    probe.watch("level failed: fail sequence", [] { return game::GameStart::failBool; });
+    probe.watch("level won", [] { return game::GameStart::winBool; });
+    probe.watch("fail panel shown", [&failPanel] { return failPanel.isLive(); });
+}
+
+// The bus drives by its transform; its crash detector offers the respawn.
+GameObject& buildBus(Scene& s, GameObject& firstSpawn, GameObject& respawnPanel, engine::UIImage* ring) {
+    GameObject& bus = solid(s, "Bus", "Player", {2.5f, 3.0f, 10.0f}, {0.95f, 0.75f, 0.10f, 1}, {0, 1.6f, 0});
+    auto& body = bus.addComponent<engine::Rigidbody>();
+    body.mass = 9000.0f;
+    body.useGravity = false;  // the demo moves it by its transform
+    auto& busVolume = bus.addComponent<engine::BoxCollider>();
+    busVolume.size = {2.7f, 3.2f, 10.4f};
+    busVolume.isTrigger = true;
+    auto& detector = bus.addComponent<game::crash>();
+    detector.carSpawningPoint = &firstSpawn;
+    detector.RespawnPannel = &respawnPanel;
+    detector.fillImage = ring;
+    bus.setActive(false);  // the level controller shows the chosen bus
+    return bus;
+}
+
+void buildCameraAndSound(Scene& s, GameObject& warnPanel) {
+    GameObject& cam = s.create("MainCamera");
+    cam.tag = "MainCamera";
+    cam.addComponent<engine::Camera>();
+    cam.addComponent<game::ChaseCamera>();
+
+    s.create("WarningVolume").addComponent<game::WarningScript>().warningPannel = &warnPanel;
+    GameObject& sound = s.create("Sound");
+    sound.addComponent<game::SoundControl>();
 }
 
 void build(Scene& s, bool printEvents) {
@@ -185,54 +275,21 @@ void build(Scene& s, bool printEvents) {
     auto& respawn = trigger.addComponent<game::Respawn>();
     respawn.triggeredSpawnPoint = &pointA;
 
-    // HUD and panels
-    GameObject& canvas = s.create("Canvas");
-    engine::RectTransform::stretch(canvas.addComponent<engine::RectTransform>());
-    canvas.addComponent<engine::Canvas>();
-    engine::UIText& timer = uiText(s, &canvas, {0.5f, 0.0f}, {0, 44}, {160, 56}, "", 40);
-    GameObject& warnPanel = uiElement(s, "WarningPanel", &canvas, {0.5f, 0}, {0, 120}, {600, 60}, {0.95f, 0.6f, 0.1f, 0.9f});
-    warnPanel.setActive(false);
-    GameObject& failImg = uiElement(s, "FailImg", &canvas, {0.5f, 0.3f}, {0, 0}, {520, 120}, {0.6f, 0.1f, 0.1f, 0.95f});
-    uiText(s, &failImg, {0.5f, 0.5f}, {0, 0}, {500, 100}, "CRASHED", 56);
-    failImg.setActive(false);
+    CrashHud hud = buildHud(s);
+    engine::UIText& timer = *hud.timer;
+    GameObject& warnPanel = *hud.warnPanel;
+    GameObject& failImg = *hud.failImg;
+    GameObject& respawnPanel = *hud.respawnPanel;
+    engine::UIImage* ring = hud.ring;
+    GameObject& failPanel = *hud.failPanel;
+    engine::UIText& failCoins = *hud.failCoins;
+    GameObject& completePanel = *hud.completePanel;
+    engine::UIText& winCoins = *hud.winCoins;
 
-    GameObject& respawnPanel = uiElement(s, "RespawnPanel", &canvas, {0.5f, 0.5f}, {0, 0}, {560, 360}, {0.1f, 0.12f, 0.2f, 0.95f});
-    uiText(s, &respawnPanel, {0.5f, 0.0f}, {0, 50}, {520, 60}, "Watch a video to carry on?", 32);
-    auto* ring = uiElement(s, "RespawnRing", &respawnPanel, {0.5f, 0.5f}, {0, -10}, {110, 110}, {1, 0.8f, 0.1f, 1})
-                     .getComponent<engine::UIImage>();
-    ring->fill = engine::UIImage::Fill::Radial360;
-    ring->fillAmount = 0.0f;
-    respawnPanel.setActive(false);
+    GameObject& bus = buildBus(s, firstSpawn, respawnPanel, ring);
+    auto& detector = *bus.getComponent<game::crash>();
 
-    GameObject& failPanel = uiElement(s, "FailPanel", &canvas, {0.5f, 0.5f}, {0, 0}, {600, 400}, {0.2f, 0.05f, 0.05f, 0.95f});
-    uiText(s, &failPanel, {0.5f, 0.0f}, {0, 60}, {560, 60}, "Level failed", 44);
-    engine::UIText& failCoins = uiText(s, &failPanel, {0.5f, 0.5f}, {0, 0}, {300, 50}, "", 32);
-    failPanel.setActive(false);
-    GameObject& completePanel = uiElement(s, "CompletePanel", &canvas, {0.5f, 0.5f}, {0, 0}, {600, 400}, {0.05f, 0.2f, 0.08f, 0.95f});
-    engine::UIText& winCoins = uiText(s, &completePanel, {0.5f, 0.5f}, {0, 0}, {300, 50}, "", 32);
-    completePanel.setActive(false);
-
-    GameObject& bus = solid(s, "Bus", "Player", {2.5f, 3.0f, 10.0f}, {0.95f, 0.75f, 0.10f, 1}, {0, 1.6f, 0});
-    auto& body = bus.addComponent<engine::Rigidbody>();
-    body.mass = 9000.0f;
-    body.useGravity = false;  // the demo moves it by its transform
-    auto& busVolume = bus.addComponent<engine::BoxCollider>();
-    busVolume.size = {2.7f, 3.2f, 10.4f};
-    busVolume.isTrigger = true;
-    auto& detector = bus.addComponent<game::crash>();
-    detector.carSpawningPoint = &firstSpawn;
-    detector.RespawnPannel = &respawnPanel;
-    detector.fillImage = ring;
-    bus.setActive(false);  // the level controller shows the chosen bus
-
-    GameObject& cam = s.create("MainCamera");
-    cam.tag = "MainCamera";
-    cam.addComponent<engine::Camera>();
-    cam.addComponent<game::ChaseCamera>();
-
-    s.create("WarningVolume").addComponent<game::WarningScript>().warningPannel = &warnPanel;
-    GameObject& sound = s.create("Sound");
-    sound.addComponent<game::SoundControl>();
+    buildCameraAndSound(s, warnPanel);
 
     GameObject& panels = s.create("Panels");
     auto& lm = panels.addComponent<game::LevelManager>();
@@ -240,8 +297,8 @@ void build(Scene& s, bool printEvents) {
     lm.failpanel = &failPanel;
     lm.failscores = &failCoins;
     lm.winScores = &winCoins;
-    uiButton(s, "RespawnButton", &respawnPanel, {-125, 110}, "Respawn", [&lm] { lm.Respawn(); });
-    uiButton(s, "NoThanksButton", &respawnPanel, {125, 110}, "No thanks", [&lm] { lm.Nothanks(); });
+    demoButton(s, &respawnPanel, "RespawnButton", "Respawn", {-125, 110}, [&lm] { lm.Respawn(); });
+    demoButton(s, &respawnPanel, "NoThanksButton", "No thanks", {125, 110}, [&lm] { lm.Nothanks(); });
 
     GameObject& level = s.create("Level");
     auto& gs = level.addComponent<game::GameStart>();
@@ -261,28 +318,7 @@ void build(Scene& s, bool printEvents) {
     driver.triggerBox = &triggerBox;
     driver.respawnTrigger = &respawn;
 
-    if (!printEvents) return;
-    auto& probe = s.create("EventProbe").addComponent<EventProbe>();
-    driver.probe = &probe;
-    auto held = [&bus] { return bus.getComponent<engine::Rigidbody>()->isKinematic(); };
-    probe.watch("level start: the bus drives towards a traffic car", [] { return game::GameStart::instance != nullptr; });
-    probe.watch("bus passes a respawn trigger: respawn point A", [&detector, &pointA] { return detector.carSpawningPoint == &pointA; });
-    probe.watch("crash into traffic: bus held, traffic frozen", [held] { return held() && game::movingCars::moveCarBool; });
-    probe.watch("hit car's box collider off", [&detector] { return detector.DISABLE && !detector.DISABLE->enabled; });
-    probe.watch("respawn offer shown, ring filling for 7 s", [&respawnPanel] { return respawnPanel.isLive(); });
-    probe.watch("respawn video playing", [] {
-        if (auto* s = dynamic_cast<game::ScriptedAds*>(game::Services::video)) return s->videoPlaying();
-        if (auto* d = dynamic_cast<game::DesktopAds*>(game::Services::video)) return d->fullScreenShowing();
-        return false;
-    });
-    probe.watch("respawned: bus back on respawn point A, driving again", [held, &bus, &pointA] {
-        return game::LoadLevel::isGuiwheelShow && !held() &&
-               glm::length(bus.transform.position() - pointA.transform.position()) < 0.5f;
-    });
-    probe.watch("hit car's box collider on again", [&detector] { return detector.DISABLE && detector.DISABLE->enabled; });
-    probe.watch("level failed: fail sequence", [] { return game::GameStart::failBool; });
-    probe.watch("level won", [] { return game::GameStart::winBool; });
-    probe.watch("fail panel shown", [&failPanel] { return failPanel.isLive(); });
+    if (printEvents) addProbe(s, bus, pointA, detector, driver, respawnPanel, failPanel);
 }
 
 }  // namespace

@@ -10,30 +10,15 @@
 #include "game/vehicle/SteeringWheel.h"
 #include "game/vehicle/VehicleController.h"
 #include "game/vehicle/breakLights.h"
+#include "engine/ui/Widgets.h"
 
 namespace content {
 
 using engine::GameObject;
 using engine::Scene;
+namespace ui = engine::ui;
 
 namespace {
-
-GameObject& uiButton(Scene& s, const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 off, glm::vec2 size,
-                     glm::vec4 color, const char* label) {
-    GameObject& g = s.create(name, parent);
-    engine::RectTransform::place(g.addComponent<engine::RectTransform>(), anchor, off, size);
-    auto& img = g.addComponent<engine::UIImage>();
-    img.color = color;
-    img.cornerRadius = 12.0f;
-    g.addComponent<engine::UIButton>();
-    GameObject& t = s.create(std::string(name) + "Label", &g);
-    engine::RectTransform::stretch(t.addComponent<engine::RectTransform>());
-    auto& text = t.addComponent<engine::UIText>();
-    text.text = label;
-    text.fontSize = 30.0f;
-    text.bold = true;
-    return g;
-}
 
 GameObject& meshObject(Scene& s, const char* name, GameObject* parent, std::shared_ptr<engine::Mesh> mesh,
                        std::shared_ptr<engine::Material> mat) {
@@ -49,6 +34,52 @@ std::string drivingLine(const game::VehicleController& vc, const GameObject& bus
     char buf[128];
     std::snprintf(buf, sizeof buf, "speed %.1f km/h at (%.1f, %.1f, %.1f)", vc.speedKmh(), p.x, p.y, p.z);
     return buf;
+}
+
+// A rounded pad whose bold caption fills it.
+GameObject& pad(Scene& s, GameObject* parent, const char* name, const char* caption, ui::Place p, glm::vec4 color) {
+    return ui::button(s, parent, name, caption, p,
+                      {.color = color,
+                       .radius = 12.0f,
+                       .fontSize = 30.0f,
+                       .captionInset = {0, 0},
+                       .partName = std::string(name) + "Label"});
+}
+
+// On-screen controls: steer buttons or the wheel (by the stored mode), pedals and handbrake.
+void buildControls(Scene& s, game::VehicleController& vc) {
+    GameObject& canvas = ui::canvas(s, "Controls", 1);
+    GameObject& steer = ui::layer(s, &canvas, "SteerButtons");
+    glm::vec4 grey{0.15f, 0.15f, 0.18f, 0.7f};
+    GameObject& left = pad(s, &steer, "LeftBtn", "<", {{0, 1}, {40, -40}, {130, 130}}, grey);
+    GameObject& right = pad(s, &steer, "RightBtn", ">", {{0, 1}, {190, -40}, {130, 130}}, grey);
+    GameObject& gas = pad(s, &canvas, "GasBtn", "GAS", {{1, 1}, {-40, -40}, {120, 170}}, {0.1f, 0.5f, 0.15f, 0.8f});
+    GameObject& brake =
+        pad(s, &canvas, "BrakeBtn", "BRAKE", {{1, 1}, {-180, -40}, {120, 130}}, {0.6f, 0.1f, 0.1f, 0.8f});
+    GameObject& hand = pad(s, &canvas, "HandbrakeBtn", "P", {{1, 1}, {-320, -40}, {110, 90}}, grey);
+    GameObject& wheel = ui::rect(s, &canvas, "SteeringWheel", {ui::at::bottomLeft, {40, -40}, {260, 260}},
+                                 {.color = {0.9f, 0.9f, 0.92f, 0.85f}, .radius = 130.0f});
+    wheel.addComponent<engine::UIButton>();
+    auto& sw = wheel.addComponent<game::SteeringWheel>();
+    vc.leftButton = left.getComponent<engine::UIButton>();
+    vc.rightButton = right.getComponent<engine::UIButton>();
+    vc.gasButton = gas.getComponent<engine::UIButton>();
+    vc.brakeButton = brake.getComponent<engine::UIButton>();
+    vc.handbrakeButton = hand.getComponent<engine::UIButton>();
+    vc.steeringWheel = &sw;
+    vc.steerButtons = &steer;
+}
+
+void addProbe(Scene& s, game::VehicleController& vc, GameObject& bus, game::breakLights& bl) {
+    auto& probe = s.create("EventProbe").addComponent<EventProbe>();
+    probe.every(1.0, [&vc, &bus] { return drivingLine(vc, bus); });
+    auto lit = [&bl] { return !bl.halolights.empty() && bl.halolights[0]->activeSelf(); };
+    probe.watch("brake lights on", lit);
+    probe.watch("brake lights off", [lit, wasLit = false]() mutable {
+        bool off = wasLit && !lit();
+        wasLit = wasLit || lit();
+        return off;
+    });
 }
 
 void build(Scene& s, bool printEvents) {
@@ -79,7 +110,8 @@ void build(Scene& s, bool printEvents) {
     auto& bl = lights.addComponent<game::breakLights>();
     for (float side : {-1.0f, 1.0f}) {
         GameObject& h = meshObject(s, "Halo", &bus, box({0.4f, 0.25f, 0.05f}), halo);
-        h.transform.localPosition = {side * (m.width * 0.5f - 0.3f), m.groundClearance + 0.6f, -m.length * 0.5f - 0.03f};
+        h.transform.localPosition = {side * (m.width * 0.5f - 0.3f), m.groundClearance + 0.6f,
+                                     -m.length * 0.5f - 0.03f};
         bl.halolights.push_back(&h);
     }
 
@@ -91,46 +123,11 @@ void build(Scene& s, bool printEvents) {
     chase.distance = busIndex == 0 ? 7.5f : 10.0f;
     chase.height = 4.0f;
 
-    // On-screen controls: steer buttons or the wheel (by the stored mode), pedals and handbrake.
-    GameObject& canvas = s.create("Controls");
-    engine::RectTransform::stretch(canvas.addComponent<engine::RectTransform>());
-    canvas.addComponent<engine::Canvas>().sortOrder = 1;
-    GameObject& steer = s.create("SteerButtons", &canvas);
-    engine::RectTransform::stretch(steer.addComponent<engine::RectTransform>());
-    glm::vec4 grey{0.15f, 0.15f, 0.18f, 0.7f};
-    GameObject& left = uiButton(s, "LeftBtn", &steer, {0, 1}, {40, -40}, {130, 130}, grey, "<");
-    GameObject& right = uiButton(s, "RightBtn", &steer, {0, 1}, {190, -40}, {130, 130}, grey, ">");
-    GameObject& gas = uiButton(s, "GasBtn", &canvas, {1, 1}, {-40, -40}, {120, 170}, {0.1f, 0.5f, 0.15f, 0.8f}, "GAS");
-    GameObject& brake = uiButton(s, "BrakeBtn", &canvas, {1, 1}, {-180, -40}, {120, 130}, {0.6f, 0.1f, 0.1f, 0.8f}, "BRAKE");
-    GameObject& hand = uiButton(s, "HandbrakeBtn", &canvas, {1, 1}, {-320, -40}, {110, 90}, grey, "P");
-    GameObject& wheel = s.create("SteeringWheel", &canvas);
-    engine::RectTransform::place(wheel.addComponent<engine::RectTransform>(), {0, 1}, {40, -40}, {260, 260});
-    auto& wheelImg = wheel.addComponent<engine::UIImage>();
-    wheelImg.color = {0.9f, 0.9f, 0.92f, 0.85f};
-    wheelImg.cornerRadius = 130.0f;
-    wheel.addComponent<engine::UIButton>();
-    auto& sw = wheel.addComponent<game::SteeringWheel>();
-    vc.leftButton = left.getComponent<engine::UIButton>();
-    vc.rightButton = right.getComponent<engine::UIButton>();
-    vc.gasButton = gas.getComponent<engine::UIButton>();
-    vc.brakeButton = brake.getComponent<engine::UIButton>();
-    vc.handbrakeButton = hand.getComponent<engine::UIButton>();
-    vc.steeringWheel = &sw;
-    vc.steerButtons = &steer;
+    buildControls(s, vc);
     // No loader in this scene: the wheel may be drawn from the start.
     game::LoadLevel::isGuiwheelShow = true;
 
-    if (printEvents) {
-        auto& probe = s.create("EventProbe").addComponent<EventProbe>();
-        probe.every(1.0, [&vc, &bus] { return drivingLine(vc, bus); });
-        auto lit = [&bl] { return !bl.halolights.empty() && bl.halolights[0]->activeSelf(); };
-        probe.watch("brake lights on", lit);
-        probe.watch("brake lights off", [lit, wasLit = false]() mutable {
-            bool off = wasLit && !lit();
-            wasLit = wasLit || lit();
-            return off;
-        });
-    }
+    if (printEvents) addProbe(s, vc, bus, bl);
 }
 
 }  // namespace

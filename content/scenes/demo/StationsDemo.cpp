@@ -19,12 +19,14 @@
 #include "game/vehicle/ChaseCamera.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
+#include "engine/ui/Widgets.h"
 
 namespace content {
 
 using engine::BoxCollider;
 using engine::GameObject;
 using engine::Scene;
+namespace ui = engine::ui;
 
 namespace {
 
@@ -134,7 +136,8 @@ Rig makeBus(Scene& s) {
     sr.blobShadow = true;
     sr.blobRadius = 5.0f;
 
-    for (auto [name, tag, z] : {std::tuple{"FrontMarker", "FrontCube", 4.5f}, std::tuple{"BackMarker", "BackCube", -4.5f}}) {
+    for (auto [name, tag, z] :
+         {std::tuple{"FrontMarker", "FrontCube", 4.5f}, std::tuple{"BackMarker", "BackCube", -4.5f}}) {
         GameObject& m = s.create(name, &bus);
         m.tag = tag;
         m.transform.localPosition = {0, 1.0f, z};
@@ -173,8 +176,8 @@ void outfit(W& w, GameObject* person, const Rig& r) {
 
 struct Stop {
     GameObject* stage = nullptr;
-    GameObject* boarder = nullptr;    // figure that boards
-    GameObject* alighter = nullptr;   // figure that alights
+    GameObject* boarder = nullptr;   // figure that boards
+    GameObject* alighter = nullptr;  // figure that alights
     game::pickDrop* dropWalker = nullptr;
 };
 
@@ -261,6 +264,51 @@ std::function<bool()> once(std::function<bool()> cond) {
     return [cond = std::move(cond), seen = false]() mutable { return seen = seen || cond(); };
 }
 
+// What the headless runner prints: each stop, each passenger, the views, the barrier and the win.
+void addProbe(Scene& s, const Rig& rig, const Stop& boarding, const Stop& combined, GameObject& guide,
+              GameObject& barrier) {
+    auto& probe = s.create("EventProbe").addComponent<EventProbe>();
+    GameObject* bus = rig.bus;
+    auto held = [bus] {
+        auto* rb = bus->getComponent<engine::Rigidbody>();
+        return rb && rb->isKinematic();
+    };
+    auto doorOpening = [bus] {
+        auto* a = bus->getComponent<engine::Animator>();
+        return a && a->current().rfind("openDoorBus", 0) == 0 && a->isPlaying(a->current());
+    };
+    const std::vector<std::pair<int, std::string>> stops = {
+        {0, "boarding"}, {2, "combined"}, {3, "empty"}, {4, "final alighting"}};
+    for (const auto& [stage, kind] : stops) {
+        probe.watch("bus stops at the " + kind + " station",
+                    [held, stage = stage] { return held() && game::activeArrow::cubeIndex == stage; });
+        probe.watch("door opens at the " + kind + " station",
+                    [doorOpening, stage = stage] { return doorOpening() && game::activeArrow::cubeIndex == stage; });
+        if (stage != 4)
+            probe.watch("bus released from the " + kind + " station, route moves on",
+                        once([held, stage = stage] { return !held() && game::activeArrow::cubeIndex > stage; }));
+    }
+    probe.watch("boarding station: passenger aboard, walk ends", [p = boarding.boarder] { return !p->activeSelf(); });
+    probe.watch("combined station: alighting passenger reached the kerb",
+                [w = combined.dropWalker, p = combined.alighter] { return w->changePos && !p->activeSelf(); });
+    probe.watch("combined station: boarding passenger aboard, walk ends",
+                [p = combined.boarder] { return !p->activeSelf(); });
+    // What the player sees: of two live cameras the deeper one draws on top.
+    auto view = [&s](GameObject* cam) {
+        return [&s, cam] {
+            engine::Camera* c = engine::activeCamera(s);
+            return c && &c->gameObject() == cam;
+        };
+    };
+    probe.watch("view: door camera", view(rig.doorCam));
+    probe.watch("view: chase camera", view(rig.chase));
+    probe.watch("checkpoint passed: guidance arrow shown", [&guide] { return guide.activeSelf(); });
+    probe.watch("barrier cleared", [&barrier] { return !barrier.activeSelf(); });
+    // The walker keeps raising the win while it stays live; once is news.
+    probe.watch("win: the final passenger is home", once([] { return game::GameStart::winBool; }));
+    probe.watch("complete panel requested", [] { return game::LevelManager::isComplete; });
+}
+
 void build(Scene& s, bool printEvents) {
     GameObject& sun = s.create("Sun");
     sun.addComponent<engine::DirectionalLight>();
@@ -269,17 +317,13 @@ void build(Scene& s, bool printEvents) {
     ground.addComponent<BoxCollider>().size = {400, 0.2f, 400};
     solid(s, "Road", nullptr, {0, 0.005f, 130}, {10, 0.01f, 280}, {0.22f, 0.22f, 0.24f, 1});
 
-    GameObject& canvas = s.create("Canvas");
-    engine::RectTransform::stretch(canvas.addComponent<engine::RectTransform>());
-    canvas.addComponent<engine::Canvas>();
-    GameObject& doorBtn = s.create("DoorButton", &canvas);
-    engine::RectTransform::place(doorBtn.addComponent<engine::RectTransform>(), {1, 1}, {-120, -120}, {140, 140});
-    doorBtn.addComponent<engine::UIImage>().color = {0.2f, 0.6f, 0.9f, 0.9f};
+    GameObject& canvas = ui::canvas(s, "Canvas");
+    GameObject& doorBtn = ui::rect(s, &canvas, "DoorButton", {ui::at::bottomRight, {-120, -120}, {140, 140}},
+                                   {.color = {0.2f, 0.6f, 0.9f, 0.9f}});
     doorBtn.addComponent<engine::UIButton>();
     doorBtn.setActive(false);
-    GameObject& winImg = s.create("WinImg", &canvas);
-    engine::RectTransform::place(winImg.addComponent<engine::RectTransform>(), {0.5f, 0.5f}, {0, 0}, {520, 140});
-    winImg.addComponent<engine::UIImage>().color = {0.15f, 0.6f, 0.2f, 0.95f};
+    GameObject& winImg =
+        ui::rect(s, &canvas, "WinImg", {ui::at::center, {0, 0}, {520, 140}}, {.color = {0.15f, 0.6f, 0.2f, 0.95f}});
     winImg.setActive(false);
 
     GameObject& start = s.create("StartCube");
@@ -329,47 +373,7 @@ void build(Scene& s, bool printEvents) {
 
     s.create("Driver").addComponent<ScriptedDrive>().bus = rig.bus;
 
-    if (!printEvents) return;
-    auto& probe = s.create("EventProbe").addComponent<EventProbe>();
-    GameObject* bus = rig.bus;
-    auto held = [bus] {
-        auto* rb = bus->getComponent<engine::Rigidbody>();
-        return rb && rb->isKinematic();
-    };
-    auto doorOpening = [bus] {
-        auto* a = bus->getComponent<engine::Animator>();
-        return a && a->current().rfind("openDoorBus", 0) == 0 && a->isPlaying(a->current());
-    };
-    const std::vector<std::pair<int, std::string>> stops = {
-        {0, "boarding"}, {2, "combined"}, {3, "empty"}, {4, "final alighting"}};
-    for (const auto& [stage, kind] : stops) {
-        probe.watch("bus stops at the " + kind + " station",
-                    [held, stage = stage] { return held() && game::activeArrow::cubeIndex == stage; });
-        probe.watch("door opens at the " + kind + " station",
-                    [doorOpening, stage = stage] { return doorOpening() && game::activeArrow::cubeIndex == stage; });
-        if (stage != 4)
-            probe.watch("bus released from the " + kind + " station, route moves on",
-                        once([held, stage = stage] { return !held() && game::activeArrow::cubeIndex > stage; }));
-    }
-    probe.watch("boarding station: passenger aboard, walk ends", [p = boarding.boarder] { return !p->activeSelf(); });
-    probe.watch("combined station: alighting passenger reached the kerb",
-                [w = combined.dropWalker, p = combined.alighter] { return w->changePos && !p->activeSelf(); });
-    probe.watch("combined station: boarding passenger aboard, walk ends",
-                [p = combined.boarder] { return !p->activeSelf(); });
-    // What the player sees: of two live cameras the deeper one draws on top.
-    auto view = [&s](GameObject* cam) {
-        return [&s, cam] {
-            engine::Camera* c = engine::activeCamera(s);
-            return c && &c->gameObject() == cam;
-        };
-    };
-    probe.watch("view: door camera", view(rig.doorCam));
-    probe.watch("view: chase camera", view(rig.chase));
-    probe.watch("checkpoint passed: guidance arrow shown", [&guide] { return guide.activeSelf(); });
-    probe.watch("barrier cleared", [&barrier] { return !barrier.activeSelf(); });
-    // The walker keeps raising the win while it stays live; once is news.
-    probe.watch("win: the final passenger is home", once([] { return game::GameStart::winBool; }));
-    probe.watch("complete panel requested", [] { return game::LevelManager::isComplete; });
+    if (printEvents) addProbe(s, rig, boarding, combined, guide, barrier);
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ private:
     bool respawned_ = false;
 };
 
-GameObject& solid(Scene& s, const char* name, glm::vec3 size, glm::vec4 color, glm::vec3 pos, GameObject* parent = nullptr) {
+GameObject& solid(Scene& s, const char* name, glm::vec3 size, glm::vec4 color, glm::vec3 pos,
+                  GameObject* parent = nullptr) {
     GameObject& g = s.create(name, parent);
     auto& r = g.addComponent<engine::MeshRenderer>();
     r.mesh = box(size);
@@ -97,11 +98,8 @@ std::string xz(const GameObject& g) {
     return buf;
 }
 
-void build(Scene& s, bool printEvents) {
-    GameObject& sun = s.create("Sun");
-    sun.addComponent<engine::DirectionalLight>();
-    sun.transform.setEulerAngles({50, -30, 0});
-
+// The ground, the road and a canal beside it whose surface flows.
+void buildGrounds(Scene& s) {
     GameObject& ground = s.create("Ground");
     auto& gr = ground.addComponent<engine::MeshRenderer>();
     gr.mesh = plane({300, 300}, {30, 30});
@@ -117,13 +115,55 @@ void build(Scene& s, bool printEvents) {
     rr.isStatic = true;
     road.transform.localPosition = {0, 0.01f, 50};
 
-    // A canal beside the road whose surface flows.
     GameObject& canal = s.create("Canal");
     auto& cr = canal.addComponent<engine::MeshRenderer>();
     cr.mesh = plane({6, 140}, {1, 20});
     cr.material = material({0.20f, 0.42f, 0.70f, 1});
     canal.transform.localPosition = {-12, 0.02f, 50};
     canal.addComponent<game::OffsetVal>().scrollSpeed = -0.5f;
+}
+
+// A train that crosses ahead of the bus once the bus reaches the trigger.
+game::moveTrain& buildTrain(Scene& s) {
+    GameObject& train = solid(s, "Train", {12.0f, 3.5f, 3.0f}, {0.3f, 0.3f, 0.35f, 1}, {-25, 1.75f, 60});
+    train.setActive(false);
+    GameObject& trainEnd = s.create("TrainEnd");
+    trainEnd.transform.localPosition = {20, 1.75f, 60};
+    GameObject& trigger = s.create("TrainTrigger");
+    trigger.transform.localPosition = {0, 1.5f, kTriggerZ};
+    auto& triggerBox = trigger.addComponent<engine::BoxCollider>();
+    triggerBox.isTrigger = true;
+    triggerBox.size = {10, 3, kTriggerDepth};
+    auto& run = trigger.addComponent<game::moveTrain>();
+    run.cube = &trainEnd;
+    run.train = &train;
+    return run;
+}
+
+EventProbe& addProbe(Scene& s, GameObject& car, GameObject& train, game::movingCars& patrol, game::moveTrain& run,
+                     engine::Animator& armAnim, engine::Animator& figureAnim) {
+    auto* probe = &s.create("EventProbe").addComponent<EventProbe>();
+    probe->every(2.0, [&car, &train, &patrol] {
+        return "car " + xz(car) + " heading for waypoint " + std::to_string(patrol.indexCube) + " | train " +
+               xz(train) + (train.isLive() ? " shown" : " hidden");
+    });
+    probe->watch("train run starts: train shown", [&run] { return run.moveTrainBool; });
+    probe->watch("train run ends: train hidden short of its end point", [&run, started = false]() mutable {
+        started = started || run.moveTrainBool;
+        return started && !run.moveTrainBool;
+    });
+    probe->watch("crossing barrier drops for the car", [&armAnim] { return armAnim.isPlaying("BarrierDown"); });
+    probe->watch("traffic frozen: car held, figure stopped", [] { return game::stopPerson::isStop; });
+    probe->watch("figure animation stopped", [&figureAnim] { return !figureAnim.enabled; });
+    return *probe;
+}
+
+void build(Scene& s, bool printEvents) {
+    GameObject& sun = s.create("Sun");
+    sun.addComponent<engine::DirectionalLight>();
+    sun.transform.setEulerAngles({50, -30, 0});
+
+    buildGrounds(s);
 
     GameObject& bus = solid(s, "Bus", {2.5f, 3.0f, 10.0f}, {0.95f, 0.75f, 0.10f, 1}, {0, 1.5f, 0});
     bus.tag = "Player";
@@ -181,36 +221,10 @@ void build(Scene& s, bool printEvents) {
     });
     s.create("PedestrianStop").addComponent<game::stopPerson>().person = &figure;
 
-    // A train that crosses ahead of the bus once the bus reaches the trigger.
-    GameObject& train = solid(s, "Train", {12.0f, 3.5f, 3.0f}, {0.3f, 0.3f, 0.35f, 1}, {-25, 1.75f, 60});
-    train.setActive(false);
-    GameObject& trainEnd = s.create("TrainEnd");
-    trainEnd.transform.localPosition = {20, 1.75f, 60};
-    GameObject& trigger = s.create("TrainTrigger");
-    trigger.transform.localPosition = {0, 1.5f, kTriggerZ};
-    auto& triggerBox = trigger.addComponent<engine::BoxCollider>();
-    triggerBox.isTrigger = true;
-    triggerBox.size = {10, 3, kTriggerDepth};
-    auto& run = trigger.addComponent<game::moveTrain>();
-    run.cube = &trainEnd;
-    run.train = &train;
+    game::moveTrain& run = buildTrain(s);
+    GameObject& train = *run.train;
 
-    EventProbe* probe = nullptr;
-    if (printEvents) {
-        probe = &s.create("EventProbe").addComponent<EventProbe>();
-        probe->every(2.0, [&car, &train, &patrol] {
-            return "car " + xz(car) + " heading for waypoint " + std::to_string(patrol.indexCube) + " | train " + xz(train) +
-                   (train.isLive() ? " shown" : " hidden");
-        });
-        probe->watch("train run starts: train shown", [&run] { return run.moveTrainBool; });
-        probe->watch("train run ends: train hidden short of its end point", [&run, started = false]() mutable {
-            started = started || run.moveTrainBool;
-            return started && !run.moveTrainBool;
-        });
-        probe->watch("crossing barrier drops for the car", [&armAnim] { return armAnim.isPlaying("BarrierDown"); });
-        probe->watch("traffic frozen: car held, figure stopped", [] { return game::stopPerson::isStop; });
-        probe->watch("figure animation stopped", [&figureAnim] { return !figureAnim.enabled; });
-    }
+    EventProbe* probe = printEvents ? &addProbe(s, car, train, patrol, run, armAnim, figureAnim) : nullptr;
 
     auto& director = s.create("TrafficDirector").addComponent<TrafficDirector>();
     director.bus = &bus;

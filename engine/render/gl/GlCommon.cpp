@@ -37,7 +37,8 @@ bool softwareRenderer() {
     return soft;
 }
 
-GLuint buildProgram(const char* name, const char* vs, const char* fs) {
+namespace {
+GLuint link(const char* name, const char* vs, const char* fs) {
     GLuint v = compile(GL_VERTEX_SHADER, name, vs);
     GLuint f = compile(GL_FRAGMENT_SHADER, name, fs);
     if (!v || !f) {
@@ -61,6 +62,26 @@ GLuint buildProgram(const char* name, const char* vs, const char* fs) {
         return 0;
     }
     return p;
+}
+}  // namespace
+
+Program::Program(const char* name, const char* vs, const char* fs, std::initializer_list<Sampler> samplers)
+    : id_(link(name, vs, fs)) {
+    if (!id_ || samplers.size() == 0) return;
+    glUseProgram(id_);
+    for (const Sampler& s : samplers) glUniform1i(glGetUniformLocation(id_, s.name), s.unit);
+}
+
+Program::~Program() {
+    if (id_) glDeleteProgram(id_);
+}
+
+Program& Program::operator=(Program&& o) noexcept {
+    if (this != &o) {
+        if (id_) glDeleteProgram(id_);
+        id_ = std::exchange(o.id_, 0);
+    }
+    return *this;
 }
 
 void uploadMesh(GpuMesh& g, const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices) {

@@ -3,16 +3,42 @@
 #include "engine/render/gl/GlApi.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/render/Render.h"
 
 namespace engine::gl {
 
-// Compiles with the version line the context needs ("330 core" or "300 es"); the sources use
-// only what both have. Returns 0 and prints the log on failure.
-GLuint buildProgram(const char* name, const char* vertexSrc, const char* fragmentSrc);
+// A linked shader program that owns its GL name. Compiled with the version line the context
+// needs ("330 core" or "300 es"); the sources use only what both have. On failure it is empty
+// (false) and the log says why. Samplers are tied to their texture units once, at link time.
+class Program {
+public:
+    struct Sampler {
+        const char* name;
+        int unit;
+    };
+    Program() = default;
+    Program(const char* name, const char* vertexSrc, const char* fragmentSrc,
+            std::initializer_list<Sampler> samplers = {});
+    ~Program();
+    Program(Program&& o) noexcept : id_(std::exchange(o.id_, 0)) {}
+    Program& operator=(Program&& o) noexcept;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    explicit operator bool() const { return id_ != 0; }
+    GLuint id() const { return id_; }
+    void use() const { glUseProgram(id_); }
+    // -1 (which GL ignores) for a name the program does not use, or when it failed to build.
+    GLint uniform(const char* name) const { return id_ ? glGetUniformLocation(id_, name) : -1; }
+
+private:
+    GLuint id_ = 0;
+};
 
 // True for the current context when it rasterises on the CPU (see platform::isSoftwareRenderer).
 bool softwareRenderer();

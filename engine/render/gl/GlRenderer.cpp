@@ -203,7 +203,7 @@ struct DrawItem {
 }  // namespace
 
 struct GlRenderer::Impl {
-    GLuint meshProg = 0, skyProg = 0, blobProg = 0;
+    Program meshProg, skyProg, blobProg;
     MeshUniforms u{};
     GLint skyRayX = -1, skyRayY = -1, skyRayZ = -1, skySky = -1, skyHorizon = -1, skySun = -1, skySunColor = -1;
     GLint blobViewProj = -1, blobCam = -1, blobFog = -1;
@@ -281,37 +281,27 @@ void GlRenderer::Impl::drawItem(const DrawItem& d, RenderStats& stats) {
     ++stats.meshesDrawn;
 }
 
-GlRenderer::GlRenderer(std::function<glm::ivec2()> drawable) : impl_(std::make_unique<Impl>()), drawable_(std::move(drawable)) {
+GlRenderer::GlRenderer(std::function<glm::ivec2()> drawable, std::unique_ptr<GlyphSource> glyphs)
+    : impl_(std::make_unique<Impl>()), drawable_(std::move(drawable)) {
     Impl& I = *impl_;
-    I.meshProg = buildProgram("mesh", kMeshVs, kMeshFs);
-    I.skyProg = buildProgram("sky", kSkyVs, kSkyFs);
-    I.blobProg = buildProgram("shadow", kBlobVs, kBlobFs);
-    if (I.meshProg) {
-        GLuint p = I.meshProg;
-        I.u = {glGetUniformLocation(p, "uModel"),     glGetUniformLocation(p, "uNormalMat"),
-               glGetUniformLocation(p, "uViewProj"),  glGetUniformLocation(p, "uUvTransform"),
-               glGetUniformLocation(p, "uColor"),     glGetUniformLocation(p, "uEmission"),
-               glGetUniformLocation(p, "uUnlit"),
-               glGetUniformLocation(p, "uLightDir"),  glGetUniformLocation(p, "uLightColor"),
-               glGetUniformLocation(p, "uAmbient"),   glGetUniformLocation(p, "uFogColor"),
-               glGetUniformLocation(p, "uFog"),       glGetUniformLocation(p, "uCamPos")};
-        glUseProgram(p);
-        glUniform1i(glGetUniformLocation(p, "uTex"), 0);
-    }
-    if (I.skyProg) {
-        I.skyRayX = glGetUniformLocation(I.skyProg, "uRayX");
-        I.skyRayY = glGetUniformLocation(I.skyProg, "uRayY");
-        I.skyRayZ = glGetUniformLocation(I.skyProg, "uRayZ");
-        I.skySky = glGetUniformLocation(I.skyProg, "uSky");
-        I.skyHorizon = glGetUniformLocation(I.skyProg, "uHorizon");
-        I.skySun = glGetUniformLocation(I.skyProg, "uSunDir");
-        I.skySunColor = glGetUniformLocation(I.skyProg, "uSunColor");
-    }
-    if (I.blobProg) {
-        I.blobViewProj = glGetUniformLocation(I.blobProg, "uViewProj");
-        I.blobCam = glGetUniformLocation(I.blobProg, "uCamPos");
-        I.blobFog = glGetUniformLocation(I.blobProg, "uFog");
-    }
+    I.meshProg = Program("mesh", kMeshVs, kMeshFs, {{"uTex", 0}});
+    I.skyProg = Program("sky", kSkyVs, kSkyFs);
+    I.blobProg = Program("shadow", kBlobVs, kBlobFs);
+    const Program& m = I.meshProg;
+    I.u = {m.uniform("uModel"),      m.uniform("uNormalMat"), m.uniform("uViewProj"), m.uniform("uUvTransform"),
+           m.uniform("uColor"),      m.uniform("uEmission"),  m.uniform("uUnlit"),    m.uniform("uLightDir"),
+           m.uniform("uLightColor"), m.uniform("uAmbient"),   m.uniform("uFogColor"), m.uniform("uFog"),
+           m.uniform("uCamPos")};
+    I.skyRayX = I.skyProg.uniform("uRayX");
+    I.skyRayY = I.skyProg.uniform("uRayY");
+    I.skyRayZ = I.skyProg.uniform("uRayZ");
+    I.skySky = I.skyProg.uniform("uSky");
+    I.skyHorizon = I.skyProg.uniform("uHorizon");
+    I.skySun = I.skyProg.uniform("uSunDir");
+    I.skySunColor = I.skyProg.uniform("uSunColor");
+    I.blobViewProj = I.blobProg.uniform("uViewProj");
+    I.blobCam = I.blobProg.uniform("uCamPos");
+    I.blobFog = I.blobProg.uniform("uFog");
     glGenVertexArrays(1, &I.emptyVao);
     glGenVertexArrays(1, &I.blobVao);
     glGenBuffers(1, &I.blobVbo);
@@ -324,7 +314,7 @@ GlRenderer::GlRenderer(std::function<glm::ivec2()> drawable) : impl_(std::make_u
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(5 * sizeof(float)));
     glBindVertexArray(0);
-    I.ui = std::make_unique<UiPass>();
+    I.ui = std::make_unique<UiPass>(std::move(glyphs));
 }
 
 GlRenderer::~GlRenderer() {
@@ -336,8 +326,6 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &I.blobVbo);
     glDeleteVertexArrays(1, &I.blobVao);
     glDeleteVertexArrays(1, &I.emptyVao);
-    for (GLuint p : {I.meshProg, I.skyProg, I.blobProg})
-        if (p) glDeleteProgram(p);
 }
 
 void GlRenderer::Impl::blobFor(const MeshRenderer& r, const glm::mat4& m, glm::vec3 lightDir, const Frustum& frustum) {
@@ -478,7 +466,7 @@ void GlRenderer::drawWorld(Scene& scene, Camera& cam, glm::ivec2 size) {
         ++stats_.staticBatches;
     }
 
-    glUseProgram(I.meshProg);
+    I.meshProg.use();
     glUniformMatrix4fv(I.u.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
     glUniform3fv(I.u.lightDir, 1, glm::value_ptr(lightDir));
     glUniform3fv(I.u.lightColor, 1, glm::value_ptr(lightColor));
@@ -507,7 +495,7 @@ void GlRenderer::drawWorld(Scene& scene, Camera& cam, glm::ivec2 size) {
     // Sky after the opaque world, on the far plane: only uncovered pixels pay for it.
     glDepthMask(GL_FALSE);
     if (I.skyProg) {
-        glUseProgram(I.skyProg);
+        I.skyProg.use();
         const Transform& ct = cam.gameObject().transform;
         float ty = std::tan(glm::radians(cam.fieldOfView) * 0.5f), tx = ty * aspect;
         // Screen-right is right() because the view mirrors x (see Camera::view).
@@ -528,7 +516,7 @@ void GlRenderer::drawWorld(Scene& scene, Camera& cam, glm::ivec2 size) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     if (!I.blobVerts.empty() && I.blobProg) {
-        glUseProgram(I.blobProg);
+        I.blobProg.use();
         glUniformMatrix4fv(I.blobViewProj, 1, GL_FALSE, glm::value_ptr(vp));
         glUniform3fv(I.blobCam, 1, glm::value_ptr(eye));
         glUniform2fv(I.blobFog, 1, glm::value_ptr(fog));
@@ -547,7 +535,7 @@ void GlRenderer::drawWorld(Scene& scene, Camera& cam, glm::ivec2 size) {
     if (!I.transparent.empty()) {
         std::sort(I.transparent.begin(), I.transparent.end(),
                   [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
-        glUseProgram(I.meshProg);
+        I.meshProg.use();
         glEnable(GL_CULL_FACE);
         current = nullptr;
         for (const DrawItem& d : I.transparent) {

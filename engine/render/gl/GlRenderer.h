@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/GlyphSource.h"
 #include "engine/render/Render.h"
 
 namespace engine::gl {
@@ -19,8 +20,9 @@ struct RenderStats {
 
 class GlRenderer final : public RenderBackend {
 public:
-    // `drawable` reports the framebuffer size in pixels each frame.
-    explicit GlRenderer(std::function<glm::ivec2()> drawable);
+    // `drawable` reports the framebuffer size in pixels each frame; `glyphs` rasterises the
+    // UI's text (none: no text is drawn).
+    GlRenderer(std::function<glm::ivec2()> drawable, std::unique_ptr<GlyphSource> glyphs);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;

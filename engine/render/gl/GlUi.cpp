@@ -108,8 +108,8 @@ glm::mat3 localAffine(const RectTransform& r, float& uniformScale, bool& rotated
 
 }  // namespace
 
-UiPass::UiPass() {
-    program_ = buildProgram("ui", kVs, kFs);
+UiPass::UiPass(std::unique_ptr<GlyphSource> glyphs)
+    : program_("ui", kVs, kFs, {{"uImage", 0}, {"uAtlas", 1}}), atlas_(std::move(glyphs)) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -125,18 +125,12 @@ UiPass::UiPass() {
     attr(4, 4, offsetof(Vtx, shape));
     attr(5, 1, offsetof(Vtx, mode));
     glBindVertexArray(0);
-    if (program_) {
-        glUseProgram(program_);
-        uViewport_ = glGetUniformLocation(program_, "uViewport");
-        glUniform1i(glGetUniformLocation(program_, "uImage"), 0);
-        glUniform1i(glGetUniformLocation(program_, "uAtlas"), 1);
-    }
+    uViewport_ = program_.uniform("uViewport");
 }
 
 UiPass::~UiPass() {
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
-    if (program_) glDeleteProgram(program_);
 }
 
 UiPass::Affine UiPass::placement(const RectTransform& r, const UISystem& ui, float pixelRatio) const {
@@ -281,7 +275,7 @@ int UiPass::draw(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, std::
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
+    program_.use();
     glUniform2f(uViewport_, float(drawable.x), float(drawable.y));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, atlas_.texture());

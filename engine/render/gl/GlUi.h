@@ -3,6 +3,7 @@
 #include "engine/render/gl/GlApi.h"
 
 #include <glm/glm.hpp>
+#include <memory>
 #include <vector>
 
 #include "engine/render/gl/GlCommon.h"
@@ -17,7 +18,7 @@ namespace engine::gl {
 
 class UiPass {
 public:
-    UiPass();
+    explicit UiPass(std::unique_ptr<GlyphSource> glyphs);
     ~UiPass();
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;
@@ -49,7 +50,8 @@ private:
               glm::vec2 centre, glm::vec4 shape, float mode, GLuint tex, bool snap);
     void text(const RectTransform& r, const Affine& a, float alphaScale);
 
-    GLuint program_ = 0, vao_ = 0, vbo_ = 0;
+    Program program_;
+    GLuint vao_ = 0, vbo_ = 0;
     GLint uViewport_ = -1;
     std::vector<Vtx> verts_;
     std::vector<Cmd> cmds_;

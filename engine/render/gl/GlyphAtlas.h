@@ -1,15 +1,15 @@
-// Glyphs rasterised by SDL2_ttf at the exact pixel size they are shown at, packed in one
-// single-channel texture, so text is crisp at every size and scale.
+// Glyphs rasterised at the exact pixel size they are shown at, packed in one single-channel
+// texture, so text is crisp at every size and scale.
 #pragma once
 #include "engine/render/gl/GlApi.h"
 
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf spells it so
+#include "engine/render/GlyphSource.h"
 
 namespace engine::gl {
 
@@ -20,17 +20,15 @@ struct Glyph {
     int advance = 0;
 };
 
-struct FontMetrics {
-    int lineSkip = 0;
-    int ascent = 0;
-};
+using engine::FontMetrics;
 
 // Decodes UTF-8; malformed bytes become U+FFFD instead of being dropped silently.
 std::vector<char32_t> decodeUtf8(const std::string& s);
 
 class GlyphAtlas {
 public:
-    GlyphAtlas();
+    // Without a source (or with one that has no font) no text is drawn.
+    explicit GlyphAtlas(std::unique_ptr<GlyphSource> source);
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
@@ -44,19 +42,16 @@ public:
     GLuint texture() const { return tex_; }
 
 private:
-    TTF_Font* font(bool bold, int px);
     bool place(int w, int h, int& x, int& y);
     void reset();
 
     static constexpr int kSize = 2048;
     GLuint tex_ = 0;
     bool ok_ = false;
-    bool ttf_ = false;
+    std::unique_ptr<GlyphSource> source_;
     bool full_ = false;
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
-    std::map<std::pair<bool, int>, TTF_Font*> fonts_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
-    std::string regular_, bold_;
 };
 
 }  // namespace engine::gl

@@ -25,21 +25,13 @@ void main() { fragColor = vec4(texture(uTex, vUv).rgb, 1.0); }
 )";
 }  // namespace
 
-ScaledTarget::ScaledTarget() {
-    program_ = buildProgram("upscale", kVs, kFs);
-    if (program_) {
-        glUseProgram(program_);
-        glUniform1i(glGetUniformLocation(program_, "uTex"), 0);
-    }
-    glGenVertexArrays(1, &vao_);
-}
+ScaledTarget::ScaledTarget() : program_("upscale", kVs, kFs, {{"uTex", 0}}) { glGenVertexArrays(1, &vao_); }
 
 ScaledTarget::~ScaledTarget() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (color_) glDeleteTextures(1, &color_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
-    if (program_) glDeleteProgram(program_);
 }
 
 glm::ivec2 ScaledTarget::begin(glm::ivec2 window, float scale) {
@@ -73,7 +65,7 @@ void ScaledTarget::present(glm::ivec2 window) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    glUseProgram(program_);
+    program_.use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, color_);
     glBindVertexArray(vao_);

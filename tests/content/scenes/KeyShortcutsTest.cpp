@@ -3,7 +3,7 @@
 
 #include "TestSupport.h"
 #include "content/scenes/KeyShortcuts.h"
-#include "content/ui/UiKit.h"
+#include "content/ui/Palette.h"
 #include "engine/input/ScriptedInput.h"
 
 namespace {
@@ -21,11 +21,12 @@ protected:
         engine.setInputBackend(std::move(in));
         build([&](Scene& s) {
             GameObject& c = canvas(s, "Canvas");
-            pauseBtn = &button(s, &c, "Pause", "II", {at::topLeft, {20, 20}, {70, 70}}, colors::neutral, [&] { ++pauses; });
+            pauseBtn = &button(s, &c, "Pause", "II", {at::topLeft, {20, 20}, {70, 70}}, {.color = colors::neutral},
+                               [&] { ++pauses; });
             GameObject* card = nullptr;
-            panel = &dialog(s, &c, "PausePanel", "Paused", {400, 300}, &card);
-            GameObject& resume = button(s, card, "Resume", "Resume", {at::center, {0, 0}, {200, 70}}, colors::go,
-                                        [&] { ++resumes; });
+            panel = &dialog(s, &c, "PausePanel", {400, 300}, {.color = colors::panel}, card);
+            GameObject& resume = button(s, card, "Resume", "Resume", {at::center, {0, 0}, {200, 70}},
+                                        {.color = colors::go}, [&] { ++resumes; });
             panel->setActive(false);
             auto& keys = s.create("Keys").addComponent<content::KeyShortcuts>();
             keys.bindings = {{engine::Key::Escape, {&resume, pauseBtn}}};

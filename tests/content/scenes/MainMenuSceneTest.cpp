@@ -11,7 +11,7 @@
 #include "engine/prefs/FaultyVfs.h"
 #include "content/scenes/GarageBuses.h"
 #include "content/scenes/MainMenuScene.h"
-#include "content/scenes/MenuWidgets.h"
+#include "content/ui/Palette.h"
 #include "engine/input/ScriptedInput.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/MainMenu.h"
@@ -68,7 +68,8 @@ protected:
             if (!b || !b->interactable) continue;
             if (rc.x < 0 || rc.y < 0 || rc.x + rc.w > engine::kCanvasWidth || rc.y + rc.h > engine::kCanvasHeight)
                 out.push_back("off the canvas: " + where);
-            if (rc.w < content::menu::kMinTouch || rc.h < content::menu::kMinTouch) out.push_back("too small to touch: " + where);
+            if (rc.w < content::ui::kMinTouch || rc.h < content::ui::kMinTouch)
+                out.push_back("too small to touch: " + where);
             engine::RectTransform* top = ui.hit(rc.center());
             if (top == r) {
                 open.push_back(r);

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/EngineFixture.h"
@@ -314,6 +315,31 @@ TEST_F(RoutineTest, RunsToFirstWaitThenResumesOnEachClock) {
     frames(1);  // 0.5 s after the wait began, and the end of that same frame
     EXPECT_EQ(s->trace, (std::vector<std::string>{"begin", "next", "half", "end"}));
     EXPECT_EQ(s->runningRoutineCount(), 0);
+}
+
+// Started from an update, a zero wait still lasts until the next frame.
+class UpdateStarter : public Stepper {
+public:
+    bool startNow = false;
+    engine::Routine zeroWait() {
+        trace.push_back("begin");
+        co_await engine::waitSeconds(0.0);
+        trace.push_back("resumed");
+    }
+    void update() override {
+        if (std::exchange(startNow, false)) startRoutine(zeroWait());
+    }
+};
+
+TEST_F(RoutineTest, AZeroWaitBegunInAnUpdateEndsInTheNextFrame) {
+    UpdateStarter* u = nullptr;
+    build([&](Scene& sc) { u = &sc.create("u").addComponent<UpdateStarter>(); });
+    frames(1);
+    u->startNow = true;
+    frames(1);
+    EXPECT_EQ(u->trace, (std::vector<std::string>{"begin"}));
+    frames(1);
+    EXPECT_EQ(u->trace, (std::vector<std::string>{"begin", "resumed"}));
 }
 
 TEST_F(RoutineTest, StopAllFromInsideFinishesTheStepAndStopsEverything) {

@@ -1,0 +1,57 @@
+// What dresses the menu beyond plain widgets: the highlighted button, the star and padlock
+// icons, and small behaviours (turntable, highlight glow, hand-over veil, live label).
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "content/ui/Palette.h"
+#include "engine/anim/Animation.h"
+#include "engine/render/Render.h"
+
+namespace content::menu {
+
+using namespace ui;
+
+// A button with a pulsing glow behind it, run by a TweenPlayer on the button (play, pause);
+// the glow fades out while the tween is paused.
+GameObject& highlightedButton(Scene& s, GameObject* parent, const std::string& name, const std::string& caption,
+                              Place p, const Style& st, std::function<void()> onClick);
+
+std::shared_ptr<engine::Texture> starTexture();
+std::shared_ptr<engine::Texture> padlockTexture();
+
+// Turns its object about the vertical axis on game time.
+class Turntable : public engine::Component {
+public:
+    float degreesPerSecond = 12.0f;
+    void update() override;
+};
+
+// A brief dark flash over the screen whenever it is shown, then it hides itself; never takes input.
+class TransitionVeil : public engine::Component {
+public:
+    double seconds = 0.25;
+    float startAlpha = 0.45f;
+    void update() override;
+
+private:
+    std::uint64_t lastFrame_ = 0;
+    double shownFor_ = 0.0;
+};
+
+// Hides a highlight glow while its button's tween is paused, so a paused pulse never freezes lit.
+class HighlightRest : public engine::Component {
+public:
+    GameObject* glow = nullptr;
+    void lateUpdate() override;
+};
+
+// Keeps a label on a value read every frame.
+class LiveLabel : public engine::Component {
+public:
+    std::function<std::string()> text;
+    void update() override;
+};
+
+}  // namespace content::menu

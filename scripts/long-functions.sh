@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Lists functions longer than a limit (80 lines by default) in content/ and game/; exits 1 when
+# any is found. A brace-matching scan: a "{" at namespace or class level that follows a ")" (a
+# function body, lambdas inside it included) is measured from the line its declaration starts on
+# to its matching "}"; a constructor's brace-initialised members are passed over to reach its
+# body. Strings, character literals and comments are skipped so their braces do not count.
+#   scripts/long-functions.sh [limit] [files...]   (default: every .cpp and .h in content/ and game/)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+limit="${1:-80}"
+if (($# > 1)); then files=("${@:2}"); else mapfile -t files < <(find content game -name '*.cpp' -o -name '*.h' | sort); fi
+awk -v limit="$limit" '
+function scan(line,    i, c, n, out) {
+    # Blanks out comments and literals, keeping braces and parentheses that are code.
+    out = ""; n = length(line)
+    for (i = 1; i <= n; i++) {
+        c = substr(line, i, 1)
+        if (inBlock) { if (substr(line, i, 2) == "*/") { inBlock = 0; i++ } continue }
+        if (inStr) { if (c == "\\") { i++; continue } if (c == quote) inStr = 0; continue }
+        if (substr(line, i, 2) == "//") break
+        if (substr(line, i, 2) == "/*") { inBlock = 1; i++; continue }
+        if (c == "\"" || c == "\x27") {
+            # R"( raw strings are rare here; treat the prefix like a plain string.
+            inStr = 1; quote = c; continue
+        }
+        out = out c
+    }
+    return out
+}
+FNR == 1 { depth = 0; inBlock = 0; inStr = 0; fnDepth = -1; lastCode = ""; nsDepth = 0; initHead = "" }
+{
+    code = scan($0)
+    n = length(code)
+    for (i = 1; i <= n; i++) {
+        c = substr(code, i, 1)
+        if (c == "{") {
+            if (fnDepth < 0 && depth == nsDepth) {
+                if (initHead != "" && lastCode ~ /^[ ,]*[A-Za-z_][A-Za-z_0-9:<>]*[ ]*$/) {
+                    # the next member of a constructor initialiser list, as in b{2}
+                } else if (initHead != "" && lastCode ~ /^[ ]*$/) {
+                    fnDepth = depth; fnStart = initLine; fnHead = initHead; initHead = ""
+                } else if (lastCode ~ /\)[ ]*(noexcept[ ]*)?:[^:;{}()][^;{}()]*[A-Za-z_0-9>][ ]*$/) {
+                    initHead = stmtHead; initLine = stmtLine  # as in X() : a{1}, the body comes later
+                } else if (lastCode ~ /\)[^;{}]*$/) {
+                    fnDepth = depth; fnStart = stmtLine; fnHead = stmtHead; initHead = ""
+                } else {
+                    initHead = ""
+                }
+            }
+            if (fnDepth < 0 && lastCode ~ /(namespace[^;{}]*|extern[ ]*)$/) nsDepth = depth + 1
+            if (fnDepth < 0 && lastCode ~ /(class|struct|union)[^;{}()]*$/ && depth == nsDepth) nsDepth = depth + 1
+            depth++
+            lastCode = ""
+        } else if (c == "}") {
+            depth--
+            if (depth == fnDepth) {
+                len = FNR - fnStart + 1
+                if (len > limit) { gsub(/^[ \t]+/, "", fnHead); printf "%s:%d: %d lines: %s\n", FILENAME, fnStart, len, fnHead; found = 1 }
+                fnDepth = -1
+            }
+            if (depth < nsDepth) nsDepth = depth
+            lastCode = ""
+        } else if (c == ";") {
+            lastCode = ""
+            if (depth == nsDepth) initHead = ""
+        } else {
+            if (lastCode ~ /^[ ]*$/ && c != " " && c != "\t" && initHead == "") { stmtHead = $0; stmtLine = FNR }
+            lastCode = lastCode c
+        }
+    }
+    lastCode = lastCode " "
+}
+END { exit found ? 1 : 0 }
+' "${files[@]}"
