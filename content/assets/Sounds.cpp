@@ -433,8 +433,200 @@ std::shared_ptr<AudioClip> musicSnow() {
     return clip;
 }
 
+namespace {
+
+// Closes a loop made of noise: its last `xf` seconds fade into its first, and are cut off.
+Buffer closeLoop(Buffer b, double xf) {
+    std::size_t n = std::min(at(xf), b.size() / 2);
+    for (std::size_t i = 0; i < n; ++i) {
+        float k = float(i) / n;
+        b[i] = b[i] * k + b[b.size() - n + i] * (1.0f - k);
+    }
+    b.resize(b.size() - n);
+    return b;
+}
+
+// A loop of `seconds` plus the cross-fade that closes it.
+std::size_t loopFrames(double seconds, double xf) { return at(seconds + xf) - at(xf); }
+
+// A chirp sliding from one pitch to another with a bell-shaped swell: birds and gulls.
+Buffer chirp(float from, float to, float seconds, float rasp, Noise& rnd) {
+    Buffer out(at(seconds));
+    float phase = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = float(i) / kRate, k = t / seconds;
+        phase += kTau * (from + (to - from) * k) / kRate;
+        float env = std::sin(kPi * k);
+        out[i] = (std::sin(phase) + rasp * rnd() * std::sin(phase * 0.5f)) * env * env;
+    }
+    return out;
+}
+
+// Low rumble: filtered noise, for distant traffic and water.
+Buffer rumble(float seconds, float cutoff, float sway, Noise& rnd) {
+    Buffer out(at(seconds));
+    float lp = 0, lp2 = 0, a = 1.0f - std::exp(-kTau * cutoff / kRate);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = float(i) / kRate;
+        lp += a * (rnd() - lp);
+        lp2 += a * (lp - lp2);
+        out[i] = lp2 * (1.0f - sway + sway * std::sin(kTau * 0.23f * t) * std::sin(kTau * 0.07f * t + 1.0f));
+    }
+    return out;
+}
+
+constexpr double kXf = 0.08;
+
+}  // namespace
+
+std::shared_ptr<AudioClip> reverseBeep() {
+    // One second: a beep of half a second, then silence; whole cycles of 1 kHz, so it loops clean.
+    static const auto clip = lazy("reverseBeep", at(1.0), [] {
+        Buffer b(at(1.0));
+        Osc o(1000.0, 0.0);
+        for (std::size_t i = 0; i < at(0.5); ++i) {
+            float t = float(i) / kRate;
+            float env = std::min({1.0f, t / 0.005f, (0.5f - t) / 0.005f});
+            b[i] = o.next() * env * 0.6f;
+        }
+        return finish(std::move(b), 0.5f);
+    });
+    return clip;
+}
+
+std::shared_ptr<AudioClip> brakeHiss() {
+    static const auto clip = lazy("brakeHiss", at(0.9), [] {
+        Noise rnd;
+        Buffer b = burst(0.9f, 0.3f, 7000, 1500, rnd);
+        fadeEnds(b, 0.01, 0.2);
+        return finish(std::move(b), 0.6f);
+    });
+    return clip;
+}
+
+std::shared_ptr<AudioClip> doorChime() {
+    static const auto clip = lazy("doorChime", at(1.4), [] {
+        Buffer b(at(1.4));
+        mixIn(b, bell(midi(79), 1.0f, 0.5f), 0, 0.8f, false);   // G5
+        mixIn(b, bell(midi(76), 1.0f, 0.5f), at(0.35), 0.8f, false);  // E5
+        reverb(b, 0.2f, false);
+        fadeEnds(b, 0.002, 0.2);
+        return finish(std::move(b), 0.6f);
+    });
+    return clip;
+}
+
+std::shared_ptr<AudioClip> horn() {
+    // Two reedy tones a major third apart; whole hertz over half a second loop clean.
+    static const auto clip = lazy("horn", at(0.5), [] {
+        Buffer b(at(0.5));
+        for (float f : {330.0f, 416.0f})
+            for (int h = 1; h <= 9; ++h) {
+                Osc o(f * h, h * 0.3);
+                float g = 0.5f / (h * (h % 2 ? 1.0f : 1.6f));
+                for (float& v : b) v += o.next() * g;
+            }
+        return finish(std::move(b), 0.7f);
+    });
+    return clip;
+}
+
+std::shared_ptr<AudioClip> tyreSqueal() {
+    static const auto clip = lazy("tyreSqueal", loopFrames(1.0, kXf), [] {
+        Noise rnd;
+        Buffer b(at(1.0 + kXf));
+        float phase = 0;
+        for (std::size_t i = 0; i < b.size(); ++i) {
+            float t = float(i) / kRate;
+            // A whine that wavers as the tyre grips and slips, over a scrape of noise.
+            float f = 1150.0f + 120.0f * std::sin(kTau * 3.1f * t) + 40.0f * rnd();
+            phase += kTau * f / kRate;
+            b[i] = std::sin(phase) * 0.6f + std::sin(phase * 2.01f) * 0.2f + rnd() * 0.15f;
+        }
+        return finish(closeLoop(std::move(b), kXf), 0.55f);
+    });
+    return clip;
+}
+
+std::shared_ptr<AudioClip> crashThud() {
+    static const auto clip = lazy("crashThud", at(1.0), [] {
+        Noise rnd;
+        Buffer b(at(1.0));
+        mixIn(b, kick(), 0, 1.0f, false);
+        mixIn(b, burst(0.5f, 0.12f, 700, 30, rnd, 60, 1.0f), 0, 0.9f, false);
+        // Sheet metal and glass after the blow.
+        mixIn(b, burst(0.6f, 0.15f, 8000, 2500, rnd), at(0.02), 0.35f, false);
+        reverb(b, 0.2f, false);
+        fadeEnds(b, 0.001, 0.3);
+        return finish(std::move(b), 0.85f);
+    });
+    return clip;
+}
+
+std::shared_ptr<AudioClip> footsteps() {
+    // Two seconds of three walkers out of step with each other.
+    static const auto clip = lazy("footsteps", at(2.0), [] {
+        Noise rnd;
+        Buffer b(at(2.0));
+        const double pace[] = {0.52, 0.47, 0.58};
+        for (int w = 0; w < 3; ++w)
+            for (double t = w * 0.17; t < 2.0; t += pace[w])
+                mixIn(b, burst(0.09f, 0.025f, 2500, 120, rnd, 110 + 30 * w, 0.4f), at(t), 0.5f + 0.15f * rnd(), true);
+        return finish(std::move(b), 0.5f);
+    });
+    return clip;
+}
+
+std::shared_ptr<AudioClip> rainOnRoof() {
+    static const auto clip = lazy("rain", loopFrames(3.0, kXf), [] {
+        Noise rnd;
+        Buffer b = rumble(float(3.0 + kXf), 2500, 0.1f, rnd);
+        // Drops: hundreds of tiny ticks on the metal roof.
+        for (int i = 0; i < 900; ++i) {
+            double t = (rnd() * 0.5 + 0.5) * 3.0;
+            mixIn(b, burst(0.02f, 0.003f, 9000, 2000, rnd), at(t), 0.15f + 0.1f * rnd(), false);
+        }
+        return finish(closeLoop(std::move(b), kXf), 0.45f);
+    });
+    return clip;
+}
+
+std::shared_ptr<AudioClip> townAmbience() {
+    static const auto clip = lazy("town", loopFrames(8.0, kXf), [] {
+        Noise rnd;
+        Buffer b = rumble(float(8.0 + kXf), 180, 0.5f, rnd);  // traffic streets away
+        for (float& v : b) v *= 2.5f;
+        for (int i = 0; i < 14; ++i) {
+            double t = (rnd() * 0.5 + 0.5) * 7.0;
+            float f = 3200.0f + 900.0f * rnd();
+            // A bird's short phrase: two or three quick chirps.
+            for (int k = 0; k < 2 + (i % 2); ++k) mixIn(b, chirp(f, f * 1.25f, 0.07f, 0.0f, rnd), at(t + k * 0.11), 0.12f, false);
+        }
+        return finish(closeLoop(std::move(b), kXf), 0.4f);
+    });
+    return clip;
+}
+
+std::shared_ptr<AudioClip> harbourAmbience() {
+    static const auto clip = lazy("harbour", loopFrames(8.0, kXf), [] {
+        Noise rnd;
+        Buffer b = rumble(float(8.0 + kXf), 400, 0.8f, rnd);  // water lapping at the quay
+        for (float& v : b) v *= 2.0f;
+        for (int i = 0; i < 5; ++i) {
+            double t = 0.5 + i * 1.4 + 0.3 * rnd();
+            // A gull's cry: a falling, raspy call, twice.
+            for (int k = 0; k < 2; ++k) mixIn(b, chirp(1500, 900, 0.35f, 0.35f, rnd), at(t + k * 0.4), 0.18f, false);
+        }
+        reverb(b, 0.3f, false);
+        return finish(closeLoop(std::move(b), kXf), 0.4f);
+    });
+    return clip;
+}
+
 void renderAllSounds() {
-    for (auto* make : {winJingle, failSting, doorOpen, engineLoop, indicatorTick, music, musicSnow}) make()->pcm();
+    for (auto* make : {winJingle, failSting, doorOpen, engineLoop, indicatorTick, music, musicSnow, reverseBeep, brakeHiss,
+                       doorChime, horn, tyreSqueal, crashThud, footsteps, rainOnRoof, townAmbience, harbourAmbience})
+        make()->pcm();
 }
 
 }  // namespace content

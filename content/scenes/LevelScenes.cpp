@@ -7,6 +7,7 @@
 #include "content/EventProbe.h"
 #include "content/assets/Figures.h"
 #include "content/assets/Meshes.h"
+#include "content/assets/BusSoundRig.h"
 #include "content/assets/Sounds.h"
 #include "content/autopilot/Autopilot.h"
 #include "content/effects/Effects.h"
@@ -377,6 +378,7 @@ void buildSound(Scene& s) {
     sc.failClip = failSting();
     sc.winClip = winJingle();
     sc.bgClip1 = musicSnow();
+    addBusSounds(s, sound);
 }
 
 // The indicators: each bus's lamps on one side in one group, switched by the HUD's arrows.

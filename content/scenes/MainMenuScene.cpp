@@ -199,6 +199,8 @@ void buildSettingsPanel(Scene& s, game::MainMenu& mm, GameObject& overlays) {
     };
     graphicsButton("QualityButton", -190, game::cycleQuality, game::qualityCaption);
     graphicsButton("FrameCapButton", 190, game::cycleFrameCap, game::frameCapCaption);
+    // Still to come here: music and effects volumes, steering sensitivity per mode and the tilt
+    // dead zone, each a game::choose…/chosen… pair in game/services/PlayerChoice.h.
     auto& settingsPromo = card->addComponent<game::GamelinkBTNSettings>();
     button(s, card, "SettingsMoreGames", "More games", {kTopLeft, {18, 18}, {200, 76}},
            menuButton({.color = pal::plain, .fontSize = 26}), [&settingsPromo] { settingsPromo.promoFive(); });

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -49,6 +51,9 @@ public:
     virtual void setPaused(VoiceId v, bool paused) = 0;
     virtual void setVolume(VoiceId v, float volume) = 0;
     virtual void setMasterPaused(bool paused) = 0;
+    // Playback speed (1 = as recorded) and stereo gains; a backend that cannot do them ignores them.
+    virtual void setPitch(VoiceId, float) {}
+    virtual void setPan(VoiceId, float /*left*/, float /*right*/) {}
     virtual const char* name() const = 0;
 };
 
@@ -65,7 +70,58 @@ private:
     VoiceId next_ = 0;
 };
 
+// Remembers what it was asked to play, so tests can hear a scene without a device.
+class RecordingAudio final : public AudioBackend {
+public:
+    struct Voice {
+        std::string clip;
+        bool loop = false;
+        float volume = 1.0f;
+        float pitch = 1.0f;
+        float left = 1.0f, right = 1.0f;
+        bool stopped = false;
+    };
+    VoiceId start(const AudioClip& clip, bool loop, float volume) override {
+        voices.push_back({clip.name, loop, volume});
+        return static_cast<VoiceId>(voices.size());
+    }
+    void stop(VoiceId v) override { at(v).stopped = true; }
+    void setPaused(VoiceId, bool) override {}
+    void setVolume(VoiceId v, float volume) override { at(v).volume = volume; }
+    void setPitch(VoiceId v, float pitch) override { at(v).pitch = pitch; }
+    void setPan(VoiceId v, float l, float r) override {
+        at(v).left = l;
+        at(v).right = r;
+    }
+    void setMasterPaused(bool) override {}
+    const char* name() const override { return "recording"; }
+
+    // The voices of a clip that were not stopped. A one-shot that played out is never stopped,
+    // so for one-shots count what started instead.
+    std::vector<const Voice*> playing(const std::string& clip) const {
+        std::vector<const Voice*> out;
+        for (const Voice& v : voices)
+            if (v.clip == clip && !v.stopped) out.push_back(&v);
+        return out;
+    }
+    int started(const std::string& clip) const {
+        int n = 0;
+        for (const Voice& v : voices) n += v.clip == clip;
+        return n;
+    }
+    std::vector<Voice> voices;  // by VoiceId - 1
+
+private:
+    Voice& at(VoiceId v) { return voices.at(v - 1); }
+};
+
 class AudioSource;
+
+// Where sound is heard from: usually the view's camera.
+struct AudioListener {
+    glm::vec3 position{0.0f};
+    glm::vec3 right{-1.0f, 0.0f, 0.0f};  // views look along +Z, so their right is -X
+};
 
 // Keeps the play state of every source itself, so what the game reads (isPlaying) is the same
 // whether a real device or the null backend is behind it.
@@ -78,6 +134,12 @@ public:
     void setPaused(bool paused);
     bool paused() const { return paused_; }
     void update(double realDt);
+    // Music and effects are turned up and down apart; a source says which it is.
+    enum class Channel { Effects, Music };
+    void setChannelVolume(Channel c, float volume);
+    float channelVolume(Channel c) const { return channelVolume_[static_cast<int>(c)]; }
+    void setListener(const AudioListener& l) { listener_ = l; }
+    const AudioListener& listener() const { return listener_; }
     void add(AudioSource* s) { sources_.push_back(s); }
     void remove(AudioSource* s);
 
@@ -85,6 +147,8 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     std::vector<AudioSource*> sources_;
     bool paused_ = false;
+    float channelVolume_[2] = {1.0f, 1.0f};
+    AudioListener listener_;
 };
 
 class AudioSource : public Component {
@@ -94,6 +158,13 @@ public:
     bool loop = false;
     bool playOnAwake = false;
     float volume = 1.0f;
+    float pitch = 1.0f;
+    AudioSystem::Channel channel = AudioSystem::Channel::Effects;
+    // A spatial source is heard from its object's place: quieter with distance from the listener
+    // (full within nearDistance, silent beyond farDistance) and panned to its side.
+    bool spatial = false;
+    float nearDistance = 4.0f;
+    float farDistance = 80.0f;
 
     void awake() override;
     void onDestroy() override;
@@ -107,9 +178,12 @@ public:
     bool isPaused() const { return paused_; }
     double position() const { return position_; }
     void setVolume(float v);
+    void setPitch(float p);
 
     // AudioSystem bookkeeping.
     void advance(double dt);
+    // Sends the volume and pan the backend should use now (channel, distance, side).
+    void remix();
 
 private:
     struct Voice {
@@ -117,7 +191,14 @@ private:
         std::shared_ptr<const AudioClip> clip;
         double position;
         bool loop;
+        float scale;  // a one-shot's own volume share
     };
+    struct Mix {
+        float gain, left, right;
+    };
+    Mix mix() const;
+    void sendMix(const Voice& v, const Mix& m);
+    Mix sent_{-1.0f, 1.0f, 1.0f};  // what the backend last heard; -1 sends the next one
     AudioSystem* sys_ = nullptr;
     std::vector<Voice> voices_;
     double position_ = 0.0;

@@ -10,7 +10,8 @@ namespace engine {
 
 struct Time;
 
-enum class Key : int { Left, Right, Up, Down, W, A, S, D, Space, C, Escape, F9, Enter, P, F3, Count };
+// New keys go last: recorded input files name keys, but the order is the recorder's.
+enum class Key : int { Left, Right, Up, Down, W, A, S, D, Space, C, Escape, F9, Enter, P, F3, Q, E, H, T, Count };
 
 const char* keyName(Key k);
 bool keyFromName(const std::string& name, Key& out);

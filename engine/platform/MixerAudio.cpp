@@ -38,6 +38,35 @@ std::vector<std::uint8_t> convert(const AudioClip& clip, int rate, int channels)
 }
 }  // namespace
 
+// Plays a looping voice's samples at a speed of its own: the mixer's channel effect replaces
+// what the channel would play with the voice's own samples, read at `pitch` frames per frame.
+// Runs on the audio thread; only `pitch` is shared with the main thread.
+struct Resampler {
+    const Sint16* data = nullptr;
+    std::size_t frames = 0;
+    int channels = 2;
+    double phase = 0.0;
+    std::atomic<float> pitch{1.0f};
+
+    static void effect(int, void* stream, int len, void* self) {
+        auto& r = *static_cast<Resampler*>(self);
+        if (r.frames < 2) return;
+        auto* out = static_cast<Sint16*>(stream);
+        std::size_t n = static_cast<std::size_t>(len) / (sizeof(Sint16) * r.channels);
+        double step = r.pitch.load(std::memory_order_relaxed);
+        for (std::size_t f = 0; f < n; ++f) {
+            auto i = static_cast<std::size_t>(r.phase);
+            std::size_t j = i + 1 < r.frames ? i + 1 : 0;
+            double k = r.phase - double(i);
+            double a = r.data[i * r.channels], b = r.data[j * r.channels];
+            auto s = static_cast<Sint16>(std::lrint(a + (b - a) * k));
+            for (int c = 0; c < r.channels; ++c) out[f * r.channels + c] = s;
+            r.phase += step;
+            while (r.phase >= double(r.frames)) r.phase -= double(r.frames);
+        }
+    }
+};
+
 namespace {
 // The sound libraries underneath print their own complaints when there is no device; we say
 // it once, in our words, so their chatter is held back while the device opens.
@@ -106,6 +135,7 @@ void MixerAudio::reap() {
 
 void MixerAudio::release(std::map<VoiceId, Voice>::iterator it) {
     Voice& v = it->second;
+    Mix_UnregisterAllEffects(v.channel);  // the resampler goes with the voice
     Mix_HaltChannel(v.channel);  // the chunk must not be in use when freed
     Mix_FreeChunk(v.chunk);
     if (channelOwner_[v.channel] == it->first) channelOwner_[v.channel] = 0;
@@ -120,6 +150,11 @@ MixerAudio::Voice* MixerAudio::find(VoiceId id) {
 bool MixerAudio::voicePaused(VoiceId id) const {
     auto it = voices_.find(id);
     return it != voices_.end() && Mix_Paused(it->second.channel) != 0;
+}
+
+float MixerAudio::voicePitch(VoiceId id) const {
+    auto it = voices_.find(id);
+    return it != voices_.end() && it->second.resampler ? it->second.resampler->pitch.load() : 1.0f;
 }
 
 void MixerAudio::applyVolume(const Voice& v) {
@@ -140,6 +175,7 @@ VoiceId MixerAudio::start(const AudioClip& clip, bool loop, float volume) {
     Voice v;
     v.channel = channel;
     v.volume = volume;
+    v.loop = loop;
     v.pcm = convert(clip, rate_, channels_);
     v.chunk = Mix_QuickLoad_RAW(v.pcm.data(), static_cast<Uint32>(v.pcm.size()));
     if (!v.chunk) return 0;
@@ -150,6 +186,7 @@ VoiceId MixerAudio::start(const AudioClip& clip, bool loop, float volume) {
         return 0;
     }
     if (masterPaused_) Mix_Pause(channel);
+    Mix_SetPanning(channel, 255, 255);  // a channel's last voice may have been panned
     applyVolume(v);
     VoiceId id = ++next_;
     if (id == 0) id = ++next_;  // 0 means "not started"
@@ -177,6 +214,31 @@ void MixerAudio::setVolume(VoiceId id, float volume) {
     if (Voice* v = find(id)) {
         v->volume = volume;
         applyVolume(*v);
+    }
+}
+
+void MixerAudio::setPitch(VoiceId id, float pitch) {
+    Voice* v = find(id);
+    if (!v || Mix_Playing(v->channel) == 0 || v->chunk->alen == 0) return;
+    pitch = std::clamp(pitch, 0.25f, 4.0f);
+    if (!v->resampler) {
+        if (pitch == 1.0f || !v->loop) return;
+        auto r = std::make_unique<Resampler>();
+        r->data = reinterpret_cast<const Sint16*>(v->pcm.data());
+        r->channels = channels_;
+        r->frames = v->pcm.size() / (sizeof(Sint16) * static_cast<std::size_t>(channels_));
+        r->pitch.store(pitch);
+        if (Mix_RegisterEffect(v->channel, &Resampler::effect, nullptr, r.get()) == 0) return;
+        v->resampler = std::move(r);
+        return;
+    }
+    v->resampler->pitch.store(pitch, std::memory_order_relaxed);
+}
+
+void MixerAudio::setPan(VoiceId id, float left, float right) {
+    if (Voice* v = find(id)) {
+        auto level = [](float g) { return static_cast<Uint8>(std::lrint(std::clamp(g, 0.0f, 1.0f) * 255.0f)); };
+        Mix_SetPanning(v->channel, level(left), level(right));
     }
 }
 

@@ -1,5 +1,6 @@
 // Sound through SDL2_mixer: every voice is a mixer channel playing a converted copy of its clip.
 #pragma once
+#include <atomic>
 #include <map>
 #include <memory>
 #include <vector>
@@ -9,6 +10,8 @@
 struct Mix_Chunk;
 
 namespace engine::platform {
+
+struct Resampler;
 
 class MixerAudio final : public AudioBackend {
 public:
@@ -23,12 +26,16 @@ public:
     void setPaused(VoiceId v, bool paused) override;
     void setVolume(VoiceId v, float volume) override;
     void setMasterPaused(bool paused) override;
+    // Looping voices change speed as they play (an engine revving); a one-shot keeps its own.
+    void setPitch(VoiceId v, float pitch) override;
+    void setPan(VoiceId v, float left, float right) override;
     const char* name() const override { return "mixer"; }
 
     int deviceRate() const { return rate_; }
     // Voices still sounding or paused (finished ones are counted until the next start()).
     int activeVoices() const { return static_cast<int>(voices_.size()); }
     bool voicePaused(VoiceId v) const;
+    float voicePitch(VoiceId v) const;  // 1 for a voice that plays at its own speed
 
 private:
     MixerAudio() = default;
@@ -37,7 +44,9 @@ private:
         Mix_Chunk* chunk = nullptr;
         std::vector<std::uint8_t> pcm;  // owned by us; the chunk only points at it
         bool paused = false;
+        bool loop = false;
         float volume = 1.0f;
+        std::unique_ptr<Resampler> resampler;  // set once a loop's pitch leaves 1
     };
     // Frees voices whose channel has finished; only the main thread touches the map.
     void reap();

@@ -44,6 +44,10 @@ bool mapKey(SDL_Keycode k, Key& out) {
         case SDLK_RETURN: out = Key::Enter; return true;
         case SDLK_KP_ENTER: out = Key::Enter; return true;
         case SDLK_p: out = Key::P; return true;
+        case SDLK_q: out = Key::Q; return true;
+        case SDLK_e: out = Key::E; return true;
+        case SDLK_h: out = Key::H; return true;
+        case SDLK_t: out = Key::T; return true;
         default: return false;
     }
 }
@@ -164,6 +168,12 @@ void SdlInput::handle(const SDL_Event& e, Input& in) {
                 case SDL_CONTROLLER_BUTTON_B: in.setKey(Key::Escape, down); break;
                 case SDL_CONTROLLER_BUTTON_START: in.setKey(Key::P, down); break;
                 case SDL_CONTROLLER_BUTTON_A: in.setKey(Key::Enter, down); break;
+                // Indicators on the shoulders, the horn on the left stick's click, recentring
+                // the tilt on the right stick's.
+                case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: in.setKey(Key::Q, down); break;
+                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: in.setKey(Key::E, down); break;
+                case SDL_CONTROLLER_BUTTON_LEFTSTICK: in.setKey(Key::H, down); break;
+                case SDL_CONTROLLER_BUTTON_RIGHTSTICK: in.setKey(Key::T, down); break;
                 default: break;
             }
             break;

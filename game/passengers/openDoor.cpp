@@ -46,6 +46,7 @@ void openDoor::openDoors() {
         pickDrop::isPickDrop = false;
     }
     hide(doorBtn);
+    ++openings;
     invoke(&openDoor::closedoor, kStopSeconds);
 }
 

@@ -1,4 +1,4 @@
-// The game's settings: advert ids, store and web links, graphics. Shipped as content/settings.toml and
+// The game's settings: advert ids, store and web links, graphics, sound and steering. Shipped as content/settings.toml and
 // overridable with --settings FILE; every entry has a built-in default.
 #pragma once
 #include <string>
@@ -35,6 +35,13 @@ struct GameSettings {
     // Graphics: what the settings panel starts from (the player's choice there is saved).
     std::string quality = "auto";  // "auto" (low on a software renderer, else high), "low", "medium", "high"
     double frameCap = 60;          // frames per second where the display cannot pace them: 30 or 60
+    // Sound and steering the player starts with (their own choices are saved).
+    double musicVolume = 1.0;    // 0 … 1
+    double effectsVolume = 1.0;  // 0 … 1
+    double steerSensitivityButtons = 1.0;  // 0.25 … 3: how fast held buttons and keys turn the wheel
+    double steerSensitivityWheel = 1.0;    // 0.25 … 3: lock per turn of the on-screen wheel
+    double steerSensitivityTilt = 1.0;     // 0.25 … 3: lock per degree of tilt
+    double tiltDeadZone = 0.05;            // 0 … 0.5 of a full tilt that steers nothing
 };
 
 }  // namespace game

@@ -15,7 +15,7 @@ using StringField = std::string GameSettings::*;
 using BoolField = bool GameSettings::*;
 using NumberField = double GameSettings::*;
 
-enum class Check { Any, NonEmpty, Link, Network, NonNegative, Positive, Quality, FrameCap };
+enum class Check { Any, NonEmpty, Link, Network, NonNegative, Positive, Quality, FrameCap, Unit, Sensitivity, DeadZone };
 
 struct Entry {
     const char* table;
@@ -50,6 +50,12 @@ const Entry kEntries[] = {
     {"promotion", "settings_five", &GameSettings::settingsPromoFive, Check::Link},
     {"graphics", "quality", &GameSettings::quality, Check::Quality},
     {"graphics", "frame_cap", &GameSettings::frameCap, Check::FrameCap},
+    {"sound", "music_volume", &GameSettings::musicVolume, Check::Unit},
+    {"sound", "effects_volume", &GameSettings::effectsVolume, Check::Unit},
+    {"steering", "buttons_sensitivity", &GameSettings::steerSensitivityButtons, Check::Sensitivity},
+    {"steering", "wheel_sensitivity", &GameSettings::steerSensitivityWheel, Check::Sensitivity},
+    {"steering", "tilt_sensitivity", &GameSettings::steerSensitivityTilt, Check::Sensitivity},
+    {"steering", "tilt_dead_zone", &GameSettings::tiltDeadZone, Check::DeadZone},
 };
 
 const char* typeName(const toml::node& n) {
@@ -101,6 +107,9 @@ std::string problem(const Entry& e, double v) {
     if (e.check == Check::NonNegative && v < 0) return "must not be negative";
     if (e.check == Check::Positive && v <= 0) return "must be more than 0";
     if (e.check == Check::FrameCap && v != 30 && v != 60) return "must be 30 or 60";
+    if (e.check == Check::Unit && (v < 0 || v > 1)) return "must be from 0 to 1";
+    if (e.check == Check::Sensitivity && (v < 0.25 || v > 3)) return "must be from 0.25 to 3";
+    if (e.check == Check::DeadZone && (v < 0 || v > 0.5)) return "must be from 0 to 0.5";
     return "";
 }
 

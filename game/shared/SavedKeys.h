@@ -1,6 +1,7 @@
 // Every saved key the game reads or writes, spelled once.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/prefs/PrefsStore.h"
@@ -38,6 +39,17 @@ inline constexpr const char* Mode = "Mode";  // 0 … 5
 // the settings file's value.
 inline constexpr const char* Quality = "Quality";    // 1 auto, 2 low, 3 medium, 4 high
 inline constexpr const char* FrameCap = "FrameCap";  // 30 or 60 frames per second
+// Sound and steering as the player set them, stored as a percentage plus one so that 0 still
+// means never set; that or a value out of its range means the settings file's value.
+inline constexpr const char* MusicVolume = "MusicVolume";        // 0 … 100 %
+inline constexpr const char* EffectsVolume = "EffectsVolume";    // 0 … 100 %
+inline constexpr const char* SteerButtons = "SteerBtn";      // 25 … 300 %
+inline constexpr const char* SteerWheel = "SteerWheel";    // 25 … 300 %
+inline constexpr const char* SteerTilt = "SteerTilt";     // 25 … 300 %
+inline constexpr const char* TiltDeadZone = "TiltDeadZone";      // 0 … 50 % of a full tilt
+// The percentage under `key` when one was set within lo … hi.
+std::optional<int> storedPercent(const engine::PrefsStore& prefs, const char* key, int lo, int hi);
+void storePercent(engine::PrefsStore& prefs, const char* key, int percent);
 
 // Menu state
 inline constexpr const char* startGamechck = "startGamechck";

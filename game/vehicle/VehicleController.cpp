@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/services/PlayerChoice.h"
+#include "game/services/Services.h"
+#include "game/services/Settings.h"
 #include "game/vehicle/SteeringWheel.h"
 #include "game/vehicle/breakLights.h"
 
@@ -83,7 +86,27 @@ VehicleController& VehicleController::equip(GameObject& bus, int busIndex) {
 
 void VehicleController::awake() { vehicle_ = gameObject().getComponent<engine::RaycastVehicle>(); }
 
+float VehicleController::shapeTilt(float raw, float neutral, float deadZone, float sensitivity) {
+    float t = raw - neutral;
+    float a = std::abs(t);
+    if (!std::isfinite(t) || a <= deadZone) return 0.0f;
+    float live = std::max(1.0f - deadZone, 0.001f);
+    return std::clamp(std::copysign((a - deadZone) / live * sensitivity, t), -1.0f, 1.0f);
+}
+
+void VehicleController::recalibrateTilt() {
+    const engine::Input& in = input();
+    tiltNeutral = in.hasTiltSensor && std::isfinite(in.tilt) ? std::clamp(in.tilt, -1.0f, 1.0f) : 0.0f;
+}
+
+void VehicleController::start() { recalibrateTilt(); }
+
 void VehicleController::update() {
+    if (input().keyDown(Key::T)) recalibrateTilt();
+    const GameSettings& set = settings();
+    for (SteerSource src : {SteerSource::Buttons, SteerSource::Wheel, SteerSource::Tilt})
+        sensitivity_[static_cast<int>(src)] = chosenSteerSensitivity(prefs(), set, src);
+    tiltDeadZone_ = chosenTiltDeadZone(prefs(), set);
     controlMode = pickMode(prefs(), engine().time().timeScale, controlMode);
     if (steeringWheel) setShown(&steeringWheel->gameObject(), controlMode == ControlMode::Wheel);
     setShown(steerButtons, controlMode == ControlMode::Buttons);
@@ -91,7 +114,8 @@ void VehicleController::update() {
 
 float VehicleController::tiltSteer() const {
     const engine::Input& in = input();
-    if (in.hasTiltSensor) return std::clamp(in.tilt, -1.0f, 1.0f);
+    if (in.hasTiltSensor)
+        return shapeTilt(in.tilt, tiltNeutral, tiltDeadZone_, sensitivity_[static_cast<int>(SteerSource::Tilt)]);
     if (in.padConnected) return std::clamp(in.padSteer, -1.0f, 1.0f);
     // Desktop stand-in for tilting: drag anywhere off the controls, the further out the harder.
     const engine::UISystem& ui = engine().ui();
@@ -117,7 +141,10 @@ void VehicleController::readControls(float dt) {
         target = std::clamp(in.padSteer, -1.0f, 1.0f);
     } else {
         switch (controlMode) {
-            case ControlMode::Wheel: target = steeringWheel ? steeringWheel->value() : 0.0f; break;
+            case ControlMode::Wheel:
+                target = steeringWheel ? std::clamp(steeringWheel->value() * sensitivity_[static_cast<int>(SteerSource::Wheel)], -1.0f, 1.0f)
+                                       : 0.0f;
+                break;
             case ControlMode::Tilt: target = tiltSteer(); break;
             case ControlMode::Buttons:
                 target = (held(rightButton) ? 1.0f : 0.0f) - (held(leftButton) ? 1.0f : 0.0f);
@@ -128,7 +155,8 @@ void VehicleController::readControls(float dt) {
     // Keys and buttons are all or nothing: ease them in, and back to centre twice as fast.
     if (digital) {
         bool returning = std::abs(target) < std::abs(steerInput) || target * steerInput < 0.0f;
-        steerInput = moveTowards(steerInput, target, m.steerRate * (returning ? 2.0f : 1.0f) * dt);
+        float rate = m.steerRate * sensitivity_[static_cast<int>(SteerSource::Buttons)];
+        steerInput = moveTowards(steerInput, target, rate * (returning ? 2.0f : 1.0f) * dt);
     } else {
         steerInput = target;
     }

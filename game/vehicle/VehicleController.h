@@ -59,7 +59,16 @@ public:
     // controller. Returns the controller; wheel pictures are the caller's (RaycastVehicle::Wheel::visual).
     static VehicleController& equip(GameObject& bus, int busIndex);
 
+    // Tilt as it steers: measured from the neutral angle, nothing inside the dead zone, then
+    // rising from 0 so there is no jump at its edge, times the sensitivity, within -1 … 1.
+    static float shapeTilt(float raw, float neutral, float deadZone, float sensitivity);
+    // The neutral angle is taken afresh when the level starts and on the recentre key (T, the
+    // right stick's click); until a tilt sensor reports it is level.
+    float tiltNeutral = 0.0f;
+    void recalibrateTilt();
+
     void awake() override;
+    void start() override;
     void update() override;
     void fixedUpdate() override;
 
@@ -74,6 +83,9 @@ private:
     bool backingUp_ = false;  // desktop brake held at a standstill
     float standstill_ = 0.0f;
     std::deque<engine::RoutineHandle> pendingHides_;
+    // The player's steering feel, read once a frame.
+    float sensitivity_[3] = {1.0f, 1.0f, 1.0f};  // by SteerSource
+    float tiltDeadZone_ = 0.0f;
 };
 
 }  // namespace game

@@ -12,6 +12,25 @@ void BusControl::start() {
     busIndex = keys::busIndex(prefs());
 }
 
+void BusControl::update() {
+    // Held or finished levels hide the buttons; the keys must not reach past them.
+    if (engine().time().timeScale == 0.0) return;
+    if (input().keyDown(engine::Key::Q)) leftKey();
+    if (input().keyDown(engine::Key::E)) rightKey();
+}
+
+void BusControl::leftKey() {
+    if (leftBool) return leftLightOff();
+    if (rightBool) rightLightOff();
+    leftLightOn();
+}
+
+void BusControl::rightKey() {
+    if (rightBool) return rightLightOff();
+    if (leftBool) leftLightOff();
+    rightLightOn();
+}
+
 // The two sides mirror each other; only the one that is switched on blinks, and its on-button
 // hides the other side's so one indicator is switched off before the other goes on.
 void BusControl::switchOn(bool& mine, bool& other, GameObject* myOn, GameObject* myOff, GameObject* otherOn) {

@@ -17,6 +17,11 @@ public:
     int busIndex = 0;
 
     void start() override;
+    // Q and E (the pad's shoulders) work the left and right indicators as the on-screen buttons
+    // do: a press switches that side on, the other side off first, and a second press off.
+    void update() override;
+    void leftKey();
+    void rightKey();
 
     void leftLightOn();
     void leftLightOff();

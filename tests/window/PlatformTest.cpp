@@ -116,6 +116,25 @@ TEST_F(MixerTest, FinishedAndStoppedVoicesFreeTheirChannels) {
     EXPECT_EQ(mixer->start(empty, false, 1.0f), 0u);
 }
 
+TEST_F(MixerTest, ALoopChangesSpeedAsItPlaysAndAOneShotKeepsItsOwn) {
+    auto clip = tone(0.5);
+    auto loop = mixer->start(clip, true, 1.0f), once = mixer->start(clip, false, 1.0f);
+    mixer->setPitch(loop, 1.0f);
+    EXPECT_FLOAT_EQ(mixer->voicePitch(loop), 1.0f) << "no resampling until it is needed";
+    mixer->setPitch(loop, 1.5f);
+    mixer->setPitch(once, 1.5f);
+    mixer->setPan(loop, 0.2f, 1.0f);
+    SDL_Delay(100);  // the device thread resamples meanwhile
+    mixer->setPitch(loop, 9.0f);
+    EXPECT_FLOAT_EQ(mixer->voicePitch(loop), 4.0f) << "held to a speed the ear takes for the same sound";
+    EXPECT_FLOAT_EQ(mixer->voicePitch(once), 1.0f);
+    SDL_Delay(100);
+    mixer->stop(loop);
+    auto next = mixer->start(clip, true, 1.0f);  // may take the freed channel: no effect left on it
+    EXPECT_FLOAT_EQ(mixer->voicePitch(next), 1.0f);
+    SDL_Delay(50);
+}
+
 TEST(AudioFallbackTest, NoDeviceGivesTheNullBackend) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     auto backend = engine::platform::openAudio();

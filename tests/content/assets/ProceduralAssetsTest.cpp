@@ -61,7 +61,17 @@ INSTANTIATE_TEST_SUITE_P(Clips, SoundsTest,
                                            ClipCase{"engine", content::engineLoop, 0.3, 4.0, true},
                                            ClipCase{"tick", content::indicatorTick, 0.02, 0.3, false},
                                            ClipCase{"music", content::music, 8.0, 40.0, true},
-                                           ClipCase{"snow", content::musicSnow, 8.0, 40.0, true}),
+                                           ClipCase{"snow", content::musicSnow, 8.0, 40.0, true},
+                                           ClipCase{"reverseBeep", content::reverseBeep, 0.5, 2.0, true},
+                                           ClipCase{"brakeHiss", content::brakeHiss, 0.3, 2.0, false},
+                                           ClipCase{"doorChime", content::doorChime, 0.5, 2.0, false},
+                                           ClipCase{"horn", content::horn, 0.2, 2.0, true},
+                                           ClipCase{"tyreSqueal", content::tyreSqueal, 0.5, 3.0, true},
+                                           ClipCase{"crashThud", content::crashThud, 0.3, 2.0, false},
+                                           ClipCase{"footsteps", content::footsteps, 1.0, 4.0, true},
+                                           ClipCase{"rain", content::rainOnRoof, 1.0, 8.0, true},
+                                           ClipCase{"town", content::townAmbience, 4.0, 20.0, true},
+                                           ClipCase{"harbour", content::harbourAmbience, 4.0, 20.0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoundsTest, TheTwoMusicLoopsDiffer) {

@@ -73,6 +73,12 @@ TEST(SettingsTest, BadOrMissingEntriesAreNamedAndFallBackToTheirDefault) {
         {"quality =", "quality = \"ultra\"", "quality = \"ultra\"",
          "graphics.quality: \"ultra\" must be \"auto\", \"low\", \"medium\" or \"high\"; using the default \"auto\""},
         {"frame_cap =", "frame_cap = 144", "frame_cap = 144", "graphics.frame_cap: must be 30 or 60; using the default 60"},
+        {"effects_volume =", "effects_volume = 1.5", "effects_volume = 1.5",
+         "sound.effects_volume: must be from 0 to 1; using the default 1"},
+        {"tilt_sensitivity =", "tilt_sensitivity = 0", "tilt_sensitivity = 0",
+         "steering.tilt_sensitivity: must be from 0.25 to 3; using the default 1"},
+        {"tilt_dead_zone =", "tilt_dead_zone = -0.1", "tilt_dead_zone = -0.1",
+         "steering.tilt_dead_zone: must be from 0 to 0.5; using the default 0.05"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.replace);

@@ -1,6 +1,7 @@
 // The drivable bus: handling of the four models, holding, control modes and input sources,
 // the steering wheel, the brake-light rule and the chase camera's heading.
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "game/vehicle/VehicleController.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
+#include "game/services/PlayerChoice.h"
 #include "game/vehicle/breakLights.h"
 
 namespace {
@@ -44,9 +46,11 @@ protected:
     game::GameStart* level = nullptr;
     ScriptedInput* script = nullptr;
 
-    void drivingScene(int busIndex = 1) {
+    // `early` scripts what the devices report from the level's first frame on.
+    void drivingScene(int busIndex = 1, std::function<void(ScriptedInput&)> early = {}) {
         auto in = std::make_unique<ScriptedInput>();
         script = in.get();
+        if (early) early(*script);
         engine.setInputBackend(std::move(in));
         build([&, busIndex](Scene& s) {
             GameObject& ground = s.create("Ground");
@@ -78,6 +82,8 @@ protected:
             level = &s.create("Level").addComponent<game::GameStart>();
             level->enabled = false;
         });
+        // Tilt read as it comes, so these tests see the raw steering rules.
+        game::chooseTiltDeadZone(prefs(), 0.0f);
         frames(30);  // settle on the suspension
     }
     // Input on the next frame (scripted input is keyed by frame number).
@@ -451,6 +457,75 @@ TEST_F(DrivingTest, OnADesktopTiltComesFromDraggingThePointerOffTheControls) {
     frames(2);
     EXPECT_FLOAT_EQ(vc->steerInput, 0.0f);
     EXPECT_EQ(vc->throttleInput, 1.0f);
+}
+
+// A recorded accelerometer run: the phone held tipped when the level starts, then tilted about
+// that angle, recentred with T, and steered with twice the sensitivity.
+TEST_F(DrivingTest, TiltSteersFromTheAngleHeldAtTheStartOutsideTheDeadZone) {
+    drivingScene(1, [](ScriptedInput& s) { s.add(1, "tilt", {"0.3"}); });
+    prefs().setInt(game::keys::Tilt, 1);
+    game::chooseTiltDeadZone(prefs(), 0.1f);
+    struct Reading {
+        const char* tilt;
+        float steer;
+    };
+    auto play = [&](std::initializer_list<Reading> run) {
+        for (const Reading& r : run) {
+            SCOPED_TRACE(r.tilt);
+            next("tilt", {r.tilt});
+            frames(2);
+            EXPECT_NEAR(vc->steerInput, r.steer, 1e-4f);
+        }
+    };
+    play({{"0.3", 0.0f},                     // as held at the start: straight on
+          {"0.39", 0.0f},                    // inside the dead zone
+          {"0.5", 0.1f / 0.9f},              // rising from 0 at the zone's edge, no jump
+          {"-0.3", -0.5f / 0.9f},
+          {"1", 0.6f / 0.9f}});
+
+    next("tilt", {"-0.2"});
+    next("down", {"T"});
+    frames(1);
+    next("up", {"T"});
+    frames(1);
+    EXPECT_FLOAT_EQ(vc->tiltNeutral, -0.2f);
+    game::chooseSteerSensitivity(prefs(), game::SteerSource::Tilt, 2.0f);
+    play({{"-0.2", 0.0f}, {"0.1", 2.0f * 0.2f / 0.9f}, {"1", 1.0f}});
+
+    // Out of range saved values fall back to the settings file's: dead zone 0.05, sensitivity 1.
+    prefs().setInt(game::keys::TiltDeadZone, 99);
+    prefs().setInt(game::keys::SteerTilt, 1);
+    play({{"0.3", 0.45f / 0.95f}});
+}
+
+TEST_F(DrivingTest, SensitivityScalesTheWheelAndHowFastButtonsTurn) {
+    drivingScene();
+    auto afterSixFrames = [&](float sensitivity) {
+        game::chooseSteerSensitivity(prefs(), game::SteerSource::Buttons, sensitivity);
+        frames(1);  // read once a frame, after that frame's physics steps
+        key(Key::Right, true);
+        frames(6);
+        float s = vc->steerInput;
+        key(Key::Right, false);
+        frames(60);
+        return s;
+    };
+    float normal = afterSixFrames(1.0f);
+    ASSERT_GT(normal, 0.0f);
+    ASSERT_LT(normal * 2.0f, 1.0f);
+    EXPECT_NEAR(afterSixFrames(2.0f), normal * 2.0f, normal * 0.2f);
+    EXPECT_NEAR(afterSixFrames(0.5f), normal * 0.5f, normal * 0.2f);
+
+    prefs().setInt(game::keys::Wheel, 1);
+    game::chooseSteerSensitivity(prefs(), game::SteerSource::Wheel, 1.5f);
+    frames(1);  // the wheel shows
+    next("pointer", {"down", "700", "300"});  // a quarter turn clockwise about (600, 300)
+    frames(1);
+    next("pointer", {"move", "671", "371"});
+    frames(1);
+    next("pointer", {"move", "600", "400"});
+    frames(2);
+    EXPECT_NEAR(vc->steerInput, std::min(1.0f, 1.5f * 90.0f / wheel->maxAngle), 0.02f);
 }
 
 }  // namespace

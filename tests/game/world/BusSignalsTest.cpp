@@ -1,4 +1,7 @@
 // Indicators blinking on delayed calls, and the direction selector.
+#include <memory>
+
+#include "engine/input/ScriptedInput.h"
 #include "game/world/BusControl.h"
 #include "game/world/FR.h"
 #include "tests/game/world/WorldFixture.h"
@@ -109,6 +112,36 @@ TEST_F(BusSignals, OffOnBeforeThePendingStepLeavesTwoChainsOnOneLamp) {
     wait(0.5);
     EXPECT_EQ(engine.scheduler().pending(), 0u);
     EXPECT_FALSE(left[0]->isLive());
+}
+
+TEST_F(BusSignals, QAndEWorkTheIndicatorsAsTheButtonsDoAndNotWhileHeld) {
+    auto in = std::make_unique<engine::ScriptedInput>();
+    engine::ScriptedInput* script = in.get();
+    engine.setInputBackend(std::move(in));
+    buildBus(0);
+    auto press = [&](engine::Key k) {
+        script->add(engine.time().frameCount + 1, "down", {engine::keyName(k)});
+        script->add(engine.time().frameCount + 2, "up", {engine::keyName(k)});
+        frames(2);
+    };
+    press(engine::Key::Q);
+    EXPECT_TRUE(bc->leftBool);
+    EXPECT_TRUE(leftOff->isLive()) << "the screen shows what the key did";
+    EXPECT_FALSE(rightOn->isLive());
+    press(engine::Key::E);  // straight across: left goes off first, its lamp dark
+    EXPECT_FALSE(bc->leftBool);
+    EXPECT_TRUE(bc->rightBool);
+    EXPECT_FALSE(left[0]->isLive());
+    EXPECT_TRUE(rightOff->isLive());
+    EXPECT_FALSE(leftOn->isLive());
+    press(engine::Key::E);
+    EXPECT_FALSE(bc->rightBool);
+    EXPECT_TRUE(leftOn->isLive());
+    EXPECT_TRUE(rightOn->isLive());
+
+    engine.time().timeScale = 0.0;  // paused: the panel covers the buttons, the keys do nothing
+    press(engine::Key::Q);
+    EXPECT_FALSE(bc->leftBool);
 }
 
 TEST_F(BusSignals, StoredBusPicksTheLamp) {

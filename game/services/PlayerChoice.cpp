@@ -1,0 +1,54 @@
+#include "game/services/PlayerChoice.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/prefs/PrefsStore.h"
+#include "game/services/Settings.h"
+#include "game/shared/SavedKeys.h"
+
+namespace game {
+
+namespace {
+
+struct Range {
+    const char* key;
+    int lo, hi;  // percent
+    double GameSettings::*fallback;
+};
+
+constexpr Range kMusic{keys::MusicVolume, 0, 100, &GameSettings::musicVolume};
+constexpr Range kEffects{keys::EffectsVolume, 0, 100, &GameSettings::effectsVolume};
+constexpr Range kDeadZone{keys::TiltDeadZone, 0, 50, &GameSettings::tiltDeadZone};
+constexpr Range kSteer[] = {{keys::SteerButtons, 25, 300, &GameSettings::steerSensitivityButtons},
+                            {keys::SteerWheel, 25, 300, &GameSettings::steerSensitivityWheel},
+                            {keys::SteerTilt, 25, 300, &GameSettings::steerSensitivityTilt}};
+
+float chosen(const engine::PrefsStore& prefs, const GameSettings& settings, const Range& r) {
+    if (auto p = keys::storedPercent(prefs, r.key, r.lo, r.hi)) return float(*p) / 100.0f;
+    // A settings file passes its own checks, but a hand-made GameSettings may not.
+    return std::clamp(float(settings.*r.fallback), float(r.lo) / 100.0f, float(r.hi) / 100.0f);
+}
+
+void choose(engine::PrefsStore& prefs, const Range& r, float value) {
+    float v = std::isfinite(value) ? value : float(r.lo) / 100.0f;
+    keys::storePercent(prefs, r.key, std::clamp(int(std::lround(v * 100.0f)), r.lo, r.hi));
+}
+
+const Range& steer(SteerSource s) { return kSteer[static_cast<int>(s)]; }
+
+}  // namespace
+
+float chosenMusicVolume(const engine::PrefsStore& p, const GameSettings& s) { return chosen(p, s, kMusic); }
+float chosenEffectsVolume(const engine::PrefsStore& p, const GameSettings& s) { return chosen(p, s, kEffects); }
+float chosenSteerSensitivity(const engine::PrefsStore& p, const GameSettings& s, SteerSource src) {
+    return chosen(p, s, steer(src));
+}
+float chosenTiltDeadZone(const engine::PrefsStore& p, const GameSettings& s) { return chosen(p, s, kDeadZone); }
+
+void chooseMusicVolume(engine::PrefsStore& p, float v) { choose(p, kMusic, v); }
+void chooseEffectsVolume(engine::PrefsStore& p, float v) { choose(p, kEffects, v); }
+void chooseSteerSensitivity(engine::PrefsStore& p, SteerSource src, float v) { choose(p, steer(src), v); }
+void chooseTiltDeadZone(engine::PrefsStore& p, float v) { choose(p, kDeadZone, v); }
+
+}  // namespace game

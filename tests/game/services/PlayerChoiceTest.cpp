@@ -1,0 +1,63 @@
+// The sound and steering choices read back from saved keys: in range as saved, anything else the
+// settings file's value; choosing clamps to the range.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/prefs/PrefsStore.h"
+#include "game/services/PlayerChoice.h"
+#include "game/services/Settings.h"
+#include "game/shared/SavedKeys.h"
+
+namespace {
+
+using game::SteerSource;
+
+TEST(PlayerChoiceTest, SavedValuesInRangeWinAndTheRestMeanTheSettingsFilesValue) {
+    game::GameSettings set;
+    set.effectsVolume = 0.8;
+    set.tiltDeadZone = 0.1;
+    set.steerSensitivityWheel = 1.5;
+    struct Case {
+        const char* key;
+        int stored;  // 0 never set; else percent + 1
+        float want;
+    };
+    const Case cases[] = {
+        {game::keys::EffectsVolume, 0, 0.8f},      {game::keys::EffectsVolume, 1, 0.0f},
+        {game::keys::EffectsVolume, 101, 1.0f},    {game::keys::EffectsVolume, 102, 0.8f},
+        {game::keys::EffectsVolume, -7, 0.8f},     {game::keys::TiltDeadZone, 51, 0.5f},
+        {game::keys::TiltDeadZone, 52, 0.1f},      {game::keys::SteerWheel, 26, 0.25f},
+        {game::keys::SteerWheel, 25, 1.5f},        {game::keys::SteerWheel, 301, 3.0f},
+        {game::keys::SteerWheel, INT32_MAX, 1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+        auto prefs = engine::PrefsStore::inMemory();
+        prefs->setInt(c.key, c.stored);
+        float got = c.key == game::keys::EffectsVolume  ? game::chosenEffectsVolume(*prefs, set)
+                    : c.key == game::keys::TiltDeadZone ? game::chosenTiltDeadZone(*prefs, set)
+                                                        : game::chosenSteerSensitivity(*prefs, set, SteerSource::Wheel);
+        EXPECT_FLOAT_EQ(got, c.want);
+    }
+}
+
+TEST(PlayerChoiceTest, ChoicesAreSavedClampedAndEachSteeringModeKeepsItsOwn) {
+    game::GameSettings set;
+    auto prefs = engine::PrefsStore::inMemory();
+    game::chooseMusicVolume(*prefs, 1.7f);
+    game::chooseEffectsVolume(*prefs, std::numeric_limits<float>::quiet_NaN());
+    game::chooseSteerSensitivity(*prefs, SteerSource::Tilt, 0.1f);
+    game::chooseSteerSensitivity(*prefs, SteerSource::Buttons, 2.0f);
+    game::chooseTiltDeadZone(*prefs, 0.0f);
+    EXPECT_FLOAT_EQ(game::chosenMusicVolume(*prefs, set), 1.0f);
+    EXPECT_FLOAT_EQ(game::chosenEffectsVolume(*prefs, set), 0.0f) << "nonsense saves as silence, never a crash";
+    EXPECT_FLOAT_EQ(game::chosenSteerSensitivity(*prefs, set, SteerSource::Tilt), 0.25f);
+    EXPECT_FLOAT_EQ(game::chosenSteerSensitivity(*prefs, set, SteerSource::Buttons), 2.0f);
+    EXPECT_FLOAT_EQ(game::chosenSteerSensitivity(*prefs, set, SteerSource::Wheel), 1.0f);
+    EXPECT_FLOAT_EQ(game::chosenTiltDeadZone(*prefs, set), 0.0f) << "no dead zone is a choice, not 'never set'";
+    EXPECT_EQ(prefs->getInt(game::keys::TiltDeadZone), 1);
+}
+
+}  // namespace
