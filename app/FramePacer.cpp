@@ -17,10 +17,21 @@ namespace app {
 namespace {
 bool isInput(Uint32 type) {
     switch (type) {
-        case SDL_KEYDOWN: case SDL_KEYUP: case SDL_TEXTINPUT: case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL: case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION:
-        case SDL_CONTROLLERAXISMOTION: case SDL_CONTROLLERBUTTONDOWN: case SDL_CONTROLLERBUTTONUP:
-        case SDL_WINDOWEVENT: case SDL_QUIT: return true;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_WINDOWEVENT:
+        case SDL_QUIT: return true;
         default: return false;
     }
 }
@@ -77,12 +88,14 @@ void FramePacer::afterFrame() {
         if (auto* overlay = eng_.scene().findFirst<engine::PerfOverlay>()) {
             overlay->lastFrameSeconds = seconds;
             overlay->renderScale = governor_.scale();
-            overlay->quality = std::string(engine::qualityName(engine::resolveQuality(quality_, engine::gl::softwareRenderer()))) +
-                               (quality_ == engine::Quality::Auto ? " (auto)" : "") + ", cap " + std::to_string(cap_);
+            overlay->quality =
+                std::string(engine::qualityName(engine::resolveQuality(quality_, engine::gl::softwareRenderer()))) +
+                (quality_ == engine::Quality::Auto ? " (auto)" : "") + ", cap " + std::to_string(cap_);
         }
     // Where swaps do not wait for the display (no vsync, or a software renderer), hold the
     // frame to the cap; with vsync the swap has already used up the time.
-    double left = 1.0 / cap_ - double(SDL_GetPerformanceCounter() - frameStart_) / double(SDL_GetPerformanceFrequency());
+    double left =
+        1.0 / cap_ - double(SDL_GetPerformanceCounter() - frameStart_) / double(SDL_GetPerformanceFrequency());
     if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
 }
 

@@ -35,7 +35,9 @@ bool loadScript(const std::string& file, std::vector<engine::InputEvent>& out) {
 // With --profile: at exit, where the frames' time went and how fast game time ran.
 class ProfileReport {
 public:
-    ProfileReport(engine::Engine& eng, bool on) : eng_(eng), on_(on), cpu0_(std::clock()) { eng.profile().enabled = on; }
+    ProfileReport(engine::Engine& eng, bool on) : eng_(eng), on_(on), cpu0_(std::clock()) {
+        eng.profile().enabled = on;
+    }
     ~ProfileReport() {
         if (!on_) return;
         double cpu = double(std::clock() - cpu0_) / CLOCKS_PER_SEC;

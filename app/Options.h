@@ -22,7 +22,7 @@ struct Options {
     std::string replayFile;
     std::string settingsFile;
     std::string contentDir;  // empty: installed beside the binary, else the build tree
-    bool profile = false;  // headless: print where the frames' time went, at exit
+    bool profile = false;    // headless: print where the frames' time went, at exit
 };
 
 // The per-user data folder (created), or the given one; empty when the given one cannot be made.

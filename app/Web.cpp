@@ -26,7 +26,7 @@ engine::Engine* current = nullptr;
 
 void afterFrame(engine::Engine& eng, double workSeconds) {
     current = &eng;
-    EM_ASM({ Module.qvFrameDone && Module.qvFrameDone($0); }, workSeconds * 1000.0);
+    EM_ASM({ Module.qvFrameDone&& Module.qvFrameDone($0); }, workSeconds * 1000.0);
     // A commit only happened when the stored values moved and nothing is left pending; the
     // snapshot is a few dozen keys, cheaper than asking the file system every frame.
     static std::map<std::string, std::int32_t> synced;

@@ -30,7 +30,8 @@ void BM_WholeLevel(benchmark::State& state) {
         e.loadSceneNow(content::levelSceneFor(level));
         e.frame();
         std::clock_t c1 = std::clock();
-        for (long long f = 0; f < limit && !game::LevelManager::isComplete && !game::LevelManager::isFail; ++f) e.frame();
+        for (long long f = 0; f < limit && !game::LevelManager::isComplete && !game::LevelManager::isFail; ++f)
+            e.frame();
         std::clock_t c2 = std::clock();
         won = won && game::LevelManager::isComplete;
         game += e.time().time;
@@ -48,7 +49,8 @@ void BM_WholeLevel(benchmark::State& state) {
     for (double p : phases) sum += p;
     static constexpr const char* kShort[] = {"input", "physics", "updates", "scheduled", "render", "commit"};
     static_assert(std::size(kShort) == engine::FrameProfile::kPhases);
-    for (std::size_t i = 0; i < phases.size(); ++i) state.counters[std::string("%") + kShort[i]] = sum > 0 ? 100 * phases[i] / sum : 0;
+    for (std::size_t i = 0; i < phases.size(); ++i)
+        state.counters[std::string("%") + kShort[i]] = sum > 0 ? 100 * phases[i] / sum : 0;
 }
 BENCHMARK(BM_WholeLevel)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -154,13 +154,14 @@ void writeResults() {
     auto path = std::filesystem::path(__FILE__).parent_path() / "results" / "physics.txt";
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path);
-    out << "# Physics step cost on Bullet (one fixed 1/60 s step, microseconds over " << kSamples
-        << " steps after a " << kWarmUp << "-step warm-up; best of " << kRepetitions << " runs)\n";
+    out << "# Physics step cost on Bullet (one fixed 1/60 s step, microseconds over " << kSamples << " steps after a "
+        << kWarmUp << "-step warm-up; best of " << kRepetitions << " runs)\n";
     out << "# machine: " << machine() << "\n";
     std::ifstream load("/proc/loadavg");
     std::string l1, l5, l15;
     load >> l1 >> l5 >> l15;
-    out << "# load average while measuring: " << l1 << " " << l5 << " " << l15 << " (other work on the machine inflates the figures)\n";
+    out << "# load average while measuring: " << l1 << " " << l5 << " " << l15
+        << " (other work on the machine inflates the figures)\n";
     out << "# targets for the street: median <= 100 us, 99th percentile <= 500 us\n";
     char buf[160];
     for (auto& [name, f] : results()) {

@@ -16,9 +16,13 @@ public:
     FILE* out = stdout;
 
     // Reports `label` on every frame where `cond` turns from false to true.
-    void watch(std::string label, std::function<bool()> cond) { watches_.push_back({std::move(label), std::move(cond), false}); }
+    void watch(std::string label, std::function<bool()> cond) {
+        watches_.push_back({std::move(label), std::move(cond), false});
+    }
     // Reports `line()` every `seconds` of game time.
-    void every(double seconds, std::function<std::string()> line) { periodic_.push_back({seconds, std::move(line), 0.0}); }
+    void every(double seconds, std::function<std::string()> line) {
+        periodic_.push_back({seconds, std::move(line), 0.0});
+    }
     void say(const std::string& line) const { std::fprintf(out, "[%7.2f] %s\n", time().time, line.c_str()); }
 
     void lateUpdate() override {

@@ -116,7 +116,8 @@ void prefsFile(const std::uint8_t* data, std::size_t size) {
     auto again = engine::PrefsStore::open(db);
     if (!again->openReport().empty()) fault("the store did not open cleanly after a save: " + again->openReport());
     if (again->values().size() < kept)
-        fault("values were lost between two opens: " + std::to_string(kept) + " then " + std::to_string(again->values().size()));
+        fault("values were lost between two opens: " + std::to_string(kept) + " then " +
+              std::to_string(again->values().size()));
 }
 
 }  // namespace fuzz

@@ -26,10 +26,20 @@ glm::vec3 ringPoint(float s, float laneOffset) {
     const float lx = 2 * kHalfX, lz = 2 * kHalfZ, per = 2 * (lx + lz);
     s = std::fmod(std::fmod(s, per) + per, per);
     glm::vec3 p, dir;
-    if (s < lx) { p = {-kHalfX + s, 0, -kHalfZ}; dir = {1, 0, 0}; }
-    else if ((s -= lx) < lz) { p = {kHalfX, 0, -kHalfZ + s}; dir = {0, 0, 1}; }
-    else if ((s -= lz) < lx) { p = {kHalfX - s, 0, kHalfZ}; dir = {-1, 0, 0}; }
-    else { s -= lx; p = {-kHalfX, 0, kHalfZ - s}; dir = {0, 0, -1}; }
+    if (s < lx) {
+        p = {-kHalfX + s, 0, -kHalfZ};
+        dir = {1, 0, 0};
+    } else if ((s -= lx) < lz) {
+        p = {kHalfX, 0, -kHalfZ + s};
+        dir = {0, 0, 1};
+    } else if ((s -= lz) < lx) {
+        p = {kHalfX - s, 0, kHalfZ};
+        dir = {-1, 0, 0};
+    } else {
+        s -= lx;
+        p = {-kHalfX, 0, kHalfZ - s};
+        dir = {0, 0, -1};
+    }
     // Lanes sit to the right of the direction of travel (+X is right of +Z forward).
     glm::vec3 right{dir.z, 0, -dir.x};
     return p + right * laneOffset;
@@ -44,7 +54,8 @@ public:
     int direction = 1;
     void update() override {
         s += direction * speed * time().dt();
-        glm::vec3 p = ringPoint(s, lane), ahead = ringPoint(s + direction * 6.0f, lane), behind = ringPoint(s - direction * 6.0f, lane);
+        glm::vec3 p = ringPoint(s, lane), ahead = ringPoint(s + direction * 6.0f, lane),
+                  behind = ringPoint(s - direction * 6.0f, lane);
         glm::vec3 pos = (p * 2.0f + ahead + behind) * 0.25f;
         auto& t = gameObject().transform;
         t.setPosition(pos + glm::vec3(0, height, 0));
@@ -113,8 +124,8 @@ struct Builder {
         return r;
     }
     // Four wheels: `front` gives half the track, the axle height and the front axle; `rearZ` the rear.
-    void wheels(GameObject& body, const std::shared_ptr<engine::Mesh>& mesh, const std::shared_ptr<engine::Material>& mat,
-                glm::vec3 front, float rearZ) {
+    void wheels(GameObject& body, const std::shared_ptr<engine::Mesh>& mesh,
+                const std::shared_ptr<engine::Material>& mat, glm::vec3 front, float rearZ) {
         for (int w = 0; w < 4; ++w) {
             GameObject& wh = obj("Wheel", &body);
             draw(wh, mesh, mat, false);
@@ -177,8 +188,11 @@ CityStats buildCity(Scene& s) {
     }
 
     // Buildings outside and inside the ring, trees between them.
-    const glm::vec3 wallColours[] = {{0.85f, 0.78f, 0.66f}, {0.72f, 0.52f, 0.42f}, {0.62f, 0.66f, 0.72f},
-                                     {0.90f, 0.88f, 0.84f}, {0.56f, 0.60f, 0.52f}};
+    const glm::vec3 wallColours[] = {{0.85f, 0.78f, 0.66f},
+                                     {0.72f, 0.52f, 0.42f},
+                                     {0.62f, 0.66f, 0.72f},
+                                     {0.90f, 0.88f, 0.84f},
+                                     {0.56f, 0.60f, 0.52f}};
     std::vector<std::shared_ptr<engine::Material>> walls;
     for (auto c : wallColours) walls.push_back(content::material({c, 1}));
     auto roofMat = content::material({0.30f, 0.28f, 0.30f, 1});
@@ -227,7 +241,8 @@ CityStats buildCity(Scene& s) {
     auto wheel = content::cylinder(0.38f, 0.3f, 12);
     auto tyreMat = content::material({0.08f, 0.08f, 0.09f, 1});
     auto glassMat = content::material({0.15f, 0.2f, 0.28f, 1});
-    const glm::vec3 carColours[] = {{0.8f, 0.1f, 0.1f}, {0.1f, 0.3f, 0.8f}, {0.9f, 0.9f, 0.9f}, {0.1f, 0.1f, 0.12f}, {0.2f, 0.6f, 0.3f}};
+    const glm::vec3 carColours[] = {
+        {0.8f, 0.1f, 0.1f}, {0.1f, 0.3f, 0.8f}, {0.9f, 0.9f, 0.9f}, {0.1f, 0.1f, 0.12f}, {0.2f, 0.6f, 0.3f}};
     for (int i = 0; i < 24; ++i) {
         GameObject& car = b.obj("Car");
         car.tag = "MovingCar";
@@ -265,7 +280,8 @@ CityStats buildCity(Scene& s) {
     // The bus: liveried body, windscreen, wheels; it laps the ring.
     GameObject& bus = b.obj("Bus");
     bus.tag = "Player";
-    auto& br = b.draw(bus, content::box({2.55f, 3.0f, 11.0f}), content::material({1, 1, 1, 1}, content::busLivery(0)), false);
+    auto& br =
+        b.draw(bus, content::box({2.55f, 3.0f, 11.0f}), content::material({1, 1, 1, 1}, content::busLivery(0)), false);
     br.blobShadow = true;
     br.blobRadius = 5.5f;
     auto& drive = bus.addComponent<RingMover>();
@@ -310,7 +326,9 @@ CityStats buildCity(Scene& s) {
     const char* buttons[] = {"BRAKE", "GAS", "CAM", "II"};
     for (int i = 0; i < 4; ++i) {
         glm::vec2 anchor = i < 2 ? glm::vec2(i == 0 ? 0.0f : 1.0f, 1.0f) : glm::vec2(1.0f, 0.0f);
-        glm::vec2 off = i == 0 ? glm::vec2(90, -90) : i == 1 ? glm::vec2(-90, -170) : glm::vec2(i == 2 ? -150 : -60, 60);
+        glm::vec2 off = i == 0   ? glm::vec2(90, -90)
+                        : i == 1 ? glm::vec2(-90, -170)
+                                 : glm::vec2(i == 2 ? -150 : -60, 60);
         GameObject& btn = b.ui(buttons[i], &canvas, anchor, off, {i < 2 ? 130.0f : 72.0f, i < 2 ? 130.0f : 72.0f});
         auto& img = btn.addComponent<engine::UIImage>();
         img.color = {0.95f, 0.95f, 0.98f, 0.8f};

@@ -162,10 +162,13 @@ int main(int argc, char** argv) {
             if (f == 0) {
                 firstFrameExec = secondsSinceExec();
                 firstFrameMain = std::chrono::duration<double>(t1 - mainStart).count();
-                auto since = [&](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
-                std::snprintf(phases, sizeof phases, "window %.3f s, renderer %.3f s, scene %.3f s, first frame drawn %.3f s",
-                              since(mainStart, windowOpen), since(windowOpen, rendererReady), since(rendererReady, sceneBuilt),
-                              since(sceneBuilt, t1));
+                auto since = [&](Clock::time_point a, Clock::time_point b) {
+                    return std::chrono::duration<double>(b - a).count();
+                };
+                std::snprintf(phases, sizeof phases,
+                              "window %.3f s, renderer %.3f s, scene %.3f s, first frame drawn %.3f s",
+                              since(mainStart, windowOpen), since(windowOpen, rendererReady),
+                              since(rendererReady, sceneBuilt), since(sceneBuilt, t1));
             } else {
                 ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             }
@@ -173,7 +176,8 @@ int main(int argc, char** argv) {
         }
         rusage ru{};
         getrusage(RUSAGE_SELF, &ru);
-        double medianMs = percentile(ms, 0.5), p99 = percentile(ms, 0.99), worst = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
+        double medianMs = percentile(ms, 0.5), p99 = percentile(ms, 0.99),
+               worst = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
         utsname un{};
         uname(&un);
 
@@ -185,8 +189,10 @@ int main(int argc, char** argv) {
         std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
         r << "date:            " << date << "\n";
         r << "machine:         " << firstLine("/proc/cpuinfo", "model name") << ", " << sysconf(_SC_NPROCESSORS_ONLN)
-          << " cores, " << firstLine("/proc/meminfo", "MemTotal") << " RAM, " << un.sysname << " " << un.release << "\n";
-        r << "load average:    " << firstLine("/proc/loadavg", "") << " (at the end; other work on the machine slows the software rasteriser)\n";
+          << " cores, " << firstLine("/proc/meminfo", "MemTotal") << " RAM, " << un.sysname << " " << un.release
+          << "\n";
+        r << "load average:    " << firstLine("/proc/loadavg", "")
+          << " (at the end; other work on the machine slows the software rasteriser)\n";
         r << "gl:              " << engine::gl::GlRenderer::contextDescription() << "\n";
         glm::ivec2 ds = window->drawableSize();
         r << "window:          " << ds.x << "x" << ds.y << ", msaa " << window->msaaSamples() << "x, vsync off\n";
@@ -194,8 +200,11 @@ int main(int argc, char** argv) {
         cpu_set_t cpus;
         CPU_ZERO(&cpus);
         int usable = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : -1;
-        r << "cpus:            " << usable << " usable by the process, LP_NUM_THREADS=" << (threads ? threads : "unset") << "\n";
-        std::snprintf(line, sizeof line, "quality:         %s (asked %s); 3D at %.2f of the window on average, %.2f at the lowest (range %.2f-%.2f); UI at full size\n",
+        r << "cpus:            " << usable << " usable by the process, LP_NUM_THREADS=" << (threads ? threads : "unset")
+          << "\n";
+        std::snprintf(line, sizeof line,
+                      "quality:         %s (asked %s); 3D at %.2f of the window on average, %.2f at the lowest (range "
+                      "%.2f-%.2f); UI at full size\n",
                       engine::qualityName(resolved), engine::qualityName(quality), frames > 0 ? scaleSum / frames : 1.0,
                       lowestScale, governor.floor(), governor.ceiling());
         r << line;
@@ -205,17 +214,23 @@ int main(int argc, char** argv) {
               << " moving, " << city.uiElements << " UI elements)";
         r << "\n";
         r << "per frame:       " << stats.drawCalls << " draw calls, " << stats.meshesDrawn << " meshes drawn, "
-          << stats.meshesCulled << " culled, " << stats.staticBatches << " static batches, " << stats.uiQuads << " UI quads\n";
-        std::snprintf(line, sizeof line, "frames:          %zu timed (%.0f s of driving at 60 steps/s)\n", ms.size(), seconds);
+          << stats.meshesCulled << " culled, " << stats.staticBatches << " static batches, " << stats.uiQuads
+          << " UI quads\n";
+        std::snprintf(line, sizeof line, "frames:          %zu timed (%.0f s of driving at 60 steps/s)\n", ms.size(),
+                      seconds);
         r << line;
-        std::snprintf(line, sizeof line, "frame median:    %.2f ms\nframe p99:       %.2f ms   (target <= 16.7 ms)\nframe worst:     %.2f ms\n",
-                      medianMs, p99, worst);
+        std::snprintf(
+            line, sizeof line,
+            "frame median:    %.2f ms\nframe p99:       %.2f ms   (target <= 16.7 ms)\nframe worst:     %.2f ms\n",
+            medianMs, p99, worst);
         r << line;
-        std::snprintf(line, sizeof line, "first frame:     %.3f s after exec, %.3f s after main()   (target <= 0.5 s)\n",
-                      firstFrameExec, firstFrameMain);
+        std::snprintf(line, sizeof line,
+                      "first frame:     %.3f s after exec, %.3f s after main()   (target <= 0.5 s)\n", firstFrameExec,
+                      firstFrameMain);
         r << line;
         r << "  of which:      " << phases << "\n";
-        std::snprintf(line, sizeof line, "peak memory:     %.1f MB resident   (target <= 150 MB)\n", ru.ru_maxrss / 1024.0);
+        std::snprintf(line, sizeof line, "peak memory:     %.1f MB resident   (target <= 150 MB)\n",
+                      ru.ru_maxrss / 1024.0);
         r << line;
         std::fputs(r.str().c_str(), stdout);
         if (!out.empty()) {

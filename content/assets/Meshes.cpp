@@ -66,7 +66,8 @@ std::shared_ptr<Mesh> cylinder(float r, float height, int seg) {
         m->vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}});
         for (int i = 0; i <= seg; ++i) {
             float a = 2 * kPi * i / seg;
-            m->vertices.push_back({{std::cos(a) * r, y, std::sin(a) * r}, n, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
+            m->vertices.push_back(
+                {{std::cos(a) * r, y, std::sin(a) * r}, n, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
         }
         for (int i = 0; i < seg; ++i) {
             std::uint32_t p = centre + 1 + i, q = p + 1;
@@ -140,8 +141,9 @@ std::shared_ptr<Mesh> arrow(float len, float w) {
     auto m = std::make_shared<Mesh>();
     glm::vec3 n{0, 1, 0};
     float shaft = len * 0.55f;
-    std::vector<glm::vec3> p = {{-w * 0.25f, 0, 0}, {w * 0.25f, 0, 0}, {w * 0.25f, 0, shaft}, {-w * 0.25f, 0, shaft},
-                                {-w * 0.5f, 0, shaft}, {w * 0.5f, 0, shaft}, {0, 0, len}};
+    std::vector<glm::vec3> p = {
+        {-w * 0.25f, 0, 0},   {w * 0.25f, 0, 0}, {w * 0.25f, 0, shaft}, {-w * 0.25f, 0, shaft}, {-w * 0.5f, 0, shaft},
+        {w * 0.5f, 0, shaft}, {0, 0, len}};
     for (auto& v : p) m->vertices.push_back({v, n, {v.x / w + 0.5f, v.z / len}});
     for (std::uint32_t k : {0u, 2u, 1u, 0u, 3u, 2u, 4u, 6u, 5u}) m->indices.push_back(k);
     return finish(m, "arrow");

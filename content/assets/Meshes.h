@@ -8,12 +8,12 @@ namespace content {
 
 // Centred on the origin unless said otherwise; UVs span 0..1 per face unless `uvScale` is given.
 std::shared_ptr<engine::Mesh> box(glm::vec3 size, glm::vec2 uvScale = {1, 1});
-std::shared_ptr<engine::Mesh> plane(glm::vec2 size, glm::vec2 uvScale = {1, 1});  // XZ, facing +Y
+std::shared_ptr<engine::Mesh> plane(glm::vec2 size, glm::vec2 uvScale = {1, 1});        // XZ, facing +Y
 std::shared_ptr<engine::Mesh> cylinder(float radius, float height, int segments = 20);  // along Y
 std::shared_ptr<engine::Mesh> sphere(float radius, int rings = 10, int segments = 16);
-std::shared_ptr<engine::Mesh> capsule(float radius, float height, int segments = 16);  // along Y
+std::shared_ptr<engine::Mesh> capsule(float radius, float height, int segments = 16);           // along Y
 std::shared_ptr<engine::Mesh> ring(float inner, float outer, float height, int segments = 32);  // flat, XZ
-std::shared_ptr<engine::Mesh> arrow(float length, float width);  // flat, points +Z
+std::shared_ptr<engine::Mesh> arrow(float length, float width);                                 // flat, points +Z
 
 std::shared_ptr<engine::Material> material(glm::vec4 color, std::shared_ptr<engine::Texture> tex = nullptr);
 std::shared_ptr<engine::Material> unlit(glm::vec4 color);

@@ -76,7 +76,8 @@ Buffer pluck(float freq, float seconds, float damping, Noise& rnd) {
 // A sine by rotation: no trigonometry per sample, which keeps the long loops quick to make.
 struct Osc {
     double x, y, c, s;
-    Osc(double freq, double phase) : x(std::cos(phase)), y(std::sin(phase)), c(std::cos(kTau * freq / kRate)), s(std::sin(kTau * freq / kRate)) {}
+    Osc(double freq, double phase)
+        : x(std::cos(phase)), y(std::sin(phase)), c(std::cos(kTau * freq / kRate)), s(std::sin(kTau * freq / kRate)) {}
     float next() {
         double v = y;
         double nx = x * c - y * s;
@@ -114,7 +115,8 @@ Buffer pad(float freq, float seconds, int harmonics = 5) {
     std::vector<float> table(kTable + 1, 0.0f);
     int usable = std::max(1, std::min(harmonics, int(kRate * 0.45f / (freq * 1.004f))));
     for (int h = 1; h <= usable; ++h)
-        for (int k = 0; k <= kTable; ++k) table[k] += std::sin(kTau * h * k / kTable + h) * 0.12f / (h * h * 0.6f + 0.4f);
+        for (int k = 0; k <= kTable; ++k)
+            table[k] += std::sin(kTau * h * k / kTable + h) * 0.12f / (h * h * 0.6f + 0.4f);
     Buffer out(at(seconds));
     for (float d : {0.997f, 1.0f, 1.004f}) {
         double phase = d, step = double(freq) * d * kTable / kRate;
@@ -331,7 +333,8 @@ std::shared_ptr<AudioClip> engineLoop() {
         for (std::size_t i = 0; i < b.size(); ++i) {
             float t = float(i) / kRate;
             float v = 0;
-            for (int h = 1; h <= 12; ++h) v += std::sin(kTau * fire * h * t + h * 0.7f) * (h % 2 ? 1.0f : 0.6f) / (1.0f + h * 0.5f);
+            for (int h = 1; h <= 12; ++h)
+                v += std::sin(kTau * fire * h * t + h * 0.7f) * (h % 2 ? 1.0f : 0.6f) / (1.0f + h * 0.5f);
             // Combustion pulses: a throaty rasp, loudest at each firing.
             float pulse = std::pow(0.5f + 0.5f * std::sin(kTau * fire * t), 6.0f);
             lp += 0.08f * (rnd() - lp);
@@ -370,19 +373,21 @@ std::shared_ptr<AudioClip> music() {
         Buffer b(at(song.length()));
         Noise rnd;
         const double beat = song.beat();
-        const float roots[] = {60, 67, 69, 65, 60, 67, 69, 65};            // C G Am F
+        const float roots[] = {60, 67, 69, 65, 60, 67, 69, 65};  // C G Am F
         const float thirds[] = {4, 4, 3, 4, 4, 4, 3, 4};
         const float melody[] = {76, 74, 72, 74, 76, 76, 76, -1, 74, 74, 74, -1, 76, 79, 79, -1,
                                 76, 74, 72, 74, 76, 76, 76, 76, 74, 74, 76, 74, 72, -1, -1, -1};
         for (int bar = 0; bar < song.bars; ++bar) {
             double t0 = bar * 4 * beat;
             float r = roots[bar], third = r + thirds[bar], fifth = r + 7;
-            for (float n : {r - 12, third - 12, fifth - 12}) mixIn(b, pad(midi(n), float(4 * beat + 0.4)), at(t0), 0.55f, true);
+            for (float n : {r - 12, third - 12, fifth - 12})
+                mixIn(b, pad(midi(n), float(4 * beat + 0.4)), at(t0), 0.55f, true);
             mixIn(b, bass(midi(r - 24), float(beat * 1.5)), at(t0), 0.9f, true);
             mixIn(b, bass(midi(r - 24), float(beat * 0.9)), at(t0 + 2 * beat), 0.7f, true);
             mixIn(b, bass(midi(fifth - 24), float(beat * 0.9)), at(t0 + 3 * beat), 0.6f, true);
             const float arp[] = {r, third, fifth, r + 12, fifth, third, r + 12, fifth};
-            for (int i = 0; i < 8; ++i) mixIn(b, pluck(midi(arp[i]), 0.9f, 0.995f, rnd), at(t0 + i * beat * 0.5), 0.32f, true);
+            for (int i = 0; i < 8; ++i)
+                mixIn(b, pluck(midi(arp[i]), 0.9f, 0.995f, rnd), at(t0 + i * beat * 0.5), 0.32f, true);
             for (int q = 0; q < 4; ++q) {
                 float n = melody[(bar % 4) * 8 + q * 2];
                 if (n > 0) mixIn(b, bell(midi(n), 1.2f, 0.6f), at(t0 + q * beat), 0.28f, true);
@@ -392,7 +397,8 @@ std::shared_ptr<AudioClip> music() {
                 if (q % 2 == 0) mixIn(b, kick(), at(t0 + q * beat), 0.55f, true);
                 else mixIn(b, burst(0.2f, 0.07f, 5000, 300, rnd, 190, 0.25f), at(t0 + q * beat), 0.22f, true);
             }
-            for (int e = 0; e < 8; ++e) mixIn(b, burst(0.05f, 0.012f, 12000, 6000, rnd), at(t0 + e * beat * 0.5), e % 2 ? 0.08f : 0.12f, true);
+            for (int e = 0; e < 8; ++e)
+                mixIn(b, burst(0.05f, 0.012f, 12000, 6000, rnd), at(t0 + e * beat * 0.5), e % 2 ? 0.08f : 0.12f, true);
         }
         reverb(b, 0.22f, true);
         return finish(std::move(b), 0.55f);
@@ -414,7 +420,8 @@ std::shared_ptr<AudioClip> musicSnow() {
         for (int bar = 0; bar < song.bars; ++bar) {
             double t0 = bar * 4 * beat;
             float r = roots[bar], third = r + thirds[bar], fifth = r + 7;
-            for (float n : {r - 12, third - 12, fifth - 12, r}) mixIn(b, pad(midi(n), float(4 * beat + 0.6), 3), at(t0), 0.5f, true);
+            for (float n : {r - 12, third - 12, fifth - 12, r})
+                mixIn(b, pad(midi(n), float(4 * beat + 0.6), 3), at(t0), 0.5f, true);
             mixIn(b, bass(midi(r - 24), float(beat * 3.5)), at(t0), 0.7f, true);
             for (int e = 0; e < 8; ++e) {
                 float n = tune[(bar % 4) * 8 + e];
@@ -507,7 +514,7 @@ std::shared_ptr<AudioClip> brakeHiss() {
 std::shared_ptr<AudioClip> doorChime() {
     static const auto clip = lazy("doorChime", at(1.4), [] {
         Buffer b(at(1.4));
-        mixIn(b, bell(midi(79), 1.0f, 0.5f), 0, 0.8f, false);   // G5
+        mixIn(b, bell(midi(79), 1.0f, 0.5f), 0, 0.8f, false);         // G5
         mixIn(b, bell(midi(76), 1.0f, 0.5f), at(0.35), 0.8f, false);  // E5
         reverb(b, 0.2f, false);
         fadeEnds(b, 0.002, 0.2);
@@ -600,7 +607,8 @@ std::shared_ptr<AudioClip> townAmbience() {
             double t = (rnd() * 0.5 + 0.5) * 7.0;
             float f = 3200.0f + 900.0f * rnd();
             // A bird's short phrase: two or three quick chirps.
-            for (int k = 0; k < 2 + (i % 2); ++k) mixIn(b, chirp(f, f * 1.25f, 0.07f, 0.0f, rnd), at(t + k * 0.11), 0.12f, false);
+            for (int k = 0; k < 2 + (i % 2); ++k)
+                mixIn(b, chirp(f, f * 1.25f, 0.07f, 0.0f, rnd), at(t + k * 0.11), 0.12f, false);
         }
         return finish(closeLoop(std::move(b), kXf), 0.4f);
     });
@@ -624,8 +632,9 @@ std::shared_ptr<AudioClip> harbourAmbience() {
 }
 
 void renderAllSounds() {
-    for (auto* make : {winJingle, failSting, doorOpen, engineLoop, indicatorTick, music, musicSnow, reverseBeep, brakeHiss,
-                       doorChime, horn, tyreSqueal, crashThud, footsteps, rainOnRoof, townAmbience, harbourAmbience})
+    for (auto* make :
+         {winJingle, failSting, doorOpen, engineLoop, indicatorTick, music, musicSnow, reverseBeep, brakeHiss,
+          doorChime, horn, tyreSqueal, crashThud, footsteps, rainOnRoof, townAmbience, harbourAmbience})
         make()->pcm();
 }
 

@@ -17,15 +17,15 @@ std::shared_ptr<engine::AudioClip> indicatorTick();  // one relay click
 std::shared_ptr<engine::AudioClip> music();          // background loop, seamless
 std::shared_ptr<engine::AudioClip> musicSnow();      // calmer wintry loop for mode 5, seamless
 // The bus and the world around it.
-std::shared_ptr<engine::AudioClip> reverseBeep();    // the reversing warning, loops
-std::shared_ptr<engine::AudioClip> brakeHiss();      // air brakes letting go at a stop
-std::shared_ptr<engine::AudioClip> doorChime();      // two-note chime as the doors open
-std::shared_ptr<engine::AudioClip> horn();           // two-tone bus horn, loops while held
-std::shared_ptr<engine::AudioClip> tyreSqueal();     // rubber on asphalt, loops
-std::shared_ptr<engine::AudioClip> crashThud();      // a heavy body blow
-std::shared_ptr<engine::AudioClip> footsteps();      // a few people walking, loops
-std::shared_ptr<engine::AudioClip> rainOnRoof();     // rain drumming on the roof, loops
-std::shared_ptr<engine::AudioClip> townAmbience();   // birds and distant traffic, loops
+std::shared_ptr<engine::AudioClip> reverseBeep();      // the reversing warning, loops
+std::shared_ptr<engine::AudioClip> brakeHiss();        // air brakes letting go at a stop
+std::shared_ptr<engine::AudioClip> doorChime();        // two-note chime as the doors open
+std::shared_ptr<engine::AudioClip> horn();             // two-tone bus horn, loops while held
+std::shared_ptr<engine::AudioClip> tyreSqueal();       // rubber on asphalt, loops
+std::shared_ptr<engine::AudioClip> crashThud();        // a heavy body blow
+std::shared_ptr<engine::AudioClip> footsteps();        // a few people walking, loops
+std::shared_ptr<engine::AudioClip> rainOnRoof();       // rain drumming on the roof, loops
+std::shared_ptr<engine::AudioClip> townAmbience();     // birds and distant traffic, loops
 std::shared_ptr<engine::AudioClip> harbourAmbience();  // gulls and lapping water, loops
 
 // Renders every clip now: a window runs it on a thread of its own at start-up, so the first

@@ -125,7 +125,8 @@ std::shared_ptr<Texture> asphalt() {
 }
 
 std::shared_ptr<Texture> asphaltPlain() {
-    return painted("asphaltPlain", 256, 256, [](float u, float v, int, int) { return glm::vec4(asphaltBase(u, v), 1.0f); });
+    return painted("asphaltPlain", 256, 256,
+                   [](float u, float v, int, int) { return glm::vec4(asphaltBase(u, v), 1.0f); });
 }
 
 std::shared_ptr<Texture> kerb() {
@@ -163,7 +164,8 @@ std::shared_ptr<Texture> water() {
 
 std::shared_ptr<Texture> pavement() {
     return painted("pavement", 256, 256, [](float u, float v, int, int) {
-        float su = std::fmod(u * 4.0f, 1.0f), sv = std::fmod(v * 4.0f + (std::fmod(u * 4.0f, 2.0f) < 1 ? 0 : 0.5f), 1.0f);
+        float su = std::fmod(u * 4.0f, 1.0f),
+              sv = std::fmod(v * 4.0f + (std::fmod(u * 4.0f, 2.0f) < 1 ? 0 : 0.5f), 1.0f);
         float joint = std::min({su, 1 - su, sv, 1 - sv});
         float g = 0.62f + 0.08f * fbm(u, v, 16, 3, 81) - 0.04f * hash(int(u * 4), int(v * 4 * 2), 83);
         g *= joint < 0.02f ? 0.7f : 1.0f;
@@ -217,44 +219,44 @@ glm::vec3 roadGrain(int x, int y) {
 std::shared_ptr<engine::Texture> roadTexture() {
     const int w = 64, h = 256;
     return paint("road", w, h, byPixel([](int x, int y) {
-        float u = (x + 0.5f) / w, v = (y + 0.5f) / h;
-        bool edge = (u > 0.035f && u < 0.06f) || (u > 0.94f && u < 0.965f);
-        bool centre = std::abs(u - 0.5f) < 0.016f && v < 0.5f;
-        return edge || centre ? glm::vec3(0.92f) : roadGrain(x, y);
-    }));
+                     float u = (x + 0.5f) / w, v = (y + 0.5f) / h;
+                     bool edge = (u > 0.035f && u < 0.06f) || (u > 0.94f && u < 0.965f);
+                     bool centre = std::abs(u - 0.5f) < 0.016f && v < 0.5f;
+                     return edge || centre ? glm::vec3(0.92f) : roadGrain(x, y);
+                 }));
 }
 
 std::shared_ptr<engine::Texture> asphaltTexture() { return paint("asphalt", 64, 64, byPixel(roadGrain)); }
 
 std::shared_ptr<engine::Texture> groundTexture(bool snow) {
     return paint(snow ? "snow" : "grass", 64, 64, byPixel([snow](int x, int y) {
-        float n = 0.6f * hashNoise(x, y, 21) + 0.4f * hashNoise(x / 8, y / 8, 22);
-        return snow ? glm::vec3(0.86f, 0.89f, 0.94f) + glm::vec3(0.08f) * n
-                    : glm::vec3(0.30f, 0.50f, 0.24f) + glm::vec3(0.08f, 0.12f, 0.05f) * n;
-    }));
+                     float n = 0.6f * hashNoise(x, y, 21) + 0.4f * hashNoise(x / 8, y / 8, 22);
+                     return snow ? glm::vec3(0.86f, 0.89f, 0.94f) + glm::vec3(0.08f) * n
+                                 : glm::vec3(0.30f, 0.50f, 0.24f) + glm::vec3(0.08f, 0.12f, 0.05f) * n;
+                 }));
 }
 
 std::shared_ptr<engine::Texture> waterTexture() {
     return paint("water", 64, 64, byPixel([](int x, int y) {
-        float wave = 0.5f + 0.5f * std::sin((x + 3.0f * std::sin(y * 0.4f)) * 0.39f);
-        float n = hashNoise(x, y, 31);
-        return glm::vec3(0.12f, 0.32f, 0.50f) + glm::vec3(0.10f, 0.12f, 0.14f) * (0.7f * wave + 0.3f * n);
-    }));
+                     float wave = 0.5f + 0.5f * std::sin((x + 3.0f * std::sin(y * 0.4f)) * 0.39f);
+                     float n = hashNoise(x, y, 31);
+                     return glm::vec3(0.12f, 0.32f, 0.50f) + glm::vec3(0.10f, 0.12f, 0.14f) * (0.7f * wave + 0.3f * n);
+                 }));
 }
 
 std::shared_ptr<engine::Texture> trackTexture() {
     const int w = 32, h = 32;
     return paint("track", w, h, byPixel([](int x, int y) {
-        bool sleeper = y % 16 < 6 && x > 3 && x < w - 4;
-        float n = hashNoise(x, y, 41);
-        return sleeper ? glm::vec3(0.33f, 0.24f, 0.16f) + glm::vec3(0.05f) * n : glm::vec3(0.42f, 0.40f, 0.37f) * (0.8f + 0.4f * n);
-    }));
+                     bool sleeper = y % 16 < 6 && x > 3 && x < w - 4;
+                     float n = hashNoise(x, y, 41);
+                     return sleeper ? glm::vec3(0.33f, 0.24f, 0.16f) + glm::vec3(0.05f) * n
+                                    : glm::vec3(0.42f, 0.40f, 0.37f) * (0.8f + 0.4f * n);
+                 }));
 }
 
 std::shared_ptr<engine::Texture> stripeTexture() {
-    return paint("stripes", 64, 8, byPixel([](int x, int) {
-        return (x / 8) % 2 ? glm::vec3(0.95f) : glm::vec3(0.85f, 0.1f, 0.1f);
-    }));
+    return paint("stripes", 64, 8,
+                 byPixel([](int x, int) { return (x / 8) % 2 ? glm::vec3(0.95f) : glm::vec3(0.85f, 0.1f, 0.1f); }));
 }
 
 }  // namespace content

@@ -19,19 +19,20 @@ std::shared_ptr<engine::Texture> paint(const char* name, int w, int h, const Pai
 // recolours its texture changes nobody else's.
 std::shared_ptr<engine::Texture> painted(const std::string& key, int w, int h, const Painter& f);
 // A white square whose alpha is the share of `inside(u, v)` over -1..1, 4x4 supersampled.
-std::shared_ptr<engine::Texture> paintMask(const char* name, int size, const std::function<bool(float u, float v)>& inside);
+std::shared_ptr<engine::Texture> paintMask(const char* name, int size,
+                                           const std::function<bool(float u, float v)>& inside);
 // An opaque painter from a colour per pixel.
 Painter byPixel(std::function<glm::vec3(int x, int y)> pixel);
 // Deterministic value noise in [0, 1) from integer coordinates and a seed.
 float hashNoise(int x, int y, std::uint32_t seed);
 
 // All tile seamlessly. Roads and kerbs run along v (the texture's rows); u goes across.
-std::shared_ptr<engine::Texture> asphalt();      // two lanes: solid edge lines, dashed centre line
-std::shared_ptr<engine::Texture> asphaltPlain(); // no markings (junctions, car parks)
-std::shared_ptr<engine::Texture> kerb();         // red and white blocks along v
+std::shared_ptr<engine::Texture> asphalt();       // two lanes: solid edge lines, dashed centre line
+std::shared_ptr<engine::Texture> asphaltPlain();  // no markings (junctions, car parks)
+std::shared_ptr<engine::Texture> kerb();          // red and white blocks along v
 std::shared_ptr<engine::Texture> grass();
-std::shared_ptr<engine::Texture> water();        // scroll its offset for a current
-std::shared_ptr<engine::Texture> pavement();     // paving slabs
+std::shared_ptr<engine::Texture> water();     // scroll its offset for a current
+std::shared_ptr<engine::Texture> pavement();  // paving slabs
 
 // Bus side paint: u runs the length of the bus, v from the roof (0) down to the sills (1).
 // Schemes 0..kLiveryCount-1; anything else gives scheme 0.

@@ -59,7 +59,8 @@ void Autopilot::update() {
             glm::vec3 along = o->transform.forward();
             glm::vec3 mid = glm::vec3(o->transform.worldMatrix() * glm::vec4(box->center, 1.0f));
             float half = box->size.z * 0.5f;
-            for (float z = -half; z <= half; z += 2.0f) obstacles_.push_back({mid.x + along.x * z, mid.z + along.z * z});
+            for (float z = -half; z <= half; z += 2.0f)
+                obstacles_.push_back({mid.x + along.x * z, mid.z + along.z * z});
         }
     }
     DriveCommand cmd = held ? DriveCommand{0, 0, 1} : pilot_->step({p.x, p.z}, heading, speed, obstacles_);

@@ -18,9 +18,8 @@ namespace {
 
 constexpr float kMaxCoord = 5000.0f;
 // Far above any level we ship, low enough that loading stays quick on a damaged or hostile file.
-constexpr std::size_t kMaxRoads = 16, kMaxRoadPoints = 200, kMaxStages = 40, kMaxTraffic = 40,
-                      kMaxWaypoints = 32, kMaxTrains = 8, kMaxWater = 16, kMaxWarnings = 64, kMaxRespawns = 32,
-                      kMaxBarriers = 16;
+constexpr std::size_t kMaxRoads = 16, kMaxRoadPoints = 200, kMaxStages = 40, kMaxTraffic = 40, kMaxWaypoints = 32,
+                      kMaxTrains = 8, kMaxWater = 16, kMaxWarnings = 64, kMaxRespawns = 32, kMaxBarriers = 16;
 constexpr float kMaxRoadLength = 10000.0f;
 constexpr float kCarefulSpeed = 11.0f;  // m/s, 40 km/h
 constexpr float kSecondsPerStop = 5.0f;
@@ -39,14 +38,17 @@ std::string fmt(float v) {
 // Reads one table, remembering the field path for messages; the first fault throws Bad.
 class Reader {
 public:
-    Reader(const toml::table& t, std::string path, const std::string& file) : t_(t), path_(std::move(path)), file_(file) {}
+    Reader(const toml::table& t, std::string path, const std::string& file)
+        : t_(t), path_(std::move(path)), file_(file) {}
 
     [[noreturn]] void fail(const toml::node* at, const std::string& field, const std::string& what) const {
         auto line = at ? at->source().begin.line : t_.source().begin.line;
         if (line == 0) line = t_.source().begin.line;
         throw Bad{file_ + ":" + std::to_string(std::max<unsigned>(line, 1)) + ": " + field + ": " + what};
     }
-    [[noreturn]] void fail(const std::string& key, const std::string& what) const { fail(t_.get(key), name(key), what); }
+    [[noreturn]] void fail(const std::string& key, const std::string& what) const {
+        fail(t_.get(key), name(key), what);
+    }
 
     std::string name(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
     bool has(const std::string& key) const { return t_.contains(key); }
@@ -75,7 +77,8 @@ public:
         std::optional<double> v = n.is_number() ? n.value<double>() : std::nullopt;
         if (!v) fail(&n, field, "expected a number");
         if (!std::isfinite(*v)) fail(&n, field, "must be a finite number");
-        if (*v < lo || *v > hi) fail(&n, field, "must be between " + fmt(lo) + " and " + fmt(hi) + ", got " + fmt(float(*v)));
+        if (*v < lo || *v > hi)
+            fail(&n, field, "must be between " + fmt(lo) + " and " + fmt(hi) + ", got " + fmt(float(*v)));
         return float(*v);
     }
 
@@ -84,7 +87,8 @@ public:
         if (!n.is_integer()) fail(&n, name(key), "expected an integer");
         long long v = n.value<long long>().value_or(0);
         if (v < lo || v > hi)
-            fail(&n, name(key), "must be between " + std::to_string(lo) + " and " + std::to_string(hi) + ", got " + std::to_string(v));
+            fail(&n, name(key),
+                 "must be between " + std::to_string(lo) + " and " + std::to_string(hi) + ", got " + std::to_string(v));
         return v;
     }
     long long integer(const std::string& key, long long lo, long long hi, long long fallback) const {
@@ -139,9 +143,11 @@ public:
         const toml::array& a = array(key, "an array of [x, z] points");
         if (a.size() < minCount)
             fail(key, "needs at least " + std::to_string(minCount) + " point" + (minCount == 1 ? "" : "s"));
-        if (a.size() > maxCount) fail(key, "at most " + std::to_string(maxCount) + " points, got " + std::to_string(a.size()));
+        if (a.size() > maxCount)
+            fail(key, "at most " + std::to_string(maxCount) + " points, got " + std::to_string(a.size()));
         std::vector<glm::vec2> out;
-        for (std::size_t i = 0; i < a.size(); ++i) out.push_back(pointAt(*a.get(i), name(key) + "[" + std::to_string(i) + "]"));
+        for (std::size_t i = 0; i < a.size(); ++i)
+            out.push_back(pointAt(*a.get(i), name(key) + "[" + std::to_string(i) + "]"));
         return out;
     }
 
@@ -172,7 +178,8 @@ public:
         std::vector<Reader> out;
         if (!has(key)) return out;
         const toml::array& a = array(key, "an array of tables ([[" + key + "]])");
-        if (a.size() > maxCount) fail(key, "at most " + std::to_string(maxCount) + " entries, got " + std::to_string(a.size()));
+        if (a.size() > maxCount)
+            fail(key, "at most " + std::to_string(maxCount) + " entries, got " + std::to_string(a.size()));
         for (std::size_t i = 0; i < a.size(); ++i) {
             const toml::node& e = *a.get(i);
             std::string field = name(key) + "[" + std::to_string(i) + "]";
@@ -202,7 +209,8 @@ public:
         L.level = int(r.integer("level", 1, 20));
         L.town = r.choice<Town>("town", {{"suburb", Town::Suburb}, {"harbour", Town::Harbour}});
         if ((L.town == Town::Suburb) != (L.level <= 10))
-            r.fail("town", L.level <= 10 ? "levels 1 to 10 are in the suburb" : "levels 11 to 20 are in the harbour town");
+            r.fail("town",
+                   L.level <= 10 ? "levels 1 to 10 are in the suburb" : "levels 11 to 20 are in the harbour town");
         L.levelTime = r.number("levelTime", 20.0f, 900.0f);
         {
             long long score = r.integer("levelScore", 0, 1000000);
@@ -221,7 +229,8 @@ public:
             Reader s = r.sub("start");
             s.allow({"at", "offset"});
             L.startAt = onRoute(s, "at");
-            L.start = poseOnRoute(L.startAt, s.number("offset", -route_->width / 2, route_->width / 2, route_->width / 4));
+            L.start =
+                poseOnRoute(L.startAt, s.number("offset", -route_->width / 2, route_->width / 2, route_->width / 4));
         }
         readStages(L);
         readTraffic(L);
@@ -255,7 +264,8 @@ public:
 
         float least = L.minimumTime();
         if (L.levelTime < least)
-            r.fail("levelTime", "too short for the route: a careful driver needs at least " + fmt(std::ceil(least)) + " s");
+            r.fail("levelTime",
+                   "too short for the route: a careful driver needs at least " + fmt(std::ceil(least)) + " s");
         return L;
     }
 
@@ -274,7 +284,8 @@ private:
             const toml::array& arr = rd.array("points", "points");
             for (std::size_t i = 1; i < pts.size(); ++i) {
                 std::string field = rd.name("points") + "[" + std::to_string(i) + "]";
-                if (glm::length(pts[i] - pts[i - 1]) < 5.0f) rd.fail(arr.get(i), field, "less than 5 m from the point before");
+                if (glm::length(pts[i] - pts[i - 1]) < 5.0f)
+                    rd.fail(arr.get(i), field, "less than 5 m from the point before");
                 if (i + 1 < pts.size()) {
                     glm::vec2 a = glm::normalize(pts[i] - pts[i - 1]);
                     glm::vec2 b = pts[i + 1] - pts[i];
@@ -298,7 +309,8 @@ private:
             const Reader& st = stages[i];
             Stage s;
             s.line = int(st.table().source().begin.line);
-            s.kind = st.choice<StageKind>("kind", {{"checkpoint", StageKind::Checkpoint}, {"station", StageKind::Station}});
+            s.kind =
+                st.choice<StageKind>("kind", {{"checkpoint", StageKind::Checkpoint}, {"station", StageKind::Station}});
             s.at = onRoute(st, "at");
             if (s.at < lastAt + 15.0f)
                 st.fail("at", i == 0 ? "must lie at least 15 m past the start marker (at " + fmt(L.startAt) + ")"
@@ -314,12 +326,13 @@ private:
                 s.name = st.string("name", 40, "Station " + std::to_string(i + 1));
                 s.side = st.choice<Side>("side", {{"left", Side::Left}, {"right", Side::Right}});
                 s.passengers = st.choice<Passengers>("passengers", {{"none", Passengers::None},
-                                                                   {"boarding", Passengers::Boarding},
-                                                                   {"alighting", Passengers::Alighting},
-                                                                   {"combined", Passengers::Combined}});
+                                                                    {"boarding", Passengers::Boarding},
+                                                                    {"alighting", Passengers::Alighting},
+                                                                    {"combined", Passengers::Combined}});
                 s.final = st.boolean("final", false);
                 if (route_->line.distanceToBend(s.at) < kStationBendClearance)
-                    st.fail("at", "a station needs " + fmt(kStationBendClearance) + " m of straight road either side of its stop");
+                    st.fail("at", "a station needs " + fmt(kStationBendClearance) +
+                                      " m of straight road either side of its stop");
                 float sign = s.side == Side::Right ? 1.0f : -1.0f;
                 s.stop = poseOnRoute(s.at, sign * route_->width / 4);
                 Polyline::Sample c = route_->line.at(s.at);
@@ -330,10 +343,12 @@ private:
             if (last) {
                 if (s.kind != StageKind::Station) st.fail("kind", "the last stage must be the final station");
                 if (s.passengers != Passengers::Alighting)
-                    st.fail("passengers", "the final station must be \"alighting\": its passenger's arrival wins the level");
+                    st.fail("passengers",
+                            "the final station must be \"alighting\": its passenger's arrival wins the level");
                 if (!s.final) st.fail(&st.table(), st.name("final"), "the last station must be marked final = true");
                 if (s.at > route_->line.length() - 10.0f)
-                    st.fail("at", "the final stop needs 10 m of road after it (road ends at " + fmt(route_->line.length()) + ")");
+                    st.fail("at", "the final stop needs 10 m of road after it (road ends at " +
+                                      fmt(route_->line.length()) + ")");
             }
             L.stages.push_back(std::move(s));
         }
@@ -363,7 +378,8 @@ private:
             x.cars = int(t.integer("cars", 1, 6, 3));
             Reader trg = t.sub("trigger");
             trg.allow({"at", "offset", "position", "heading", "size"});
-            x.trigger = {placement(trg), trg.has("size") ? trg.size3("size", 200.0f) : glm::vec3(route_->width + 2, 4, 4)};
+            x.trigger = {placement(trg),
+                         trg.has("size") ? trg.size3("size", 200.0f) : glm::vec3(route_->width + 2, 4, 4)};
             L.trains.push_back(x);
         }
     }
@@ -393,17 +409,15 @@ private:
                     double t = len * double(k) / double(steps);
                     glm::vec2 c = a + dir * float(t);
                     if (wet(c) || wet(c + side) || wet(c - side))
-                        w.fail("position", "the water covers the route road " + fmt(std::round(float(cum[i] + t))) +
-                                               " m along it");
+                        w.fail("position",
+                               "the water covers the route road " + fmt(std::round(float(cum[i] + t))) + " m along it");
                 }
             }
             L.water.push_back(x);
         }
     }
 
-    float onRoute(const Reader& r, const std::string& key) const {
-        return r.number(key, 0.0f, route_->line.length());
-    }
+    float onRoute(const Reader& r, const std::string& key) const { return r.number(key, 0.0f, route_->line.length()); }
 
     Pose poseOnRoute(float at, float offset) const {
         Polyline::Sample c = route_->line.at(at);
@@ -412,7 +426,8 @@ private:
 
     // Either on the route (`at`, `offset` to the driver's right) or anywhere (`position`, `heading`).
     Pose placement(const Reader& r) const {
-        if (r.has("at") == r.has("position")) r.fail(&r.table(), r.name("at"), "give either at (on the route) or position");
+        if (r.has("at") == r.has("position"))
+            r.fail(&r.table(), r.name("at"), "give either at (on the route) or position");
         if (r.has("at")) {
             if (r.has("heading")) r.fail("heading", "follows the route when placed by at");
             return poseOnRoute(onRoute(r, "at"), r.number("offset", -60.0f, 60.0f, 0.0f));
@@ -434,12 +449,15 @@ const Road& LevelFile::routeRoad() const {
 }
 
 int LevelFile::stationCount() const {
-    return int(std::count_if(stages.begin(), stages.end(), [](const Stage& s) { return s.kind == StageKind::Station; }));
+    return int(
+        std::count_if(stages.begin(), stages.end(), [](const Stage& s) { return s.kind == StageKind::Station; }));
 }
 
 float LevelFile::routeDistance() const { return stages.empty() ? 0.0f : stages.back().at - startAt; }
 
-float LevelFile::minimumTime() const { return routeDistance() / kCarefulSpeed + kSecondsPerStop * float(stationCount()); }
+float LevelFile::minimumTime() const {
+    return routeDistance() / kCarefulSpeed + kSecondsPerStop * float(stationCount());
+}
 
 LevelLoad loadLevelText(std::string_view text, const std::string& source) {
     LevelLoad out;

@@ -18,11 +18,11 @@ struct Box {
 struct Shape {
     const char* name;
     float length, height, width;
-    std::vector<Box> extraBody;     // merged into the body mesh (a bonnet, say)
-    float bodyZ;                    // centre of the main box along the bus
-    std::vector<float> axles;       // z of each axle
+    std::vector<Box> extraBody;      // merged into the body mesh (a bonnet, say)
+    float bodyZ;                     // centre of the main box along the bus
+    std::vector<float> axles;        // z of each axle
     std::vector<glm::vec2> windows;  // (centre height above the body's floor, band height)
-    std::vector<float> doorsZ;      // two door leaves
+    std::vector<float> doorsZ;       // two door leaves
     float doorWidth;
     glm::vec4 schemes[3];
 };
@@ -32,14 +32,49 @@ constexpr float kTyreRadius = 0.5f;
 
 const Shape& shape(int index) {
     static const Shape shapes[kDisplayBusCount] = {
-        {"City bus", 10.0f, 2.9f, 2.5f, {}, 0.0f, {3.2f, -3.0f}, {{1.85f, 1.0f}}, {3.9f, -0.3f}, 1.2f,
+        {"City bus",
+         10.0f,
+         2.9f,
+         2.5f,
+         {},
+         0.0f,
+         {3.2f, -3.0f},
+         {{1.85f, 1.0f}},
+         {3.9f, -0.3f},
+         1.2f,
          {{0.96f, 0.76f, 0.10f, 1}, {0.20f, 0.60f, 0.30f, 1}, {0.92f, 0.92f, 0.90f, 1}}},
-        {"Coach", 12.0f, 3.4f, 2.55f, {}, 0.0f, {3.9f, -3.2f, -4.5f}, {{2.2f, 1.2f}}, {5.1f, -0.6f}, 1.0f,
+        {"Coach",
+         12.0f,
+         3.4f,
+         2.55f,
+         {},
+         0.0f,
+         {3.9f, -3.2f, -4.5f},
+         {{2.2f, 1.2f}},
+         {5.1f, -0.6f},
+         1.0f,
          {{0.15f, 0.35f, 0.75f, 1}, {0.70f, 0.72f, 0.75f, 1}, {0.14f, 0.14f, 0.16f, 1}}},
-        {"Double-decker", 10.5f, 4.3f, 2.5f, {}, 0.0f, {3.3f, -3.0f}, {{1.5f, 0.9f}, {3.35f, 0.9f}}, {4.1f, -0.5f}, 1.1f,
+        {"Double-decker",
+         10.5f,
+         4.3f,
+         2.5f,
+         {},
+         0.0f,
+         {3.3f, -3.0f},
+         {{1.5f, 0.9f}, {3.35f, 0.9f}},
+         {4.1f, -0.5f},
+         1.1f,
          {{0.80f, 0.10f, 0.10f, 1}, {0.45f, 0.20f, 0.60f, 1}, {0.95f, 0.90f, 0.75f, 1}}},
-        {"School bus", 8.6f, 3.0f, 2.4f, {{{2.2f, 1.25f, 1.8f}, {0.0f, -0.875f, 4.3f}}}, -0.9f, {4.1f, -3.4f},
-         {{1.9f, 0.95f}}, {2.75f, 2.15f}, 0.6f,
+        {"School bus",
+         8.6f,
+         3.0f,
+         2.4f,
+         {{{2.2f, 1.25f, 1.8f}, {0.0f, -0.875f, 4.3f}}},
+         -0.9f,
+         {4.1f, -3.4f},
+         {{1.9f, 0.95f}},
+         {2.75f, 2.15f},
+         0.6f,
          {{1.00f, 0.65f, 0.05f, 1}, {0.10f, 0.55f, 0.60f, 1}, {0.55f, 0.75f, 0.20f, 1}}},
     };
     return shapes[index];
@@ -110,7 +145,8 @@ DisplayBus buildDisplayBus(engine::Scene& s, int index, GameObject* parent,
 
     const float front = sh.bodyZ + sh.length * 0.5f;
     for (glm::vec2 w : sh.windows)
-        part(s, "Windows", &root, box({sh.width + 0.04f, w.y, sh.length * 0.86f}), glass, {0, floorY + w.x, sh.bodyZ - 0.2f});
+        part(s, "Windows", &root, box({sh.width + 0.04f, w.y, sh.length * 0.86f}), glass,
+             {0, floorY + w.x, sh.bodyZ - 0.2f});
     part(s, "Windscreen", &root, box({sh.width * 0.9f, sh.height * 0.45f, 0.05f}), glass,
          {0, floorY + sh.height * 0.66f, front + 0.01f});
     part(s, "Bumper", &root, box({sh.width + 0.04f, 0.3f, sh.length + 0.1f}), trim, {0, floorY + 0.15f, sh.bodyZ});
@@ -132,7 +168,8 @@ DisplayBus buildDisplayBus(engine::Scene& s, int index, GameObject* parent,
     static const auto hub = material({0.75f, 0.75f, 0.78f, 1});
     for (float z : sh.axles)
         for (float side : {-1.0f, 1.0f}) {
-            GameObject& t = part(s, "Tyre", &root, tyreMesh, tyreSet, {side * (sh.width * 0.5f - 0.12f), kTyreRadius, z});
+            GameObject& t =
+                part(s, "Tyre", &root, tyreMesh, tyreSet, {side * (sh.width * 0.5f - 0.12f), kTyreRadius, z});
             t.transform.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
             part(s, "Hub", &t, cylinder(kTyreRadius * 0.45f, 0.36f, 12), hub, {0, 0, 0});
             bus.tyres.push_back(&t);

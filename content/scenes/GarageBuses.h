@@ -10,10 +10,10 @@ namespace content {
 
 struct DisplayBus {
     engine::GameObject* root = nullptr;
-    engine::GameObject* body = nullptr;     // its material is the paint
+    engine::GameObject* body = nullptr;      // its material is the paint
     std::vector<engine::GameObject*> doors;  // two, painted with the body
     std::vector<engine::GameObject*> tyres;
-    game::MaterialList paints;               // schemes 1, 2, 3
+    game::MaterialList paints;  // schemes 1, 2, 3
 };
 
 inline constexpr int kDisplayBusCount = 4;

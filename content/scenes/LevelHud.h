@@ -18,48 +18,48 @@ struct LevelHud {
     GameObject* pauseBtn = nullptr;
     GameObject* cameraBtn = nullptr;
     GameObject* doorBtn = nullptr;  // the "doors open" sign shown during a stop
-    GameObject* leftLightOnBtn = nullptr, *LeftLightOffBtn = nullptr;
-    GameObject* RightLightOnBtn = nullptr, *RightLightOffBtn = nullptr;
-    GameObject* forward = nullptr, *reverse = nullptr;  // the gear sign
-    GameObject* forwardRed = nullptr, *forwardBlack = nullptr, *reverseBlack = nullptr, *reverseRed = nullptr;
-    GameObject* forwardBtn = nullptr, *reverseBtn = nullptr;
-    GameObject* controls = nullptr;  // parent for the on-screen driving controls
+    GameObject *leftLightOnBtn = nullptr, *LeftLightOffBtn = nullptr;
+    GameObject *RightLightOnBtn = nullptr, *RightLightOffBtn = nullptr;
+    GameObject *forward = nullptr, *reverse = nullptr;  // the gear sign
+    GameObject *forwardRed = nullptr, *forwardBlack = nullptr, *reverseBlack = nullptr, *reverseRed = nullptr;
+    GameObject *forwardBtn = nullptr, *reverseBtn = nullptr;
+    GameObject* controls = nullptr;      // parent for the on-screen driving controls
     GameObject* steerButtons = nullptr;  // left and right, shown in the buttons mode
     engine::UIButton *leftBtn = nullptr, *rightBtn = nullptr, *gasBtn = nullptr, *brakeBtn = nullptr,
                      *handbrakeBtn = nullptr;
     GameObject* steeringWheel = nullptr;
     GameObject* warningPannel = nullptr;
-    GameObject* dashboard1 = nullptr, *dashboard2 = nullptr;
+    GameObject *dashboard1 = nullptr, *dashboard2 = nullptr;
     // Outcome pictures
-    GameObject* timeUpImg = nullptr, *winImg = nullptr, *failImg = nullptr, *failImg1 = nullptr;
+    GameObject *timeUpImg = nullptr, *winImg = nullptr, *failImg = nullptr, *failImg1 = nullptr;
     // Panels
     GameObject* completePanel = nullptr;
     engine::UIText* winScores = nullptr;
-    GameObject* nextBtn = nullptr, *completeReplayBtn = nullptr, *completeMenuBtn = nullptr;
+    GameObject *nextBtn = nullptr, *completeReplayBtn = nullptr, *completeMenuBtn = nullptr;
     GameObject* failpanel = nullptr;
     engine::UIText* failscores = nullptr;
-    GameObject* failReplayBtn = nullptr, *failMenuBtn = nullptr;
+    GameObject *failReplayBtn = nullptr, *failMenuBtn = nullptr;
     GameObject* pausePanel = nullptr;
     engine::UIText* pauseTimerTxt = nullptr;
-    GameObject* resumeBtn = nullptr, *pauseReplayBtn = nullptr, *pauseMenuBtn = nullptr;
-    GameObject* soundOnBtn = nullptr, *soundOffBtn = nullptr;
-    GameObject* wheel = nullptr, *btn = nullptr, *tilt = nullptr;  // control-mode cycle
-    std::array<GameObject*, 3> DoubleCoinsPannel{};  // offer, ring (radial image), late "no thanks"
+    GameObject *resumeBtn = nullptr, *pauseReplayBtn = nullptr, *pauseMenuBtn = nullptr;
+    GameObject *soundOnBtn = nullptr, *soundOffBtn = nullptr;
+    GameObject *wheel = nullptr, *btn = nullptr, *tilt = nullptr;  // control-mode cycle
+    std::array<GameObject*, 3> DoubleCoinsPannel{};                // offer, ring (radial image), late "no thanks"
     GameObject* doubleBtn = nullptr;
     std::array<GameObject*, 3> rateOptions{};
     std::array<GameObject*, 5> filledStars{};
     std::array<GameObject*, 5> starBtns{};
-    GameObject* rateLinkBtn = nullptr, *rateNoThanksBtns[2] = {nullptr, nullptr};
-    GameObject* adImg = nullptr, *adCloseBtn = nullptr;
+    GameObject *rateLinkBtn = nullptr, *rateNoThanksBtns[2] = {nullptr, nullptr};
+    GameObject *adImg = nullptr, *adCloseBtn = nullptr;
     GameObject* RespawnPannel = nullptr;
     engine::UIImage* respawnFill = nullptr;
-    GameObject* respawnBtn = nullptr, *respawnNoBtn = nullptr;
-    GameObject* promoComplete = nullptr, *promoFail = nullptr, *promoPause = nullptr;
+    GameObject *respawnBtn = nullptr, *respawnNoBtn = nullptr;
+    GameObject *promoComplete = nullptr, *promoFail = nullptr, *promoPause = nullptr;
     // Loading and instructions
     GameObject* loadingPannel = nullptr;
-    GameObject* tutorialpanel = nullptr, *tutorialCloseBtn = nullptr;
-    GameObject* instructionPanel = nullptr, *instructionCloseBtn = nullptr;  // the loader's
-    GameObject* modeInstructionPanel = nullptr, *modeInstructionCloseBtn = nullptr;
+    GameObject *tutorialpanel = nullptr, *tutorialCloseBtn = nullptr;
+    GameObject *instructionPanel = nullptr, *instructionCloseBtn = nullptr;  // the loader's
+    GameObject *modeInstructionPanel = nullptr, *modeInstructionCloseBtn = nullptr;
     GameObject* controlText = nullptr;
     GameObject* shareBtn = nullptr;
 };

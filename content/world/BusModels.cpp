@@ -20,8 +20,8 @@ using MaterialPtr = std::shared_ptr<engine::Material>;
 
 namespace {
 
-BusDimensions makeDimensions(const char* name, float L, float W, float H, float mass, float wr, float clr, std::vector<float> axles,
-                 std::array<glm::vec3, 3> paints) {
+BusDimensions makeDimensions(const char* name, float L, float W, float H, float mass, float wr, float clr,
+                             std::vector<float> axles, std::array<glm::vec3, 3> paints) {
     BusDimensions s{name, L, W, H, axles.front() - axles.back(), mass, wr, clr, std::move(axles), {}, {}, paints};
     s.colliderSize = {W, H - clr, L};
     s.colliderCenter = {0, clr + (H - clr) / 2, 0};
@@ -30,13 +30,13 @@ BusDimensions makeDimensions(const char* name, float L, float W, float H, float 
 
 const BusDimensions kDimensions[kBusCount] = {
     makeDimensions("Minibus", 7.0f, 2.2f, 2.75f, 4500, 0.38f, 0.30f, {2.3f, -1.9f},
-             {glm::vec3{0.95f, 0.76f, 0.10f}, {0.20f, 0.45f, 0.85f}, {0.20f, 0.62f, 0.35f}}),
+                   {glm::vec3{0.95f, 0.76f, 0.10f}, {0.20f, 0.45f, 0.85f}, {0.20f, 0.62f, 0.35f}}),
     makeDimensions("City bus", 10.5f, 2.5f, 3.1f, 11000, 0.50f, 0.32f, {3.0f, -2.6f},
-             {glm::vec3{0.82f, 0.12f, 0.12f}, {0.12f, 0.32f, 0.72f}, {0.95f, 0.52f, 0.10f}}),
+                   {glm::vec3{0.82f, 0.12f, 0.12f}, {0.12f, 0.32f, 0.72f}, {0.95f, 0.52f, 0.10f}}),
     makeDimensions("Coach", 12.2f, 2.55f, 3.6f, 14000, 0.52f, 0.40f, {3.9f, -2.4f, -3.0f},
-             {glm::vec3{0.80f, 0.81f, 0.86f}, {0.42f, 0.20f, 0.58f}, {0.08f, 0.52f, 0.55f}}),
+                   {glm::vec3{0.80f, 0.81f, 0.86f}, {0.42f, 0.20f, 0.58f}, {0.08f, 0.52f, 0.55f}}),
     makeDimensions("Double-decker", 13.8f, 2.55f, 4.3f, 16500, 0.52f, 0.32f, {4.6f, -2.4f, -3.0f},
-             {glm::vec3{0.78f, 0.08f, 0.10f}, {0.10f, 0.45f, 0.22f}, {0.10f, 0.16f, 0.38f}}),
+                   {glm::vec3{0.78f, 0.08f, 0.10f}, {0.10f, 0.45f, 0.22f}, {0.10f, 0.16f, 0.38f}}),
 };
 
 // Appends a box to a mesh: the body is one mesh so one material paints all of it.
@@ -54,26 +54,29 @@ void appendBox(Mesh& m, glm::vec3 size, glm::vec3 centre) {
 std::shared_ptr<engine::Texture> livery(int scheme) {
     if (scheme == 0) return nullptr;
     return paint(scheme == 1 ? "livery band" : "livery two-tone", 8, 64, byPixel([scheme](int, int y) {
-        float v = (y + 0.5f) / 64.0f;
-        if (scheme == 1) return glm::vec3(v > 0.34f && v < 0.46f ? 0.45f : 1.0f);
-        return glm::vec3(v < 0.40f ? 0.55f : (v < 0.46f ? 1.25f : 1.0f));
-    }));
+                     float v = (y + 0.5f) / 64.0f;
+                     if (scheme == 1) return glm::vec3(v > 0.34f && v < 0.46f ? 0.45f : 1.0f);
+                     return glm::vec3(v < 0.40f ? 0.55f : (v < 0.46f ? 1.25f : 1.0f));
+                 }));
 }
 
 std::shared_ptr<engine::Texture> tyreTexture(int set) {
     return paint(set == 1 ? "tyre whitewall" : "tyre sport", 64, 64, byPixel([set](int x, int y) {
-        float r = glm::length(glm::vec2(x - 31.5f, y - 31.5f)) / 32.0f;
-        if (r < 0.50f) return set == 1 ? glm::vec3(0.80f) : glm::vec3(0.25f);  // rim
-        if (r > 0.58f && r < 0.72f) return set == 1 ? glm::vec3(0.95f) : glm::vec3(0.85f, 0.10f, 0.08f);
-        return glm::vec3(0.09f);
-    }));
+                     float r = glm::length(glm::vec2(x - 31.5f, y - 31.5f)) / 32.0f;
+                     if (r < 0.50f) return set == 1 ? glm::vec3(0.80f) : glm::vec3(0.25f);  // rim
+                     if (r > 0.58f && r < 0.72f) return set == 1 ? glm::vec3(0.95f) : glm::vec3(0.85f, 0.10f, 0.08f);
+                     return glm::vec3(0.09f);
+                 }));
 }
 
-glm::quat lookRotation(glm::vec3 from, glm::vec3 to) { return glm::quatLookAt(-glm::normalize(to - from), glm::vec3(0, 1, 0)); }
+glm::quat lookRotation(glm::vec3 from, glm::vec3 to) {
+    return glm::quatLookAt(-glm::normalize(to - from), glm::vec3(0, 1, 0));
+}
 
 class BusBuilder {
 public:
-    BusBuilder(engine::Scene& s, int index, const MaterialSet& tyres) : s_(s), i_(index), dims_(kDimensions[index]), tyres_(tyres) {
+    BusBuilder(engine::Scene& s, int index, const MaterialSet& tyres)
+        : s_(s), i_(index), dims_(kDimensions[index]), tyres_(tyres) {
         glass_ = material({0.16f, 0.22f, 0.28f, 1});
         trim_ = material({0.12f, 0.12f, 0.13f, 1});
         metal_ = material({0.70f, 0.71f, 0.74f, 1});
@@ -109,7 +112,8 @@ public:
     }
 
 private:
-    GameObject& part(const std::string& name, GameObject* parent, glm::vec3 pos, std::shared_ptr<Mesh> mesh, MaterialPtr mat) {
+    GameObject& part(const std::string& name, GameObject* parent, glm::vec3 pos, std::shared_ptr<Mesh> mesh,
+                     MaterialPtr mat) {
         GameObject& g = s_.create(name, parent);
         g.transform.localPosition = pos;
         auto& r = g.addComponent<MeshRenderer>();
@@ -144,7 +148,8 @@ private:
         float rearZ = -b.length / 2 + 0.5f, frontZ = cabinFront() - 0.35f;
         auto band = [&](float y0, float y1) {
             for (float side : {-1.0f, 1.0f})
-                p_.windows.push_back(&part("SideWindows", p_.root, {side * (b.width / 2 + 0.01f), (y0 + y1) / 2, (rearZ + frontZ) / 2},
+                p_.windows.push_back(&part("SideWindows", p_.root,
+                                           {side * (b.width / 2 + 0.01f), (y0 + y1) / 2, (rearZ + frontZ) / 2},
                                            content::box({0.04f, y1 - y0, frontZ - rearZ}), glass_));
         };
         float low = b.clearance + (i_ == 2 ? 1.35f : 0.85f);
@@ -160,8 +165,10 @@ private:
         p_.windows.push_back(&part("RearWindow", p_.root, {0, b.height - 0.75f, -b.length / 2 - 0.02f},
                                    content::box({b.width - 0.5f, 0.7f, 0.04f}), glass_));
         // Bumpers and the coach's luggage-bay line: trim, not paint.
-        part("FrontBumper", p_.root, {0, b.clearance + 0.15f, b.length / 2 + 0.05f}, content::box({b.width, 0.3f, 0.12f}), trim_);
-        part("RearBumper", p_.root, {0, b.clearance + 0.15f, -b.length / 2 - 0.05f}, content::box({b.width, 0.3f, 0.12f}), trim_);
+        part("FrontBumper", p_.root, {0, b.clearance + 0.15f, b.length / 2 + 0.05f},
+             content::box({b.width, 0.3f, 0.12f}), trim_);
+        part("RearBumper", p_.root, {0, b.clearance + 0.15f, -b.length / 2 - 0.05f},
+             content::box({b.width, 0.3f, 0.12f}), trim_);
         if (i_ == 2)
             for (float side : {-1.0f, 1.0f})
                 part("LuggageBay", p_.root, {side * (b.width / 2 + 0.012f), b.clearance + 0.55f, -0.3f},
@@ -190,7 +197,8 @@ private:
             info.closed = {x, (top + bottom) / 2, l.z};
             GameObject& door = part(k == 0 ? "FrontDoor" : "RearDoor", p_.root, info.closed,
                                     content::box({0.05f, top - bottom, l.width}), p_.paints[0]);
-            part("DoorWindow", &door, {-0.03f, 0.25f, 0}, content::box({0.02f, (top - bottom) * 0.5f, l.width - 0.2f}), glass_);
+            part("DoorWindow", &door, {-0.03f, 0.25f, 0}, content::box({0.02f, (top - bottom) * 0.5f, l.width - 0.2f}),
+                 glass_);
             if (l.motion == DoorInfo::Motion::Slide) {
                 // Out from the body, then back along it.
                 info.open = info.closed + glm::vec3(-0.12f, 0, -(l.width - 0.05f));
@@ -210,7 +218,8 @@ private:
         auto hubMesh = cylinder(b.wheelRadius * 0.5f, 0.34f, 12);
         for (float z : b.axleZ)
             for (float side : {-1.0f, 1.0f}) {
-                GameObject& t = part("Tyre", p_.root, {side * (b.width / 2 - 0.1f), b.wheelRadius, z}, tyreMesh, tyres_[0]);
+                GameObject& t =
+                    part("Tyre", p_.root, {side * (b.width / 2 - 0.1f), b.wheelRadius, z}, tyreMesh, tyres_[0]);
                 t.transform.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
                 part("Hub", &t, {0, 0, 0}, hubMesh, metal_);
                 p_.tyres.push_back(&t);
@@ -223,12 +232,16 @@ private:
         for (float side : {1.0f, -1.0f}) {
             auto& list = side > 0 ? p_.indicatorsLeft : p_.indicatorsRight;
             float x = side * (b.width / 2 - 0.15f);
-            list.push_back(&part("IndicatorFront", p_.root, {x, y, front}, content::box({0.25f, 0.15f, 0.04f}), amber_));
-            list.push_back(&part("IndicatorRear", p_.root, {x, y + 0.35f, back}, content::box({0.25f, 0.15f, 0.04f}), amber_));
-            part("Headlight", p_.root, {side * (b.width / 2 - 0.45f), y, front}, content::box({0.4f, 0.2f, 0.04f}), head_);
+            list.push_back(
+                &part("IndicatorFront", p_.root, {x, y, front}, content::box({0.25f, 0.15f, 0.04f}), amber_));
+            list.push_back(
+                &part("IndicatorRear", p_.root, {x, y + 0.35f, back}, content::box({0.25f, 0.15f, 0.04f}), amber_));
+            part("Headlight", p_.root, {side * (b.width / 2 - 0.45f), y, front}, content::box({0.4f, 0.2f, 0.04f}),
+                 head_);
             glm::vec3 tailAt{side * (b.width / 2 - 0.45f), y + 0.35f, back};
             part("TailLight", p_.root, tailAt, content::box({0.35f, 0.3f, 0.04f}), tail_);
-            GameObject& halo = part("BrakeHalo", p_.root, tailAt + glm::vec3(0, 0, -0.03f), content::box({0.7f, 0.6f, 0.02f}), halo_);
+            GameObject& halo =
+                part("BrakeHalo", p_.root, tailAt + glm::vec3(0, 0, -0.03f), content::box({0.7f, 0.6f, 0.02f}), halo_);
             halo.setActive(false);
             p_.brakeLights.push_back(&halo);
         }
@@ -246,7 +259,8 @@ private:
         glm::vec3 side{-(b.width / 2 + 5.5f), 2.6f, doorZ + 5.0f};
         p_.sideCameraMount = &s_.create("SideCameraMount", p_.root);
         p_.sideCameraMount->transform.localPosition = side;
-        p_.sideCameraMount->transform.localRotation = lookRotation(side, p_.doorPoint->transform.localPosition + glm::vec3(0, 1.2f, 0));
+        p_.sideCameraMount->transform.localRotation =
+            lookRotation(side, p_.doorPoint->transform.localPosition + glm::vec3(0, 1.2f, 0));
 
         glm::vec3 eye{0.45f, std::min(b.height - 0.5f, 2.2f), cabinFront() - 0.4f};
         p_.frontCameraMount = &s_.create("FrontCameraMount", p_.root);

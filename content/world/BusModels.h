@@ -22,10 +22,10 @@ inline constexpr int kBusCount = 4;
 struct BusDimensions {
     const char* name;
     float length, width, height;
-    float wheelbase;         // first to last axle
-    float mass;              // kg
+    float wheelbase;  // first to last axle
+    float mass;       // kg
     float wheelRadius;
-    float clearance;         // ground to the underside of the body
+    float clearance;           // ground to the underside of the body
     std::vector<float> axleZ;  // front axle first; only the first steers
     glm::vec3 colliderSize;    // a box round the body, for the vehicle's own collider
     glm::vec3 colliderCenter;
@@ -38,9 +38,9 @@ const BusDimensions& busDimensions(int index);
 struct DoorInfo {
     GameObject* door = nullptr;
     enum class Motion { Slide, Hinge } motion = Motion::Slide;
-    glm::vec3 closed{0.0f};   // local position when shut
-    glm::vec3 open{0.0f};     // Slide: local position when open
-    glm::vec3 hinge{0.0f};    // Hinge: the vertical axis it swings on (local point)
+    glm::vec3 closed{0.0f};     // local position when shut
+    glm::vec3 open{0.0f};       // Slide: local position when open
+    glm::vec3 hinge{0.0f};      // Hinge: the vertical axis it swings on (local point)
     float swingDegrees = 0.0f;  // Hinge: positive swings the free edge outward
 };
 
@@ -51,16 +51,16 @@ struct BusParts {
     std::vector<GameObject*> windows;
     std::vector<GameObject*> doors;  // [0] front, [1] rear; painted with the body
     std::vector<DoorInfo> doorInfo;
-    std::vector<GameObject*> tyres;  // their MeshRenderers carry the tyre material
+    std::vector<GameObject*> tyres;                            // their MeshRenderers carry the tyre material
     std::vector<GameObject*> indicatorsLeft, indicatorsRight;  // amber lamps, front and rear
-    std::vector<GameObject*> brakeLights;  // red halos behind, hidden until braking
-    GameObject* doorPoint = nullptr;       // on the kerb outside the front door
-    GameObject* sideCameraMount = nullptr; // looks at the front door from the kerb side
-    GameObject* frontCameraMount = nullptr;// the driver's view through the windscreen
-    GameObject* frontContact = nullptr;    // tag "FrontCube", small trigger at the front bumper
-    GameObject* backContact = nullptr;     // tag "BackCube", small trigger at the rear bumper
-    MaterialSet paints;                    // paint 1..3 as entries 0..2; entry 0 is on at start
-    std::string doorClip;                  // "openDoorBus1".."openDoorBus4" on the root's Animator
+    std::vector<GameObject*> brakeLights;                      // red halos behind, hidden until braking
+    GameObject* doorPoint = nullptr;                           // on the kerb outside the front door
+    GameObject* sideCameraMount = nullptr;                     // looks at the front door from the kerb side
+    GameObject* frontCameraMount = nullptr;                    // the driver's view through the windscreen
+    GameObject* frontContact = nullptr;                        // tag "FrontCube", small trigger at the front bumper
+    GameObject* backContact = nullptr;                         // tag "BackCube", small trigger at the rear bumper
+    MaterialSet paints;                                        // paint 1..3 as entries 0..2; entry 0 is on at start
+    std::string doorClip;                                      // "openDoorBus1".."openDoorBus4" on the root's Animator
 };
 
 // Tyre sets 1..3 as entries 0..2; one set is shared by all buses.

@@ -100,8 +100,12 @@ Look lookOf(Town town) {
                 {0.80f, 0.80f, 0.82f, 1},
                 {0.45f, 0.44f, 0.42f, 1},
                 {0.95f, 0.97f, 1.00f, 1},
-                {{0.55f, 0.22f, 0.18f, 1}, {0.35f, 0.42f, 0.50f, 1}, {0.62f, 0.58f, 0.52f, 1}, {0.25f, 0.33f, 0.30f, 1},
-                 {0.70f, 0.45f, 0.25f, 1}, {0.45f, 0.47f, 0.52f, 1}},
+                {{0.55f, 0.22f, 0.18f, 1},
+                 {0.35f, 0.42f, 0.50f, 1},
+                 {0.62f, 0.58f, 0.52f, 1},
+                 {0.25f, 0.33f, 0.30f, 1},
+                 {0.70f, 0.45f, 0.25f, 1},
+                 {0.45f, 0.47f, 0.52f, 1}},
                 {{0.93f, 0.95f, 0.98f, 1}},
                 {{0.16f, 0.32f, 0.24f, 1}, {0.20f, 0.36f, 0.28f, 1}},
                 true};
@@ -112,8 +116,12 @@ Look lookOf(Town town) {
             {0.85f, 0.84f, 0.80f, 1},
             {0.42f, 0.38f, 0.28f, 1},
             {0.30f, 0.30f, 0.32f, 1},
-            {{0.93f, 0.88f, 0.75f, 1}, {0.85f, 0.62f, 0.50f, 1}, {0.78f, 0.84f, 0.90f, 1}, {0.95f, 0.95f, 0.92f, 1},
-             {0.80f, 0.72f, 0.58f, 1}, {0.70f, 0.80f, 0.66f, 1}},
+            {{0.93f, 0.88f, 0.75f, 1},
+             {0.85f, 0.62f, 0.50f, 1},
+             {0.78f, 0.84f, 0.90f, 1},
+             {0.95f, 0.95f, 0.92f, 1},
+             {0.80f, 0.72f, 0.58f, 1},
+             {0.70f, 0.80f, 0.66f, 1}},
             {{0.55f, 0.20f, 0.16f, 1}, {0.35f, 0.32f, 0.30f, 1}, {0.45f, 0.28f, 0.20f, 1}},
             {{0.22f, 0.48f, 0.20f, 1}, {0.30f, 0.55f, 0.22f, 1}, {0.18f, 0.40f, 0.18f, 1}},
             false};
@@ -155,7 +163,8 @@ private:
         r.isStatic = isStatic;
         return r;
     }
-    GameObject& prop(const std::string& name, GameObject* parent, glm::vec3 pos, float heading, MeshPtr mesh, MaterialPtr mat) {
+    GameObject& prop(const std::string& name, GameObject* parent, glm::vec3 pos, float heading, MeshPtr mesh,
+                     MaterialPtr mat) {
         GameObject& g = node(name, parent, pos, heading);
         draw(g, std::move(mesh), std::move(mat), true);
         return g;
@@ -223,7 +232,8 @@ private:
         lo_ -= 120.0f;
         hi_ += 120.0f;
         glm::vec2 size = hi_ - lo_, mid = (lo_ + hi_) * 0.5f;
-        prop("Ground", statics_, ground(mid), 0, plane(size, size / 6.0f), material({1, 1, 1, 1}, groundTexture(look_.snow)));
+        prop("Ground", statics_, ground(mid), 0, plane(size, size / 6.0f),
+             material({1, 1, 1, 1}, groundTexture(look_.snow)));
         // The drivable surface is level with the road; the grass lies a little lower, unseen.
         GameObject& c = node("GroundCollider", statics_, ground(mid, kDriveY - 1.0f));
         box(c, {size.x, 1.0f, size.y}, false);
@@ -277,7 +287,8 @@ private:
                 glm::vec2 a = pts[i], b = pts[i + 1], mid = (a + b) * 0.5f, d = glm::normalize(b - a);
                 float len = glm::length(b - a), h = headingOf(d);
                 prop("Surface", group, ground(mid, kRoadY), h, plane({road.width, len}, {1, len / kMarkPeriod}), road_);
-                prop("Pavement", group, ground(mid, kPavementY), h, plane({road.width + 2 * kPavementWidth, len}), pavement_);
+                prop("Pavement", group, ground(mid, kPavementY), h, plane({road.width + 2 * kPavementWidth, len}),
+                     pavement_);
                 kerbs(group, r, i, a, d, len, road.width);
             }
             for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
@@ -337,7 +348,8 @@ private:
     // ---- water, with a bank a little wider so the edge reads from a distance
     void water() {
         for (const Water& w : L_.water) {
-            prop("Bank", statics_, ground(w.pose.position, kWaterY - 0.008f), w.pose.heading, plane(w.size + 3.0f), bank_);
+            prop("Bank", statics_, ground(w.pose.position, kWaterY - 0.008f), w.pose.heading, plane(w.size + 3.0f),
+                 bank_);
             GameObject& g = node("Water", out_.root, ground(w.pose.position, kWaterY), w.pose.heading);
             g.tag = "Water";
             draw(g, plane(w.size, w.size / 8.0f), water_, false);  // not static: its texture may scroll
@@ -389,7 +401,8 @@ private:
             for (int c = 0; c < t.cars; ++c) {
                 float z = total / 2 - carLen / 2 - c * (carLen + gap);
                 bool loco = c == 0;
-                MaterialPtr paint = material(loco ? glm::vec4(0.75f, 0.15f, 0.12f, 1) : glm::vec4(0.30f, 0.38f, 0.45f, 1));
+                MaterialPtr paint =
+                    material(loco ? glm::vec4(0.75f, 0.15f, 0.12f, 1) : glm::vec4(0.30f, 0.38f, 0.45f, 1));
                 GameObject& car = node(loco ? "Locomotive" : "Wagon", o.train, {0, 0, z});
                 draw(car, box({3.0f, loco ? 3.8f : 3.4f, carLen}), paint, false);
                 GameObject& win = node("Windows", &car, {0, 2.4f, 0});
@@ -409,10 +422,8 @@ private:
         out_.route = &s_.create("Route", out_.root);
         for (std::size_t i = 0; i < L_.stages.size(); ++i) {
             const Stage& st = L_.stages[i];
-            if (st.kind == StageKind::Checkpoint)
-                checkpoint(int(i), st);
-            else
-                station(int(i), st, rr);
+            if (st.kind == StageKind::Checkpoint) checkpoint(int(i), st);
+            else station(int(i), st, rr);
         }
         for (std::size_t i = 0; i < L_.warnings.size(); ++i) {
             const Volume& v = L_.warnings[i];
@@ -427,8 +438,8 @@ private:
             const Respawn& r = L_.respawns[i];
             RespawnObjects o;
             o.trigger = &triggerBox("Respawn " + std::to_string(i + 1), out_.root, r.trigger);
-            o.point = &node("RespawnPoint " + std::to_string(i + 1), out_.root, ground(r.point.position, kDriveY + 0.2f),
-                            r.point.heading);
+            o.point = &node("RespawnPoint " + std::to_string(i + 1), out_.root,
+                            ground(r.point.position, kDriveY + 0.2f), r.point.heading);
             out_.respawns.push_back(o);
         }
         for (std::size_t i = 0; i < L_.barriers.size(); ++i) {
@@ -440,9 +451,10 @@ private:
             box(*o.barrier, {b.width + 1.0f, 2.0f, 0.6f}, false);
             glm::vec2 d = headingDir(b.pose.heading);
             for (float side : {-1.0f, 1.0f})
-                solid(prop("BarrierPost", statics_, ground(b.pose.position + rightOf(d) * (side * (b.width / 2 + 0.8f))),
-                           b.pose.heading, box({0.35f, 1.3f, 0.35f}), metal_),
-                      {0.35f, 1.3f, 0.35f});
+                solid(
+                    prop("BarrierPost", statics_, ground(b.pose.position + rightOf(d) * (side * (b.width / 2 + 0.8f))),
+                         b.pose.heading, box({0.35f, 1.3f, 0.35f}), metal_),
+                    {0.35f, 1.3f, 0.35f});
             o.trigger = &triggerBox("BarrierTrigger " + std::to_string(i + 1), out_.root, b.trigger);
             out_.barriers.push_back(o);
         }
@@ -466,7 +478,8 @@ private:
         GameObject& paint = node("RoadArrow", o.marker, {0, kMarkY, -6.0f});
         draw(paint, arrow(5.0f, 2.6f), arrowPaint_, false);
         glm::vec2 ahead = st.trigger.pose.position + headingDir(st.trigger.pose.heading) * 8.0f;
-        o.passArrow = &node("PassArrow " + std::to_string(index + 1), out_.root, ground(ahead, 3.0f), st.trigger.pose.heading);
+        o.passArrow =
+            &node("PassArrow " + std::to_string(index + 1), out_.root, ground(ahead, 3.0f), st.trigger.pose.heading);
         draw(*o.passArrow, arrow(6.0f, 3.5f), ringPaint_, false);
         o.passArrow->setActive(false);
         out_.stages.push_back(&g);
@@ -506,7 +519,8 @@ private:
         prop("BayLine", statics_, ground(outer, kMarkY), h, plane({0.25f, 2 * kBayHalfLength}), bayPaint_);
 
         // Shelter at the back of the pavement, facing the road.
-        o.shelter = &node("Shelter " + st.name, statics_, ground(st.kerb + side * (kPavementWidth - 0.7f)), headingOf(-side));
+        o.shelter =
+            &node("Shelter " + st.name, statics_, ground(st.kerb + side * (kPavementWidth - 0.7f)), headingOf(-side));
         auto part = [&](const char* name, glm::vec3 local, glm::vec3 size, MaterialPtr m) {
             prop(name, o.shelter, local, 0, content::box(size), std::move(m));
         };
@@ -518,7 +532,8 @@ private:
         solid(*o.shelter, {4.6f, 2.46f, 1.6f});
         glm::vec2 signAt = st.kerb + side * 0.5f + fwd * (kBayHalfLength - 1.0f);
         solid(prop("StopSignPost", statics_, ground(signAt), h, box({0.1f, 2.8f, 0.1f}), metal_), {0.14f, 2.8f, 0.14f});
-        prop("StopSign", statics_, ground(signAt, 2.7f), headingOf(-side), content::box({0.7f, 0.7f, 0.06f}), bayPaint_);
+        prop("StopSign", statics_, ground(signAt, 2.7f), headingOf(-side), content::box({0.7f, 0.7f, 0.06f}),
+             bayPaint_);
         occupied_.push_back({st.kerb + fwd * 6.0f, 14.0f});
 
         out_.stages.push_back(&g);
@@ -560,12 +575,12 @@ private:
             draw(node("Head", bob, {0, 1.58f, 0}), sphere(0.15f), material({0.86f, 0.68f, 0.55f, 1}), false);
         } else {
             v.tag = "MovingCar";
-            glm::vec3 size = kind == VehicleKind::Car ? glm::vec3(1.8f, 1.45f, 4.2f)
-                           : kind == VehicleKind::Van ? glm::vec3(2.0f, 2.3f, 5.2f)
-                                                      : glm::vec3(2.5f, 3.3f, 8.5f);
+            glm::vec3 size = kind == VehicleKind::Car   ? glm::vec3(1.8f, 1.45f, 4.2f)
+                             : kind == VehicleKind::Van ? glm::vec3(2.0f, 2.3f, 5.2f)
+                                                        : glm::vec3(2.5f, 3.3f, 8.5f);
             rb.mass = kind == VehicleKind::Car ? 1300.0f : kind == VehicleKind::Van ? 2500.0f : 9000.0f;
             box(v, size, false);
-            static const glm::vec4 kPaints[] = {{0.8f, 0.1f, 0.1f, 1}, {0.1f, 0.3f, 0.7f, 1}, {0.9f, 0.9f, 0.9f, 1},
+            static const glm::vec4 kPaints[] = {{0.8f, 0.1f, 0.1f, 1},    {0.1f, 0.3f, 0.7f, 1}, {0.9f, 0.9f, 0.9f, 1},
                                                 {0.15f, 0.15f, 0.15f, 1}, {0.9f, 0.6f, 0.1f, 1}, {0.2f, 0.5f, 0.3f, 1}};
             MaterialPtr paint = material(kPaints[rng_.pick(6)]);
             float clearance = 0.35f;
@@ -576,10 +591,11 @@ private:
             float cabZ = kind == VehicleKind::Car ? -0.2f : size.z * 0.5f - 1.2f;
             float cabLen = kind == VehicleKind::Car ? size.z * 0.55f : 2.2f;
             draw(node("Cabin", &v, {0, size.y * 0.55f + size.y * 0.225f, cabZ}),
-                 content::box({size.x * 0.92f, size.y * 0.45f, cabLen}), kind == VehicleKind::Car ? glass_ : paint, false);
+                 content::box({size.x * 0.92f, size.y * 0.45f, cabLen}), kind == VehicleKind::Car ? glass_ : paint,
+                 false);
             if (kind == VehicleKind::Truck)
-                draw(node("Load", &v, {0, size.y * 0.62f, -1.1f}), content::box({size.x, size.y * 0.76f, size.z - 2.6f}),
-                     material({0.75f, 0.75f, 0.72f, 1}), false);
+                draw(node("Load", &v, {0, size.y * 0.62f, -1.1f}),
+                     content::box({size.x, size.y * 0.76f, size.z - 2.6f}), material({0.75f, 0.75f, 0.72f, 1}), false);
             MaterialPtr tyre = material({0.08f, 0.08f, 0.08f, 1});
             for (float x : {-1.0f, 1.0f})
                 for (float z : {-1.0f, 1.0f}) {
@@ -598,7 +614,8 @@ private:
         float base = target->transform.localPosition.y;
         clip.sample = [target, base, walker](GameObject&, double t) {
             float amp = walker ? 0.05f : 0.01f;
-            target->transform.localPosition.y = base + amp * float(std::abs(std::sin(t * 3.14159265 / (walker ? 0.6 : 0.4))));
+            target->transform.localPosition.y =
+                base + amp * float(std::abs(std::sin(t * 3.14159265 / (walker ? 0.6 : 0.4))));
         };
         anim.clips["Move"] = clip;
         anim.play("Move");
@@ -609,7 +626,8 @@ private:
     // Room for an object of this radius: off the roads and their pavements (plus `roadMargin`),
     // out of the water and off the railways, and clear of everything placed so far.
     bool clear(glm::vec2 p, float radius, float roadMargin = kPavementWidth + 0.5f) const {
-        if (p.x - radius < lo_.x + 20 || p.y - radius < lo_.y + 20 || p.x + radius > hi_.x - 20 || p.y + radius > hi_.y - 20)
+        if (p.x - radius < lo_.x + 20 || p.y - radius < lo_.y + 20 || p.x + radius > hi_.x - 20 ||
+            p.y + radius > hi_.y - 20)
             return false;
         for (const Road& r : L_.roads) {
             const auto& pts = r.line.points();
@@ -634,12 +652,14 @@ private:
     // Buildings are long along the road, so a circle round them would push them far back.
     bool footprintClear(glm::vec2 c, glm::vec2 facing, glm::vec2 half) const {
         float radius = glm::length(half);
-        if (c.x - radius < lo_.x + 20 || c.y - radius < lo_.y + 20 || c.x + radius > hi_.x - 20 || c.y + radius > hi_.y - 20)
+        if (c.x - radius < lo_.x + 20 || c.y - radius < lo_.y + 20 || c.x + radius > hi_.x - 20 ||
+            c.y + radius > hi_.y - 20)
             return false;
         for (const Road& r : L_.roads) {
             const auto& pts = r.line.points();
             for (std::size_t i = 0; i + 1 < pts.size(); ++i)
-                if (rectDistance(pts[i], pts[i + 1], c, facing, half) < r.width / 2 + kPavementWidth + 1.0f) return false;
+                if (rectDistance(pts[i], pts[i + 1], c, facing, half) < r.width / 2 + kPavementWidth + 1.0f)
+                    return false;
         }
         for (auto& [a, b] : tracks_)
             if (rectDistance(a, b, c, facing, half) < 4.0f) return false;
@@ -649,7 +669,8 @@ private:
             for (float x : {-1.0f, 0.0f, 1.0f})
                 for (float z : {-1.0f, 0.0f, 1.0f}) {
                     glm::vec2 d = c + across * (x * half.x) + facing * (z * half.y) - w.pose.position;
-                    if (std::abs(glm::dot(d, rightOf(along))) < w.size.x / 2 + 1.5f && std::abs(glm::dot(d, along)) < w.size.y / 2 + 1.5f)
+                    if (std::abs(glm::dot(d, rightOf(along))) < w.size.x / 2 + 1.5f &&
+                        std::abs(glm::dot(d, along)) < w.size.y / 2 + 1.5f)
                         return false;
                 }
         }
@@ -668,8 +689,10 @@ private:
                     for (float t = rng_.range(4, 12); t < len - 4; t += rng_.range(16, 26))
                         for (int row = 0; row < 2; ++row) building(group, a + d * t, out, r.width, row);
                     for (float t = rng_.range(2, 8); t < len - 2; t += rng_.range(9, 15))
-                        if (rng_.unit() < (look_.snow ? 0.35f : 0.6f)) tree(group, a + d * t + out * (r.width / 2 + kPavementWidth + 1.6f));
-                    for (float t = side > 0 ? 6.0f : 21.0f; t < len - 3; t += 30.0f) lamp(group, a + d * t, out, r.width);
+                        if (rng_.unit() < (look_.snow ? 0.35f : 0.6f))
+                            tree(group, a + d * t + out * (r.width / 2 + kPavementWidth + 1.6f));
+                    for (float t = side > 0 ? 6.0f : 21.0f; t < len - 3; t += 30.0f)
+                        lamp(group, a + d * t, out, r.width);
                 }
             }
         }
@@ -677,7 +700,8 @@ private:
 
     void building(GameObject* group, glm::vec2 base, glm::vec2 out, float width, int row) {
         bool harbour = look_.snow;
-        glm::vec3 size{rng_.range(8, harbour ? 18 : 13), rng_.range(harbour ? 6 : 5, harbour ? 15 : 8), rng_.range(7, 12)};
+        glm::vec3 size{rng_.range(8, harbour ? 18 : 13), rng_.range(harbour ? 6 : 5, harbour ? 15 : 8),
+                       rng_.range(7, 12)};
         if (row == 1 && rng_.unit() < 0.4f) return;
         float offset = width / 2 + kPavementWidth + 3.0f + size.z / 2 + row * 16.0f;
         glm::vec2 c = base + out * offset;
@@ -695,10 +719,12 @@ private:
             for (float s : {-1.0f, 1.0f}) {
                 GameObject& slab = node("Roof", &g, {0, size.y + 1.0f, s * size.z / 4});
                 slab.transform.localRotation = glm::angleAxis(glm::radians(s * 28.0f), glm::vec3(1, 0, 0));
-                draw(slab, content::box({size.x + 0.6f, 0.2f, size.z / 2 / std::cos(glm::radians(28.0f)) + 0.4f}), roof, true);
+                draw(slab, content::box({size.x + 0.6f, 0.2f, size.z / 2 / std::cos(glm::radians(28.0f)) + 0.4f}), roof,
+                     true);
             }
         } else {
-            draw(node("Roof", &g, {0, size.y + 0.15f, 0}), content::box({size.x + 0.4f, 0.3f, size.z + 0.4f}), roof, true);
+            draw(node("Roof", &g, {0, size.y + 0.15f, 0}), content::box({size.x + 0.4f, 0.3f, size.z + 0.4f}), roof,
+                 true);
         }
         // Windows and a door on the road side.
         draw(node("Door", &g, {0, 1.1f, size.z / 2 + 0.03f}), content::box({1.2f, 2.2f, 0.06f}), trunk_, true);
@@ -771,7 +797,9 @@ private:
 
 }  // namespace
 
-BuiltWorld buildWorld(Scene& scene, const LevelFile& level, GameObject* parent) { return Builder(scene, level, parent).run(); }
+BuiltWorld buildWorld(Scene& scene, const LevelFile& level, GameObject* parent) {
+    return Builder(scene, level, parent).run();
+}
 
 void applyTownLook(Scene& scene, Town town) {
     Look look = lookOf(town);

@@ -71,8 +71,8 @@ struct RespawnObjects {
 struct BuiltWorld {
     GameObject* root = nullptr;
     GameObject* startMarker = nullptr;
-    GameObject* route = nullptr;       // parent of the stage objects
-    std::vector<GameObject*> stages;   // one per route stage, in route order
+    GameObject* route = nullptr;      // parent of the stage objects
+    std::vector<GameObject*> stages;  // one per route stage, in route order
     std::vector<CheckpointObjects> checkpoints;
     std::vector<StationObjects> stations;
     std::vector<PatrolObjects> traffic;

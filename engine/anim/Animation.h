@@ -45,7 +45,7 @@ public:
     Ease easing = Ease::SineInOut;
     std::function<void(GameObject&, float eased)> apply;
 
-    void play();     // from where it stands; a playing tween keeps playing
+    void play();  // from where it stands; a playing tween keeps playing
     void pause();
     void restart();  // from the beginning, playing
     bool isPlaying() const { return playing_; }

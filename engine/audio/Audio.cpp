@@ -36,7 +36,9 @@ void AudioSystem::setPaused(bool p) {
     backend_->setMasterPaused(p);
 }
 
-void AudioSystem::setChannelVolume(Channel c, float volume) { channelVolume_[static_cast<int>(c)] = std::clamp(volume, 0.0f, 1.0f); }
+void AudioSystem::setChannelVolume(Channel c, float volume) {
+    channelVolume_[static_cast<int>(c)] = std::clamp(volume, 0.0f, 1.0f);
+}
 
 void AudioSystem::update(double realDt) {
     if (paused_) return;
@@ -46,7 +48,9 @@ void AudioSystem::update(double realDt) {
     }
 }
 
-void AudioSystem::remove(AudioSource* s) { sources_.erase(std::remove(sources_.begin(), sources_.end(), s), sources_.end()); }
+void AudioSystem::remove(AudioSource* s) {
+    sources_.erase(std::remove(sources_.begin(), sources_.end(), s), sources_.end());
+}
 
 AudioSource::~AudioSource() {
     if (sys_) sys_->remove(this);

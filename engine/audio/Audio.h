@@ -32,9 +32,7 @@ struct AudioClip {
     // Safe from any thread; a second caller waits for the first to finish.
     const std::vector<float>& pcm() const;
     bool rendered() const { return !render || rendered_.load(std::memory_order_acquire); }
-    double length() const {
-        return sampleRate > 0 ? double(render ? frames : samples.size()) / sampleRate : 0.0;
-    }
+    double length() const { return sampleRate > 0 ? double(render ? frames : samples.size()) / sampleRate : 0.0; }
 
 private:
     mutable std::once_flag once_;

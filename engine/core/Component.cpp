@@ -17,8 +17,7 @@ Input& Component::input() const { return engine().input(); }
 
 void Component::invokeFn(std::function<void()> fn, double seconds) {
     Engine& e = engine();
-    e.scheduler().schedule(handle(), std::move(fn), e.time().time + (seconds > 0 ? seconds : 0.0),
-                           e.time().frameCount);
+    e.scheduler().schedule(handle(), std::move(fn), e.time().time + (seconds > 0 ? seconds : 0.0), e.time().frameCount);
 }
 
 RoutineHandle Component::startRoutine(Routine routine) { return engine().routines().start(*this, std::move(routine)); }

@@ -32,7 +32,7 @@ struct PlatformServices {
 };
 
 struct EngineConfig {
-    bool headless = true;          // fixed 1/60 s frames, deterministic
+    bool headless = true;  // fixed 1/60 s frames, deterministic
     double fixedFrame = Time::kFixedFrame;
 };
 

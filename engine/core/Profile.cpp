@@ -31,8 +31,8 @@ std::string FrameProfile::table() const {
     out += line;
     double n = frames_ ? double(frames_) : 1.0;
     for (std::size_t i = 0; i < kPhases; ++i) {
-        std::snprintf(line, sizeof line, "%-34s %6.1f%% %12.4f\n", name(Phase(i)), sum > 0 ? 100.0 * total_[i] / sum : 0.0,
-                      1e3 * total_[i] / n);
+        std::snprintf(line, sizeof line, "%-34s %6.1f%% %12.4f\n", name(Phase(i)),
+                      sum > 0 ? 100.0 * total_[i] / sum : 0.0, 1e3 * total_[i] / n);
         out += line;
     }
     std::snprintf(line, sizeof line, "%-34s %6.1f%% %12.4f  (%llu frames)\n", "all", 100.0, 1e3 * sum / n,

@@ -111,24 +111,17 @@ void RoutineRunner::suspendFor(RoutineEntry& e, RoutineEntry::Wait w, double sec
             s.due = time_.time + std::max(0.0, seconds);
             staged_.push_back(s);
             break;
-        case RoutineEntry::Wait::NextFrame:
-            nextFrame_.push_back(s);
-            break;
-        case RoutineEntry::Wait::EndOfFrame:
-            endOfFrame_.push_back(s);
-            break;
-        case RoutineEntry::Wait::None:
-            break;
+        case RoutineEntry::Wait::NextFrame: nextFrame_.push_back(s); break;
+        case RoutineEntry::Wait::EndOfFrame: endOfFrame_.push_back(s); break;
+        case RoutineEntry::Wait::None: break;
     }
 }
 
 void RoutineRunner::stop(const RoutineHandle& h) {
     RoutineEntry* e = h.entry;
     if (!e || !e->inUse || e->generation != h.generation) return;
-    if (e->running)
-        e->cancelled = true;  // released when it next suspends
-    else
-        release(e);
+    if (e->running) e->cancelled = true;  // released when it next suspends
+    else release(e);
 }
 
 void RoutineRunner::stopAll(Component& owner) {
@@ -136,10 +129,8 @@ void RoutineRunner::stopAll(Component& owner) {
     for (auto& up : pool_) {
         RoutineEntry* e = up.get();
         if (!e->inUse || e->owner != &owner) continue;
-        if (e->running)
-            e->cancelled = true;
-        else
-            release(e);
+        if (e->running) e->cancelled = true;
+        else release(e);
     }
 }
 
@@ -176,10 +167,8 @@ void RoutineRunner::resumeDue() {
         std::swap(nextFrame_, nextFrameSwap_);
         for (const Slot& s : nextFrameSwap_) {
             if (s.e->generation != s.gen || !s.e->inUse) continue;
-            if (s.e->frame < time_.frameCount)
-                resume(s.e);
-            else
-                nextFrame_.push_back(s);
+            if (s.e->frame < time_.frameCount) resume(s.e);
+            else nextFrame_.push_back(s);
         }
     }
 }

@@ -48,7 +48,9 @@ ScriptParse parseInputScript(const std::string& text, const std::string& fileNam
         float f;
         if (c == "down" || c == "up") {
             if (e.args.size() != 1 || !keyFromName(e.args[0], k))
-                return fail(c + ": expects one key name (Left, Right, Up, Down, W, A, S, D, Space, C, Escape, F9, Enter, P, F3)");
+                return fail(
+                    c +
+                    ": expects one key name (Left, Right, Up, Down, W, A, S, D, Space, C, Escape, F9, Enter, P, F3)");
         } else if (c == "click") {
             if (e.args.size() != 2 || !toFloat(e.args[0], f) || !toFloat(e.args[1], f))
                 return fail("click: expects x y in window pixels (finite numbers)");
@@ -126,7 +128,9 @@ void RecordingInput::poll(Input& in, const Time& t) {
         if (now != before[i]) out_ << f << (now ? " down " : " up ") << keyName(static_cast<Key>(i)) << '\n';
     }
     for (const auto& e : in.pointerEvents()) {
-        const char* type = e.type == PointerEvent::Type::Down ? "down" : e.type == PointerEvent::Type::Up ? "up" : "move";
+        const char* type = e.type == PointerEvent::Type::Down ? "down"
+                           : e.type == PointerEvent::Type::Up ? "up"
+                                                              : "move";
         out_ << f << " pointer " << type << ' ' << e.position.x << ' ' << e.position.y << '\n';
     }
     auto analogue = [&](const char* name, float now, float& last) {

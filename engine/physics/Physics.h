@@ -12,7 +12,7 @@ class Scene;
 class Collider;
 
 struct Collision {
-    Collider* collider = nullptr;    // the other object's collider
+    Collider* collider = nullptr;      // the other object's collider
     GameObject* gameObject = nullptr;  // the other object
     glm::vec3 point{0.0f};
     glm::vec3 relativeVelocity{0.0f};

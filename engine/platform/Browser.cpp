@@ -32,7 +32,7 @@ void installDesktopServices(PlatformServices& s) {
     // Best effort: browsers grant a wake lock only to a visible page, and some not at all.
     s.keepScreenAwake = [] {
         EM_ASM({
-            if (navigator.wakeLock) navigator.wakeLock.request('screen').catch(function() {});
+            if (navigator.wakeLock) navigator.wakeLock.request('screen').catch(function(){});
         });
     };
 }

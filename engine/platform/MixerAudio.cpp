@@ -136,7 +136,7 @@ void MixerAudio::reap() {
 void MixerAudio::release(std::map<VoiceId, Voice>::iterator it) {
     Voice& v = it->second;
     Mix_UnregisterAllEffects(v.channel);  // the resampler goes with the voice
-    Mix_HaltChannel(v.channel);  // the chunk must not be in use when freed
+    Mix_HaltChannel(v.channel);           // the chunk must not be in use when freed
     Mix_FreeChunk(v.chunk);
     if (channelOwner_[v.channel] == it->first) channelOwner_[v.channel] = 0;
     voices_.erase(it);
@@ -204,10 +204,8 @@ void MixerAudio::setPaused(VoiceId id, bool paused) {
     Voice* v = find(id);
     if (!v) return;
     v->paused = paused;
-    if (paused)
-        Mix_Pause(v->channel);
-    else if (!masterPaused_)
-        Mix_Resume(v->channel);
+    if (paused) Mix_Pause(v->channel);
+    else if (!masterPaused_) Mix_Resume(v->channel);
 }
 
 void MixerAudio::setVolume(VoiceId id, float volume) {
@@ -245,10 +243,8 @@ void MixerAudio::setPan(VoiceId id, float left, float right) {
 void MixerAudio::setMasterPaused(bool paused) {
     masterPaused_ = paused;
     for (auto& [id, v] : voices_) {
-        if (paused)
-            Mix_Pause(v.channel);
-        else if (!v.paused)
-            Mix_Resume(v.channel);  // a source paused on its own stays paused
+        if (paused) Mix_Pause(v.channel);
+        else if (!v.paused) Mix_Resume(v.channel);  // a source paused on its own stays paused
     }
 }
 

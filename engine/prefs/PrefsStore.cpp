@@ -245,7 +245,8 @@ PrefsStore::OpenResult PrefsStore::openDb(Rows* rowsOut) {
                   std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))) == "ok";
         int code = rc == SQLITE_ROW ? (ok ? SQLITE_OK : SQLITE_CORRUPT) : rc;
         sqlite3_finalize(q);
-        if (code != SQLITE_OK) return fail(code, ok || rc == SQLITE_ROW ? "integrity check failed" : sqlite3_errmsg(db_));
+        if (code != SQLITE_OK)
+            return fail(code, ok || rc == SQLITE_ROW ? "integrity check failed" : sqlite3_errmsg(db_));
     }
     if (!exec(db_, "PRAGMA journal_mode=WAL;", err, &rc) || !exec(db_, "PRAGMA synchronous=FULL;", err, &rc) ||
         !exec(db_, kSchema, err, &rc))
@@ -368,7 +369,8 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& dbFile, const char*
     if (fs::exists(withSuffix(dbFile, ".rescued"), ec)) {
         std::string aside = s->finishRecovery();
         if (!aside.empty() && aside != dbFile.string()) {
-            s->openReport_ = "an interrupted repair of " + dbFile.string() + " was completed; the damaged file is " + aside;
+            s->openReport_ =
+                "an interrupted repair of " + dbFile.string() + " was completed; the damaged file is " + aside;
             log::tell("{}", s->openReport_);
         }
     }
@@ -412,10 +414,8 @@ void PrefsStore::setInt(const std::string& key, std::int32_t value) {
 
 void PrefsStore::setProblem(std::string p, const std::string& detail) {
     if (p == problem_) return;
-    if (!p.empty())
-        log::tell("progress cannot be saved: {} ({}: {})", p, file_.string(), detail);
-    else
-        log::tell("progress is saved again to {}", file_.string());
+    if (!p.empty()) log::tell("progress cannot be saved: {} ({}: {})", p, file_.string(), detail);
+    else log::tell("progress is saved again to {}", file_.string());
     problem_ = std::move(p);
 }
 

@@ -12,7 +12,8 @@ struct sqlite3;
 namespace engine {
 
 // a + b held within [lo, hi]: stored counters never wrap.
-inline std::int32_t saturatingAdd(std::int32_t a, std::int64_t b, std::int32_t lo = INT32_MIN, std::int32_t hi = INT32_MAX) {
+inline std::int32_t saturatingAdd(std::int32_t a, std::int64_t b, std::int32_t lo = INT32_MIN,
+                                  std::int32_t hi = INT32_MAX) {
     std::int64_t sum = std::int64_t(a) + b;
     return sum < lo ? lo : sum > hi ? hi : std::int32_t(sum);
 }

@@ -87,16 +87,19 @@ void PerfOverlay::refreshText() {
     }
     char buf[160];
     std::snprintf(buf, sizeof buf, "frame %.1f ms (mean %.1f, worst %.1f)  3D %.0f%%  %s\n", 1e3 * lastFrameSeconds,
-                  frames_.empty() ? 0.0 : 1e3 * sum / frames_.size(), 1e3 * worst, 100.0f * renderScale, quality.c_str());
+                  frames_.empty() ? 0.0 : 1e3 * sum / frames_.size(), 1e3 * worst, 100.0f * renderScale,
+                  quality.c_str());
     std::string t = buf;
     double busy = 0;
     for (int i = 0; i < FrameProfile::kPhases; ++i) {
-        std::snprintf(buf, sizeof buf, "%-34s %6.2f ms\n", FrameProfile::name(FrameProfile::Phase(i)), 1e3 * p.last()[i]);
+        std::snprintf(buf, sizeof buf, "%-34s %6.2f ms\n", FrameProfile::name(FrameProfile::Phase(i)),
+                      1e3 * p.last()[i]);
         t += buf;
         busy += p.last()[i];
     }
     // A software rasteriser does most of its drawing here, when the frame is handed over.
-    std::snprintf(buf, sizeof buf, "%-34s %6.2f ms\n", "swap (drawing finishes)", 1e3 * std::max(0.0, lastFrameSeconds - busy));
+    std::snprintf(buf, sizeof buf, "%-34s %6.2f ms\n", "swap (drawing finishes)",
+                  1e3 * std::max(0.0, lastFrameSeconds - busy));
     t += buf;
     text_->text = t;
 }

@@ -96,7 +96,8 @@ void UISystem::processPointer(Scene& scene, const Input& input) {
             held_.erase(it);
             if (!btn) continue;
             // Another finger may still hold the same button.
-            btn->pressed_ = std::any_of(held_.begin(), held_.end(), [btn](const auto& h) { return h.second.button == btn; });
+            btn->pressed_ =
+                std::any_of(held_.begin(), held_.end(), [btn](const auto& h) { return h.second.button == btn; });
             RectTransform* r = hit(p);
             // Click only when released over the same, still live and interactable, button.
             if (r && &r->gameObject() == &btn->gameObject() && btn->interactable && btn->isLive() && btn->onClick)

@@ -20,9 +20,7 @@ public:
     int busIndex = 0;
     GameObject* loadingPannel = nullptr;
     // Back to their process-start values, for a fresh run or test.
-    static void resetStatics() {
-        isGuiwheelShow = false;
-    }
+    static void resetStatics() { isGuiwheelShow = false; }
     GameObject* controlText = nullptr;
 
     static constexpr double kLoadingSeconds = 4.0;

@@ -58,10 +58,8 @@ void MainMenu::start() {
     timer = 0.0;
     engine().time().timeScale = 1.0;
 
-    if (prefs().getInt(keys::SoundOn) == 1)
-        showSoundOn();
-    else if (prefs().getInt(keys::SoundOff) == 1)
-        showSoundOff();
+    if (prefs().getInt(keys::SoundOn) == 1) showSoundOn();
+    else if (prefs().getInt(keys::SoundOff) == 1) showSoundOff();
 
     highlightControl(prefs().getInt(keys::Tilt) == 1 ? tiltBtn : btnBtn);
 
@@ -109,13 +107,11 @@ void MainMenu::openSetting() {
         p.setInt(keys::SoundOff, 0);
         p.setInt(keys::SoundOn, 1);
     }
-    if (p.getInt(keys::SoundOn) == 1)
-        showSoundOn();
-    else
-        showSoundOff();
+    if (p.getInt(keys::SoundOn) == 1) showSoundOn();
+    else showSoundOff();
 
-    GameObject* current = p.getInt(keys::Tilt) == 1   ? tiltBtn
-                          : p.getInt(keys::Btn) == 1  ? btnBtn
+    GameObject* current = p.getInt(keys::Tilt) == 1    ? tiltBtn
+                          : p.getInt(keys::Btn) == 1   ? btnBtn
                           : p.getInt(keys::Wheel) == 1 ? wheelbtn
                                                        : nullptr;
     if (current) {
@@ -259,10 +255,8 @@ void MainMenu::showSoundOff() {
 
 void MainMenu::highlightControl(GameObject* current) {
     for (auto* g : {tiltBtn, wheelbtn, btnBtn}) {
-        if (g == current)
-            playTween(g);
-        else
-            pauseTween(g);
+        if (g == current) playTween(g);
+        else pauseTween(g);
     }
 }
 

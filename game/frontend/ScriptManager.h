@@ -8,9 +8,7 @@ class ScriptManager : public Component {
 public:
     inline static ScriptManager* instance = nullptr;
     // Back to their process-start values, for a fresh run or test.
-    static void resetStatics() {
-        instance = nullptr;
-    }
+    static void resetStatics() { instance = nullptr; }
     std::vector<GameObject*> Mainmenu;
     std::vector<GameObject*> CarSelection;
     std::vector<GameObject*> LevelSelection;

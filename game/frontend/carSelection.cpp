@@ -45,7 +45,9 @@ bool carSelection::owns(int index) const {
 const std::vector<GameObject*>& carSelection::doors(int n) const {
     return pick(n, bus1doors, bus2doors, bus3doors, bus4doors, kNoObjects);
 }
-const MaterialList& carSelection::paints(int n) const { return pick(n, bus1Mat, bus2Mat, bus3Mat, bus4Mat, kNoMaterials); }
+const MaterialList& carSelection::paints(int n) const {
+    return pick(n, bus1Mat, bus2Mat, bus3Mat, bus4Mat, kNoMaterials);
+}
 const std::vector<GameObject*>& carSelection::tyres(int n) const {
     return pick(n, bus1Tyres, bus2Tyres, bus3Tyres, bus4Tyres, kNoObjects);
 }

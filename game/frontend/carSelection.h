@@ -27,13 +27,13 @@ public:
     std::vector<GameObject*> busTextBtns;  // paint buttons, one group per bus
     engine::UIText* coinsTxt = nullptr;
     engine::UIText* purchaseTxt = nullptr;
-    std::vector<GameObject*> busesText;  // body models: their renderer's material is the paint
+    std::vector<GameObject*> busesText;               // body models: their renderer's material is the paint
     MaterialList bus1Mat, bus2Mat, bus3Mat, bus4Mat;  // schemes 1, 2, 3
     std::vector<GameObject*> Bus1TLock, bus2TLock, bus3TLock, bus4TLock;  // schemes 2, 3
     std::vector<GameObject*> bus1Tyres, bus2Tyres, bus3Tyres, bus4Tyres;
     std::vector<GameObject*> tyresLock1, tyresLock2, tyresLock3, tyresLock4;  // sets 2, 3
-    std::vector<GameObject*> busesTyres;  // tyre buttons, one group per bus
-    MaterialList tyresMat;                // sets 1, 2, 3
+    std::vector<GameObject*> busesTyres;                                      // tyre buttons, one group per bus
+    MaterialList tyresMat;                                                    // sets 1, 2, 3
     bool isSelect = false;
     bool settingOpen = false;  // the shop is open: the per-frame display waits
     int scores = 0;

@@ -51,10 +51,8 @@ void Ads_Manager::start() {
     if (duplicate_) return;
     SmallBannerOnceLoaded = LargeBannerOnceLoaded = false;
     isInternet = networkReachable(engine());
-    if (isInternet)
-        InitializeAds();
-    else
-        isAdInitialized = false;
+    if (isInternet) InitializeAds();
+    else isAdInitialized = false;
 }
 
 void Ads_Manager::onDestroy() {
@@ -112,7 +110,9 @@ void Ads_Manager::HandleLargeBannerAdLoaded(const void*, const AdEventArgs&) { L
 void Ads_Manager::HandleLargeBannerAdLeftApplication(const void*, const AdEventArgs&) { unsubscribeAll(largeSubs_); }
 void Ads_Manager::HandleInterstitialLoaded(const void*, const AdEventArgs&) {}
 void Ads_Manager::HandleInterstitialClosed(const void*, const AdEventArgs&) { RequestInterstitial(); }
-void Ads_Manager::HandleInterstitialLeftApplication(const void*, const AdEventArgs&) { unsubscribeAll(interstitialSubs_); }
+void Ads_Manager::HandleInterstitialLeftApplication(const void*, const AdEventArgs&) {
+    unsubscribeAll(interstitialSubs_);
+}
 
 bool Ads_Manager::guard() {
     if (!isAdInitialized) {
@@ -154,10 +154,8 @@ void Ads_Manager::ShowInterstitial() {
 
 void Ads_Manager::Show_Reelcast_Admob() {
     if (!guard()) return;
-    if (interstitial && interstitial->isLoaded())
-        interstitial->show();
-    else if (Services::video && Services::video->isReady(placements::video))
-        Services::video->show(placements::video);
+    if (interstitial && interstitial->isLoaded()) interstitial->show();
+    else if (Services::video && Services::video->isReady(placements::video)) Services::video->show(placements::video);
 }
 
 void Ads_Manager::showRewarded(void (Ads_Manager::*onResult)(ShowResult)) {

@@ -40,9 +40,9 @@ Routine inviteFriends::captureScreenshot() {
     int w = captureExtent(frame->width, valueX);
     int h = captureExtent(frame->height, valueY);
     auto png = engine::encodePng(cropFromBottomLeft(*frame, startX * static_cast<float>(frame->width),
-                                            startY * static_cast<float>(frame->height), w, h));
-    std::filesystem::path path =
-        std::filesystem::path(AppPaths::persistentDataPath) / fileName(clock ? clock() : localNow(), Culture::current());
+                                                    startY * static_cast<float>(frame->height), w, h));
+    std::filesystem::path path = std::filesystem::path(AppPaths::persistentDataPath) /
+                                 fileName(clock ? clock() : localNow(), Culture::current());
     if (!engine::writeBytes(path, png)) {
         engine::log::warn("share: cannot write {}", path.string());
         co_return;
@@ -58,8 +58,7 @@ int inviteFriends::captureExtent(int screenPixels, int value) {
     return static_cast<int>(static_cast<std::int64_t>(screenPixels) * value / 10000);
 }
 
-engine::PixelImage inviteFriends::cropFromBottomLeft(const engine::PixelImage& frame, float x, float y, int w,
-                                                     int h) {
+engine::PixelImage inviteFriends::cropFromBottomLeft(const engine::PixelImage& frame, float x, float y, int w, int h) {
     engine::PixelImage out;
     if (w <= 0 || h <= 0) return out;
     out.width = w;

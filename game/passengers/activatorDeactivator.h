@@ -8,15 +8,11 @@ class activatorDeactivator : public Component {
 public:
     inline static activatorDeactivator* instance = nullptr;
     // Back to their process-start values, for a fresh run or test.
-    static void resetStatics() {
-        instance = nullptr;
-    }
+    static void resetStatics() { instance = nullptr; }
     GameObject* activeDoor = nullptr;
     GameObject* closeDoor = nullptr;
     void awake() override { publish(instance, this); }
-    void onDestroy() override {
-        withdraw(instance, this);
-    }
+    void onDestroy() override { withdraw(instance, this); }
 };
 
 }  // namespace game

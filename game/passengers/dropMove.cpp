@@ -13,9 +13,7 @@ void dropMove::start() {
     readBusIndex();
 }
 
-void dropMove::onDestroy() {
-    withdraw(instance, this);
-}
+void dropMove::onDestroy() { withdraw(instance, this); }
 
 void dropMove::update() {
     if (isBack) moveDrop();

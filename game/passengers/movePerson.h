@@ -7,9 +7,7 @@ namespace game {
 class movePerson : public Walker, public movePersonFlags {
 public:
     // Back to their process-start values, for a fresh run or test.
-    static void resetStatics() {
-        isMove = false;
-    }
+    static void resetStatics() { isMove = false; }
     bool isPick = false;
 
     void start() override;

@@ -8,9 +8,7 @@ class pickDrop : public Walker {
 public:
     inline static bool isPickDrop = false;
     // Back to their process-start values, for a fresh run or test.
-    static void resetStatics() {
-        isPickDrop = false;
-    }
+    static void resetStatics() { isPickDrop = false; }
 
     GameObject* cubeDrop = nullptr;
     bool pickP = false;

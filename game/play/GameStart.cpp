@@ -136,7 +136,8 @@ void GameStart::update() {
     // 5. win, once
     if (winBool && once == 0) {
         if (level >= 1 && level <= 5) prefs().setInt(keys::level(level), 1);
-        if (LevelSelectionFlags::level >= 6 && LevelSelectionFlags::level <= 20) prefs().setInt(keys::level(LevelSelectionFlags::level), 1);
+        if (LevelSelectionFlags::level >= 6 && LevelSelectionFlags::level <= 20)
+            prefs().setInt(keys::level(LevelSelectionFlags::level), 1);
         perLevelscore = levelScore;
         if (!LevelManager::rewarded) tempScore = keys::coinsAfter(tempScore, levelScore);
         prefs().setInt(keys::Coins, tempScore);

@@ -129,10 +129,8 @@ void LevelManager::rePlay() {
 }
 
 void LevelManager::nextLevel() {
-    if (prefs().getInt(keys::level(20)) == 1)
-        show(at(rateOptions, 0));
-    else
-        engine().loadScene(kMenuScene);
+    if (prefs().getInt(keys::level(20)) == 1) show(at(rateOptions, 0));
+    else engine().loadScene(kMenuScene);
     nextPress = true;
     ads([](Ads_Manager& a) { a.HideLargeAdmobBanner(); });
 }

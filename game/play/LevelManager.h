@@ -24,7 +24,6 @@ public:
     GameObject* tilt = nullptr;
     GameObject* adImg = nullptr;
 
-
     engine::UIText* failscores = nullptr;
     engine::UIText* winScores = nullptr;
     engine::UIText* timerTxt = nullptr;

@@ -8,10 +8,8 @@ void SoundControl::start() {
 }
 
 void SoundControl::update() {
-    if (failAudioBool)
-        failAudio();
-    else if (winAudioBool)
-        winAudio();
+    if (failAudioBool) failAudio();
+    else if (winAudioBool) winAudio();
     if (isMode5) modeSound();
 }
 

@@ -6,9 +6,7 @@ namespace game {
 
 void WarningScript::awake() { publish(instance, this); }
 
-void WarningScript::onDestroy() {
-    withdraw(instance, this);
-}
+void WarningScript::onDestroy() { withdraw(instance, this); }
 
 void WarningScript::onTriggerEnter(engine::Collider& other) {
     if (bodyObject(other).tag == "Player") showWarning(true);

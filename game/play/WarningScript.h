@@ -8,9 +8,7 @@ class WarningScript : public Component {
 public:
     inline static WarningScript* instance = nullptr;  // the volume that woke last
     // Back to their process-start values, for a fresh run or test.
-    static void resetStatics() {
-        instance = nullptr;
-    }
+    static void resetStatics() { instance = nullptr; }
     GameObject* warningPannel = nullptr;
 
     void awake() override;

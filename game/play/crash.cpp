@@ -16,9 +16,7 @@ void crash::start() {
     personCrash = false;
 }
 
-void crash::onDestroy() {
-    withdraw(instance, this);
-}
+void crash::onDestroy() { withdraw(instance, this); }
 
 void crash::onTriggerEnter(engine::Collider& other) { hitBy(bodyObject(other), &other); }
 

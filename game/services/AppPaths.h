@@ -9,9 +9,7 @@ struct AppPaths {
     // it to its data folder (--data-dir or the per-user one); empty means the working directory.
     inline static std::string persistentDataPath;
     // Back to their process-start values, for a fresh run or test.
-    static void resetStatics() {
-        persistentDataPath.clear();
-    }
+    static void resetStatics() { persistentDataPath.clear(); }
 };
 
 }  // namespace game

@@ -185,10 +185,8 @@ void DesktopAds::refresh(Banner& b) {
         return;
     }
     if (existing) {
-        if (b.destroyed)
-            existing->scene().destroy(existing->gameObject());
-        else
-            existing->gameObject().setActive(wanted);
+        if (b.destroyed) existing->scene().destroy(existing->gameObject());
+        else existing->gameObject().setActive(wanted);
     }
 }
 

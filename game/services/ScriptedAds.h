@@ -66,8 +66,8 @@ public:
     Interstitial* interstitial() const;  // the newest one
 
     // ---- the player and the network ----
-    void completeLoads();            // every held request lands (or fails to fill)
-    void closeInterstitial();        // closes the one showing
+    void completeLoads();             // every held request lands (or fails to fill)
+    void closeInterstitial();         // closes the one showing
     void leaveThroughInterstitial();  // the player taps through the one showing
     void leaveThroughBanner(AdPosition p);
     bool videoPlaying() const { return pendingVideo_.has_value(); }

@@ -16,8 +16,8 @@ struct GameSettings {
     bool interstitialFills = true;
     bool videoFills = true;
     bool rewardedFills = true;
-    double adLoadDelay = 1.0;   // seconds until a requested advert has loaded
-    double videoLength = 5.0;   // seconds a desktop video runs before it finishes by itself
+    double adLoadDelay = 1.0;      // seconds until a requested advert has loaded
+    double videoLength = 5.0;      // seconds a desktop video runs before it finishes by itself
     std::string network = "auto";  // "auto" (the real interfaces), "online" or "offline"
     // Links
     std::string storeLink = "https://example.org/quorvant";
@@ -36,8 +36,8 @@ struct GameSettings {
     std::string quality = "auto";  // "auto" (low on a software renderer, else high), "low", "medium", "high"
     double frameCap = 60;          // frames per second where the display cannot pace them: 30 or 60
     // Sound and steering the player starts with (their own choices are saved).
-    double musicVolume = 1.0;    // 0 … 1
-    double effectsVolume = 1.0;  // 0 … 1
+    double musicVolume = 1.0;              // 0 … 1
+    double effectsVolume = 1.0;            // 0 … 1
     double steerSensitivityButtons = 1.0;  // 0.25 … 3: how fast held buttons and keys turn the wheel
     double steerSensitivityWheel = 1.0;    // 0.25 … 3: lock per turn of the on-screen wheel
     double steerSensitivityTilt = 1.0;     // 0.25 … 3: lock per degree of tilt

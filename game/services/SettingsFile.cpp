@@ -15,7 +15,19 @@ using StringField = std::string GameSettings::*;
 using BoolField = bool GameSettings::*;
 using NumberField = double GameSettings::*;
 
-enum class Check { Any, NonEmpty, Link, Network, NonNegative, Positive, Quality, FrameCap, Unit, Sensitivity, DeadZone };
+enum class Check {
+    Any,
+    NonEmpty,
+    Link,
+    Network,
+    NonNegative,
+    Positive,
+    Quality,
+    FrameCap,
+    Unit,
+    Sensitivity,
+    DeadZone
+};
 
 struct Entry {
     const char* table;
@@ -92,7 +104,9 @@ std::string problem(const Entry& e, const std::string& s) {
     switch (e.check) {
         case Check::NonEmpty: return s.empty() ? "is empty" : "";
         case Check::Link:
-            return s.rfind("https://", 0) == 0 || s.rfind("http://", 0) == 0 ? "" : "is not a web address (http:// or https://)";
+            return s.rfind("https://", 0) == 0 || s.rfind("http://", 0) == 0
+                       ? ""
+                       : "is not a web address (http:// or https://)";
         case Check::Network:
             return s == "auto" || s == "online" || s == "offline" ? "" : "must be \"auto\", \"online\" or \"offline\"";
         case Check::Quality:
@@ -150,7 +164,8 @@ private:
                     out_.settings.*field = *v;
                 } else if constexpr (std::is_same_v<T, bool>) {
                     auto v = node->value_exact<bool>();
-                    if (!v) return say(node->source(), e, std::string("expected true or false, found ") + typeName(*node));
+                    if (!v)
+                        return say(node->source(), e, std::string("expected true or false, found ") + typeName(*node));
                     out_.settings.*field = *v;
                 } else {
                     // Integers are welcome where a number is wanted ("load_delay = 2").

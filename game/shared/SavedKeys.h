@@ -15,14 +15,14 @@ inline int coinsAfter(int balance, long long change) { return engine::saturating
 inline std::string level(int n) { return "Level" + std::to_string(n); }  // "Level1" … "Level20": 1 = completed
 
 // Garage (bus n = bus index + 1)
-inline constexpr const char* Bus = "Bus";                                      // bus index 0 … 3
-inline std::string busOwned(int n) { return "Bus" + std::to_string(n); }      // "Bus2" … "Bus4": 1 = owned
+inline constexpr const char* Bus = "Bus";                                       // bus index 0 … 3
+inline std::string busOwned(int n) { return "Bus" + std::to_string(n); }        // "Bus2" … "Bus4": 1 = owned
 inline std::string busPaint(int n) { return "Bus" + std::to_string(n) + "T"; }  // "Bus1T" … "Bus4T": scheme 1 … 3
 inline std::string textureIndex(int n) { return "textureB" + std::to_string(n); }  // 0 … 2
-inline std::string paintOwned(int n, int scheme) {  // "B1T2" … "B4T3": 1 = owned
+inline std::string paintOwned(int n, int scheme) {                                 // "B1T2" … "B4T3": 1 = owned
     return "B" + std::to_string(n) + "T" + std::to_string(scheme);
 }
-inline constexpr const char* Tyre = "Tyre";  // tyre set 1 … 3, one value for all buses
+inline constexpr const char* Tyre = "Tyre";     // tyre set 1 … 3, one value for all buses
 inline std::string tyreOwned(int n, int set) {  // "B1Tyre2" holds 2, "B1Tyre3" holds 3
     return "B" + std::to_string(n) + "Tyre" + std::to_string(set);
 }
@@ -41,12 +41,12 @@ inline constexpr const char* Quality = "Quality";    // 1 auto, 2 low, 3 medium,
 inline constexpr const char* FrameCap = "FrameCap";  // 30 or 60 frames per second
 // Sound and steering as the player set them, stored as a percentage plus one so that 0 still
 // means never set; that or a value out of its range means the settings file's value.
-inline constexpr const char* MusicVolume = "MusicVolume";        // 0 … 100 %
-inline constexpr const char* EffectsVolume = "EffectsVolume";    // 0 … 100 %
-inline constexpr const char* SteerButtons = "SteerBtn";      // 25 … 300 %
-inline constexpr const char* SteerWheel = "SteerWheel";    // 25 … 300 %
-inline constexpr const char* SteerTilt = "SteerTilt";     // 25 … 300 %
-inline constexpr const char* TiltDeadZone = "TiltDeadZone";      // 0 … 50 % of a full tilt
+inline constexpr const char* MusicVolume = "MusicVolume";      // 0 … 100 %
+inline constexpr const char* EffectsVolume = "EffectsVolume";  // 0 … 100 %
+inline constexpr const char* SteerButtons = "SteerBtn";        // 25 … 300 %
+inline constexpr const char* SteerWheel = "SteerWheel";        // 25 … 300 %
+inline constexpr const char* SteerTilt = "SteerTilt";          // 25 … 300 %
+inline constexpr const char* TiltDeadZone = "TiltDeadZone";    // 0 … 50 % of a full tilt
 // The percentage under `key` when one was set within lo … hi.
 std::optional<int> storedPercent(const engine::PrefsStore& prefs, const char* key, int lo, int hi);
 void storePercent(engine::PrefsStore& prefs, const char* key, int percent);

@@ -20,7 +20,7 @@ public:
     // The bus model's own trim (degrees); the level controller sets it for the chosen bus.
     float headingTrim = 0.0f;
     static constexpr float kBusZeroHeadingTrim = -1.3f;  // bus 0 looks 1.3° to its left
-    float lookHeight = 1.2f;  // the point looked at, above the target's origin
+    float lookHeight = 1.2f;                             // the point looked at, above the target's origin
 
     // Degrees about the up axis (atan2 of the forward's x and z): the target's yaw plus the
     // trims (1.3 less for bus 0 in a level).

@@ -9,9 +9,9 @@ namespace game {
 // handled either way, so a finger already on the wheel keeps steering while the picture is away.
 class SteeringWheel : public Component {
 public:
-    float maxAngle = 270.0f;     // degrees either way from centre at full lock
-    float returnRate = 540.0f;   // degrees per second back to centre once let go
-    float deadZone = 0.12f;      // fraction of the radius around the centre where drags are ignored
+    float maxAngle = 270.0f;    // degrees either way from centre at full lock
+    float returnRate = 540.0f;  // degrees per second back to centre once let go
+    float deadZone = 0.12f;     // fraction of the radius around the centre where drags are ignored
 
     // -1 full left … 1 full right.
     float value() const { return maxAngle > 0 ? angle_ / maxAngle : 0.0f; }

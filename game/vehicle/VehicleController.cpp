@@ -35,7 +35,8 @@ bool held(const engine::UIButton* b) { return b && b->pressed() && b->isLive(); 
 VehicleController::ControlMode VehicleController::pickMode(const engine::PrefsStore& prefs, double timeScale,
                                                            ControlMode current) {
     if (prefs.getInt(keys::Wheel) == 1) {
-        bool playing = timeScale != 0.0 && !LevelManagerFlags::isFail && !LevelManagerFlags::isComplete && !LevelManagerFlags::winBool;
+        bool playing = timeScale != 0.0 && !LevelManagerFlags::isFail && !LevelManagerFlags::isComplete &&
+                       !LevelManagerFlags::winBool;
         return playing ? ControlMode::Wheel : ControlMode::Tilt;
     }
     if (prefs.getInt(keys::Tilt) == 1) return ControlMode::Tilt;
@@ -142,8 +143,10 @@ void VehicleController::readControls(float dt) {
     } else {
         switch (controlMode) {
             case ControlMode::Wheel:
-                target = steeringWheel ? std::clamp(steeringWheel->value() * sensitivity_[static_cast<int>(SteerSource::Wheel)], -1.0f, 1.0f)
-                                       : 0.0f;
+                target = steeringWheel
+                             ? std::clamp(steeringWheel->value() * sensitivity_[static_cast<int>(SteerSource::Wheel)],
+                                          -1.0f, 1.0f)
+                             : 0.0f;
                 break;
             case ControlMode::Tilt: target = tiltSteer(); break;
             case ControlMode::Buttons:
@@ -161,7 +164,8 @@ void VehicleController::readControls(float dt) {
         steerInput = target;
     }
 
-    float deskBrake = std::max((in.key(Key::Down) || in.key(Key::S)) ? 1.0f : 0.0f, in.padConnected ? in.padBrake : 0.0f);
+    float deskBrake =
+        std::max((in.key(Key::Down) || in.key(Key::S)) ? 1.0f : 0.0f, in.padConnected ? in.padBrake : 0.0f);
     throttleInput = std::max({(in.key(Key::Up) || in.key(Key::W)) ? 1.0f : 0.0f, held(gasButton) ? 1.0f : 0.0f,
                               in.padConnected ? in.padThrottle : 0.0f});
     float onScreenBrake = held(brakeButton) ? 1.0f : 0.0f;

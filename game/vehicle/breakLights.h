@@ -8,9 +8,7 @@ class breakLights : public Component {
 public:
     inline static breakLights* instance = nullptr;
     // Back to their process-start values, for a fresh run or test.
-    static void resetStatics() {
-        instance = nullptr;
-    }
+    static void resetStatics() { instance = nullptr; }
     std::vector<GameObject*> halolights;
 
     // Publishes itself and puts every halo out.

@@ -11,9 +11,7 @@ public:
     // Raised by a walker's view hand-back: the next frame returns to view 0.
     inline static bool cameraChanged = false;
     // Back to their process-start values, for a fresh run or test.
-    static void resetStatics() {
-        cameraChanged = false;
-    }
+    static void resetStatics() { cameraChanged = false; }
 
     GameObject* rccCam = nullptr;  // the chase camera, found by tag when the component first goes live
     int camIndex = 0;              // 0 chase, 1 chase pulled in, 2 side camera

@@ -10,9 +10,7 @@ public:
     // true drives forward, false reverse. Forward at process start and whenever a selector
     // becomes live; only forwardMove/reverseMove change it.
     // Back to their process-start values, for a fresh run or test.
-    static void resetStatics() {
-        forwardSelected = true;
-    }
+    static void resetStatics() { forwardSelected = true; }
 
     GameObject* forward = nullptr;  // shown while forward is selected
     GameObject* reverse = nullptr;  // shown while reverse is selected

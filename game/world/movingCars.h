@@ -8,9 +8,9 @@ class movingCars : public Component {
 public:
     // The patroller that most recently became live; a respawn steps it once by hand.
     inline static movingCars* instance = nullptr;
-    GameObject* car = nullptr;        // the vehicle or figure; has an animator and a body
-    std::vector<GameObject*> cubes;   // waypoints, in path order
-    float speed = 0.0f;               // units per second
+    GameObject* car = nullptr;       // the vehicle or figure; has an animator and a body
+    std::vector<GameObject*> cubes;  // waypoints, in path order
+    float speed = 0.0f;              // units per second
     // Raised: scripted traffic is frozen. Lowered when a patroller goes live and after a respawn.
     inline static bool moveCarBool = false;
     // Back to their process-start values, for a fresh run or test.
@@ -18,7 +18,7 @@ public:
         instance = nullptr;
         moveCarBool = false;
     }
-    int indexCube = 0;   // the waypoint being approached
+    int indexCube = 0;    // the waypoint being approached
     bool isBack = false;  // heading back toward waypoint 0
 
     void start() override;

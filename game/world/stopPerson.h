@@ -11,9 +11,7 @@ public:
     // figure stopped by a crash stays still for the rest of the level.
     inline static bool isStop = false;
     // Back to their process-start values, for a fresh run or test.
-    static void resetStatics() {
-        isStop = false;
-    }
+    static void resetStatics() { isStop = false; }
 
     void start() override;
     void update() override;

@@ -43,8 +43,9 @@ TEST_P(EveryStop, EndsWithTheChaseViewBack) {
     startLevel({.level = GetParam().level, .bus = GetParam().bus});
     int walks = 0;
     while (!game::LevelManager::winBool && !game::LevelManager::isComplete) {
-        ASSERT_TRUE(runUntil([] { return anyWalk() || game::GameStart::winBool; }, 200)) << "no stop reached after " << walks << " walks; failed: " << game::LevelManager::isFail
-            << ", clock " << clock();
+        ASSERT_TRUE(runUntil([] { return anyWalk() || game::GameStart::winBool; }, 200))
+            << "no stop reached after " << walks << " walks; failed: " << game::LevelManager::isFail << ", clock "
+            << clock();
         if (game::GameStart::winBool) break;
         ++walks;
         engine::GameObject* boarder = nullptr;
@@ -56,16 +57,19 @@ TEST_P(EveryStop, EndsWithTheChaseViewBack) {
         engine::GameObject *alighter = nullptr, *kerb = nullptr;
         float reach = 0;
         for (auto* w : engine.scene().all<game::dropMove>())
-            if (w->gameObject().isLive()) alighter = w->person, kerb = w->cubeDrop, reach = game::dropMove::kArriveUnits;
+            if (w->gameObject().isLive())
+                alighter = w->person, kerb = w->cubeDrop, reach = game::dropMove::kArriveUnits;
         for (auto* w : engine.scene().all<game::pickDrop>())
-            if (w->gameObject().isLive() && w->dropP) alighter = w->person, kerb = w->cubeDrop, reach = game::pickDrop::kArriveUnits;
+            if (w->gameObject().isLive() && w->dropP)
+                alighter = w->person, kerb = w->cubeDrop, reach = game::pickDrop::kArriveUnits;
         // From the boarder's step into the bus, the door camera stays 2.5 s, then the chase view.
         long long boarded = -1, chaseBack = -1;
         ASSERT_TRUE(runUntil(
             [&] {
                 auto f = static_cast<long long>(engine.time().frameCount);
                 if (boarder && boarded < 0 && !boarder->isLive()) boarded = f;
-                if (boarded >= 0 && chaseBack < 0 && renderingCamera() && renderingCamera()->name == "MainCamera") chaseBack = f;
+                if (boarded >= 0 && chaseBack < 0 && renderingCamera() && renderingCamera()->name == "MainCamera")
+                    chaseBack = f;
                 return !anyWalk() || game::GameStart::winBool;
             },
             30))
@@ -79,7 +83,8 @@ TEST_P(EveryStop, EndsWithTheChaseViewBack) {
             EXPECT_NEAR(static_cast<double>(chaseBack - boarded), 150.0, 3.0) << "the chase view's return";
         }
         if (alighter) {
-            EXPECT_TRUE(!alighter->isLive() || glm::distance(alighter->transform.position(), kerb->transform.position()) <= reach)
+            EXPECT_TRUE(!alighter->isLive() ||
+                        glm::distance(alighter->transform.position(), kerb->transform.position()) <= reach)
                 << "the alighter stopped short of the kerb";
         }
         // Chase, close chase, side view, and round again.
@@ -97,11 +102,9 @@ TEST_P(EveryStop, EndsWithTheChaseViewBack) {
     EXPECT_TRUE(runUntil([] { return game::LevelManager::isComplete; }, 10));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, EveryStop,
-                         ::testing::ValuesIn(everyLevelAndTheBiggestBus()),
-                         [](const auto& i) {
-                             return "level" + std::to_string(i.param.level) + "_bus" + std::to_string(i.param.bus);
-                         });
+INSTANTIATE_TEST_SUITE_P(Levels, EveryStop, ::testing::ValuesIn(everyLevelAndTheBiggestBus()), [](const auto& i) {
+    return "level" + std::to_string(i.param.level) + "_bus" + std::to_string(i.param.bus);
+});
 
 }  // namespace
 }  // namespace scenario

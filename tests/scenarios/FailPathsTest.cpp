@@ -31,8 +31,12 @@ protected:
         placeBus(body, goal, distance);
         drive(1.0f);
     }
-    bool offered() { return runUntil([this] { return shown("RespawnPanel"); }, 10); }
-    bool failPanelWithin(double s) { return runUntil([this] { return shown("FailPanel"); }, s); }
+    bool offered() {
+        return runUntil([this] { return shown("RespawnPanel"); }, 10);
+    }
+    bool failPanelWithin(double s) {
+        return runUntil([this] { return shown("FailPanel"); }, s);
+    }
 };
 
 TEST_F(FailPaths, TrafficOffersARespawnAndDecliningFails) {

@@ -39,7 +39,8 @@ Scenario::Scenario() : dataDir(freshDataDir()) {
         for (std::string line; std::getline(shipped, line);)
             out << (line.rfind("network =", 0) == 0 ? "network = \"online\"" : line) << '\n';
     }
-    services = game::installServices(engine, {.settingsFile = settings, .dataDir = dataDir, .adverts = game::AdvertKind::Desktop});
+    services = game::installServices(
+        engine, {.settingsFile = settings, .dataDir = dataDir, .adverts = game::AdvertKind::Desktop});
     auto scripted = std::make_unique<engine::ScriptedInput>();
     input = scripted.get();
     engine.setInputBackend(std::move(scripted));

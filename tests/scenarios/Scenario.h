@@ -25,8 +25,8 @@ namespace scenario {
 
 struct LevelStart {
     int level = 1;
-    int bus = 0;         // stored under "Bus"
-    int mode = 0;        // stored under "Mode" (4 rain, 5 snow)
+    int bus = 0;   // stored under "Bus"
+    int mode = 0;  // stored under "Mode" (4 rain, 5 snow)
     bool autopilot = true;
     int coins = 0;
 };

@@ -160,7 +160,8 @@ TEST_F(Screens, EveryLevelPanelButtonTakesItsTap) {
     startLevel({.level = 11});
     ASSERT_TRUE(runUntil([] { return game::LevelManager::winBool; }, 200));
     closeAdvert();
-    for (const char* b : {"NextBtn", "CompleteReplayBtn", "CompleteMenuBtn", "PromoComplete"}) EXPECT_TRUE(reachable(b));
+    for (const char* b : {"NextBtn", "CompleteReplayBtn", "CompleteMenuBtn", "PromoComplete"})
+        EXPECT_TRUE(reachable(b));
     ASSERT_TRUE(runUntil([this] { return shown("DoubleCoinsPanel"); }, 5)) << "no double-coins offer";
     EXPECT_TRUE(reachable("DoubleUpBtn"));
     ASSERT_TRUE(runUntil([this] { return shown("NoThanksDC"); }, 10));

@@ -15,7 +15,8 @@ namespace scenario {
 namespace {
 
 // What scenery of each kind is called in the built world.
-const char* const kKinds[] = {"Building", "Tree", "Lamp", "Shelter", "StopSignPost", "CrossingPost", "BarrierPost", "Bound"};
+const char* const kKinds[] = {"Building",     "Tree",         "Lamp",        "Shelter",
+                              "StopSignPost", "CrossingPost", "BarrierPost", "Bound"};
 
 class SolidWorld : public Scenario, public ::testing::WithParamInterface<int> {
 protected:
@@ -33,8 +34,8 @@ protected:
     std::vector<engine::GameObject*> hazards() {
         std::vector<engine::GameObject*> out;
         for (const auto& o : engine.scene().objects()) {
-            bool hazard = o->getComponent<game::movePerson>() || o->getComponent<game::pickDrop>() || o->tag == "MovingCar" ||
-                          o->tag == "MovingPerson" || o->tag == "Water";
+            bool hazard = o->getComponent<game::movePerson>() || o->getComponent<game::pickDrop>() ||
+                          o->tag == "MovingCar" || o->tag == "MovingPerson" || o->tag == "Water";
             if (o->isLive() && hazard) out.push_back(o.get());
         }
         return out;
@@ -43,11 +44,14 @@ protected:
     // (the width of a bus) lies on another object's footprint.
     static bool onFootprint(engine::GameObject* o, glm::vec3 q) {
         auto* box = o->getComponent<engine::BoxCollider>();
-        if (!box) return glm::distance(glm::vec2(q.x, q.z), glm::vec2(o->transform.position().x, o->transform.position().z)) < 1.5f;
+        if (!box)
+            return glm::distance(glm::vec2(q.x, q.z), glm::vec2(o->transform.position().x, o->transform.position().z)) <
+                   1.5f;
         glm::vec3 local = glm::vec3(glm::inverse(o->transform.worldMatrix()) * glm::vec4(q, 1.0f)) - box->center;
         return std::abs(local.x) < box->size.x * 0.5f + 0.5f && std::abs(local.z) < box->size.z * 0.5f + 0.5f;
     }
-    bool clearRun(engine::GameObject* target, glm::vec3 t, glm::vec3 dir, const std::vector<engine::GameObject*>& others) {
+    bool clearRun(engine::GameObject* target, glm::vec3 t, glm::vec3 dir,
+                  const std::vector<engine::GameObject*>& others) {
         glm::vec3 side{dir.z, 0, -dir.x};
         for (engine::GameObject* o : others) {
             if (o == target || o->name == "Bound") continue;  // the hedges are the far edge
@@ -108,7 +112,8 @@ TEST_P(SolidWorld, FullThrottleIntoEachKindOfSceneryStopsTheBus) {
                 if (std::string(kind) == "Bound") {
                     // The hedges are long: the point straight out from the start, driven at from inside.
                     auto* box = o->getComponent<engine::BoxCollider>();
-                    if (box->size.x > box->size.z) r.at.x = start.x; else r.at.z = start.z;
+                    if (box->size.x > box->size.z) r.at.x = start.x;
+                    else r.at.z = start.z;
                     from = r.at + glm::normalize(glm::vec3(start.x - r.at.x, 0, start.z - r.at.z));
                 } else {
                     glm::vec2 road = nearestRoadPoint(*load.level, {r.at.x, r.at.z});

@@ -44,12 +44,14 @@ TEST(GlyphAtlasTest, Utf8DecodesAndReplacesMalformedBytes) {
     };
     const Case cases[] = {
         {"Ab", {U'A', U'b'}},
-        {"\xc3\xa9\xe2\x82\xac", {0xE9, 0x20AC}},        // é€
-        {"\xf0\x9f\x9a\x8c", {0x1F68C}},                 // a bus
-        {"\xff" "a", {0xFFFD, U'a'}},                    // not a lead byte
-        {"\xc0\xaf", {0xFFFD, 0xFFFD}},                  // overlong '/'
-        {"\xe2\x82", {0xFFFD, 0xFFFD}},                  // cut short
-        {"\xed\xa0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},      // a surrogate
+        {"\xc3\xa9\xe2\x82\xac", {0xE9, 0x20AC}},  // é€
+        {"\xf0\x9f\x9a\x8c", {0x1F68C}},           // a bus
+        {"\xff"
+         "a",
+         {0xFFFD, U'a'}},                            // not a lead byte
+        {"\xc0\xaf", {0xFFFD, 0xFFFD}},              // overlong '/'
+        {"\xe2\x82", {0xFFFD, 0xFFFD}},              // cut short
+        {"\xed\xa0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // a surrogate
     };
     for (const Case& c : cases) EXPECT_EQ(engine::gl::decodeUtf8(c.in), c.out) << c.in;
 }
@@ -160,10 +162,11 @@ TEST(SdlInputTest, KeysMouseAndFingersBecomeInput) {
         SDL_Keycode sym;
         engine::Key key;
     };
-    for (KeyCase k : {KeyCase{SDLK_LEFT, engine::Key::Left}, KeyCase{SDLK_a, engine::Key::A}, KeyCase{SDLK_SPACE, engine::Key::Space},
-                      KeyCase{SDLK_c, engine::Key::C}, KeyCase{SDLK_ESCAPE, engine::Key::Escape},
-                      KeyCase{SDLK_AC_BACK, engine::Key::Escape}, KeyCase{SDLK_F9, engine::Key::F9},
-                      KeyCase{SDLK_RETURN, engine::Key::Enter}, KeyCase{SDLK_p, engine::Key::P}}) {
+    for (KeyCase k : {KeyCase{SDLK_LEFT, engine::Key::Left}, KeyCase{SDLK_a, engine::Key::A},
+                      KeyCase{SDLK_SPACE, engine::Key::Space}, KeyCase{SDLK_c, engine::Key::C},
+                      KeyCase{SDLK_ESCAPE, engine::Key::Escape}, KeyCase{SDLK_AC_BACK, engine::Key::Escape},
+                      KeyCase{SDLK_F9, engine::Key::F9}, KeyCase{SDLK_RETURN, engine::Key::Enter},
+                      KeyCase{SDLK_p, engine::Key::P}}) {
         in.beginFrame();
         sdl.handle(keyEvent(SDL_KEYDOWN, k.sym), in);
         EXPECT_TRUE(in.keyDown(k.key)) << engine::keyName(k.key);
@@ -201,7 +204,7 @@ TEST(SdlInputTest, KeysMouseAndFingersBecomeInput) {
     finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f);
     finger(SDL_FINGERDOWN, 78, 0.1f, 0.2f);
     finger(SDL_FINGERUP, 77, 0.5f, 0.5f);
-    finger(SDL_FINGERDOWN, 79, 0.9f, 0.9f);  // takes the freed id 1
+    finger(SDL_FINGERDOWN, 79, 0.9f, 0.9f);      // takes the freed id 1
     finger(SDL_FINGERMOTION, 1234, 0.3f, 0.3f);  // never went down here: ignored
     const auto& ev = in.pointerEvents();
     ASSERT_EQ(ev.size(), 4u);

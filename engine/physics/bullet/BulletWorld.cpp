@@ -131,8 +131,8 @@ public:
 
 // Exact ray against a box in its own frame (slabs). Bullet's iterative convex cast loses
 // centimetres on large boxes such as a road or the ground, which sets the suspension chattering.
-bool rayBox(const btVector3& from, const btVector3& to, const btTransform& box, const btVector3& half, btScalar& fraction,
-            btVector3& normal) {
+bool rayBox(const btVector3& from, const btVector3& to, const btTransform& box, const btVector3& half,
+            btScalar& fraction, btVector3& normal) {
     btTransform inv = box.inverse();
     btVector3 a = inv * from, d = inv * to - a;
     btScalar t0 = 0, t1 = 1;
@@ -195,7 +195,8 @@ public:
                         consider(o, f, n);
                 } else if (shape->isCompound()) {
                     auto* c = static_cast<const btCompoundShape*>(shape);
-                    for (int i = 0; i < c->getNumChildShapes(); ++i) test(o, c->getChildShape(i), t * c->getChildTransform(i));
+                    for (int i = 0; i < c->getNumChildShapes(); ++i)
+                        test(o, c->getChildShape(i), t * c->getChildTransform(i));
                 } else {
                     btCollisionWorld::ClosestRayResultCallback cb(from, to);
                     btTransform rayFrom(btQuaternion::getIdentity(), from), rayTo(btQuaternion::getIdentity(), to);
@@ -670,7 +671,8 @@ void BulletWorld::Impl::syncVehicles(float dt) {
             v.speedKmh_ = 0.0f;
             continue;
         }
-        if (!vp.bt || vp.body != bp || vp.bt->getNumWheels() != static_cast<int>(v.wheels.size())) buildVehicle(vp, *bp);
+        if (!vp.bt || vp.body != bp || vp.bt->getNumWheels() != static_cast<int>(v.wheels.size()))
+            buildVehicle(vp, *bp);
         if (!vp.inWorld) {
             world.addAction(vp.bt.get());
             vp.inWorld = true;
@@ -793,7 +795,8 @@ glm::vec3 velocityOf(const btCollisionObject* o) {
 // The components that hear about a collider: those of its object and of its rigid body's object.
 template <class Fn>
 void forEachListener(Collider& c, Rigidbody* rb, Fn&& fn) {
-    GameObject* targets[2] = {&c.gameObject(), rb && &rb->gameObject() != &c.gameObject() ? &rb->gameObject() : nullptr};
+    GameObject* targets[2] = {&c.gameObject(),
+                              rb && &rb->gameObject() != &c.gameObject() ? &rb->gameObject() : nullptr};
     for (GameObject* g : targets) {
         if (!g) continue;
         const auto& comps = g->components();
@@ -854,9 +857,9 @@ void BulletWorld::Impl::collectAndDispatch() {
     nowTouches.erase(std::unique(nowTouches.begin(), nowTouches.end(),
                                  [](const Touch& x, const Touch& y) { return x.key == y.key; }),
                      nowTouches.end());
-    nowTouches.erase(std::remove_if(nowTouches.begin(), nowTouches.end(),
-                                    [&](const Touch& t) { return ignoredKey(t.key); }),
-                     nowTouches.end());
+    nowTouches.erase(
+        std::remove_if(nowTouches.begin(), nowTouches.end(), [&](const Touch& t) { return ignoredKey(t.key); }),
+        nowTouches.end());
 
     std::vector<PairKey> exits, enters;
     std::set_difference(triggers.begin(), triggers.end(), nowTriggers.begin(), nowTriggers.end(),

@@ -35,9 +35,9 @@ public:
 
     // What is in the world now (tests and benchmarks).
     struct Counts {
-        int bodies = 0;       // rigid bodies in the world
-        int volumes = 0;      // static colliders and triggers in the world
-        int vehicles = 0;     // vehicles being driven
+        int bodies = 0;    // rigid bodies in the world
+        int volumes = 0;   // static colliders and triggers in the world
+        int vehicles = 0;  // vehicles being driven
         int broadphasePairs = 0;
         int manifolds = 0;
     };

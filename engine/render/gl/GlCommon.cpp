@@ -11,7 +11,8 @@ namespace engine::gl {
 
 namespace {
 GLuint compile(GLenum type, const char* name, const char* src) {
-    const char* header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    const char* header = epoxy_is_desktop_gl() ? "#version 330 core\n"
+                                               : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
     const char* parts[] = {header, src};
     GLuint s = glCreateShader(type);
     glShaderSource(s, 2, parts, nullptr);
@@ -98,7 +99,8 @@ void uploadMesh(GpuMesh& g, const std::vector<Vertex>& vertices, const std::vect
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);

@@ -181,8 +181,8 @@ void worldBounds(const Mesh& mesh, const glm::mat4& m, glm::vec3& mn, glm::vec3&
 }
 
 struct MeshUniforms {
-    GLint model, normalMat, viewProj, uvTransform, color, emission, unlit, lightDir, lightColor, ambient,
-        fogColor, fog, camPos;
+    GLint model, normalMat, viewProj, uvTransform, color, emission, unlit, lightDir, lightColor, ambient, fogColor, fog,
+        camPos;
 };
 
 struct Batch {
@@ -263,7 +263,8 @@ void GlRenderer::Impl::rebuildBatches(const std::vector<MeshRenderer*>& statics)
 void GlRenderer::Impl::setMaterial(const Material& m) {
     glUniform4fv(u.color, 1, glm::value_ptr(m.color));
     glUniform3fv(u.emission, 1, glm::value_ptr(m.emission));
-    glUniform4f(u.uvTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
+    glUniform4f(u.uvTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                m.mainTextureOffset.y);
     glUniform1i(u.unlit, m.unlit ? 1 : 0);
     GLuint tex = m.mainTexture ? cache.texture(*m.mainTexture, frame) : 0;
     if (!tex) tex = cache.white();
@@ -425,7 +426,9 @@ void GlRenderer::drawWorld(Scene& scene, Camera& cam, glm::ivec2 size) {
     auto mix = [&sig](std::uint64_t v) { sig = (sig ^ v) * 1099511628211ull; };
     // Sorted by their far side: near things first for early depth rejection, and huge ground
     // planes last, where most of their pixels are already covered.
-    auto sortKey = [&](glm::vec3 mn, glm::vec3 mx) { return glm::dot((mn + mx) * 0.5f - eye, fwd) + glm::length(mx - mn) * 0.5f; };
+    auto sortKey = [&](glm::vec3 mn, glm::vec3 mx) {
+        return glm::dot((mn + mx) * 0.5f - eye, fwd) + glm::length(mx - mn) * 0.5f;
+    };
     for (MeshRenderer* r : renderers) {
         if (!r->enabled || !r->mesh || !r->material) continue;
         const Mesh& mesh = *r->mesh;
@@ -449,7 +452,8 @@ void GlRenderer::drawWorld(Scene& scene, Camera& cam, glm::ivec2 size) {
         }
         GpuMesh* g = I.cache.mesh(mesh, I.frame);
         if (!g) continue;
-        (r->material->color.a < 0.999f ? I.transparent : I.opaque).push_back({r->material.get(), g, m, sortKey(mn, mx)});
+        (r->material->color.a < 0.999f ? I.transparent : I.opaque)
+            .push_back({r->material.get(), g, m, sortKey(mn, mx)});
     }
     if (sig != I.batchSignature || &scene != I.batchScene) {
         I.rebuildBatches(statics);
@@ -462,7 +466,8 @@ void GlRenderer::drawWorld(Scene& scene, Camera& cam, glm::ivec2 size) {
             ++stats_.meshesCulled;
             continue;
         }
-        (b->material->color.a < 0.999f ? I.transparent : I.opaque).push_back({b->material.get(), &b->gpu, identity, sortKey(b->mn, b->mx)});
+        (b->material->color.a < 0.999f ? I.transparent : I.opaque)
+            .push_back({b->material.get(), &b->gpu, identity, sortKey(b->mn, b->mx)});
         ++stats_.staticBatches;
     }
 

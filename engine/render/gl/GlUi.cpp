@@ -164,8 +164,7 @@ void UiPass::quad(const Affine& a, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, gl
     if (cmds_.empty() || (mode > 0.5f && mode < 1.5f && cmds_.back().tex != tex))
         cmds_.push_back({mode > 0.5f && mode < 1.5f ? tex : (cmds_.empty() ? 0 : cmds_.back().tex),
                          static_cast<int>(verts_.size()), 0});
-    for (int i : kOrder)
-        verts_.push_back({out[i], uv[i], color, (c[i] - centre) * a.scale, shape, mode});
+    for (int i : kOrder) verts_.push_back({out[i], uv[i], color, (c[i] - centre) * a.scale, shape, mode});
     cmds_.back().count += 6;
 }
 
@@ -218,7 +217,7 @@ void UiPass::text(const RectTransform& r, const Affine& a, float alphaScale) {
     color.a *= alphaScale;
     for (const auto& line : lines) {
         float w = float(width(line));
-        float x = t->align == UIText::Align::Left ? -boxW * 0.5f
+        float x = t->align == UIText::Align::Left    ? -boxW * 0.5f
                   : t->align == UIText::Align::Right ? boxW * 0.5f - w
                                                      : -w * 0.5f;
         char32_t prev = 0;

@@ -15,8 +15,8 @@ namespace engine::gl {
 
 struct Glyph {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // atlas coordinates
-    int width = 0, height = 0;              // ink box in pixels
-    int offsetX = 0, offsetY = 0;           // ink box from the pen (x) and the line top (y)
+    int width = 0, height = 0;             // ink box in pixels
+    int offsetX = 0, offsetY = 0;          // ink box from the pen (x) and the line top (y)
     int advance = 0;
 };
 

@@ -82,8 +82,7 @@ private:
 
 }  // namespace
 
-AndroidShare::AndroidShare(AndroidHost& host, std::string authority)
-    : host_(host), authority_(std::move(authority)) {}
+AndroidShare::AndroidShare(AndroidHost& host, std::string authority) : host_(host), authority_(std::move(authority)) {}
 
 bool AndroidShare::share(const ShareRequest& request, engine::Scene&) {
     lastError_.clear();

@@ -74,9 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Clips, SoundsTest,
                                            ClipCase{"harbour", content::harbourAmbience, 4.0, 20.0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SoundsTest, TheTwoMusicLoopsDiffer) {
-    EXPECT_NE(content::music()->frames, content::musicSnow()->frames);
-}
+TEST(SoundsTest, TheTwoMusicLoopsDiffer) { EXPECT_NE(content::music()->frames, content::musicSnow()->frames); }
 
 struct TexCase {
     const char* name;
@@ -90,7 +88,8 @@ class TexturesTest : public ::testing::TestWithParam<TexCase> {};
 int diff(const engine::Texture& t, int x0, int y0, int x1, int y1) {
     int d = 0;
     for (int k = 0; k < 3; ++k)
-        d += std::abs(int(t.rgba[(std::size_t(y0) * t.width + x0) * 4 + k]) - int(t.rgba[(std::size_t(y1) * t.width + x1) * 4 + k]));
+        d += std::abs(int(t.rgba[(std::size_t(y0) * t.width + x0) * 4 + k]) -
+                      int(t.rgba[(std::size_t(y1) * t.width + x1) * 4 + k]));
     return d;
 }
 

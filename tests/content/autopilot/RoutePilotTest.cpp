@@ -31,7 +31,8 @@ TEST(RoutePilot, FollowsABentRouteInTheKerbSideLaneAndStopsAtTheEnd) {
     for (int i = 0; i < 60 * 80; ++i) {
         bus.step(pilot.step(bus.pos, bus.heading, bus.speed, {}), 1.0f / 60);
         float off = line.project(bus.pos).distance;
-        if (pilot.progress() > 15.0f && pilot.progress() < line.length() - 25.0f) worst = std::max(worst, std::abs(off - 2.0f));
+        if (pilot.progress() > 15.0f && pilot.progress() < line.length() - 25.0f)
+            worst = std::max(worst, std::abs(off - 2.0f));
     }
     EXPECT_LT(worst, 1.6f) << "stays in its lane through the bends";
     EXPECT_GT(pilot.progress(), line.length() - 25.0f);

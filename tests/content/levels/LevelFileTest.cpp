@@ -139,8 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"time too short", "levelTime = 90", "levelTime = 30",
                "lv.toml:4: levelTime: too short for the route: a careful driver needs at least 37 s"},
         Broken{"reward", "levelScore = 100", "levelScore = 120", "lv.toml:5: levelScore: must be 50, 100 or 250"},
-        Broken{"unknown top field", "route = \"Main\"", "route = \"Main\"\ncolour = 3", "lv.toml:7: colour: unknown field"},
-        Broken{"route names no road", "route = \"Main\"", "route = \"High\"", "lv.toml:6: route: no road is named \"High\""},
+        Broken{"unknown top field", "route = \"Main\"", "route = \"Main\"\ncolour = 3",
+               "lv.toml:7: colour: unknown field"},
+        Broken{"route names no road", "route = \"Main\"", "route = \"High\"",
+               "lv.toml:6: route: no road is named \"High\""},
         Broken{"start missing", "[start]\nat = 10\n", "", "lv.toml:1: start: missing"},
         Broken{"start beyond road", "at = 10", "at = 400", "lv.toml:9: start.at: must be between 0 and 350, got 400"},
         Broken{"road width", "width = 8", "width = 3", "lv.toml:13: roads[0].width: must be between 6 and 16, got 3"},
@@ -150,21 +152,24 @@ INSTANTIATE_TEST_SUITE_P(
                "lv.toml:14: roads[0].points[1]: expected [x, z]"},
         Broken{"points too close", "points = [[0, 0], [0, 200], [-150, 200]]", "points = [[0, 0], [0, 2], [0, 200]]",
                "lv.toml:14: roads[0].points[1]: less than 5 m from the point before"},
-        Broken{"hairpin", "points = [[0, 0], [0, 200], [-150, 200]]", "points = [[0, 0], [0, 200], [10, 20], [10, 400]]",
+        Broken{"hairpin", "points = [[0, 0], [0, 200], [-150, 200]]",
+               "points = [[0, 0], [0, 200], [10, 20], [10, 400]]",
                "lv.toml:14: roads[0].points[1]: bends by more than 120 degrees"},
         Broken{"duplicate road", "[[stages]]\nkind = \"checkpoint\"",
                "[[roads]]\nname = \"Main\"\nwidth = 8\npoints = [[0, 0], [9, 0]]\n\n[[stages]]\nkind = \"checkpoint\"",
                "lv.toml:17: roads[1].name: another road is already named \"Main\""},
         Broken{"stage kind", "kind = \"checkpoint\"", "kind = \"depot\"",
                "lv.toml:17: stages[0].kind: \"depot\" is not one of: checkpoint, station"},
-        Broken{"stage at missing", "kind = \"checkpoint\"\nat = 60", "kind = \"checkpoint\"", "lv.toml:16: stages[0].at: missing"},
+        Broken{"stage at missing", "kind = \"checkpoint\"\nat = 60", "kind = \"checkpoint\"",
+               "lv.toml:16: stages[0].at: missing"},
         Broken{"stage near start", "at = 60", "at = 20",
                "lv.toml:18: stages[0].at: must lie at least 15 m past the start marker (at 10)"},
         Broken{"stages out of order", "at = 120", "at = 65",
                "lv.toml:22: stages[1].at: must lie at least 15 m past the stage before (at 60)"},
         Broken{"station near bend", "at = 120", "at = 195",
                "lv.toml:22: stages[1].at: a station needs 12 m of straight road either side of its stop"},
-        Broken{"station side", "side = \"right\"\npassengers = \"boarding\"", "side = \"up\"\npassengers = \"boarding\"",
+        Broken{"station side", "side = \"right\"\npassengers = \"boarding\"",
+               "side = \"up\"\npassengers = \"boarding\"",
                "lv.toml:23: stages[1].side: \"up\" is not one of: left, right"},
         Broken{"passenger kind", "passengers = \"boarding\"", "passengers = \"everyone\"",
                "lv.toml:24: stages[1].passengers: \"everyone\" is not one of: none, boarding, alighting, combined"},
@@ -172,26 +177,31 @@ INSTANTIATE_TEST_SUITE_P(
                "lv.toml:25: stages[1].final: only the last stage can be the final station"},
         Broken{"final wrong type", "final = true", "final = 1", "lv.toml:31: stages[2].final: expected true or false"},
         Broken{"final not alighting", "passengers = \"alighting\"", "passengers = \"combined\"",
-               "lv.toml:30: stages[2].passengers: the final station must be \"alighting\": its passenger's arrival wins the level"},
+               "lv.toml:30: stages[2].passengers: the final station must be \"alighting\": its passenger's arrival "
+               "wins the level"},
         Broken{"final unmarked", "final = true\n", "",
                "lv.toml:26: stages[2].final: the last station must be marked final = true"},
-        Broken{"last is checkpoint", "kind = \"station\"\nat = 300\nside = \"right\"\npassengers = \"alighting\"\nfinal = true",
-               "kind = \"checkpoint\"\nat = 300", "lv.toml:27: stages[2].kind: the last stage must be the final station"},
+        Broken{"last is checkpoint",
+               "kind = \"station\"\nat = 300\nside = \"right\"\npassengers = \"alighting\"\nfinal = true",
+               "kind = \"checkpoint\"\nat = 300",
+               "lv.toml:27: stages[2].kind: the last stage must be the final station"},
         Broken{"no road after final", "at = 300", "at = 345",
                "lv.toml:28: stages[2].at: the final stop needs 10 m of road after it (road ends at 350)"},
         Broken{"checkpoint size", "kind = \"checkpoint\"\nat = 60", "kind = \"checkpoint\"\nat = 60\nsize = [10, 0, 2]",
                "lv.toml:19: stages[0].size: must be between 0.1 and 60, got 0"},
-        Broken{"checkpoint has side", "kind = \"checkpoint\"\nat = 60", "kind = \"checkpoint\"\nat = 60\nside = \"left\"",
-               "lv.toml:19: stages[0].side: unknown field"},
+        Broken{"checkpoint has side", "kind = \"checkpoint\"\nat = 60",
+               "kind = \"checkpoint\"\nat = 60\nside = \"left\"", "lv.toml:19: stages[0].side: unknown field"},
         Broken{"no stages", "[[stages]]", "[[halts]]", "lv.toml:16: halts: unknown field"},
         Broken{"vehicle kind", "kind = \"car\"", "kind = \"tram\"",
                "lv.toml:34: traffic[0].kind: \"tram\" is not one of: car, van, truck, pedestrian"},
-        Broken{"speed zero", "speed = 7", "speed = 0", "lv.toml:35: traffic[0].speed: must be between 0.5 and 25, got 0"},
+        Broken{"speed zero", "speed = 7", "speed = 0",
+               "lv.toml:35: traffic[0].speed: must be between 0.5 and 25, got 0"},
         Broken{"no waypoints", "waypoints = [[-2, 20], [-2, 180]]", "waypoints = []",
                "lv.toml:36: traffic[0].waypoints: needs at least 1 point"},
         Broken{"waypoint far", "waypoints = [[-2, 20], [-2, 180]]", "waypoints = [[-2, 20], [9000, 1]]",
                "lv.toml:36: traffic[0].waypoints[1]: must be between -5000 and 5000, got 9000"},
-        Broken{"train too short", "end = [40, 100]", "end = [-30, 100]", "lv.toml:40: trains[0].end: must be at least 20 m from the start"},
+        Broken{"train too short", "end = [40, 100]", "end = [-30, 100]",
+               "lv.toml:40: trains[0].end: must be at least 20 m from the start"},
         Broken{"train trigger both", "trigger = { at = 50 }", "trigger = { at = 50, position = [0, 5] }",
                "lv.toml:41: trains[0].trigger.at: give either at (on the route) or position"},
         Broken{"train trigger neither", "trigger = { at = 50 }", "trigger = { size = [4, 4, 4] }",
@@ -214,7 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 std::string straightRoute(int points, float spacing, int from = 0) {
     std::string out = "points = [";
-    for (int i = 0; i < points; ++i) out += (i ? ", [0, " : "[0, ") + std::to_string(from + int(float(i) * spacing)) + "]";
+    for (int i = 0; i < points; ++i)
+        out += (i ? ", [0, " : "[0, ") + std::to_string(from + int(float(i) * spacing)) + "]";
     return out + "]";
 }
 
@@ -295,7 +306,8 @@ TEST(LevelFile, EveryShippedLevelLoads) {
             for (const content::Pose& h : held)
                 for (float along = -8.0f; along <= 8.0f; along += 2.0f) {
                     glm::vec2 at = h.position + content::headingDir(h.heading) * along;
-                    EXPECT_GT(path.project(at).distance, 3.5f) << "level " << n << " patrol near " << at.x << "," << at.y;
+                    EXPECT_GT(path.project(at).distance, 3.5f)
+                        << "level " << n << " patrol near " << at.x << "," << at.y;
                 }
         }
     }

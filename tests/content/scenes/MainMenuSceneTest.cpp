@@ -61,7 +61,8 @@ protected:
             std::string where = g.name + (g.parent() ? " in " + g.parent()->name : "");
             if (auto* t = g.getComponent<engine::UIText>(); t && !t->text.empty()) {
                 float width = static_cast<float>(t->text.size()) * t->fontSize * (t->bold ? 0.62f : 0.56f);
-                if (width > rc.w + 1 || t->fontSize > rc.h + 1) out.push_back("text does not fit: '" + t->text + "' " + where);
+                if (width > rc.w + 1 || t->fontSize > rc.h + 1)
+                    out.push_back("text does not fit: '" + t->text + "' " + where);
                 if (t->fontSize < 24) out.push_back("text too small to read: " + where);
             }
             auto* b = g.getComponent<engine::UIButton>();
@@ -197,18 +198,56 @@ TEST_F(MainMenuSceneTest, EveryScreenIsReadableAndEveryButtonTouchable) {
     const Screen screens[] = {
         {"main menu", [] {}, [] {}},
         {"settings", [&] { mm().openSetting(); }, [&] { mm().closeSetting(); }},
-        {"rate us", [&] {
+        {"rate us",
+         [&] {
              mm().rateUs();
              mm().AllBtnPress("fivestar");
              seconds(3.1);
-         }, [&] { mm().AllBtnPress("close"); }},
-        {"rate us, low", [&] { mm().rateUs(); mm().AllBtnPress("onestar"); }, [&] { mm().AllBtnPress("close"); }},
+         },
+         [&] { mm().AllBtnPress("close"); }},
+        {"rate us, low",
+         [&] {
+             mm().rateUs();
+             mm().AllBtnPress("onestar");
+         },
+         [&] { mm().AllBtnPress("close"); }},
         {"quit", [&] { mm().quitOpen(); }, [&] { mm().quitNo(); }},
-        {"garage", [&] { mm().play(); frames(1); }, [] {}},
-        {"garage, bus for sale", [&] { cs().next(); frames(1); }, [] {}},
-        {"garage, last bus", [&] { cs().next(); cs().next(); frames(1); }, [&] { for (int i = 0; i < 3; ++i) cs().previous(); }},
-        {"shop", [&] { frames(1); cs().busSetting(); }, [&] { cs().closeBusSetting(); frames(1); }},
-        {"level selection", [&] { cs().select(); frames(1); }, [] {}},
+        {"garage",
+         [&] {
+             mm().play();
+             frames(1);
+         },
+         [] {}},
+        {"garage, bus for sale",
+         [&] {
+             cs().next();
+             frames(1);
+         },
+         [] {}},
+        {"garage, last bus",
+         [&] {
+             cs().next();
+             cs().next();
+             frames(1);
+         },
+         [&] {
+             for (int i = 0; i < 3; ++i) cs().previous();
+         }},
+        {"shop",
+         [&] {
+             frames(1);
+             cs().busSetting();
+         },
+         [&] {
+             cs().closeBusSetting();
+             frames(1);
+         }},
+        {"level selection",
+         [&] {
+             cs().select();
+             frames(1);
+         },
+         [] {}},
     };
     for (const Screen& sc : screens) {
         SCOPED_TRACE(sc.name);
@@ -267,7 +306,8 @@ TEST_F(MainMenuSceneTest, GarageCameraKeepsTheTurningBusClearOfTheShopAndButtons
         for (float y : {0.3f, 5.0f}) {
             float a = glm::radians(float(deg));
             glm::vec4 p = vp * glm::vec4(6.2f * std::cos(a), y, 6.2f * std::sin(a), 1.0f);
-            glm::vec2 px{(p.x / p.w * 0.5f + 0.5f) * engine::kCanvasWidth, (0.5f - p.y / p.w * 0.5f) * engine::kCanvasHeight};
+            glm::vec2 px{(p.x / p.w * 0.5f + 0.5f) * engine::kCanvasWidth,
+                         (0.5f - p.y / p.w * 0.5f) * engine::kCanvasHeight};
             EXPECT_GT(px.x, left);
             EXPECT_LT(px.x, right);
             EXPECT_GT(px.y, top);

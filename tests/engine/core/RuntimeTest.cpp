@@ -210,9 +210,9 @@ TEST_P(DelayedCallTest, CountsFromTheFrameThatScheduledIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Delays, DelayedCallTest,
-                         ::testing::Values(DelayCase{"zero_runs_next_frame", 0.0, 1}, DelayCase{"one_frame", 1.0 / 60, 1},
-                                           DelayCase{"fifth_of_second", 0.2, 12}, DelayCase{"two_and_a_half", 2.5, 150},
-                                           DelayCase{"four", 4.0, 240}),
+                         ::testing::Values(DelayCase{"zero_runs_next_frame", 0.0, 1},
+                                           DelayCase{"one_frame", 1.0 / 60, 1}, DelayCase{"fifth_of_second", 0.2, 12},
+                                           DelayCase{"two_and_a_half", 2.5, 150}, DelayCase{"four", 4.0, 240}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(RuntimeTest, EveryRequestIsItsOwnCallAndRunsOnAHiddenObject) {

@@ -43,9 +43,16 @@ TEST_F(TransformTest, WorldPoseFollowsEveryWriteUpTheChain) {
     };
     const Step steps[] = {
         {"root moved", [](TransformTest& t) { t.root->transform.localPosition.x += 3; }},
-        {"mid turned", [](TransformTest& t) { t.mid->transform.localRotation = glm::angleAxis(1.0f, glm::vec3(0, 1, 0)); }},
-        {"root scaled", [](TransformTest& t) { t.root->transform.localScale = {2, 1, 0.5f}; }},
-        {"leaf moved by world", [](TransformTest& t) { t.leaf->transform.setPosition({7, 1, -2}); }},
+        {"mid turned",
+         [](TransformTest& t) { t.mid->transform.localRotation = glm::angleAxis(1.0f, glm::vec3(0, 1, 0)); }},
+        {"root scaled",
+         [](TransformTest& t) {
+             t.root->transform.localScale = {2, 1, 0.5f};
+         }},
+        {"leaf moved by world",
+         [](TransformTest& t) {
+             t.leaf->transform.setPosition({7, 1, -2});
+         }},
         {"mid reparented", [](TransformTest& t) { t.mid->setParent(t.other); }},
         {"mid reparented keeping its world pose", [](TransformTest& t) { t.mid->setParent(nullptr, true); }},
     };
@@ -65,7 +72,7 @@ TEST_F(TransformTest, WorldPoseFollowsEveryWriteUpTheChain) {
 
 TEST_F(TransformTest, StampHoldsWhileNothingMovesAndChangesWhenAnAncestorDoes) {
     std::uint64_t s = leaf->transform.worldStamp();
-    other->transform.localPosition = {9, 9, 9};  // not an ancestor
+    other->transform.localPosition = {9, 9, 9};                     // not an ancestor
     leaf->transform.localPosition = leaf->transform.localPosition;  // same value written again
     EXPECT_EQ(leaf->transform.worldStamp(), s);
     root->transform.localRotation = glm::angleAxis(0.5f, glm::vec3(1, 0, 0));

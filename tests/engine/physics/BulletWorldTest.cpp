@@ -96,7 +96,9 @@ const TriggerCase kTriggerCases[] = {
          b = &boxObject(s, "B", {0, 2, 0}, false, glm::vec3(1.0f));
          body(*b, false);
      },
-     nothing, {"enter B", "exit B"}, {"enter A", "exit A"}},
+     nothing,
+     {"enter B", "exit B"},
+     {"enter A", "exit A"}},
     {"KinematicIntoKinematic",
      [](Scene& s, GameObject*& a, GameObject*& b) {
          a = &boxObject(s, "A", {0, 0, 0}, true);
@@ -104,10 +106,17 @@ const TriggerCase kTriggerCases[] = {
          b = &boxObject(s, "B", {-5, 0, 0}, false);
          body(*b, true);
      },
-     [](TriggerTable& t, GameObject*, GameObject* b) { t.slide(b, {0.1f, 0, 0}, 100); }, {"enter B", "exit B"},
+     [](TriggerTable& t, GameObject*, GameObject* b) {
+         t.slide(b, {0.1f, 0, 0}, 100);
+     },
+     {"enter B", "exit B"},
      {"enter A", "exit A"}},
-    {"TriggerMovedByItsTransformOverKinematicBody", triggerAndKinematic({0, 0, 5}),
-     [](TriggerTable& t, GameObject* a, GameObject*) { t.slide(a, {0, 0, 0.1f}, 100); }, {"enter B", "exit B"},
+    {"TriggerMovedByItsTransformOverKinematicBody",
+     triggerAndKinematic({0, 0, 5}),
+     [](TriggerTable& t, GameObject* a, GameObject*) {
+         t.slide(a, {0, 0, 0.1f}, 100);
+     },
+     {"enter B", "exit B"},
      {"enter A", "exit A"}},
     {"StaticTriggerCarriedByAPlainParent",
      [](Scene& s, GameObject*& a, GameObject*& b) {
@@ -118,29 +127,41 @@ const TriggerCase kTriggerCases[] = {
          b = &boxObject(s, "B", {0, 0, 0}, false);
          body(*b, true);
      },
-     [](TriggerTable& t, GameObject* a, GameObject*) { t.slide(a->parent(), {0, 0, 0.1f}, 100); },
-     {"enter B", "exit B"}, {"enter A", "exit A"}},
-    {"StaticTriggerWhoseCentreMoves", triggerAndKinematic({0, 0, 0}),
+     [](TriggerTable& t, GameObject* a, GameObject*) {
+         t.slide(a->parent(), {0, 0, 0.1f}, 100);
+     },
+     {"enter B", "exit B"},
+     {"enter A", "exit A"}},
+    {"StaticTriggerWhoseCentreMoves",
+     triggerAndKinematic({0, 0, 0}),
      [](TriggerTable& t, GameObject* a, GameObject*) {
          t.frames(5);
          a->getComponent<Collider>()->center = {0, 0, 10};
          t.frames(5);
      },
-     {"enter B", "exit B"}, {"enter A", "exit A"}},
+     {"enter B", "exit B"},
+     {"enter A", "exit A"}},
     {"StaticTriggerNeverMeetsStaticGeometry",
      [](Scene& s, GameObject*& a, GameObject*& b) {
          a = &boxObject(s, "A", {0, 0, 0}, true);
          b = &boxObject(s, "B", {0.5f, 0, 0}, false);
      },
-     [](TriggerTable& t, GameObject*, GameObject* b) { t.slide(b, {0.05f, 0, 0}, 30); }, {}, {}},
+     [](TriggerTable& t, GameObject*, GameObject* b) {
+         t.slide(b, {0.05f, 0, 0}, 30);
+     },
+     {},
+     {}},
     {"RestingInsideEntersOnce",
      [](Scene& s, GameObject*& a, GameObject*& b) {
          a = &boxObject(s, "A", {0, 0, 0}, true, glm::vec3(4.0f));
          b = &boxObject(s, "B", {0, 0, 0}, false, glm::vec3(1.0f));
          body(*b, false, false);  // floats inside and falls asleep there
      },
-     [](TriggerTable& t, GameObject*, GameObject*) { t.frames(300); }, {"enter B"}, {"enter A"}},
-    {"DisabledColliderExitsAndReenters", triggerAndKinematic({0.5f, 0, 0}),
+     [](TriggerTable& t, GameObject*, GameObject*) { t.frames(300); },
+     {"enter B"},
+     {"enter A"}},
+    {"DisabledColliderExitsAndReenters",
+     triggerAndKinematic({0.5f, 0, 0}),
      [](TriggerTable& t, GameObject*, GameObject* b) {
          t.frames(5);
          b->getComponent<Collider>()->enabled = false;
@@ -148,21 +169,27 @@ const TriggerCase kTriggerCases[] = {
          b->getComponent<Collider>()->enabled = true;
          t.frames(5);
      },
-     {"enter B", "exit B", "enter B"}, {"enter A", "exit A", "enter A"}},
-    {"HiddenWhileOverlappingExits", triggerAndKinematic({0.5f, 0, 0}),
+     {"enter B", "exit B", "enter B"},
+     {"enter A", "exit A", "enter A"}},
+    {"HiddenWhileOverlappingExits",
+     triggerAndKinematic({0.5f, 0, 0}),
      [](TriggerTable& t, GameObject*, GameObject* b) {
          t.frames(5);
          b->hide();  // B's own components are not live any more, so only A hears the exit
          t.frames(5);
      },
-     {"enter B", "exit B"}, {"enter A"}},
-    {"IgnoredPairIsSilent", triggerAndKinematic({-5, 0, 0}),
+     {"enter B", "exit B"},
+     {"enter A"}},
+    {"IgnoredPairIsSilent",
+     triggerAndKinematic({-5, 0, 0}),
      [](TriggerTable& t, GameObject* a, GameObject* b) {
          t.ignore(a, b);
          t.slide(b, {0.1f, 0, 0}, 100);
      },
-     {}, {}},
-    {"IgnoringWhileInsideEndsSilentlyAndUnignoringReenters", triggerAndKinematic({0.5f, 0, 0}),
+     {},
+     {}},
+    {"IgnoringWhileInsideEndsSilentlyAndUnignoringReenters",
+     triggerAndKinematic({0.5f, 0, 0}),
      [](TriggerTable& t, GameObject* a, GameObject* b) {
          t.frames(3);
          t.ignore(a, b);
@@ -170,7 +197,8 @@ const TriggerCase kTriggerCases[] = {
          t.ignore(a, b, false);
          t.frames(3);
      },
-     {"enter B", "enter B"}, {"enter A", "enter A"}},
+     {"enter B", "enter B"},
+     {"enter A", "enter A"}},
     {"TwoTriggersOnBodiesMeetOnce",
      [](Scene& s, GameObject*& a, GameObject*& b) {
          a = &boxObject(s, "A", {0, 0, 0}, true);
@@ -178,7 +206,9 @@ const TriggerCase kTriggerCases[] = {
          b = &boxObject(s, "B", {-5, 0, 0}, true);
          body(*b, false, false).setVelocity({6, 0, 0});
      },
-     [](TriggerTable& t, GameObject*, GameObject*) { t.frames(120); }, {"enter B", "exit B"}, {"enter A", "exit A"}},
+     [](TriggerTable& t, GameObject*, GameObject*) { t.frames(120); },
+     {"enter B", "exit B"},
+     {"enter A", "exit A"}},
 };
 
 TEST_P(TriggerTable, Case) {

@@ -61,7 +61,8 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
             errno = EROFS;  // what the real call would leave behind
             return SQLITE_CANTOPEN;
         }
-        flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_DELETEONCLOSE)) | SQLITE_OPEN_READONLY;
+        flags =
+            (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_DELETEONCLOSE)) | SQLITE_OPEN_READONLY;
     }
     int rc = gReal->xOpen(gReal, name, w->real, flags, outFlags);
     if (rc != SQLITE_OK || !w->real->pMethods) return rc;
@@ -95,9 +96,25 @@ void setMode(Mode m) { gMode = m; }
 const char* name() {
     static const char* registered = [] {
         gReal = sqlite3_vfs_find(nullptr);
-        gMethods = {3,        xClose,     xRead,     xWrite,           xTruncate,   xSync,
-                    xFileSize, xLock,     xUnlock,   xCheckReservedLock, xFileControl, xSectorSize,
-                    xDeviceCharacteristics, xShmMap, xShmLock, xShmBarrier, xShmUnmap, xFetch, xUnfetch};
+        gMethods = {3,
+                    xClose,
+                    xRead,
+                    xWrite,
+                    xTruncate,
+                    xSync,
+                    xFileSize,
+                    xLock,
+                    xUnlock,
+                    xCheckReservedLock,
+                    xFileControl,
+                    xSectorSize,
+                    xDeviceCharacteristics,
+                    xShmMap,
+                    xShmLock,
+                    xShmBarrier,
+                    xShmUnmap,
+                    xFetch,
+                    xUnfetch};
         std::memset(&gVfs, 0, sizeof gVfs);
         gVfs.iVersion = 2;
         gVfs.szOsFile = static_cast<int>(sizeof(File)) + gReal->szOsFile;

@@ -270,15 +270,15 @@ TEST_F(PrefsStoreTest, ASmallRealFilesystemFullThenReadOnly) {
     {
         std::ofstream fill(mnt / "filler", std::ios::binary);
         std::string block(4096, 'x');
-        while (fill.write(block.data(), static_cast<std::streamsize>(block.size())) && fill.flush()) {
-        }
+        while (fill.write(block.data(), static_cast<std::streamsize>(block.size())) && fill.flush()) {}
     }
     auto s = engine::PrefsStore::open(file);
     EXPECT_EQ(s->getInt("Coins"), 1234) << s->openReport();
     s->setInt("Coins", 1284);
     EXPECT_FALSE(s->commit());
     EXPECT_EQ(s->problem(), "disk full");
-    for (auto& e : fs::directory_iterator(mnt)) EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos);
+    for (auto& e : fs::directory_iterator(mnt))
+        EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos);
     fs::remove(mnt / "filler");
     bool saved = false;
     for (int frame = 0; frame < 200 && !saved; ++frame) saved = s->commit();
@@ -339,8 +339,9 @@ TEST_F(PrefsStoreTest, DamagedFileOnAFullDiskIsRepairedWhenSpaceReturns) {
 }
 
 TEST_F(PrefsStoreTest, ATableWithoutAUniqueKeyIsRebuiltAndSaves) {
-    sql(db, "CREATE TABLE prefs(key TEXT, value INTEGER);"
-            "INSERT INTO prefs VALUES('Coins', 10), ('Level1', 1), ('Coins', 1234), ('Odd', 'text');");
+    sql(db,
+        "CREATE TABLE prefs(key TEXT, value INTEGER);"
+        "INSERT INTO prefs VALUES('Coins', 10), ('Level1', 1), ('Coins', 1234), ('Odd', 'text');");
     {
         auto s = engine::PrefsStore::open(db);
         EXPECT_EQ(s->getInt("Coins"), 1234) << "the last row of a duplicated key wins";
@@ -352,10 +353,11 @@ TEST_F(PrefsStoreTest, ATableWithoutAUniqueKeyIsRebuiltAndSaves) {
 }
 
 TEST_F(PrefsStoreTest, TruncatedFileGivesUpEveryRowStillInIt) {
-    sql(db, "PRAGMA page_size=4096; PRAGMA journal_mode=DELETE;"
-            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT;"
-            "INSERT INTO prefs VALUES('Coins', 1234), ('Level1', 1), ('Level2', 1), ('Level3', 1), ('Bus', 2),"
-            "('Bus3', 1), ('Bus3T', 2), ('Tyre', 3), ('B3Tyre3', 3), ('SoundOn', 1), ('Btn', 1);");
+    sql(db,
+        "PRAGMA page_size=4096; PRAGMA journal_mode=DELETE;"
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT;"
+        "INSERT INTO prefs VALUES('Coins', 1234), ('Level1', 1), ('Level2', 1), ('Level3', 1), ('Bus', 2),"
+        "('Bus3', 1), ('Bus3T', 2), ('Tyre', 3), ('B3Tyre3', 3), ('SoundOn', 1), ('Btn', 1);");
     ASSERT_EQ(fs::file_size(db), 12288u) << "schema, table and key index: one page each";
     fs::resize_file(db, 8192);  // the key index is gone, the table page is whole
     auto s = engine::PrefsStore::open(db);
@@ -392,9 +394,9 @@ TEST_F(PrefsStoreTest, AStoreWrittenByThisVersionKeepsEveryKey) {
     auto s = engine::PrefsStore::open(db);
     EXPECT_TRUE(s->openReport().empty()) << s->openReport();
     const std::map<std::string, std::int32_t> expected = {
-        {"B3Tyre2", 2}, {"Btn", 1}, {"Bus", 2}, {"Bus3", 1}, {"Bus3T", 3}, {"Coins", 1234},
-        {"Level1", 1}, {"Level2", 1}, {"Mode", 0}, {"Neg", -5}, {"SoundOn", 1}, {"Tilt", 0},
-        {"Top", 2147483647}, {"startGamechck", 1}};
+        {"B3Tyre2", 2},  {"Btn", 1},    {"Bus", 2},          {"Bus3", 1},         {"Bus3T", 3},
+        {"Coins", 1234}, {"Level1", 1}, {"Level2", 1},       {"Mode", 0},         {"Neg", -5},
+        {"SoundOn", 1},  {"Tilt", 0},   {"Top", 2147483647}, {"startGamechck", 1}};
     EXPECT_EQ(s->values(), expected);
     s.reset();
     sqlite3* raw = nullptr;
@@ -413,7 +415,8 @@ TEST_F(PrefsStoreTest, AFileLockedAtStartIsReadAndSavedOnceItIsFree) {
     writeGoodStore();
     sqlite3* locker = nullptr;
     ASSERT_EQ(sqlite3_open(db.c_str(), &locker), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(locker, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(locker, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     auto s = engine::PrefsStore::open(db);
     EXPECT_EQ(s->problem(), "file locked");
     EXPECT_EQ(filesNamed("prefs.db.damaged"), 0);

@@ -58,7 +58,8 @@ public:
                 cs->busTextBtns.push_back(&obj(s, "PaintButtons", true, garageGroup));
                 cs->busesTyres.push_back(&obj(s, "TyreButtons", true, garageGroup));
                 game::MaterialList paints;
-                for (int k = 1; k <= 3; ++k) paints.push_back(mat(("b" + std::to_string(b + 1) + "s" + std::to_string(k)).c_str()));
+                for (int k = 1; k <= 3; ++k)
+                    paints.push_back(mat(("b" + std::to_string(b + 1) + "s" + std::to_string(k)).c_str()));
                 *std::array{&cs->bus1Mat, &cs->bus2Mat, &cs->bus3Mat, &cs->bus4Mat}[b] = paints;
             }
             cs->bus1doors = doors[0], cs->bus2doors = doors[1], cs->bus3doors = doors[2], cs->bus4doors = doors[3];
@@ -301,10 +302,10 @@ TEST_F(GarageTest, EveryPaintAndTyreButtonBuysAtItsPriceAndRefusesOneCoinShort) 
     struct Case {
         const char* name;
         H handler;
-        int bus;      // 1 … 4: the bus painted, or the current bus for tyres
-        int item;     // scheme or tyre set
+        int bus;   // 1 … 4: the bus painted, or the current bus for tyres
+        int item;  // scheme or tyre set
         bool tyre;
-        int cost;     // 0 = free
+        int cost;  // 0 = free
     };
     const Case cases[] = {
         {"bus1Text1", &carSelection::bus1Text1, 1, 1, false, 0},

@@ -32,9 +32,10 @@ public:
                 GameObject* lock = &obj(s, "Lock", true, levelGroup);
                 ls->*u.lock = lock;
             }
-            GameObject* const all[] = {ls->lock2,  ls->lock3,  ls->lock4,  ls->lock5,  ls->lock6,  ls->lock7,  ls->lock8,
-                                       ls->lock9,  ls->lock10, ls->lock11, ls->lock12, ls->lock13, ls->lock14, ls->lock15,
-                                       ls->lock16, ls->lock17, ls->lock18, ls->lock19, ls->lock20};
+            GameObject* const all[] = {ls->lock2,  ls->lock3,  ls->lock4,  ls->lock5,  ls->lock6,
+                                       ls->lock7,  ls->lock8,  ls->lock9,  ls->lock10, ls->lock11,
+                                       ls->lock12, ls->lock13, ls->lock14, ls->lock15, ls->lock16,
+                                       ls->lock17, ls->lock18, ls->lock19, ls->lock20};
             for (int b = 2; b <= 20; ++b) locks[b] = all[b - 2];
             loading = ls->loadingPanel = &obj(s, "Loading", false, levelGroup);
             instruction = ls->instructionPanel = &obj(s, "Instruction", false, levelGroup);
@@ -59,9 +60,9 @@ TEST_F(LevelSelectionTest, EachCompletionKeyOpensTheLockOfTheNextSlot) {
     buildSelection();
     EXPECT_TRUE(openLocks().empty());  // a fresh install: only level 1
     // Slot order 1, 11, 2, 12, … 10, 20: completing a slot's level opens the next button.
-    const int completedToButton[][2] = {{1, 2},   {11, 3},  {2, 4},   {12, 5},  {3, 6},   {13, 7},  {4, 8},
-                                        {14, 9},  {5, 10},  {15, 11}, {6, 12},  {16, 13}, {7, 14},  {17, 15},
-                                        {8, 16},  {18, 17}, {9, 18},  {19, 19}, {10, 20}, {20, 0}};
+    const int completedToButton[][2] = {{1, 2},  {11, 3},  {2, 4},   {12, 5},  {3, 6},   {13, 7}, {4, 8},
+                                        {14, 9}, {5, 10},  {15, 11}, {6, 12},  {16, 13}, {7, 14}, {17, 15},
+                                        {8, 16}, {18, 17}, {9, 18},  {19, 19}, {10, 20}, {20, 0}};
     for (auto [completed, button] : completedToButton) {
         SCOPED_TRACE("Level" + std::to_string(completed));
         engine.setPrefs(engine::PrefsStore::inMemory());
@@ -77,7 +78,8 @@ TEST_F(LevelSelectionTest, ALevelButtonRequestsTheSceneThatHoldsIt) {
         int level;
         const char* scene;  // "" = none
     };
-    for (Case c : {Case{1, "Level1"}, Case{10, "Level1"}, Case{11, "Level3"}, Case{20, "Level3"}, Case{0, ""}, Case{21, ""}}) {
+    for (Case c :
+         {Case{1, "Level1"}, Case{10, "Level1"}, Case{11, "Level3"}, Case{20, "Level3"}, Case{0, ""}, Case{21, ""}}) {
         SCOPED_TRACE(c.level);
         buildSelection();
         auto requests = engine.sceneRequests().size();
@@ -177,7 +179,8 @@ public:
     }
     std::string shown() const {
         std::string out;
-        for (auto* g : {ms->rainLevels, ms->snowLevels, ms->rain, ms->snow, ms->instructionPanel, ms->level1Rain, ms->level1Snow})
+        for (auto* g :
+             {ms->rainLevels, ms->snowLevels, ms->rain, ms->snow, ms->instructionPanel, ms->level1Rain, ms->level1Snow})
             if (g->activeSelf()) out += (out.empty() ? "" : " ") + g->name;
         return out;
     }

@@ -68,8 +68,8 @@ TEST_F(LoadLevelTest, ShowsTheSetUpOfTheChosenLevelAndTheTutorialOnlyInLevel1) {
         std::vector<int> setups;
         bool tutorial;
     };
-    const Case cases[] = {{1, {1}, true}, {2, {2}, false},  {10, {10}, false}, {11, {1}, false},
-                          {12, {2}, false}, {20, {10}, false}, {0, {}, false},   {21, {}, false}};
+    const Case cases[] = {{1, {1}, true},   {2, {2}, false},   {10, {10}, false}, {11, {1}, false},
+                          {12, {2}, false}, {20, {10}, false}, {0, {}, false},    {21, {}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         buildLevel(c.level);

@@ -26,58 +26,60 @@ public:
     void buildMenu() {
         rate.clear();
         stars.clear();
-        build([this](Scene& s) {
-            mainGroup = &obj(s, "MainGroup");
-            garageGroup = &obj(s, "GarageGroup", false);
-            levelGroup = &obj(s, "LevelGroup", false);
-            auto& reg = obj(s, "Registry").addComponent<game::ScriptManager>();
-            reg.Mainmenu = {mainGroup};
-            reg.CarSelection = {garageGroup};
-            reg.LevelSelection = {levelGroup};
+        build(
+            [this](Scene& s) {
+                mainGroup = &obj(s, "MainGroup");
+                garageGroup = &obj(s, "GarageGroup", false);
+                levelGroup = &obj(s, "LevelGroup", false);
+                auto& reg = obj(s, "Registry").addComponent<game::ScriptManager>();
+                reg.Mainmenu = {mainGroup};
+                reg.CarSelection = {garageGroup};
+                reg.LevelSelection = {levelGroup};
 
-            mm = &obj(s, "Menu").addComponent<MainMenu>();
-            loading = &obj(s, "LoadingPanel", true, mainGroup);
-            content = &obj(s, "MainContent", false, mainGroup);
-            passenger = &obj(s, "Passenger", true, loading);
-            dropped = &obj(s, "PassengerDrop", false, loading);
-            bus = &obj(s, "Bus", true, loading);
-            settings = &obj(s, "Settings", false);
-            quit = &obj(s, "Quit", false);
-            notice = &obj(s, "Notice", false);
-            tilt = &widget(s, "Tilt", true, true, settings);
-            wheel = &widget(s, "Wheel", true, true, settings);
-            btns = &widget(s, "Btn", true, true, settings);
-            sound = &widget(s, "Sound", true, true, settings);
-            muted = &widget(s, "Mute", true, true, settings);
-            for (const char* n : {"Dialog", "Low", "High", "Late"}) rate.push_back(&obj(s, n, false));
-            GameObject& rateBtn = widget(s, "RateUs", true, false, content);
-            rateBtn.addComponent<engine::UIButton>();
-            rate.push_back(&rateBtn);
-            rate.push_back(&widget(s, "RateUsImage", true, false, &rateBtn));
-            GameObject& label = obj(s, "RateUsLabel", true, &rateBtn);
-            label.addComponent<engine::UIText>();
-            rate.push_back(&label);
-            for (int i = 0; i < 5; ++i) stars.push_back(&obj(s, "Star", false, rate[0]));
-            GameObject& coinLabel = obj(s, "Coins", true, content);
-            coins = &coinLabel.addComponent<engine::UIText>();
+                mm = &obj(s, "Menu").addComponent<MainMenu>();
+                loading = &obj(s, "LoadingPanel", true, mainGroup);
+                content = &obj(s, "MainContent", false, mainGroup);
+                passenger = &obj(s, "Passenger", true, loading);
+                dropped = &obj(s, "PassengerDrop", false, loading);
+                bus = &obj(s, "Bus", true, loading);
+                settings = &obj(s, "Settings", false);
+                quit = &obj(s, "Quit", false);
+                notice = &obj(s, "Notice", false);
+                tilt = &widget(s, "Tilt", true, true, settings);
+                wheel = &widget(s, "Wheel", true, true, settings);
+                btns = &widget(s, "Btn", true, true, settings);
+                sound = &widget(s, "Sound", true, true, settings);
+                muted = &widget(s, "Mute", true, true, settings);
+                for (const char* n : {"Dialog", "Low", "High", "Late"}) rate.push_back(&obj(s, n, false));
+                GameObject& rateBtn = widget(s, "RateUs", true, false, content);
+                rateBtn.addComponent<engine::UIButton>();
+                rate.push_back(&rateBtn);
+                rate.push_back(&widget(s, "RateUsImage", true, false, &rateBtn));
+                GameObject& label = obj(s, "RateUsLabel", true, &rateBtn);
+                label.addComponent<engine::UIText>();
+                rate.push_back(&label);
+                for (int i = 0; i < 5; ++i) stars.push_back(&obj(s, "Star", false, rate[0]));
+                GameObject& coinLabel = obj(s, "Coins", true, content);
+                coins = &coinLabel.addComponent<engine::UIText>();
 
-            mm->settingPanel = settings;
-            mm->quitPanel = quit;
-            mm->loadingPanel = loading;
-            mm->mainmenu = content;
-            mm->tiltBtn = tilt;
-            mm->wheelbtn = wheel;
-            mm->btnBtn = btns;
-            mm->passenger = passenger;
-            mm->passengerDrop = dropped;
-            mm->bus = bus;
-            mm->soundBtn = sound->getComponent<engine::UIImage>();
-            mm->muteBtn = muted->getComponent<engine::UIImage>();
-            mm->enoughCoinpannel = notice;
-            mm->rateusObjs = rate;
-            mm->filledStars = stars;
-            mm->coinsTxt = coins;
-        }, "MainMenu");
+                mm->settingPanel = settings;
+                mm->quitPanel = quit;
+                mm->loadingPanel = loading;
+                mm->mainmenu = content;
+                mm->tiltBtn = tilt;
+                mm->wheelbtn = wheel;
+                mm->btnBtn = btns;
+                mm->passenger = passenger;
+                mm->passengerDrop = dropped;
+                mm->bus = bus;
+                mm->soundBtn = sound->getComponent<engine::UIImage>();
+                mm->muteBtn = muted->getComponent<engine::UIImage>();
+                mm->enoughCoinpannel = notice;
+                mm->rateusObjs = rate;
+                mm->filledStars = stars;
+                mm->coinsTxt = coins;
+            },
+            "MainMenu");
         frames(1);
     }
     bool rateUsEnabled() const { return rate[4]->getComponent<engine::UIButton>()->interactable; }
@@ -204,8 +206,9 @@ TEST_F(MainMenuTest, ControlButtonsStoreOneTripleAndMarkTheirButton) {
         int tiltKey, btnKey, wheelKey;
         GameObject* MainMenuTest::*current;
     };
-    for (Case c : {Case{&MainMenu::tilt, 1, 0, 0, &MainMenuTest::tilt}, Case{&MainMenu::btn, 0, 1, 0, &MainMenuTest::btns},
-                   Case{&MainMenu::wheel, 0, 0, 1, &MainMenuTest::wheel}}) {
+    for (Case c :
+         {Case{&MainMenu::tilt, 1, 0, 0, &MainMenuTest::tilt}, Case{&MainMenu::btn, 0, 1, 0, &MainMenuTest::btns},
+          Case{&MainMenu::wheel, 0, 0, 1, &MainMenuTest::wheel}}) {
         GameObject* cur = this->*c.current;
         SCOPED_TRACE(cur->name);
         (mm->*c.handler)();
@@ -291,7 +294,8 @@ TEST_F(MainMenuTest, RateUsAnswersDisableTheButtonAndCloseForgetsIt) {
         int interactAfter;
         bool enabledAfter, opensStore;
     };
-    for (Case c : {Case{"ratelink", 1, false, true}, Case{"nothanks", 1, false, false}, Case{"close", 0, true, false}}) {
+    for (Case c :
+         {Case{"ratelink", 1, false, true}, Case{"nothanks", 1, false, false}, Case{"close", 0, true, false}}) {
         SCOPED_TRACE(c.answer);
         prefs().setInt(keys::interact, 0);
         opened.clear();

@@ -34,9 +34,9 @@ protected:
 TEST_F(AdsManagerTest, OnlineStartInitialisesAndRequestsTheThreeAdverts) {
     Ads_Manager& a = start(true);
     EXPECT_TRUE(a.isAdInitialized);
-    EXPECT_EQ(fakes.ads.log, (std::vector<std::string>{"initialize quorvant-desktop-app", "banner Top load",
-                                                       "banner BottomRight load", "banner BottomRight hide",
-                                                       "interstitial load"}));
+    EXPECT_EQ(fakes.ads.log,
+              (std::vector<std::string>{"initialize quorvant-desktop-app", "banner Top load", "banner BottomRight load",
+                                        "banner BottomRight hide", "interstitial load"}));
     auto* small = fakes.ads.banner(AdPosition::Top);
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(small->size, game::AdSize::Banner);
@@ -114,8 +114,10 @@ TEST_F(AdsManagerTest, FullScreenAdvertIsTheInterstitialElseTheNetworkVideo) {
         bool interstitialLoaded, videoReady;
         const char* shown;  // nullptr: nothing
     };
-    const Case cases[] = {{true, true, "interstitial show"}, {true, false, "interstitial show"},
-                          {false, true, "video video"}, {false, false, nullptr}};
+    const Case cases[] = {{true, true, "interstitial show"},
+                          {true, false, "interstitial show"},
+                          {false, true, "video video"},
+                          {false, false, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("interstitial ") + (c.interstitialLoaded ? "loaded" : "not loaded") + ", video " +
                      (c.videoReady ? "ready" : "not ready"));
@@ -210,10 +212,8 @@ TEST_F(AdsManagerTest, VideoServiceInitialisation) {
         testing::internal::CaptureStderr();
         a.InitReelcastAds();
         std::string err = testing::internal::GetCapturedStderr();
-        if (c.log)
-            EXPECT_NE(err.find(c.log), std::string::npos) << err;
-        else
-            EXPECT_TRUE(err.empty()) << err;
+        if (c.log) EXPECT_NE(err.find(c.log), std::string::npos) << err;
+        else EXPECT_TRUE(err.empty()) << err;
         EXPECT_EQ(fakes.ads.initializedGameId, c.initializes ? c.gameId : "");
     }
 }

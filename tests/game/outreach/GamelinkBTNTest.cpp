@@ -57,7 +57,7 @@ TEST_F(GamelinkBTNTest, TurnsEvery1Point5SecondsOfGameTime) {
         int shown;
         bool justTurned;
     };
-    const Step steps[] = {{0.0, 0, true},  {1.4, 0, false}, {1.5, 1, true}, {3.0, 2, true},
+    const Step steps[] = {{0.0, 0, true}, {1.4, 0, false}, {1.5, 1, true}, {3.0, 2, true},
                           {4.5, 3, true}, {6.0, 0, true},  {7.5, 1, true}};
     double t = 0.0;
     for (const auto& s : steps) {

@@ -66,11 +66,11 @@ TEST_F(InviteFriendsTest, CapturedRectangleSizeAndPlace) {
         int srcX, srcY;  // frame pixel (from the top) expected at the picture's top-left
     };
     const Case cases[] = {
-        {8, 6, 0.0f, 0.0f, 10000, 10000, 8, 6, 0, 0},     // whole screen
+        {8, 6, 0.0f, 0.0f, 10000, 10000, 8, 6, 0, 0},      // whole screen
         {1080, 4, 0.0f, 0.0f, 5000, 10000, 540, 4, 0, 0},  // half of 1080
         {1081, 4, 0.0f, 0.0f, 5000, 10000, 540, 4, 0, 0},  // 540.5 truncates
-        {8, 6, 0.5f, 0.5f, 5000, 5000, 4, 3, 4, 0},       // upper right: y counts from the bottom
-        {8, 6, 0.25f, 0.0f, 5000, 5000, 4, 3, 2, 3},      // lower middle
+        {8, 6, 0.5f, 0.5f, 5000, 5000, 4, 3, 4, 0},        // upper right: y counts from the bottom
+        {8, 6, 0.25f, 0.0f, 5000, 5000, 4, 3, 2, 3},       // lower middle
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screenW << "x" << c.screenH << " at " << c.startX << "," << c.startY
@@ -140,11 +140,9 @@ TEST_F(InviteFriendsTest, FailedRunsClearTheBusyFlag) {
     const Case cases[] = {
         {"the renderer cannot capture", [this](inviteFriends&) { renderer->frame.reset(); }, 0},
         {"the data folder is missing",
-         [this](inviteFriends&) { game::AppPaths::persistentDataPath = (scratch / "gone").string(); },
-         0},
+         [this](inviteFriends&) { game::AppPaths::persistentDataPath = (scratch / "gone").string(); }, 0},
         {"the share is refused", [this](inviteFriends&) { shares.accept = false; }, 1},
-        {"the object is hidden before the frame ends",
-         [](inviteFriends& c) { c.gameObject().hide(); }, 0},
+        {"the object is hidden before the frame ends", [](inviteFriends& c) { c.gameObject().hide(); }, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

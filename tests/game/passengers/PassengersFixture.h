@@ -33,17 +33,17 @@ struct Station {
     stationFind* find = nullptr;
     frontFind* front = nullptr;
     backFind* back = nullptr;
-    movePerson* boarder = nullptr;   // boarding-only stop
-    dropMove* alighter = nullptr;    // alighting-only stop
-    pickDrop* pickWalker = nullptr;  // combined stop, boards
-    pickDrop* dropWalker = nullptr;  // combined stop, alights; its object is tagged "DropPerson"
+    movePerson* boarder = nullptr;        // boarding-only stop
+    dropMove* alighter = nullptr;         // alighting-only stop
+    pickDrop* pickWalker = nullptr;       // combined stop, boards
+    pickDrop* dropWalker = nullptr;       // combined stop, alights; its object is tagged "DropPerson"
     content::PassengerFigure figure;      // the boarding passenger
     content::PassengerFigure dropFigure;  // the alighting passenger, hidden until placed
     GameObject* kerb = nullptr;           // the alighting destination
 };
 
 struct RouteOptions {
-    int busKey = 0;             // stored "Bus"
+    int busKey = 0;              // stored "Bus"
     float dropDistance = 14.0f;  // alighting destination, from door point 0
     bool lastWins = false;       // the last station's alighting walker is marked isComplete
     bool withRing = true;

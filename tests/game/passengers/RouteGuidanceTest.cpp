@@ -27,14 +27,13 @@ TEST_P(RouteDisplay, ShowsOnlyTheCurrentStage) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(stageObjects[i]->activeSelf(), c.shown[i]) << "stage " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Advances, RouteDisplay,
-    ::testing::Values(DisplayCase{"Start", {}, -1, {true, false, false}},
-                      DisplayCase{"One", {1}, -1, {false, true, false}},
-                      DisplayCase{"TwoInOneFrame", {2}, -1, {false, false, true}},
-                      DisplayCase{"AllStagesDone", {1, 1, 1}, -1, {false, false, false}},
-                      DisplayCase{"PastTheEndChangesNothing", {3, 1}, 1, {false, true, false}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Advances, RouteDisplay,
+                         ::testing::Values(DisplayCase{"Start", {}, -1, {true, false, false}},
+                                           DisplayCase{"One", {1}, -1, {false, true, false}},
+                                           DisplayCase{"TwoInOneFrame", {2}, -1, {false, false, true}},
+                                           DisplayCase{"AllStagesDone", {1, 1, 1}, -1, {false, false, false}},
+                                           DisplayCase{"PastTheEndChangesNothing", {3, 1}, 1, {false, true, false}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PassengersFixture, CheckpointPassedTwiceAdvancesOnceAndFlashesTheArrow) {
     buildGuidance(3);

@@ -292,14 +292,14 @@ TEST_P(WaitingPassengerTouched, FailsOnlyForTheBusBodyOnABoardingWalker) {
     EXPECT_TRUE(walker->gameObject().activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WaitingPassengerTouched,
-    ::testing::Values(TouchCase{"BoarderRunInto", Kind::Boarding, false, "Player", true},
-                      TouchCase{"CombinedBoarderRunInto", Kind::Combined, false, "Player", true},
-                      TouchCase{"DropPersonExempt", Kind::Combined, true, "Player", false},
-                      TouchCase{"TrafficIgnored", Kind::Boarding, false, "MovingCar", false},
-                      TouchCase{"BusMarkerIsNotTheBody", Kind::Boarding, false, "FrontCube", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WaitingPassengerTouched,
+                         ::testing::Values(TouchCase{"BoarderRunInto", Kind::Boarding, false, "Player", true},
+                                           TouchCase{"CombinedBoarderRunInto", Kind::Combined, false, "Player", true},
+                                           TouchCase{"DropPersonExempt", Kind::Combined, true, "Player", false},
+                                           TouchCase{"TrafficIgnored", Kind::Boarding, false, "MovingCar", false},
+                                           TouchCase{"BusMarkerIsNotTheBody", Kind::Boarding, false, "FrontCube",
+                                                     false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PassengersFixture, DropPersonTouchedDuringTheWalkNeitherEndsItNorFails) {
     buildRoute({Kind::Combined});

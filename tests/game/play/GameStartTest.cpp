@@ -202,8 +202,8 @@ TEST_P(CompletionKeyTest, CompletionKeyComesFromSceneLevelOneToFiveOrChosenLevel
 }
 INSTANTIATE_TEST_SUITE_P(Keys, CompletionKeyTest,
                          ::testing::Values(KeyCase{3, 3, {"Level3"}}, KeyCase{1, 7, {"Level1", "Level7"}},
-                                           KeyCase{0, 7, {"Level7"}}, KeyCase{0, 12, {"Level12"}},
-                                           KeyCase{6, 3, {}}, KeyCase{0, 21, {}}),
+                                           KeyCase{0, 7, {"Level7"}}, KeyCase{0, 12, {"Level12"}}, KeyCase{6, 3, {}},
+                                           KeyCase{0, 21, {}}),
                          [](const auto& i) {
                              return "scene" + std::to_string(i.param.sceneLevel) + "_chosen" +
                                     std::to_string(i.param.chosenLevel);

@@ -90,8 +90,11 @@ TEST_F(LevelManagerTest, DoubleCoinsOfferOpensOneSecondAfterThePanelAndItsRingCl
         bool more;
         bool open;
     };
-    const Step steps[] = {{1, 0.15f, false, true}, {2, 0.30f, false, true}, {3, 0.45f, true, true},
-                          {6, 0.90f, true, true},  {7, 1.00f, true, false}};
+    const Step steps[] = {{1, 0.15f, false, true},
+                          {2, 0.30f, false, true},
+                          {3, 0.45f, true, true},
+                          {6, 0.90f, true, true},
+                          {7, 1.00f, true, false}};
     int at = 0;
     for (const Step& s : steps) {
         seconds(s.second - at);
@@ -229,13 +232,13 @@ TEST_F(LevelManagerTest, NextLevelAfterTheLastLevelOpensTheRatingPromptAndStays)
 TEST_F(LevelManagerTest, RatingButtons) {
     struct Case {
         const char* press;
-        int stars;   // filled stars shown
-        int reply;   // rateOptions index shown, -1 none
+        int stars;  // filled stars shown
+        int reply;  // rateOptions index shown, -1 none
         bool leaves;
         bool opensStore;
     };
     const Case cases[] = {
-        {"onestar", 1, 1, false, false},  {"twostar", 2, 1, false, false}, {"threestar", 3, 1, false, false},
+        {"onestar", 1, 1, false, false},  {"twostar", 2, 1, false, false},  {"threestar", 3, 1, false, false},
         {"fourstar", 4, 2, false, false}, {"fivestar", 5, 2, false, false}, {"ratelink", 0, -1, true, true},
         {"nothanks", 0, -1, true, false}, {"OneStar", 0, -1, false, false}, {"", 0, -1, false, false},
     };
@@ -260,7 +263,8 @@ TEST_F(LevelManagerTest, RatingButtons) {
             EXPECT_FALSE(rateOptions[0]->isLive());
             EXPECT_EQ(engine.time().timeScale, 1.0);
         }
-        EXPECT_EQ(opened, c.opensStore ? std::vector<std::string>{fakes.settings.storeLink} : std::vector<std::string>{});
+        EXPECT_EQ(opened,
+                  c.opensStore ? std::vector<std::string>{fakes.settings.storeLink} : std::vector<std::string>{});
     }
 }
 

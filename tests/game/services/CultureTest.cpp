@@ -52,8 +52,9 @@ TEST(CultureTest, LocaleNames) {
         const char* era;
     };
     const Case cases[] = {
-        {"en_GB.UTF-8", "en", "A.D."}, {"de_AT@euro", "de", "n. Chr."}, {"fr", "fr", "ap. J.-C."},
-        {"C", "", "A.D."},             {"POSIX", "", "A.D."},          {"", "", "A.D."},
+        {"en_GB.UTF-8", "en", "A.D."}, {"de_AT@euro", "de", "n. Chr."},
+        {"fr", "fr", "ap. J.-C."},     {"C", "", "A.D."},
+        {"POSIX", "", "A.D."},         {"", "", "A.D."},
         {"ja_JP.UTF-8", "ja", "A.D."},  // designator unknown to us: the invariant one
     };
     for (const auto& c : cases) {

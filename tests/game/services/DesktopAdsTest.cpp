@@ -66,17 +66,22 @@ TEST_F(DesktopAdsTest, BannerStripShowsAtItsPositionOnceLoadedWhenTheNetworkAndF
         const char* network;
         bool reachable, fills, shows;
     };
-    const Case cases[] = {{"auto", true, true, true},    {"auto", false, true, false}, {"offline", true, true, false},
-                          {"online", false, true, true}, {"auto", true, false, false}};
+    const Case cases[] = {{"auto", true, true, true},
+                          {"auto", false, true, false},
+                          {"offline", true, true, false},
+                          {"online", false, true, true},
+                          {"auto", true, false, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.network) + (c.reachable ? " reachable" : " unreachable") + (c.fills ? "" : " no fill"));
+        SCOPED_TRACE(std::string(c.network) + (c.reachable ? " reachable" : " unreachable") +
+                     (c.fills ? "" : " no fill"));
         cfg.network = c.network;
         cfg.bannersFill = c.fills;
         reachable = c.reachable;
         auto top = ads->createBanner("unit", AdSize::Banner, AdPosition::Top);
         auto corner = ads->createBanner("unit", AdSize::MediumRectangle, AdPosition::BottomRight);
         int loaded = 0;
-        for (auto* b : {top.get(), corner.get()}) b->onAdLoaded.subscribe([&](const void*, const game::AdEventArgs&) { ++loaded; });
+        for (auto* b : {top.get(), corner.get()})
+            b->onAdLoaded.subscribe([&](const void*, const game::AdEventArgs&) { ++loaded; });
         top->loadAd({});
         corner->loadAd({});
         seconds(0.45);

@@ -63,16 +63,19 @@ TEST(SettingsTest, BadOrMissingEntriesAreNamedAndFallBackToTheirDefault) {
          "links.store: \"market://details\" is not a web address (http:// or https://); using the default "
          "\"https://example.org/quorvant\""},
         {"network =", "network = \"sometimes\"", "network = \"sometimes\"",
-         "adverts.desktop.network: \"sometimes\" must be \"auto\", \"online\" or \"offline\"; using the default \"auto\""},
+         "adverts.desktop.network: \"sometimes\" must be \"auto\", \"online\" or \"offline\"; using the default "
+         "\"auto\""},
         {"load_delay =", "load_delay = -3", "load_delay = -3",
          "adverts.desktop.load_delay: must not be negative; using the default 1"},
         {"video_fills =", "video_fills = \"yes\"", "video_fills = \"yes\"",
          "adverts.desktop.video_fills: expected true or false, found a string; using the default true"},
         {"privacy_policy =", "", "[links]", "links.privacy_policy: missing; using the default"},
-        {"banner_one =", "banner_uno = \"https://example.org/x\"", "banner_uno", "promotion.banner_uno: unknown entry, ignored"},
+        {"banner_one =", "banner_uno = \"https://example.org/x\"", "banner_uno",
+         "promotion.banner_uno: unknown entry, ignored"},
         {"quality =", "quality = \"ultra\"", "quality = \"ultra\"",
          "graphics.quality: \"ultra\" must be \"auto\", \"low\", \"medium\" or \"high\"; using the default \"auto\""},
-        {"frame_cap =", "frame_cap = 144", "frame_cap = 144", "graphics.frame_cap: must be 30 or 60; using the default 60"},
+        {"frame_cap =", "frame_cap = 144", "frame_cap = 144",
+         "graphics.frame_cap: must be 30 or 60; using the default 60"},
         {"effects_volume =", "effects_volume = 1.5", "effects_volume = 1.5",
          "sound.effects_volume: must be from 0 to 1; using the default 1"},
         {"tilt_sensitivity =", "tilt_sensitivity = 0", "tilt_sensitivity = 0",
@@ -100,7 +103,8 @@ TEST(SettingsTest, AMissingTableNamesEveryEntryOfIt) {
     std::string text = fileWith("[promotion]", "[promo]");
     auto load = parseSettings(text, "s.toml");
     int missing = 0;
-    for (auto& m : load.messages) missing += m.rfind("s.toml: promotion.", 0) == 0 && m.find(": missing;") != std::string::npos;
+    for (auto& m : load.messages)
+        missing += m.rfind("s.toml: promotion.", 0) == 0 && m.find(": missing;") != std::string::npos;
     EXPECT_EQ(missing, 8);
 }
 

@@ -269,8 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"Btn", 0, 0, 1, 1, false, false, false, Mode::Tilt, Mode::Buttons},
                       ModeCase{"NoneKeepsWheel", 0, 0, 0, 1, false, false, false, Mode::Wheel, Mode::Wheel},
                       ModeCase{"NoneKeepsTilt", 0, 0, 0, 1, true, false, false, Mode::Tilt, Mode::Tilt},
-                      ModeCase{"OtherValuesAreNotOne", 2, -1, 0, 1, false, false, false, Mode::Buttons,
-                               Mode::Buttons}),
+                      ModeCase{"OtherValuesAreNotOne", 2, -1, 0, 1, false, false, false, Mode::Buttons, Mode::Buttons}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DrivingTest, EachModeShowsItsOwnControlsAndSteersFromThem) {
@@ -477,9 +476,9 @@ TEST_F(DrivingTest, TiltSteersFromTheAngleHeldAtTheStartOutsideTheDeadZone) {
             EXPECT_NEAR(vc->steerInput, r.steer, 1e-4f);
         }
     };
-    play({{"0.3", 0.0f},                     // as held at the start: straight on
-          {"0.39", 0.0f},                    // inside the dead zone
-          {"0.5", 0.1f / 0.9f},              // rising from 0 at the zone's edge, no jump
+    play({{"0.3", 0.0f},         // as held at the start: straight on
+          {"0.39", 0.0f},        // inside the dead zone
+          {"0.5", 0.1f / 0.9f},  // rising from 0 at the zone's edge, no jump
           {"-0.3", -0.5f / 0.9f},
           {"1", 0.6f / 0.9f}});
 
@@ -518,7 +517,7 @@ TEST_F(DrivingTest, SensitivityScalesTheWheelAndHowFastButtonsTurn) {
 
     prefs().setInt(game::keys::Wheel, 1);
     game::chooseSteerSensitivity(prefs(), game::SteerSource::Wheel, 1.5f);
-    frames(1);  // the wheel shows
+    frames(1);                                // the wheel shows
     next("pointer", {"down", "700", "300"});  // a quarter turn clockwise about (600, 300)
     frames(1);
     next("pointer", {"move", "671", "371"});

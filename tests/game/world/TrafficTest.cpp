@@ -8,8 +8,8 @@
 namespace world_test {
 namespace {
 
-using game::movingCars;
 using game::moveTrain;
+using game::movingCars;
 using game::stopPerson;
 
 class Traffic : public WorldFixture {

@@ -32,9 +32,9 @@ TEST_F(CrashDemoTest, CrashOfferVideoRespawnThenDeclinedAndFailed) {
     play_testing::FakeServices fakes;
     std::string out = play(25.0);
     expectInOrder(out, {"respawn point A", "crash into traffic", "respawn offer shown", "player taps Respawn",
-                        "respawn video playing", "respawned: bus back on respawn point A", "hit car's box collider on again",
-                        "crash into traffic", "respawn offer shown", "player taps No thanks", "level failed",
-                        "fail panel shown"});
+                        "respawn video playing", "respawned: bus back on respawn point A",
+                        "hit car's box collider on again", "crash into traffic", "respawn offer shown",
+                        "player taps No thanks", "level failed", "fail panel shown"});
     EXPECT_EQ(fakes.sent(game::Analytics::Event::LevelFail), 1);
 }
 

@@ -64,10 +64,12 @@ protected:
         return out;
     }
     std::string callString(jobject obj, const char* method) {
-        return str(env->CallObjectMethod(obj, env->GetMethodID(env->GetObjectClass(obj), method, "()Ljava/lang/String;")));
+        return str(
+            env->CallObjectMethod(obj, env->GetMethodID(env->GetObjectClass(obj), method, "()Ljava/lang/String;")));
     }
     std::string extra(jobject intent, const char* name) {
-        jmethodID m = env->GetMethodID(env->GetObjectClass(intent), "getStringExtra", "(Ljava/lang/String;)Ljava/lang/String;");
+        jmethodID m =
+            env->GetMethodID(env->GetObjectClass(intent), "getStringExtra", "(Ljava/lang/String;)Ljava/lang/String;");
         return str(env->CallObjectMethod(intent, m, env->NewStringUTF(name)));
     }
     jobject field(jobject obj, const char* name, const char* sig) {
@@ -76,11 +78,13 @@ protected:
     int startCount(jobject activity) {
         return env->GetIntField(activity, env->GetFieldID(env->GetObjectClass(activity), "startCount", "I"));
     }
-    std::string log() { return str(env->CallStaticObjectMethod(calls, env->GetStaticMethodID(calls, "dump", "()Ljava/lang/String;"))); }
+    std::string log() {
+        return str(env->CallStaticObjectMethod(calls, env->GetStaticMethodID(calls, "dump", "()Ljava/lang/String;")));
+    }
 
     game::ShareRequest request(const std::string& path) {
-        return {path, "Come, Compete with me and Beat my High Score \nQuorvant\nhttps://example.org/q", "Can you do that?",
-                "image/png"};
+        return {path, "Come, Compete with me and Beat my High Score \nQuorvant\nhttps://example.org/q",
+                "Can you do that?", "image/png"};
     }
 
     JNIEnv* env = nullptr;
