@@ -135,7 +135,14 @@ engine::Component* DesktopAds::screen() {
     auto& driver = root.addComponent<AdvertScreen>();
     driver.owner = self_;
     screen_ = driver.handle();
+    bannerLayer_ = ui::layer(s, &root, "Banners").getComponent<engine::RectTransform>()->handle();
+    fullScreenLayer_ = ui::layer(s, &root, "FullScreen").getComponent<engine::RectTransform>()->handle();
     return &driver;
+}
+
+engine::GameObject* DesktopAds::layer(const engine::Handle<engine::Component>& h) {
+    auto* c = h.get();
+    return c ? &c->gameObject() : nullptr;
 }
 
 bool DesktopAds::online() const { return networkReachable(engine_); }
@@ -173,7 +180,7 @@ void DesktopAds::refresh(Banner& b) {
         Scene& s = root->scene();
         glm::vec2 anchor = anchorOf(b.position);
         glm::vec2 size = sizeOf(b.size);
-        GameObject& strip = ui::rect(s, &root->gameObject(), "AdvertBanner", {anchor, {0, 0}, size},
+        GameObject& strip = ui::rect(s, layer(bannerLayer_), "AdvertBanner", {anchor, {0, 0}, size},
                                      {.color = {0.16f, 0.42f, 0.85f, 0.97f}});
         ui::rect(s, &strip, "Badge", {ui::at::topLeft, {4, 4}, {44, 24}}, {.color = {1.0f, 0.8f, 0.1f, 1.0f}});
         ui::label(s, &strip, "BadgeText", "Ad", {ui::at::topLeft, {4, 4}, {44, 24}},
@@ -244,7 +251,8 @@ void DesktopAds::openFullScreen(const std::string& kind, bool withSkip, bool wit
     if (!root) return;
     Scene& s = root->scene();
     // Takes every tap.
-    GameObject& cover = ui::fill(s, &root->gameObject(), "AdvertFullScreen", {.color = {0.05f, 0.06f, 0.09f, 0.98f}});
+    GameObject& cover =
+        ui::fill(s, layer(fullScreenLayer_), "AdvertFullScreen", {.color = {0.05f, 0.06f, 0.09f, 0.98f}});
     fullScreen_.root = cover.getComponent<engine::RectTransform>()->handle();
 
     const bool video = kind != "interstitial";

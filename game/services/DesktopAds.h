@@ -16,6 +16,7 @@
 namespace engine {
 class Engine;
 class Component;
+class GameObject;
 }  // namespace engine
 
 namespace game {
@@ -86,6 +87,10 @@ private:
     // The screen and the advert's buttons hold weak references: they go quiet once this is gone.
     std::shared_ptr<DesktopAds*> self_;
     engine::Handle<engine::Component> screen_;
+    // Under the screen: banners first, full-screen adverts after, so a full-screen advert covers
+    // (and takes the taps of) any banner shown with it.
+    engine::Handle<engine::Component> bannerLayer_, fullScreenLayer_;
+    engine::GameObject* layer(const engine::Handle<engine::Component>& h);
     bool initialized_ = false;
     std::string gameId_;
     std::vector<std::weak_ptr<Banner>> banners_;

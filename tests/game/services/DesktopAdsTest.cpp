@@ -154,6 +154,25 @@ TEST_F(DesktopAdsTest, InterstitialCoversTheScreenAndHoldsTheGameUntilClosed) {
     EXPECT_EQ(gameClicks, 0);
 }
 
+// A banner shown with a full-screen advert (the pause panel asks for both) stays beneath it.
+TEST_F(DesktopAdsTest, AFullScreenAdvertCoversABannerShownAfterIt) {
+    auto i = ads->createInterstitial("unit");
+    i->loadAd({});
+    seconds(0.6);
+    i->show();
+    frames(1);
+    auto corner = ads->createBanner("unit", AdSize::MediumRectangle, AdPosition::BottomRight);
+    corner->loadAd({});
+    seconds(0.6);
+    ASSERT_NE(named("AdvertBanner"), nullptr);
+    engine.ui().collect(scene());
+    auto* r = engine.ui().hit({1200, 650});  // inside the corner banner's place
+    bool cover = false;
+    for (GameObject* g = r ? &r->gameObject() : nullptr; g && !cover; g = g->parent())
+        cover = g->name == "AdvertFullScreen";
+    EXPECT_TRUE(cover) << "the banner lies over the full-screen advert";
+}
+
 TEST_F(DesktopAdsTest, AGamePausedWithTheAdvertStaysPausedAfterIt) {
     auto i = ads->createInterstitial("unit");
     i->loadAd({});
