@@ -174,6 +174,9 @@ void buildMainMenu(Scene& s, game::MainMenu& mm, GameObject& root, GameObject& o
     auto& settingsPromo = card->addComponent<game::GamelinkBTNSettings>();
     menu::button(s, "SettingsMoreGames", card, {kTopLeft, {18, 18}, {200, 76}}, pal::plain, "More games", 26,
                  [&settingsPromo] { settingsPromo.promoFive(); });
+    if (auto& exportLog = s.engine().platform().exportUsageLog)
+        menu::button(s, "SettingsUsageLog", card, {kTop, {0, 480}, {240, 50}}, pal::plain, "Usage log", 24,
+                     [&exportLog] { exportLog(); });
     settings.setActive(false);
 
     GameObject& quit = dialog(s, "QuitPanel", &overlays, {640, 330}, card);

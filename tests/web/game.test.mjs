@@ -19,7 +19,7 @@ after(async () => {
 });
 
 // Menu taps, in 1280x720 canvas units (the desktop viewport is exactly that).
-const PLAY = [640, 430], SELECT_BUS = [820, 640], LEVEL_1 = [228, 186];
+const PLAY = [640, 430], SELECT_BUS = [820, 640], LEVEL_1 = [228, 186], SETTINGS = [180, 636], USAGE_LOG = [640, 595];
 
 describe('main menu', () => {
   test('renders like the reference picture, with no page errors', async () => {
@@ -32,6 +32,21 @@ describe('main menu', () => {
     if (process.env.QV_UPDATE_REFERENCE === '1') fs.writeFileSync(reference, shot);
     const diff = await pixelDifference(page, shot, fs.readFileSync(reference));
     assert.ok(diff < 0.04, `menu differs from the reference in ${(diff * 100).toFixed(2)}% of pixels`);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test('the settings panel hands over the usage log', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openGame(context, server);
+    await until(page, 'the menu scene', (s) => s.scene === 'MainMenu');
+    await gameSeconds(page, 6.5);
+    await page.mouse.click(...SETTINGS);
+    await gameSeconds(page, 0.5);
+    await page.mouse.click(...USAGE_LOG);
+    const file = await page.waitForFunction(() => Module.qvLastFile, { timeout: 10000, polling: 100 }).then((h) => h.jsonValue());
+    assert.equal(file.name, 'quorvant-events.jsonl');
+    assert.ok(file.size > 0);
     assert.deepEqual(page.errors, []);
     await context.close();
   });
@@ -97,7 +112,7 @@ describe('level 1 in the page', () => {
 
     // SHARE hands the picture to the share sheet, or downloads it where there is none.
     await page.touchscreen.tap(...at([1073, 81]));
-    const shared = await page.waitForFunction(() => Module.qvLastShare, { timeout: 20000, polling: 100 })
+    const shared = await page.waitForFunction(() => Module.qvLastFile, { timeout: 20000, polling: 100 })
       .then((h) => h.jsonValue());
     assert.match(shared.name, /\.png$/);
     assert.ok(shared.size > 10000, `a ${shared.size}-byte picture`);
