@@ -62,6 +62,33 @@ describe('main menu', () => {
   });
 });
 
+describe('phone page', () => {
+  test('the first tap goes full screen; tilt, once allowed, follows the device orientation', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openGame(context, server, { viewport: phone });
+    assert.equal((await state(page)).tiltSensor, false, 'no tilt before any orientation event');
+    await page.touchscreen.tap(10, 200);
+    await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+    // Browsers that ask first show the page's button; the others listen from the start.
+    if (await page.$eval('#tilt', (b) => getComputedStyle(b).display !== 'none')) {
+      await page.click('#tilt');
+      await page.waitForFunction(() => getComputedStyle(document.getElementById('tilt')).display === 'none', { timeout: 5000 });
+    }
+    const lean = async (beta) => {
+      await page.evaluate((b) => window.dispatchEvent(new DeviceOrientationEvent('deviceorientation', { alpha: 0, beta: b, gamma: 0 })), beta);
+      await gameSeconds(page, 0.1);
+      return state(page);
+    };
+    // Full lock at half a g along the long axis: sin(beta) = 1/4 for half of it.
+    const half = await lean(Math.asin(0.25) * 180 / Math.PI);
+    assert.equal(half.tiltSensor, true);
+    assert.ok(Math.abs(half.tilt - 0.5) < 0.01, `tilt ${half.tilt}`);
+    assert.ok(Math.abs((await lean(-60)).tilt + 1) < 1e-6, 'beyond full lock it stays at full lock');
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+});
+
 describe('level 1 in the page', () => {
   test('taps start it, the autopilot wins it, and the coins survive a reload', async () => {
     const context = await browser.createBrowserContext();
