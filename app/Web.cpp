@@ -11,6 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/UI.h"
 #include "game/vehicle/VehicleController.h"
@@ -58,6 +59,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qv_state() {
         for (auto* b : eng->scene().all<engine::UIButton>())
             if (b->pressed()) pressed += (pressed.empty() ? "\"" : ",\"") + b->gameObject().name + "\"";
     }
+    out += ",\"tilt\":" + std::to_string(eng->input().hasTiltSensor ? eng->input().tilt : 0.0f);
+    out += std::string(",\"tiltSensor\":") + (eng->input().hasTiltSensor ? "true" : "false");
     out += ",\"speedKmh\":" + std::to_string(speed) + ",\"pressed\":[" + pressed + "]";
     out += ",\"pending\":" + std::string(eng->prefs().pending() ? "true" : "false") + ",\"keys\":{";
     bool firstKey = true;

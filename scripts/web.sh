@@ -21,5 +21,8 @@ cmake --build build-web --parallel "${QV_JOBS:-4}"
 ls -l build-web/app/quorvant.{html,js,wasm,data}
 if [ "$BUILD_ONLY" = 1 ]; then exit 0; fi
 
-echo "web: serving on port $PORT: open http://localhost:$PORT/quorvant.html (Ctrl-C stops)"
+echo "web: open http://localhost:$PORT/quorvant.html here (Ctrl-C stops)"
+for ip in $(hostname -I 2>/dev/null); do
+  case "$ip" in *:*) ;; *) echo "     or http://$ip:$PORT/quorvant.html from a phone on the same network" ;; esac
+done
 cd build-web/app && exec python3 -m http.server "$PORT"

@@ -59,7 +59,7 @@ Module.qvState = function () { return JSON.parse(Module.ccall('qv_state', 'strin
 Module.arguments = Module.arguments || new URLSearchParams(location.search).getAll('arg');
 
 // A file to the player: the share sheet with the file where the browser can share files (1),
-// else a download (0). Module.qvLastShare says which happened, for the page's tests.
+// else a download (0). Module.qvLastFile says which happened, for the page's tests.
 (function () {
   var download = function (file) {
     var a = document.createElement('a');
@@ -69,13 +69,13 @@ Module.arguments = Module.arguments || new URLSearchParams(location.search).getA
     a.click();
     a.remove();
     setTimeout(function () { URL.revokeObjectURL(a.href); }, 10000);
-    Module.qvLastShare = {how: 'download', name: file.name, size: file.size};
+    Module.qvLastFile = {how: 'download', name: file.name, size: file.size};
   };
   Module.qvShare = function (bytes, name, type, text, title) {
     var file = new File([bytes], name, {type: type});
     var data = {files: [file], text: text, title: title};
     if (navigator.canShare && navigator.canShare(data)) {
-      Module.qvLastShare = {how: 'share', name: name, size: file.size};
+      Module.qvLastFile = {how: 'share', name: name, size: file.size};
       navigator.share(data).catch(function (e) { if (e.name !== 'AbortError') download(file); });
       return 1;
     }

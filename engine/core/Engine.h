@@ -29,6 +29,9 @@ struct PlatformServices {
     std::function<void(const std::string& url)> openUrl;
     std::function<bool()> networkReachable;  // any interface up
     std::function<void()> keepScreenAwake;
+    // Hands the usage log to the player (a download in a browser). Empty where the data folder
+    // is on the player's own disk already.
+    std::function<void()> exportUsageLog;
 };
 
 struct EngineConfig {

@@ -29,6 +29,7 @@ bool openUrl(const std::string& url) {
 void installDesktopServices(PlatformServices& s) {
     s.openUrl = [](const std::string& url) { openUrl(url); };
     s.networkReachable = [] { return networkReachable(); };
+    s.exportUsageLog = [] { EM_ASM(Module.qvDownloadEvents();); };
     // Best effort: browsers grant a wake lock only to a visible page, and some not at all.
     s.keepScreenAwake = [] {
         EM_ASM({

@@ -19,7 +19,7 @@ after(async () => {
 });
 
 // Menu taps, in 1280x720 canvas units (the desktop viewport is exactly that).
-const PLAY = [640, 430], SELECT_BUS = [820, 640], LEVEL_1 = [228, 186];
+const PLAY = [640, 430], SELECT_BUS = [820, 640], LEVEL_1 = [228, 186], SETTINGS = [180, 636], USAGE_LOG = [640, 633];
 // The full-screen advert's close button (top right).
 const CLOSE_ADVERT = [1220, 50];
 
@@ -38,6 +38,21 @@ describe('main menu', () => {
     await context.close();
   });
 
+  test('the settings panel hands over the usage log', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openGame(context, server);
+    await until(page, 'the menu scene', (s) => s.scene === 'MainMenu');
+    await gameSeconds(page, 6.5);
+    await page.mouse.click(...SETTINGS);
+    await gameSeconds(page, 0.5);
+    await page.mouse.click(...USAGE_LOG);
+    const file = await page.waitForFunction(() => Module.qvLastFile, { timeout: 10000, polling: 100 }).then((h) => h.jsonValue());
+    assert.equal(file.name, 'quorvant-events.jsonl');
+    assert.ok(file.size > 0);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
   test('a phone held upright is asked to rotate; held landscape it is not', async () => {
     const context = await browser.createBrowserContext();
     const page = await openGame(context, server, { viewport: { ...phone, width: 390, height: 844 } });
@@ -45,6 +60,33 @@ describe('main menu', () => {
     assert.equal(await shown(), true);
     await page.setViewport(phone);
     assert.equal(await shown(), false);
+    await context.close();
+  });
+});
+
+describe('phone page', () => {
+  test('the first tap goes full screen; tilt, once allowed, follows the device orientation', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openGame(context, server, { viewport: phone });
+    assert.equal((await state(page)).tiltSensor, false, 'no tilt before any orientation event');
+    await page.touchscreen.tap(10, 200);
+    await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+    // Browsers that ask first show the page's button; the others listen from the start.
+    if (await page.$eval('#tilt', (b) => getComputedStyle(b).display !== 'none')) {
+      await page.click('#tilt');
+      await page.waitForFunction(() => getComputedStyle(document.getElementById('tilt')).display === 'none', { timeout: 5000 });
+    }
+    const lean = async (beta) => {
+      await page.evaluate((b) => window.dispatchEvent(new DeviceOrientationEvent('deviceorientation', { alpha: 0, beta: b, gamma: 0 })), beta);
+      await gameSeconds(page, 0.1);
+      return state(page);
+    };
+    // Full lock at half a g along the long axis: sin(beta) = 1/4 for half of it.
+    const half = await lean(Math.asin(0.25) * 180 / Math.PI);
+    assert.equal(half.tiltSensor, true);
+    assert.ok(Math.abs(half.tilt - 0.5) < 0.01, `tilt ${half.tilt}`);
+    assert.ok(Math.abs((await lean(-60)).tilt + 1) < 1e-6, 'beyond full lock it stays at full lock');
+    assert.deepEqual(page.errors, []);
     await context.close();
   });
 });
@@ -103,7 +145,7 @@ describe('level 1 in the page', () => {
 
     // SHARE hands the picture to the share sheet, or downloads it where there is none.
     await page.touchscreen.tap(...at([1073, 81]));
-    const shared = await page.waitForFunction(() => Module.qvLastShare, { timeout: 20000, polling: 100 })
+    const shared = await page.waitForFunction(() => Module.qvLastFile, { timeout: 20000, polling: 100 })
       .then((h) => h.jsonValue());
     assert.match(shared.name, /\.png$/);
     assert.ok(shared.size > 10000, `a ${shared.size}-byte picture`);
