@@ -1,6 +1,6 @@
 // The flags that cross a subsystem's border against the direction of the includes (see the
 // architecture notes). Each set belongs to one class, which inherits it, so the owner's code and
-// every subsystem above it keep the design's names (`GameStart::failBool`); a subsystem below the
+// every subsystem above it keep the flags' usual names (`GameStart::failBool`); a subsystem below the
 // owner names the same variable through its set (`GameStartFlags::failBool`) and includes only
 // this header. Each owner's resetStatics() puts its set back.
 #pragma once

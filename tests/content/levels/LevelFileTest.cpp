@@ -313,7 +313,7 @@ TEST(LevelFile, EveryShippedLevelLoads) {
     }
 }
 
-// The design's progression: the tutorial is short and gentle, later levels add every hazard.
+// The levels grow: the first is short and gentle, later ones add every hazard.
 TEST(LevelFile, ShippedLevelsGrow) {
     auto first = content::loadLevelFile(content::levelFilePath(1));
     ASSERT_TRUE(first) << first.error;
