@@ -11,7 +11,7 @@ shift || true
 TARGETS=("$@")
 ((${#TARGETS[@]})) || TARGETS=(level settings input_script prefs)
 
-PACKAGES=(clang-14 libfuzzer-14-dev cmake ninja-build pkg-config libsqlite3-dev libglm-dev libtomlplusplus-dev)
+PACKAGES=(clang-14 libfuzzer-14-dev cmake ninja-build pkg-config libsqlite3-dev libglm-dev libtomlplusplus-dev libspdlog-dev)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
