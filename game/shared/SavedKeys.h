@@ -47,6 +47,10 @@ inline constexpr const char* SteerButtons = "SteerBtn";        // 25 … 300 %
 inline constexpr const char* SteerWheel = "SteerWheel";        // 25 … 300 %
 inline constexpr const char* SteerTilt = "SteerTilt";          // 25 … 300 %
 inline constexpr const char* TiltDeadZone = "TiltDeadZone";    // 0 … 50 % of a full tilt
+inline constexpr const char* ChaseDistance = "ChaseDistance";  // 50 … 200 % of the bus's own
+// Choices stored as the choice's number; 0 (never chosen) or out of range means the default.
+inline constexpr const char* Units = "Units";        // 1 km/h (default), 2 mph
+inline constexpr const char* Language = "Language";  // 1 English, 2 German, 3 French; default: the system's
 // The percentage under `key` when one was set within lo … hi.
 std::optional<int> storedPercent(const engine::PrefsStore& prefs, const char* key, int lo, int hi);
 void storePercent(engine::PrefsStore& prefs, const char* key, int percent);
