@@ -8,6 +8,7 @@
 #include "game/outreach/GamelinkBTN.h"
 #include "content/assets/Meshes.h"
 #include "content/scenes/GarageBuses.h"
+#include "content/scenes/KeyShortcuts.h"
 #include "content/scenes/MenuDressing.h"
 #include "content/scenes/SettingsPanel.h"
 #include "game/frontend/LevelSelection.h"
@@ -449,6 +450,9 @@ void build(Scene& s, bool printEvents) {
     // The registry publishes before the main menu wakes: it is the first component of the scene.
     auto& registry = s.create("PanelRegistry").addComponent<game::ScriptManager>();
     addAdvertFacade(s);
+    // Before the main menu: on its quit dialog the back key's "No" must not outlast the menu's
+    // own reading of the key.
+    auto& backKeys = s.create("BackKeys").addComponent<KeyShortcuts>();
     auto& mm = s.create("MainMenuController").addComponent<game::MainMenu>();
 
     GameObject& sun = s.create("Sun");
@@ -483,6 +487,13 @@ void build(Scene& s, bool printEvents) {
     registry.Mainmenu = {&mainUi};
     registry.CarSelection = {&garage3d, &garageUi};
     registry.LevelSelection = {&levelUi};
+
+    // The back key closes the panel on top, else goes back a screen; the main menu keeps its own.
+    std::vector<GameObject*> backs;
+    for (const char* name :
+         {"CloseSettings", "QuitNo", "CloseRateUs", "InstructionOk", "ShopDone", "GarageBack", "LevelsBack"})
+        backs.push_back(s.findByName(name));
+    backKeys.bindings = {{engine::Key::Escape, backs}};
 
     if (printEvents) {
         auto& probe = s.create("EventProbe").addComponent<EventProbe>();
