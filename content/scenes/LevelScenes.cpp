@@ -37,6 +37,7 @@
 #include "game/passengers/removeBarrier.h"
 #include "game/passengers/showArrows.h"
 #include "game/passengers/stationFind.h"
+#include "game/services/PlayerChoice.h"
 #include "game/vehicle/ChaseCamera.h"
 #include "game/vehicle/SteeringWheel.h"
 #include "game/vehicle/VehicleController.h"
@@ -114,7 +115,7 @@ SharedRig buildRig(Scene& s) {
     GameObject& chase = s.create("MainCamera");
     chase.tag = "MainCamera";
     chase.addComponent<engine::Camera>().fieldOfView = 58.0f;
-    chase.addComponent<game::ChaseCamera>();
+    chase.addComponent<game::ChaseCamera>().distanceScale = game::chosenChaseDistance(s.engine().prefs());
     r.chase = &chase;
 
     auto tyres = w::makeTyreMaterials();

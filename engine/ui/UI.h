@@ -154,7 +154,7 @@ private:
     bool pointerOverUI_ = false;
     Handle<Component> focus_;
     UIButton* focusButton_ = nullptr;
-    glm::vec2 focusAt_{kCanvasWidth * 0.5f, 0.0f};  // where the focus was last, for its successor
+    glm::vec2 focusAt_{kCanvasWidth * 0.5f, kCanvasHeight * 0.5f};  // where the focus was last, for its successor
     bool focusShown_ = false;
     bool focusTookEnter_ = false;
 };
