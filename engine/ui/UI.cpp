@@ -177,6 +177,11 @@ UIButton* nearest(const std::vector<UIButton*>& among, glm::vec2 p) {
 
 }  // namespace
 
+UIButton* UISystem::neighbour(const std::vector<UIButton*>& among, UIButton* from, glm::vec2 dir) {
+    UIButton* next = toward(among, from, dir);
+    return next ? next : from;
+}
+
 std::vector<UIButton*> UISystem::focusable() const {
     std::vector<UIButton*> out;
     const UIRectF screen{0, 0, kCanvasWidth, kCanvasHeight};
@@ -226,8 +231,7 @@ void UISystem::processFocus(Scene& scene, const Input& in) {
     bool stillThere = cur && std::find(among.begin(), among.end(), cur) != among.end();
     // A first press only shows the focus; a screen that changed under it hands it on.
     if (!stillThere) cur = nearest(among, focusAt_);
-    else if (move)
-        if (UIButton* next = toward(among, cur, move->d)) cur = next;
+    else if (move) cur = neighbour(among, cur, move->d);
     focus_ = cur->handle();
     focusShown_ = true;
     focusAt_ = cur->gameObject().getComponent<RectTransform>()->rect().center();
