@@ -132,12 +132,6 @@ bool UISystem::clickByName(Scene& scene, const std::string& objectName) {
 
 namespace {
 
-bool within(const GameObject* g, const GameObject& root) {
-    for (; g; g = g->parent())
-        if (g == &root) return true;
-    return false;
-}
-
 // The best button from `from` towards `dir`: inside a 45-degree cone if any, else anywhere on
 // that side; nearer along the way and less off it wins.
 UIButton* toward(const std::vector<UIButton*>& among, const UIButton* from, glm::vec2 dir) {
@@ -190,9 +184,8 @@ std::vector<UIButton*> UISystem::focusable() const {
         if (!b || !b->enabled || !b->interactable || !b->onClick) continue;
         UIRectF rc = r->rect();
         if (rc.w <= 0 || rc.h <= 0 || !screen.contains(rc.center())) continue;
-        // Only what a tap at its centre would reach: nothing under a panel.
-        RectTransform* top = hit(rc.center());
-        if (top && within(&top->gameObject(), r->gameObject())) out.push_back(b);
+        // Only what a tap at its centre would press: nothing under a panel or a lock.
+        if (hit(rc.center()) == r) out.push_back(b);
     }
     return out;
 }

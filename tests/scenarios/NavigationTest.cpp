@@ -142,6 +142,9 @@ TEST_F(Navigation, MenuScreensByArrowsEnterAndEscapeAlone) {
     seconds(1);
     ASSERT_TRUE(shown("LevelsBack"));
     expectAllReached("level selection");
+    for (engine::UIButton* b : engine.ui().focusable())
+        EXPECT_NE(b->gameObject().name, "LevelButton2") << "a locked level, like a tap, takes no focus";
+    EXPECT_TRUE(shown("LevelButton2"));
     press(Key::Escape);
     EXPECT_TRUE(shown("GarageBack")) << "back from the levels to the garage";
 }
