@@ -15,6 +15,7 @@
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/ScriptManager.h"
 #include "game/frontend/carSelection.h"
+#include "game/services/DesktopAds.h"
 #include "game/services/Services.h"
 
 namespace content {
@@ -491,7 +492,8 @@ void build(Scene& s, bool printEvents) {
          {"CloseSettings", "QuitNo", "CloseRateUs", "InstructionOk", "ShopDone", "GarageBack", "LevelsBack"})
         backs.push_back(s.findByName(name));
     // After the main menu, which leaves a back press to the screen that was up when it began.
-    s.create("BackKeys").addComponent<KeyShortcuts>().bindings = {{engine::Key::Escape, backs}};
+    s.create("BackKeys").addComponent<KeyShortcuts>().bindings = {
+        {engine::Key::Escape, backs, false, {game::DesktopAds::kCloseButton, game::DesktopAds::kSkipButton}}};
 
     if (printEvents) {
         auto& probe = s.create("EventProbe").addComponent<EventProbe>();

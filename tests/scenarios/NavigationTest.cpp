@@ -84,16 +84,19 @@ protected:
         for (auto& n : missed) names += " " + n;
         EXPECT_TRUE(missed.empty()) << screen << ": arrows never reach" << names;
     }
+    // The back key closes a full-screen advert, as a phone's does.
     void closeAdvertByKeys() {
-        for (const char* name : {"AdvertClose", "AdvertSkip"})
-            if (live(name)) enterOn(name);
+        auto advertUp = [this] { return shown("AdvertClose") || shown("AdvertSkip"); };
+        if (!advertUp()) return;
+        press(Key::Escape);
+        EXPECT_FALSE(advertUp()) << "the back key leaves the advert up";
     }
 };
 
 TEST_F(Navigation, MenuScreensByArrowsEnterAndEscapeAlone) {
     openMainMenu();
     seconds(7);
-    closeAdvert();
+    closeAdvertByKeys();
     frames(2);
     expectAllReached("main menu");
 
