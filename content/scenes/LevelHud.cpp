@@ -1,7 +1,10 @@
 #include "content/scenes/LevelHud.h"
 
+#include "content/ui/Flash.h"
 #include "content/ui/Icons.h"
+#include "content/ui/ProgressBar.h"
 #include "engine/anim/Animation.h"
+#include "game/frontend/LoadLevel.h"
 
 namespace content {
 
@@ -291,8 +294,10 @@ void buildLoadingAndHelp(Scene& s, LevelHud& h, GameObject* c) {
     GameObject* card = nullptr;
     // The loading screen first: the panels a player must answer draw, and take taps, over it.
     h.loadingPannel = &fill(s, c, "LoadingPanel", {.color = {0.06f, 0.08f, 0.12f, 1.0f}});
-    label(s, h.loadingPannel, "LoadingText", "Loading...", {at::center, {0, 0}, {600, 80}},
+    label(s, h.loadingPannel, "LoadingText", "Loading...", {at::center, {0, -30}, {600, 80}},
           {.fontSize = 48, .bold = true});
+    progressBar(s, h.loadingPannel, "LoadingBar", {at::center, {0, 40}, {520, 22}}, game::LoadLevel::kLoadingSeconds,
+                colors::gold);
     h.loadingPannel->setActive(false);
     h.tutorialpanel = &titledDialog(s, c, "TutorialPanel", "How to drive", {840, 460}, card);
     label(s, card, "TutorialText1", "Arrows / WASD or the on-screen controls drive the bus.",
@@ -335,6 +340,7 @@ LevelHud buildLevelHud(Scene& s) {
     buildOfferPanels(s, h, c);
     buildRespawnPanel(s, h, c);
     buildLoadingAndHelp(s, h, c);
+    addSceneFade(s);
     return h;
 }
 

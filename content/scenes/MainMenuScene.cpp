@@ -15,6 +15,7 @@
 #include "content/levels/LevelFile.h"
 #include "content/scenes/MenuDressing.h"
 #include "content/ui/Flash.h"
+#include "content/ui/ProgressBar.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/ScriptManager.h"
@@ -70,7 +71,7 @@ GameObject& roadStrip(Scene& s, GameObject* parent) {
 
 GameObject& coinBadge(Scene& s, GameObject* parent, Place p, engine::UIText*& textOut) {
     GameObject& badge = picture(s, parent, "CoinBadge", p, {.color = pal::panel, .radius = 38});
-    picture(s, &badge, "Coin", {kLeft, {14, 0}, {52, 52}}, {.color = pal::gold, .radius = 26});
+    icon(s, &badge, "Coin", icons::coin(), {kLeft, {14, 0}, {52, 52}}, pal::gold);
     textOut = &label(s, &badge, "CoinsText", "0", {kRight, {-20, 0}, {p.size.x - 100, p.size.y - 12}},
                      {.fontSize = 38, .bold = true, .align = engine::UIText::Align::Right});
     return badge;
@@ -167,8 +168,10 @@ void buildMenuLoading(Scene& s, game::MainMenu& mm, GameObject& root) {
     mm.passengerDrop->setActive(false);
     label(s, &loading, "LoadingText", "Loading...", {kTop, {0, 90}, {600, 70}},
           {.color = pal::gold, .fontSize = 52, .bold = true});
-    label(s, &loading, "Tip", "Tip: touch both station markers, then wait for the doors.",
-          {kBottom, {0, -190}, {1100, 44}}, {.fontSize = 28});
+    ui::progressBar(s, &loading, "LoadingBar", {kTop, {0, 172}, {520, 22}}, game::MainMenu::kLoadingSeconds, pal::gold);
+    // Above the pictures: under them it would run into the bus's wheels and the road.
+    label(s, &loading, "Tip", "Tip: touch both station markers, then wait for the doors.", {kTop, {0, 214}, {1100, 44}},
+          {.fontSize = 28});
 }
 
 void buildSettingsPanel(Scene& s, game::MainMenu& mm, GameObject& overlays) {
@@ -347,10 +350,10 @@ void buildGarageBar(Scene& s, game::carSelection& cs, GameObject& root) {
     };
     coinBadge(s, &root, {kTopRight, {-24, 16}, {260, 80}}, cs.coinsTxt);
 
-    cs.previousBtn = &button(s, &root, "PreviousBus", "<", {kLeft, {28, 0}, {100, 160}},
-                             menuButton({.color = pal::plain, .fontSize = 72}), [&cs] { cs.previous(); });
-    cs.nextBtn = &button(s, &root, "NextBus", ">", {kRight, {-28, 0}, {100, 160}},
-                         menuButton({.color = pal::plain, .fontSize = 72}), [&cs] { cs.next(); });
+    cs.previousBtn = &iconButton(s, &root, "PreviousBus", icons::arrowLeft(), {kLeft, {28, 0}, {100, 160}},
+                                 menuButton({.color = pal::plain}), [&cs] { cs.previous(); });
+    cs.nextBtn = &iconButton(s, &root, "NextBus", icons::arrowRight(), {kRight, {-28, 0}, {100, 160}},
+                             menuButton({.color = pal::plain}), [&cs] { cs.next(); });
     cs.busSettingBtn = &button(s, &root, "PaintAndTyres", "Paint & tyres", {kBottom, {-180, -30}, {320, 100}},
                                menuButton({.color = pal::plain, .fontSize = 34}), [&cs] { cs.busSetting(); });
     cs.selectBtn = &button(s, &root, "SelectBus", "Select", {kBottom, {180, -30}, {320, 100}},
@@ -359,7 +362,7 @@ void buildGarageBar(Scene& s, game::carSelection& cs, GameObject& root) {
                              menuButton({.color = pal::buy, .fontSize = 40}), [&cs] { cs.purchaseBus(); });
     GameObject& tag =
         picture(s, &root, "PriceTag", {kBottom, {0, -146}, {250, 72}}, {.color = pal::panel, .radius = 36});
-    picture(s, &tag, "Coin", {kLeft, {14, 0}, {48, 48}}, {.color = pal::gold, .radius = 24});
+    icon(s, &tag, "Coin", icons::coin(), {kLeft, {14, 0}, {48, 48}}, pal::gold);
     cs.purchaseTxt = &label(s, &tag, "PriceText", "", {kRight, {-22, 0}, {160, 60}},
                             {.fontSize = 38, .bold = true, .align = engine::UIText::Align::Right});
     cs.purchaseTxtBtn = &tag;
@@ -570,6 +573,7 @@ void build(Scene& s, bool printEvents) {
     veil.addComponent<menu::TransitionVeil>();
     veil.setActive(false);
     ui::addSaveNotice(s, &overlays, 252);  // under the title and subtitle
+    ui::addSceneFade(s);
 
     GameObject& mainUi = canvas(s, "MainMenuUI", 0);
     buildMainMenu(s, mm, mainUi, overlays, &veil);

@@ -1,4 +1,4 @@
-// A notice that shows for a while and then hides itself: hints and refusals.
+// Notices that come and go by themselves: a hint that shows for a while, the fade over a new scene.
 #pragma once
 #include <string>
 
@@ -19,5 +19,23 @@ public:
 private:
     double shownAt_ = 0.0;
 };
+
+}  // namespace content::ui
+
+namespace content::ui {
+
+// Over a freshly loaded scene: starts dark and clears within `seconds`, so one screen gives way
+// to the next instead of cutting. Never takes a tap.
+class SceneFade : public engine::Component {
+public:
+    double seconds = 0.35;
+    void update() override;
+
+private:
+    double shownFor_ = 0.0;
+};
+
+// Adds the fade on its own canvas above the scene's screens (adverts stay above it).
+void addSceneFade(Scene& s);
 
 }  // namespace content::ui

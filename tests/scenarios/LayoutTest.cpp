@@ -160,7 +160,7 @@ protected:
 
 TEST_F(Layout, MenuScreensAtEverySize) {
     openMainMenu();
-    frames(2);
+    frames(30);  // the scene's fade-in gone
     expectTidy("menu loading");
     seconds(7);
     expectTidy("main menu");
@@ -194,7 +194,7 @@ TEST_F(Layout, MenuScreensAtEverySize) {
 
 TEST_F(Layout, LevelScreensAtEverySize) {
     startLevel({.level = 1, .mode = 4, .autopilot = false});
-    frames(2);
+    frames(30);
     expectTidy("weather instructions over the loading panel");
     tap("ModeInstructionCloseBtn");
     expectTidy("tutorial");
