@@ -186,7 +186,7 @@ void buildResultPanels(Scene& s, LevelHud& h, GameObject* c) {
 
 void buildPausePanel(Scene& s, LevelHud& h, GameObject* c) {
     GameObject* card = nullptr;
-    h.pausePanel = &titledDialog(s, c, "PausePanel", "Paused", {680, 500}, card);
+    h.pausePanel = &titledDialog(s, c, "PausePanel", "Paused", {680, 470}, card);
     h.pauseTimerTxt =
         &label(s, card, "PauseTimer", "", {at::top, {0, 110}, {300, 50}}, {.color = colors::gold, .fontSize = 36});
     h.resumeBtn = &button(s, card, "ResumeBtn", "Resume", {at::center, {0, -10}, {260, 76}},

@@ -142,7 +142,7 @@ std::array<GameObject*, 3> buildMenuBar(Scene& s, game::MainMenu& mm, GameObject
         auto h = bar[i].handler;
         GameObject& b =
             button(s, &content, bar[i].name, bar[i].caption, {kBottom, {-460.0f + i * 230.0f, -40}, {210, 88}},
-                   menuButton({.color = pal::plain, .fontSize = 28}), [&mm, h] { (mm.*h)(); });
+                   menuButton({.color = pal::plain, .fontSize = 26}), [&mm, h] { (mm.*h)(); });
         if (i == 1) {
             rateBtn = &b;
             rateLabel = b.children()[0];

@@ -25,10 +25,12 @@ GameObject& highlightedButton(Scene& s, GameObject* parent, const std::string& n
         glow.getComponent<engine::UIImage>()->color.a = 0.35f + 0.55f * e;
         grow(16.0f + 12.0f * e);
     };
-    // The chosen one also says so without the glow: a tick in its corner.
-    float side = std::min(p.size.y * 0.32f, 34.0f);
-    GameObject& tick =
-        icon(s, &btn, name + "Chosen", icons::check(), {at::topRight, {-8, 8}, {side, side}}, palette::ink);
+    // The chosen one also says so without the glow: a tick on a gold badge in its corner, which
+    // reads on every face the button may wear.
+    float side = std::min(p.size.y * 0.34f, 34.0f);
+    GameObject& tick = picture(s, &btn, name + "Chosen", {at::topRight, {-6, 6}, {side, side}},
+                               {.color = palette::gold, .radius = side * 0.5f});
+    icon(s, &tick, name + "Tick", icons::check(), {at::center, {0, 0}, {side * 0.64f, side * 0.64f}}, palette::ink);
     tick.setActive(false);
     auto& rest = btn.addComponent<HighlightRest>();
     rest.glow = &glow;

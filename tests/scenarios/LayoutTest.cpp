@@ -90,7 +90,7 @@ protected:
 
     // Why the text does not fit its box at this scale, or empty: wrapped at spaces as drawn, every
     // line must fit the width and the lines the height.
-    std::string misfit(const engine::UIText& t, engine::UIRectF box, float scale) const {
+    std::string misfit(const engine::UIText& t, engine::UIRectF box, float scale, bool oneLine) const {
         int px = static_cast<int>(std::lround(t.fontSize * scale));
         float boxW = box.w * scale, boxH = box.h * scale;
         std::vector<std::u32string> lines(1);
@@ -103,6 +103,7 @@ protected:
         }
         for (const auto& l : lines)
             if (lineWidth(l, t.bold, px) > boxW + 1.0f) return "too wide";
+        if (oneLine && lines.size() > 1) return "a caption broken over lines";
         float height = float(glyphs->metrics(t.bold, px).lineSkip) * float(lines.size());
         // Glyphs keep their ink inside the line; allow the leading below the last one.
         if (height > boxH + float(px) * 0.25f) return std::to_string(lines.size()) + " lines, too tall";
@@ -122,8 +123,11 @@ protected:
             if (!inside(rc, screen)) out.push_back(name + " leaves the screen");
             auto* text = r->gameObject().getComponent<engine::UIText>();
             if (!text || r->gameObject().getComponent<engine::UIButton>()) continue;
+            // A button's caption reads at a glance only on one line.
+            auto* owner = r->gameObject().parent();
+            bool caption = owner && owner->getComponent<engine::UIButton>();
             if (glyphs->ready())
-                if (std::string why = misfit(*text, rc, scale); !why.empty())
+                if (std::string why = misfit(*text, rc, scale, caption); !why.empty())
                     out.push_back(name + " \"" + text->text + "\": " + why);
             // A label on a box (a button, a card, a badge) stays on it.
             for (auto* p = r->gameObject().parent(); p; p = p->parent())
