@@ -189,11 +189,11 @@ void buildPausePanel(Scene& s, LevelHud& h, GameObject* c) {
     h.pausePanel = &titledDialog(s, c, "PausePanel", "Paused", {680, 470}, card);
     h.pauseTimerTxt =
         &label(s, card, "PauseTimer", "", {at::top, {0, 110}, {300, 50}}, {.color = colors::gold, .fontSize = 36});
-    h.resumeBtn = &button(s, card, "ResumeBtn", "Resume", {at::center, {0, -10}, {260, 76}},
+    h.resumeBtn = &button(s, card, "ResumeBtn", "Resume", {at::center, {0, -22}, {260, 76}},
                           {.color = colors::go, .fontSize = 26});
-    h.pauseReplayBtn = &button(s, card, "PauseReplayBtn", "Restart", {at::center, {-150, 84}, {200, 64}},
+    h.pauseReplayBtn = &button(s, card, "PauseReplayBtn", "Restart", {at::center, {-150, 68}, {200, 64}},
                                {.color = colors::primary, .fontSize = 26});
-    h.pauseMenuBtn = &button(s, card, "PauseMenuBtn", "Menu", {at::center, {150, 84}, {200, 64}},
+    h.pauseMenuBtn = &button(s, card, "PauseMenuBtn", "Menu", {at::center, {150, 68}, {200, 64}},
                              {.color = colors::neutral, .fontSize = 26});
     // Each toggle shows the state now in force, in words and icon; a tap moves to the next.
     h.soundOffBtn = &button(s, card, "SoundOffBtn", "Sound: on", {at::bottom, {-170, -56}, {230, 56}},
