@@ -68,6 +68,7 @@ public:
 
 private:
     bool online() const;
+    bool menuOnTop() const;
     void openLink(const std::string& url);
     void disableRateUs();
     void showSoundOn();
