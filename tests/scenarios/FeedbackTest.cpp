@@ -3,6 +3,8 @@
 #include "scenarios/Scenario.h"
 
 #include "engine/core/GameObject.h"
+#include "content/ui/Flash.h"
+#include "content/ui/ProgressBar.h"
 #include "engine/ui/UI.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/shared/SavedKeys.h"
@@ -134,6 +136,30 @@ TEST_F(Feedback, TheChosenSettingsWearATick) {
     EXPECT_TRUE(shown("WheelButtonChosen"));
     EXPECT_FALSE(shown("TiltButtonChosen"));
     EXPECT_FALSE(shown("ButtonsButtonChosen"));
+}
+
+// A level's loading panel shows how much of its wait is left, and a new scene fades in over a
+// few frames without ever taking a tap.
+TEST_F(Feedback, TheLoadingBarFillsOverTheWaitAndEverySceneFadesIn) {
+    startLevel({.level = 11, .autopilot = false});
+    frames(1);
+    engine::GameObject* fade = live("SceneFadeVeil");
+    ASSERT_NE(fade, nullptr);
+    EXPECT_GT(fade->getComponent<engine::UIImage>()->color.a, 0.8f);
+    EXPECT_FALSE(fade->getComponent<engine::UIImage>()->raycastTarget);
+    engine::GameObject* bar = live("LoadingBar");
+    ASSERT_NE(bar, nullptr);
+    auto& progress = *bar->getComponent<content::ui::ProgressBar>();
+    seconds(2);
+    EXPECT_FALSE(shown("SceneFadeVeil"));
+    EXPECT_NEAR(progress.progress(), 0.5f, 0.05f);
+    ASSERT_TRUE(runUntil([this] { return !shown("LoadingPanel"); }, 3));
+    EXPECT_GT(progress.progress(), 0.97f) << "full when the panel goes";
+
+    openMainMenu();
+    frames(1);
+    EXPECT_TRUE(shown("SceneFadeVeil"));
+    EXPECT_TRUE(shown("LoadingBar")) << "the menu's own loading phase has its bar";
 }
 
 }  // namespace
