@@ -14,6 +14,7 @@
 #include "content/effects/Effects.h"
 #include "content/levels/LevelFile.h"
 #include "content/scenes/AdvertFacade.h"
+#include "content/scenes/DrivingHud.h"
 #include "content/scenes/KeyShortcuts.h"
 #include "content/scenes/LevelHud.h"
 #include "content/world/BusModels.h"
@@ -43,6 +44,7 @@
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
 #include "game/play/Respawn.h"
+#include "game/play/BusSounds.h"
 #include "game/play/SoundControl.h"
 #include "game/play/WarningScript.h"
 #include "game/play/crash.h"
@@ -316,6 +318,10 @@ void buildSetup(Scene& s, const LevelFile& lf, GameObject& root, SharedRig& rig,
             det->carSpawningPoint = world.startMarker;
         }
 
+    auto& dh = addDrivingHud(s, lf, world, root, h);
+    onClick(h.routeMap, [&dh] { dh.toggleMap(); });
+    onClick(h.recentreBtn, [&dh] { dh.recentre(); });
+
     if (opt.autopilot) {
         auto& ap = s.create("Autopilot", &root).addComponent<Autopilot>();
         ap.level = &lf;
@@ -365,7 +371,7 @@ void wirePanels(Scene& s, const LevelHud& h) {
     onClick(h.respawnNoBtn, [&lm] { lm.Nothanks(); });
 }
 
-void buildSound(Scene& s) {
+void buildSound(Scene& s, const LevelHud& h) {
     GameObject& sound = s.create("Sound");
     auto& sc = sound.addComponent<game::SoundControl>();
     auto source = [&](const char* name) { return &s.create(name, &sound).addComponent<engine::AudioSource>(); };
@@ -379,7 +385,7 @@ void buildSound(Scene& s) {
     sc.failClip = failSting();
     sc.winClip = winJingle();
     sc.bgClip1 = musicSnow();
-    addBusSounds(s, sound);
+    addBusSounds(s, sound).hornButton = h.hornBtn ? h.hornBtn->getComponent<engine::UIButton>() : nullptr;
 }
 
 // The indicators: each bus's lamps on one side in one group, switched by the HUD's arrows.
@@ -571,7 +577,7 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt) {
     SharedRig rig = buildRig(s);
     ui::addSaveNotice(s, rig.hud.canvas, 124);  // under the clock
     wirePanels(s, rig.hud);
-    buildSound(s);
+    buildSound(s, rig.hud);
     buildSignals(s, rig);
     wireWeather(s, rig.hud);
     int chosen = wireLoader(s, firstLevel, rig, opt);
