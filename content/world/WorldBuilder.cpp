@@ -6,7 +6,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/assets/Figures.h"
 #include "content/assets/Meshes.h"
+#include "content/assets/SignText.h"
 #include "content/assets/Textures.h"
 #include "engine/anim/Animation.h"
 #include "engine/physics/Physics.h"
@@ -204,7 +206,8 @@ private:
         ringPaint_ = unlit({0.20f, 0.95f, 0.35f, 1});
         arrowPaint_ = unlit({0.98f, 0.86f, 0.12f, 1});
         warnPaint_ = unlit({1.00f, 0.55f, 0.05f, 1});
-        signRed_ = material({0.80f, 0.10f, 0.10f, 1});
+        lampRed_ = unlit({1.0f, 0.12f, 0.08f, 1});
+        dark_ = material({0.06f, 0.06f, 0.07f, 1});
         lantern_ = unlit({1.0f, 0.95f, 0.75f, 1});
         for (auto& c : look_.walls) walls_.push_back(material(c));
         for (auto& c : look_.roofs) roofs_.push_back(material(c));
@@ -361,10 +364,33 @@ private:
         }
     }
 
+    // A post with the crossed boards and a bar of two red lamps, seen from both ways along the
+    // road. The lamps that flash are drawn apart from the batched post: they switch on and off.
+    void crossingPost(GameObject* track, glm::vec2 p, float h, TrainObjects& o) {
+        GameObject& post = prop("CrossingPost", track, ground(p), h, box({0.15f, 3.2f, 0.15f}), metal_);
+        solid(post, {0.2f, 3.2f, 0.2f});
+        for (float tilt : {-35.0f, 35.0f}) {
+            GameObject& board = node("Crossbuck", &post, {0, 3.0f, 0});
+            board.transform.localRotation = glm::angleAxis(glm::radians(tilt), glm::vec3(0, 0, 1));
+            draw(board, content::box({1.3f, 0.22f, 0.05f}), stripes_, true);
+        }
+        draw(node("LampBar", &post, {0, 2.2f, 0}), content::box({1.1f, 0.42f, 0.1f}), dark_, true);
+        GameObject* lit = &node("CrossingLamps", out_.root, ground(p), h);
+        for (float x : {-0.32f, 0.32f}) {
+            draw(node("LampHood", &post, {x, 2.2f, 0}), cylinder(0.2f, 0.16f, 12), dark_, true)
+                .gameObject()
+                .transform.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+            auto& r = draw(node("Lamp", lit, {x, 2.2f, 0}), sphere(0.13f, 6, 10), lampRed_, false);
+            r.enabled = false;
+            (x < 0 ? o.lampsA : o.lampsB).push_back(&r);
+        }
+    }
+
     // ---- railways: track bed and rails past both ends, crossing posts, the hidden train
     void railways() {
         for (std::size_t k = 0; k < L_.trains.size(); ++k) {
             const Train& t = L_.trains[k];
+            TrainObjects o;
             glm::vec2 d = glm::normalize(t.end - t.start);
             glm::vec2 a = t.start - d * 25.0f, b = t.end + d * 25.0f, mid = (a + b) * 0.5f;
             float len = glm::length(b - a), h = headingOf(d);
@@ -382,15 +408,11 @@ private:
                     glm::vec2 rd = glm::normalize(pts[i + 1] - pts[i]);
                     for (float side : {-1.0f, 1.0f}) {
                         glm::vec2 p = at + rightOf(rd) * (side * (r.width / 2 + 1.2f)) - rd * (side * 3.0f);
-                        solid(prop("CrossingPost", track, ground(p), headingOf(rd), box({0.15f, 2.6f, 0.15f}), metal_),
-                              {0.2f, 2.6f, 0.2f});
-                        prop("CrossingSign", track, ground(p, 2.4f), headingOf(rd), content::box({1.1f, 0.5f, 0.06f}),
-                             signRed_);
+                        crossingPost(track, p, headingOf(rd), o);
                     }
                 }
             }
 
-            TrainObjects o;
             float carLen = 12.0f, gap = 0.6f, total = t.cars * carLen + (t.cars - 1) * gap;
             o.train = &node("Train", out_.root, ground(t.start), h);
             o.train->tag = "MovingCar";
@@ -529,6 +551,7 @@ private:
         part("SideL", {-2.1f, 1.15f, 0}, {0.08f, 2.3f, 1.3f}, glass_);
         part("SideR", {2.1f, 1.15f, 0}, {0.08f, 2.3f, 1.3f}, glass_);
         part("Bench", {0, 0.45f, -0.3f}, {3.0f, 0.1f, 0.45f}, trunk_);
+        nameBoard(*o.shelter, st.name);
         solid(*o.shelter, {4.6f, 2.46f, 1.6f});
         glm::vec2 signAt = st.kerb + side * 0.5f + fwd * (kBayHalfLength - 1.0f);
         solid(prop("StopSignPost", statics_, ground(signAt), h, box({0.1f, 2.8f, 0.1f}), metal_), {0.14f, 2.8f, 0.14f});
@@ -538,6 +561,16 @@ private:
 
         out_.stages.push_back(&g);
         out_.stations.push_back(o);
+    }
+
+    // The station's name along the front of the shelter roof, readable from the bus lane. Its
+    // own material (named after the station), so each stop's lettering is its own texture.
+    void nameBoard(GameObject& shelter, const std::string& name) {
+        SignStyle style{.ink = {1, 1, 1, 1}, .board = {0.10f, 0.22f, 0.45f, 1}, .margin = 6};
+        auto paint = material({1, 1, 1, 1}, paintSign(name, 320, 40, style));
+        paint->name = name;
+        prop("StationSign", &shelter, {0, 2.72f, 0.55f}, 0, content::box({3.6f, 0.45f, 0.08f}), paint);
+        prop("SignFrame", &shelter, {0, 2.72f, 0.5f}, 0, content::box({3.75f, 0.55f, 0.04f}), metal_);
     }
 
     // ---- scripted traffic: a body at the first waypoint and the waypoint objects
@@ -560,7 +593,6 @@ private:
         auto& rb = v.addComponent<engine::Rigidbody>();
         rb.setKinematic(true);
         auto& anim = v.addComponent<engine::Animator>();
-        GameObject* bob = nullptr;
         if (kind == VehicleKind::Pedestrian) {
             v.tag = "MovingPerson";
             rb.mass = 70.0f;
@@ -568,11 +600,11 @@ private:
             cap.radius = 0.3f;
             cap.height = 1.75f;
             cap.center = {0, 0.875f, 0};
-            bob = &node("Figure", &v, {0, 0, 0});
-            glm::vec4 wall = look_.walls[std::size_t(rng_.pick(int(look_.walls.size())))];
-            MaterialPtr coat = material({glm::vec3(wall) * 0.7f, 1.0f});
-            draw(node("Body", bob, {0, 0.8f, 0}), capsule(0.28f, 1.3f), coat, false).blobShadow = true;
-            draw(node("Head", bob, {0, 1.58f, 0}), sphere(0.15f), material({0.86f, 0.68f, 0.55f, 1}), false);
+            // Numbers past any station's, so a walker never dresses like the passenger it passes.
+            PassengerFigure f = buildFigure(s_, "Figure", &v, passengerLook(100u + unsigned(rng_.pick(1000))));
+            anim.clips["Move"] = walkCycle(f);
+            anim.play("Move");
+            return v;
         } else {
             v.tag = "MovingCar";
             glm::vec3 size = kind == VehicleKind::Car   ? glm::vec3(1.8f, 1.45f, 4.2f)
@@ -603,19 +635,15 @@ private:
                     w.transform.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
                     draw(w, cylinder(0.35f, 0.25f, 12), tyre, false);
                 }
-            bob = &v;
         }
         // A gentle bob, so the animation freeze after a crash is visible.
-        const bool walker = kind == VehicleKind::Pedestrian;
         engine::AnimationClip clip;
-        clip.length = walker ? 0.6 : 0.4;
+        clip.length = 0.4;
         clip.loop = true;
-        GameObject* target = walker ? bob : v.children().front();
+        GameObject* target = v.children().front();
         float base = target->transform.localPosition.y;
-        clip.sample = [target, base, walker](GameObject&, double t) {
-            float amp = walker ? 0.05f : 0.01f;
-            target->transform.localPosition.y =
-                base + amp * float(std::abs(std::sin(t * 3.14159265 / (walker ? 0.6 : 0.4))));
+        clip.sample = [target, base](GameObject&, double t) {
+            target->transform.localPosition.y = base + 0.01f * float(std::abs(std::sin(t * 3.14159265 / 0.4)));
         };
         anim.clips["Move"] = clip;
         anim.play("Move");
@@ -791,7 +819,7 @@ private:
     std::vector<std::pair<glm::vec2, float>> occupied_, patches_;
     std::vector<std::pair<glm::vec2, glm::vec2>> tracks_;
     MaterialPtr road_, asphalt_, pavement_, kerb_, bank_, water_, track_, rail_, stripes_, metal_, glass_, trunk_;
-    MaterialPtr bayPaint_, ringPaint_, arrowPaint_, warnPaint_, signRed_, lantern_;
+    MaterialPtr bayPaint_, ringPaint_, arrowPaint_, warnPaint_, lantern_, lampRed_, dark_;
     std::vector<MaterialPtr> walls_, roofs_, crowns_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "content/levels/LevelFile.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Render.h"
 
 namespace content::world {
 
@@ -56,6 +57,8 @@ struct TrainObjects {
     GameObject* train = nullptr;    // tagged "MovingCar", hidden until its run; cars are children
     GameObject* end = nullptr;      // where the run ends
     GameObject* trigger = nullptr;  // starts the run when the bus enters
+    // The red lamps at its road crossings, two sets lit in turn; all off when built.
+    std::vector<engine::MeshRenderer*> lampsA, lampsB;
 };
 
 struct BarrierObjects {
