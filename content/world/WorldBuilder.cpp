@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -227,13 +228,21 @@ private:
         glass_ = material({0.55f, 0.70f, 0.78f, 1});
         trunk_ = material({0.38f, 0.26f, 0.16f, 1});
         bayPaint_ = unlit({0.98f, 0.82f, 0.10f, 1});
+        // Paint only where the letters are: the board is clear, so the road shows between them.
+        bayWords_ = unlit({1, 1, 1, 0.99f});
+        bayWords_->mainTexture =
+            paintSign("BUS STOP", 256, 64, {.ink = {0.98f, 0.82f, 0.10f, 1}, .board = {0, 0, 0, 0}, .margin = 2});
         ringPaint_ = unlit({0.20f, 0.95f, 0.35f, 1});
         arrowPaint_ = unlit({0.98f, 0.86f, 0.12f, 1});
         warnPaint_ = unlit({1.00f, 0.55f, 0.05f, 1});
         lampRed_ = unlit({1.0f, 0.12f, 0.08f, 1});
         dark_ = material({0.06f, 0.06f, 0.07f, 1});
-        lantern_ = unlit({1.0f, 0.95f, 0.75f, 1});
+        lantern_ = material({1.0f, 0.96f, 0.82f, 1});
+        lantern_->name = "LampHead";
+        lantern_->emission = {0.25f, 0.23f, 0.18f};  // frosted glass by day
+        out_.lampGlow = lantern_;
         frame_ = material({0.93f, 0.92f, 0.88f, 1});
+        markWhite_ = material({0.95f, 0.95f, 0.93f, 1});
         pane_ = material({0.28f, 0.38f, 0.48f, 1});
         door_ = material({0.30f, 0.20f, 0.14f, 1});
         trim_ = material(look_.roofTrim);
@@ -350,10 +359,27 @@ private:
                             glm::vec2 at;
                             if (segmentsCross(pa[i], pa[i + 1], pb[j], pb[j + 1], at)) patch(at, radius);
                         }
-                    for (glm::vec2 end : {pb.front(), pb.back()})
-                        if (segmentDistance(end, pa[i], pa[i + 1]) < A.width / 2 + 0.5f) patch(end, radius);
+                    for (int e = 0; e < 2; ++e) {
+                        glm::vec2 end = e ? pb.back() : pb.front();
+                        float off = segmentDistance(end, pa[i], pa[i + 1]);
+                        if (off >= A.width / 2 + 0.5f) continue;
+                        patch(end, radius);
+                        if (!givenWay_.insert({q, e}).second) continue;
+                        glm::vec2 into = glm::normalize(e ? end - pb[pb.size() - 2] : end - pb[1]);
+                        giveWay(B, end - into * (A.width / 2 - off + 0.8f), into);
+                    }
                 }
             }
+    }
+
+    // A road that ends on another gives way: a dashed line across its lane at the mouth, and a
+    // short solid centre line leading up to it.
+    void giveWay(const Road& road, glm::vec2 at, glm::vec2 into) {
+        GameObject* group = &s_.create("GiveWay " + road.name, statics_);
+        float h = headingOf(into), half = road.width / 2;
+        for (float x = 0.35f; x + 0.25f < half; x += 0.9f)
+            prop("GiveWayDash", group, ground(at + rightOf(into) * x, kMarkY), h, plane({0.55f, 0.3f}), markWhite_);
+        prop("CentreLine", group, ground(at - into * 4.0f, kMarkY), h, plane({0.15f, 8.0f}), markWhite_);
     }
 
     void kerbs(GameObject* group, std::size_t road, std::size_t seg, glm::vec2 a, glm::vec2 d, float len, float width) {
@@ -573,6 +599,9 @@ private:
             prop("BayLine", statics_, ground(laneMid + fwd * (end * kBayHalfLength), kMarkY), h,
                  plane({rr.width / 2 - 0.4f, 0.25f}), bayPaint_);
         prop("BayLine", statics_, ground(outer, kMarkY), h, plane({0.25f, 2 * kBayHalfLength}), bayPaint_);
+        // Read from the driver's seat on the way in: the words lie across the lane near the bay's end.
+        glm::vec2 words = laneMid + fwd * (kBayHalfLength - 2.2f);
+        prop("BayWords", statics_, ground(words, kMarkY), h, plane({rr.width / 2 - 1.2f, 1.5f}), bayWords_);
 
         // Shelter at the back of the pavement, facing the road.
         o.shelter =
@@ -758,6 +787,8 @@ private:
                             tree(group, a + d * t + out * (r.width / 2 + kPavementWidth + 1.6f));
                     for (float t = side > 0 ? 6.0f : 21.0f; t < len - 3; t += 30.0f)
                         lamp(group, a + d * t, out, r.width);
+                    for (float t = deco_.range(10, 30); t < len - 4; t += deco_.range(35, 60))
+                        bench(group, a + d * t + out * (r.width / 2 + kPavementWidth + 0.7f), -out);
                 }
             }
         }
@@ -953,6 +984,17 @@ private:
         }
     }
 
+    // Just off the back of the pavement, facing the road.
+    void bench(GameObject* group, glm::vec2 at, glm::vec2 facing) {
+        if (!clear(at, 1.0f, kPavementWidth + 0.1f)) return;
+        occupied_.push_back({at, 1.2f});
+        GameObject& g = node("Bench", group, ground(at), headingOf(facing));
+        solid(g, {1.8f, 0.9f, 0.6f});
+        draw(node("Seat", &g, {0, 0.42f, 0}), content::box({1.7f, 0.07f, 0.45f}), trunk_, true);
+        draw(node("Backrest", &g, {0, 0.72f, -0.22f}), content::box({1.7f, 0.3f, 0.06f}), trunk_, true);
+        for (float x : {-0.7f, 0.7f}) draw(node("BenchLeg", &g, {x, 0, 0}), box({0.07f, 0.42f, 0.4f}), metal_, true);
+    }
+
     bool clearOfBuildings(glm::vec2 p, float radius) const {
         for (auto& [c, r] : occupied_)
             if (glm::length(p - c) < r + radius) return false;
@@ -976,7 +1018,9 @@ private:
         draw(node("Pole", &g, {0, 2.6f, 0}), cylinder(0.08f, 5.2f, 8), metal_, true);
         solid(g, {0.2f, 5.2f, 0.2f});
         draw(node("Arm", &g, {0, 5.15f, 0.6f}), content::box({0.12f, 0.1f, 1.3f}), metal_, true);
-        draw(node("Lantern", &g, {0, 5.0f, 1.2f}), content::box({0.35f, 0.18f, 0.5f}), lantern_, true);
+        draw(node("LampHood", &g, {0, 5.12f, 1.2f}), content::box({0.45f, 0.1f, 0.62f}), metal_, true);
+        // The glowing part alone carries the lamp's own material, so evening light can find it.
+        draw(node("Lantern", &g, {0, 5.0f, 1.2f}), content::box({0.35f, 0.14f, 0.5f}), lantern_, true);
     }
 
     Scene& s_;
@@ -989,9 +1033,10 @@ private:
     glm::vec2 lo_{0}, hi_{0};
     std::vector<std::pair<glm::vec2, float>> occupied_, patches_;
     std::vector<std::pair<glm::vec2, glm::vec2>> tracks_;
+    std::set<std::pair<std::size_t, int>> givenWay_;  // road ends already marked
     MaterialPtr road_, asphalt_, pavement_, kerb_, bank_, water_, track_, rail_, stripes_, metal_, glass_, trunk_;
     MaterialPtr bayPaint_, ringPaint_, arrowPaint_, warnPaint_, lantern_, lampRed_, dark_;
-    MaterialPtr frame_, pane_, door_, trim_, chimney_, shutter_, shopSigns_;
+    MaterialPtr bayWords_, markWhite_, frame_, pane_, door_, trim_, chimney_, shutter_, shopSigns_;
     std::vector<MaterialPtr> walls_, roofs_, crowns_, awnings_;
 };
 

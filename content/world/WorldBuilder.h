@@ -86,6 +86,9 @@ struct BuiltWorld {
     std::vector<BarrierObjects> barriers;
     std::vector<GameObject*> buildings;  // for tests and the autopilot's map
     std::vector<GameObject*> solids;     // every solid piece of scenery, the play area's hedges too
+    // The glowing part of every street lamp, one material for all of them: its emission is the
+    // lamps' light, low by day.
+    std::shared_ptr<engine::Material> lampGlow;
 };
 
 // Builds everything under a new object named after the level, itself under `parent`.
