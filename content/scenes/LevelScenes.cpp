@@ -52,6 +52,7 @@
 #include "game/world/CameraControl.h"
 #include "game/world/FR.h"
 #include "game/vehicle/breakLights.h"
+#include "game/world/CrossingLights.h"
 #include "game/world/moveTrain.h"
 #include "game/world/movingCars.h"
 #include "game/world/stopPerson.h"
@@ -205,7 +206,8 @@ void wireGameStart(Scene& s, const LevelFile& lf, const w::BuiltWorld& world, Ga
 // The people waiting at (or riding to) one station, with the walkers that move them.
 void wirePassengers(Scene& s, const Stage& stage, const w::StationObjects& st, int stationNo, const SharedRig& rig) {
     auto figure = [&](const std::string& name, GameObject* at, bool shown) {
-        PassengerFigure f = makePassenger(s, name + std::to_string(stationNo), st.passengers);
+        unsigned who = unsigned(stationNo) * 2u + (shown ? 0u : 1u);
+        PassengerFigure f = makePassenger(s, name + std::to_string(stationNo), st.passengers, passengerLook(who));
         f.root->transform.setPosition(at->transform.position());
         f.root->transform.setRotation(at->transform.rotation());
         auto& body = f.root->addComponent<engine::Rigidbody>();
@@ -297,6 +299,10 @@ std::vector<GameObject*> wireTraffic(Scene& s, const w::BuiltWorld& world, GameO
         auto& mt = tr.trigger->addComponent<game::moveTrain>();
         mt.cube = tr.end;
         mt.train = tr.train;
+        auto& lights = tr.trigger->addComponent<game::CrossingLights>();
+        lights.train = tr.train;
+        lights.lampsA = tr.lampsA;
+        lights.lampsB = tr.lampsB;
     }
     return cars;
 }
