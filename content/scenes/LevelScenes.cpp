@@ -88,6 +88,16 @@ GameObject& busCamera(Scene& s, GameObject& bus, const std::string& name, glm::v
     return g;
 }
 
+// A camera on one of the model's own mount points, which sit clear of every face of the bus.
+GameObject& mountedCamera(Scene& s, GameObject& mount, const std::string& name) {
+    GameObject& g = s.create(name, &mount);
+    auto& cam = g.addComponent<engine::Camera>();
+    cam.depth = 5.0f;
+    cam.fieldOfView = 55.0f;
+    g.setActive(false);
+    return g;
+}
+
 // Gathers lamps spread over a bus into one object, so a component can switch them as one.
 GameObject& lampGroup(Scene& s, GameObject& bus, const std::string& name, const std::vector<GameObject*>& lamps) {
     GameObject& g = s.create(name, &bus);
@@ -150,12 +160,8 @@ SharedRig buildRig(Scene& s) {
         r.doorCams.push_back(&busCamera(s, bus, "DoorCam" + std::to_string(i),
                                         {-dims.width - 4.5f, 3.2f, len * 0.5f + 3.0f},
                                         {-dims.width * 0.5f, 1.0f, len * 0.25f}));
-        r.sideCams.push_back(&busCamera(s, bus, "SideCam" + std::to_string(i),
-                                        {-dims.width * 0.5f - 0.5f, dims.height * 0.8f, -len * 0.5f - 1.0f},
-                                        {0.0f, dims.height * 0.5f, len}));
-        r.frontCams.push_back(&busCamera(s, bus, "FrontCam" + std::to_string(i),
-                                         {0.0f, dims.height * 0.75f, len * 0.42f},
-                                         {0.0f, dims.height * 0.6f, len * 3.0f}));
+        r.sideCams.push_back(&mountedCamera(s, *p.mirrorCameraMount, "SideCam" + std::to_string(i)));
+        r.frontCams.push_back(&mountedCamera(s, *p.frontCameraMount, "FrontCam" + std::to_string(i)));
         r.subCams.push_back(&busCamera(s, bus, "SubCam" + std::to_string(i), {0.0f, dims.height + 6.0f, -len * 1.4f},
                                        {0.0f, 0.0f, len}));
         GameObject& conf = buildConfetti(s, nullptr);

@@ -1,0 +1,57 @@
+#include "game/vehicle/BusMotion.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/RaycastVehicle.h"
+
+namespace game {
+
+namespace {
+constexpr float kTwoPi = 6.28318530718f;
+// Drawn wheels follow the suspension of the physics wheel nearest them, never further than this.
+constexpr float kTravel = 0.25f;
+}  // namespace
+
+glm::quat BusMotion::wheelTurn(glm::quat base, float spin, float steer) {
+    return glm::angleAxis(steer, glm::vec3(0, 1, 0)) * glm::angleAxis(spin, glm::vec3(1, 0, 0)) * base;
+}
+
+void BusMotion::lateUpdate() {
+    auto* vehicle = gameObject().getComponent<engine::RaycastVehicle>();
+    float dt = static_cast<float>(time().deltaTime);
+    float speed = vehicle ? vehicle->speedKmh() / 3.6f : 0.0f;
+    steer_ = vehicle && !vehicle->wheels.empty() ? vehicle->wheels[0].steering : 0.0f;
+    // One radius is enough to turn every wheel: the models' wheels are all one size.
+    float radius = wheels.empty() ? 0.5f : std::max(wheels.front().radius, 0.05f);
+    spin_ = std::fmod(spin_ + speed / radius * dt, kTwoPi);
+    const glm::mat4 toLocal = glm::inverse(gameObject().transform.worldMatrix());
+    auto* body = gameObject().getComponent<engine::Rigidbody>();
+    bool riding = vehicle && !vehicle->wheels.empty() && body && !body->isKinematic();
+    for (Wheel& w : wheels) {
+        if (!w.tyre) continue;
+        glm::vec3 pos = w.rest;
+        if (riding) {
+            const engine::RaycastVehicle::Wheel* near = &vehicle->wheels[0];
+            for (const auto& pw : vehicle->wheels)
+                if (std::abs(pw.connection.z - w.rest.z) < std::abs(near->connection.z - w.rest.z)) near = &pw;
+            glm::vec3 local = glm::vec3(toLocal * glm::vec4(near->position, 1.0f));
+            pos.y += std::clamp(local.y - near->radius, -kTravel, kTravel);
+        }
+        w.tyre->transform.localPosition = pos;
+        w.tyre->transform.localRotation = wheelTurn(w.base, spin_, w.steers ? steer_ : 0.0f);
+    }
+    moveWipers(dt);
+}
+
+void BusMotion::moveWipers(float dt) {
+    bool raining = prefs().getInt(keys::Mode) == rainMode;
+    // Out of the rain they finish the sweep they are on and park.
+    if (raining || wiperPhase_ > 0.0f) wiperPhase_ += dt / std::max(wiperPeriod, 0.1f);
+    if (wiperPhase_ >= 1.0f) wiperPhase_ = raining ? wiperPhase_ - 1.0f : 0.0f;
+    float a = glm::radians(wiperSweepDegrees) * 0.5f * (1.0f - std::cos(kTwoPi * wiperPhase_));
+    for (GameObject* g : wipers)
+        if (g) g->transform.localRotation = glm::angleAxis(a, glm::vec3(0, 0, 1));
+}
+
+}  // namespace game
