@@ -16,6 +16,8 @@
 #include "content/scenes/KeyShortcuts.h"
 #include "content/scenes/LevelHud.h"
 #include "content/world/BusModels.h"
+#include "content/world/DestinationDisplay.h"
+#include "game/vehicle/BusMotion.h"
 #include "content/world/WorldBuilder.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/LoadLevel.h"
@@ -151,6 +153,7 @@ SharedRig buildRig(Scene& s) {
         auto& det = bus.addComponent<game::crash>();
         det.RespawnPannel = r.hud.RespawnPannel;
         det.fillImage = r.hud.respawnFill;
+        bus.addComponent<game::SinkingBus>().halfLength = dims.length / 2;
         auto& halos = bus.addComponent<game::breakLights>();
         halos.halolights = p.brakeLights;
         while (halos.halolights.size() < 2) halos.halolights.push_back(nullptr);
@@ -310,6 +313,9 @@ void buildSetup(Scene& s, const LevelFile& lf, GameObject& root, SharedRig& rig,
     const LevelHud& h = rig.hud;
     wireGameStart(s, lf, world, root, rig);
     wireStations(s, lf, world, rig);
+    auto& destination = root.addComponent<w::DestinationDisplay>();
+    for (const w::BusParts& b : rig.buses) destination.boards.push_back(b.destinationBoard);
+    destination.follow(lf);
     std::vector<GameObject*> cars = wireTraffic(s, world, root);
     for (GameObject* wv : world.warnings) wv->addComponent<game::WarningScript>().warningPannel = h.warningPannel;
     for (const auto& rs : world.respawns) rs.trigger->addComponent<game::Respawn>().triggeredSpawnPoint = rs.point;

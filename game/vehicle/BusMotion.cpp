@@ -55,3 +55,56 @@ void BusMotion::moveWipers(float dt) {
 }
 
 }  // namespace game
+
+namespace game {
+
+bool SinkingBus::overWater(float& towardFront) const {
+    const engine::Transform& t = gameObject().transform;
+    for (engine::BoxCollider* box : water_) {
+        if (!box->gameObject().isLive()) continue;
+        const glm::mat4 toWater = glm::inverse(box->gameObject().transform.worldMatrix());
+        for (float along : {1.0f, 0.0f, -1.0f}) {
+            glm::vec3 p = t.position() + t.forward() * (along * halfLength);
+            glm::vec3 local = glm::vec3(toWater * glm::vec4(p, 1.0f)) - box->center;
+            if (std::abs(local.x) <= box->size.x / 2 && std::abs(local.z) <= box->size.z / 2) {
+                towardFront = along;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void SinkingBus::update() {
+    auto* body = gameObject().getComponent<engine::Rigidbody>();
+    if (!body || !body->isKinematic()) {
+        sinking_ = false;
+        sunk_ = 0.0f;
+        return;
+    }
+    if (!lookedForWater_) {
+        // The level's water is built with it and never moves; it may still be hidden here.
+        lookedForWater_ = true;
+        std::vector<engine::BoxCollider*> boxes;
+        scene().findAll(boxes, false);
+        for (engine::BoxCollider* b : boxes)
+            if (b->gameObject().tag == "Water") water_.push_back(b);
+    }
+    if (!sinking_) {
+        float end = 0.0f;
+        if (!overWater(end)) return;
+        sinking_ = true;
+        tilt_ = end >= 0.0f ? 1.0f : -1.0f;
+        from_ = gameObject().transform.position();
+        turn_ = gameObject().transform.rotation();
+    }
+    float dt = static_cast<float>(time().deltaTime);
+    sunk_ = std::min(depth, sunk_ + depth * dt / std::max(seconds, 0.1f));
+    float share = glm::smoothstep(0.0f, 1.0f, sunk_ / std::max(depth, 0.01f));
+    gameObject().transform.setPosition(from_ - glm::vec3(0, depth * share, 0));
+    // Nose down is a positive turn about the body's own +X (its left).
+    gameObject().transform.setRotation(
+        turn_ * glm::angleAxis(glm::radians(noseDownDegrees * share * tilt_), glm::vec3(1, 0, 0)));
+}
+
+}  // namespace game

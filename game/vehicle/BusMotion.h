@@ -38,3 +38,32 @@ private:
 };
 
 }  // namespace game
+
+namespace game {
+
+// A bus stopped over water goes down nose first, to its windows. The crash rule has already
+// frozen it; this only moves the frozen body, and lets go the moment the body is live again
+// (a respawn puts it back on the road).
+class SinkingBus : public Component {
+public:
+    float depth = 1.9f;            // metres it goes down
+    float seconds = 3.5f;          // to get there
+    float noseDownDegrees = 6.0f;  // the heavy end first
+    float halfLength = 5.0f;       // ends of the body, tested against the water as well as its middle
+
+    bool sinking() const { return sinking_; }
+    float sunk() const { return sunk_; }
+
+    void update() override;
+
+private:
+    bool overWater(float& towardFront) const;
+    std::vector<engine::BoxCollider*> water_;
+    bool lookedForWater_ = false;
+    bool sinking_ = false;
+    float sunk_ = 0.0f, tilt_ = 0.0f;
+    glm::vec3 from_{0.0f};
+    glm::quat turn_{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+}  // namespace game
