@@ -17,10 +17,6 @@ namespace {
 
 class BusLooks : public Scenario {
 protected:
-    void play(int level, int bus = 0) {
-        startLevel({.level = level, .bus = bus, .autopilot = false});
-        seconds(5);
-    }
     game::BusMotion& motion() { return *bus()->getComponent<game::BusMotion>(); }
 };
 
