@@ -357,8 +357,9 @@ private:
         dispMat->mainTexture = p_.destinationBoard;
         dispMat->name = std::string(b.name) + " destination";
         auto dispMesh = std::make_shared<Mesh>();
-        addQuad(*dispMesh, {dispW / 2, -dispH / 2, 0}, {-dispW / 2, -dispH / 2, 0}, {-dispW / 2, dispH / 2, 0},
-                {dispW / 2, dispH / 2, 0}, {0, 0, 1}, {0, 1}, {1, 0});
+        // Seen from ahead the bus's +X is on the right, so the words start at -X.
+        addQuad(*dispMesh, {-dispW / 2, -dispH / 2, 0}, {dispW / 2, -dispH / 2, 0}, {dispW / 2, dispH / 2, 0},
+                {-dispW / 2, dispH / 2, 0}, {0, 0, 1}, {0, 1}, {1, 0});
         dispMesh->computeBounds();
         p_.destination = &part("Destination", p_.root, {0, dispY, front + 0.02f}, dispMesh, dispMat);
 
@@ -371,7 +372,7 @@ private:
         float py = b.clearance + 0.15f, pw = 0.52f, ph = 0.13f;
         for (float end : {1.0f, -1.0f}) {
             float z = end * (b.length / 2 + 0.15f);
-            glm::vec3 l{end * pw / 2, py - ph / 2, z}, r{-end * pw / 2, py - ph / 2, z};
+            glm::vec3 l{-end * pw / 2, py - ph / 2, z}, r{end * pw / 2, py - ph / 2, z};
             addQuad(*plates, l, r, r + glm::vec3(0, ph, 0), l + glm::vec3(0, ph, 0), {0, 0, end}, {0, 1}, {1, 0});
         }
         plates->computeBounds();
@@ -434,27 +435,39 @@ private:
         p_.backContact = contact("BackContact", "BackCube", -b.length / 2 + 0.3f);
     }
 
-    // Opening takes a second; the stop is released 5 s after it starts, doors left open.
+    // Opening takes a second; the stop is released 5 s after it starts and the doors swing
+    // shut as the bus pulls away.
     void doorClip() {
         auto& anim = p_.root->addComponent<engine::Animator>();
-        engine::AnimationClip clip;
-        clip.length = 1.0;
-        clip.loop = false;
         std::vector<DoorInfo> doors = p_.doorInfo;
-        clip.sample = [doors](GameObject&, double t) {
-            float f = glm::smoothstep(0.0f, 1.0f, float(t));
-            for (const DoorInfo& d : doors) {
-                if (d.motion == DoorInfo::Motion::Slide) {
-                    d.door->transform.localPosition = glm::mix(d.closed, d.open, f);
-                } else {
-                    glm::quat q = glm::angleAxis(glm::radians(d.swingDegrees * f), glm::vec3(0, 1, 0));
-                    glm::vec3 arm = d.closed - glm::vec3(d.hinge.x, d.closed.y, d.hinge.z);
-                    d.door->transform.localPosition = glm::vec3(d.hinge.x, d.closed.y, d.hinge.z) + q * arm;
-                    d.door->transform.localRotation = q;
-                }
-            }
+        auto clip = [doors](bool opening) {
+            engine::AnimationClip c;
+            c.length = opening ? 1.0 : 0.8;
+            c.loop = false;
+            c.sample = [doors, opening](GameObject&, double t) {
+                float f = glm::smoothstep(0.0f, 1.0f, float(opening ? t : 1.0 - t / 0.8));
+                for (const DoorInfo& d : doors) poseDoor(d, f);
+            };
+            return c;
         };
-        anim.clips[p_.doorClip] = clip;
+        anim.clips[p_.doorClip] = clip(true);
+        std::string closing = "closeDoorBus" + std::to_string(i_ + 1);
+        anim.clips[closing] = clip(false);
+        auto& motion = *p_.root->getComponent<game::BusMotion>();
+        motion.openClip = p_.doorClip;
+        motion.closeClip = closing;
+    }
+
+    // `open` 0 shut .. 1 fully open.
+    static void poseDoor(const DoorInfo& d, float open) {
+        if (d.motion == DoorInfo::Motion::Slide) {
+            d.door->transform.localPosition = glm::mix(d.closed, d.open, open);
+            return;
+        }
+        glm::quat q = glm::angleAxis(glm::radians(d.swingDegrees * open), glm::vec3(0, 1, 0));
+        glm::vec3 pivot(d.hinge.x, d.closed.y, d.hinge.z);
+        d.door->transform.localPosition = pivot + q * (d.closed - pivot);
+        d.door->transform.localRotation = q;
     }
 
     engine::Scene& s_;

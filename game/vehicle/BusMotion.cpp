@@ -42,6 +42,13 @@ void BusMotion::lateUpdate() {
         w.tyre->transform.localRotation = wheelTurn(w.base, spin_, w.steers ? steer_ : 0.0f);
     }
     moveWipers(dt);
+    closeDoorsOnRelease(body && body->isKinematic());
+}
+
+void BusMotion::closeDoorsOnRelease(bool held) {
+    auto* anim = gameObject().getComponent<engine::Animator>();
+    if (wasHeld_ && !held && anim && !openClip.empty() && anim->current() == openClip) anim->play(closeClip);
+    wasHeld_ = held;
 }
 
 void BusMotion::moveWipers(float dt) {

@@ -22,6 +22,9 @@ public:
     float wiperSweepDegrees = 80.0f;
     float wiperPeriod = 1.4f;  // seconds for a full sweep out and back
     int rainMode = 4;          // the stored "Mode" of the rainy weather
+    // On the bus's Animator: the doors' opening clip, and the one played when a stop lets the
+    // bus go with them open. Only the picture closes: the stop's timing is its own.
+    std::string openClip, closeClip;
 
     // Radians the wheels have turned and the wipers' phase; both carry on across frames.
     float spin() const { return spin_; }
@@ -34,6 +37,8 @@ public:
 
 private:
     void moveWipers(float dt);
+    void closeDoorsOnRelease(bool held);
+    bool wasHeld_ = false;
     float spin_ = 0.0f, steer_ = 0.0f, wiperPhase_ = 0.0f;
 };
 

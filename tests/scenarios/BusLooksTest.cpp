@@ -71,6 +71,28 @@ TEST_F(BusLooks, DestinationDisplayFollowsTheRoute) {
     EXPECT_EQ(seen, route);
 }
 
+// At a stop the doors open; when the stop lets the bus go they swing shut again.
+TEST_F(BusLooks, DoorsCloseAsTheBusPullsAway) {
+    startLevel({.level = 2, .autopilot = true});
+    frames(1);
+    engine::GameObject* door = nullptr;
+    for (auto* k : bus()->children())
+        if (k->name == "FrontDoor") door = k;
+    ASSERT_NE(door, nullptr);
+    const glm::vec3 closed = door->transform.localPosition;
+    auto doorsOpen = [&] {
+        auto* anim = bus()->getComponent<engine::Animator>();
+        return anim && anim->current() == "openDoorBus1" && anim->clipTime() >= 1.0;
+    };
+    ASSERT_TRUE(runUntil(doorsOpen, 120)) << "no stop opened the doors";
+    EXPECT_GT(glm::length(door->transform.localPosition - closed), 0.3f) << "the door did not open";
+    auto* rb = bus()->getComponent<engine::Rigidbody>();
+    EXPECT_TRUE(rb->isKinematic());
+    ASSERT_TRUE(runUntil([&] { return !rb->isKinematic(); }, 20)) << "the stop never let the bus go";
+    seconds(1.5);
+    EXPECT_LT(glm::length(door->transform.localPosition - closed), 0.01f) << "the door stayed open";
+}
+
 // Over water the frozen bus goes down nose first while the fail flow runs as it always does;
 // a respawn brings it back up on the road.
 TEST_F(BusLooks, BusSinksInWaterAndARespawnLiftsItOut) {
