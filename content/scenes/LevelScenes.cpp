@@ -18,6 +18,8 @@
 #include "content/scenes/KeyShortcuts.h"
 #include "content/scenes/LevelHud.h"
 #include "content/world/BusModels.h"
+#include "content/world/DestinationDisplay.h"
+#include "game/vehicle/BusMotion.h"
 #include "content/world/WorldBuilder.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/LoadLevel.h"
@@ -92,6 +94,16 @@ GameObject& busCamera(Scene& s, GameObject& bus, const std::string& name, glm::v
     return g;
 }
 
+// A camera on one of the model's own mount points, which sit clear of every face of the bus.
+GameObject& mountedCamera(Scene& s, GameObject& mount, const std::string& name) {
+    GameObject& g = s.create(name, &mount);
+    auto& cam = g.addComponent<engine::Camera>();
+    cam.depth = 5.0f;
+    cam.fieldOfView = 55.0f;
+    g.setActive(false);
+    return g;
+}
+
 // Gathers lamps spread over a bus into one object, so a component can switch them as one.
 GameObject& lampGroup(Scene& s, GameObject& bus, const std::string& name, const std::vector<GameObject*>& lamps) {
     GameObject& g = s.create(name, &bus);
@@ -145,6 +157,7 @@ SharedRig buildRig(Scene& s) {
         auto& det = bus.addComponent<game::crash>();
         det.RespawnPannel = r.hud.RespawnPannel;
         det.fillImage = r.hud.respawnFill;
+        bus.addComponent<game::SinkingBus>().halfLength = dims.length / 2;
         auto& halos = bus.addComponent<game::breakLights>();
         halos.halolights = p.brakeLights;
         while (halos.halolights.size() < 2) halos.halolights.push_back(nullptr);
@@ -154,12 +167,8 @@ SharedRig buildRig(Scene& s) {
         r.doorCams.push_back(&busCamera(s, bus, "DoorCam" + std::to_string(i),
                                         {-dims.width - 4.5f, 3.2f, len * 0.5f + 3.0f},
                                         {-dims.width * 0.5f, 1.0f, len * 0.25f}));
-        r.sideCams.push_back(&busCamera(s, bus, "SideCam" + std::to_string(i),
-                                        {-dims.width * 0.5f - 0.5f, dims.height * 0.8f, -len * 0.5f - 1.0f},
-                                        {0.0f, dims.height * 0.5f, len}));
-        r.frontCams.push_back(&busCamera(s, bus, "FrontCam" + std::to_string(i),
-                                         {0.0f, dims.height * 0.75f, len * 0.42f},
-                                         {0.0f, dims.height * 0.6f, len * 3.0f}));
+        r.sideCams.push_back(&mountedCamera(s, *p.mirrorCameraMount, "SideCam" + std::to_string(i)));
+        r.frontCams.push_back(&mountedCamera(s, *p.frontCameraMount, "FrontCam" + std::to_string(i)));
         r.subCams.push_back(&busCamera(s, bus, "SubCam" + std::to_string(i), {0.0f, dims.height + 6.0f, -len * 1.4f},
                                        {0.0f, 0.0f, len}));
         GameObject& conf = buildConfetti(s, nullptr);
@@ -313,6 +322,9 @@ void buildSetup(Scene& s, const LevelFile& lf, GameObject& root, SharedRig& rig,
     const LevelHud& h = rig.hud;
     wireGameStart(s, lf, world, root, rig);
     wireStations(s, lf, world, rig);
+    auto& destination = root.addComponent<w::DestinationDisplay>();
+    for (const w::BusParts& b : rig.buses) destination.boards.push_back(b.destinationBoard);
+    destination.follow(lf);
     std::vector<GameObject*> cars = wireTraffic(s, world, root);
     for (GameObject* wv : world.warnings) wv->addComponent<game::WarningScript>().warningPannel = h.warningPannel;
     for (const auto& rs : world.respawns) rs.trigger->addComponent<game::Respawn>().triggeredSpawnPoint = rs.point;
