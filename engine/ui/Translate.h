@@ -13,6 +13,9 @@ public:
     virtual const std::string* find(const std::string& source) const = 0;
 };
 
+// Marks a text for scripts/update-po.sh where it is translated later, through tr().
+constexpr const char* N_(const char* source) { return source; }
+
 // Null puts the source texts back. The translator must outlive its installation.
 void setTranslator(const Translator* t);
 const Translator* translator();
