@@ -10,6 +10,7 @@
 #include "app/FramePacer.h"
 #include "app/Options.h"
 #include "content/ContentDir.h"
+#include "content/assets/SignText.h"
 #include "content/assets/Sounds.h"
 #include "content/scenes/BuiltinScenes.h"
 #include "engine/core/Engine.h"
@@ -98,6 +99,7 @@ int runWindow(const Options& o) {
         engine::gl::GlRenderer* gl = renderer.get();  // the desktop's frame pacer drives it
 #endif
         eng.setRenderBackend(std::move(renderer));
+        content::setSignGlyphs(pf::openTtfGlyphs());
         eng.setAudioBackend(pf::openAudio());
 #ifndef __EMSCRIPTEN__
         // The sounds are synthesised off the frame path while the menu shows; a clip played
@@ -148,6 +150,7 @@ int runWindow(const Options& o) {
         run->pacer.reset();
         run->services.reset();
         run->eng.reset();
+        content::setSignGlyphs(nullptr);
         run->window.reset();
     }
     pf::quitVideo();

@@ -69,26 +69,26 @@ const std::string* Catalogue::find(const std::string& source) const {
     return it == texts_.end() ? nullptr : &it->second;
 }
 
-std::filesystem::path cataloguePath(const std::filesystem::path& dir, Language l) {
-    return dir / std::string(languageCode(l)) / "LC_MESSAGES" / (std::string(kCatalogueName) + ".mo");
+std::filesystem::path cataloguePath(const std::filesystem::path& dir, const std::string& code) {
+    return dir / code / "LC_MESSAGES" / (std::string(kCatalogueName) + ".mo");
 }
 
 GameTranslator::GameTranslator(PrefsSource prefs, std::vector<std::filesystem::path> dirs)
     : prefs_(prefs), dirs_(std::move(dirs)) {}
 
-Language GameTranslator::language() const {
+std::string GameTranslator::language() const {
     const engine::PrefsStore& prefs = prefs_();
     int saved = prefs.getInt(keys::Language);
     if (saved != saved_) {
         saved_ = saved;
-        language_ = chosenLanguage(prefs);
+        language_ = shownLanguage(prefs);
     }
     return language_;
 }
 
 const Catalogue* GameTranslator::current() const {
-    Language l = language();
-    if (l == Language::English) return nullptr;
+    const std::string& l = language();
+    if (l == "en") return nullptr;
     auto [it, fresh] = loaded_.try_emplace(l);
     if (fresh) {
         std::error_code ec;
@@ -102,8 +102,7 @@ const Catalogue* GameTranslator::current() const {
             break;
         }
         if (!it->second)
-            engine::log::warn("no {} texts ({}); showing English", languageCode(l),
-                              error.empty() ? "catalogue not found" : error);
+            engine::log::warn("no {} texts ({}); showing English", l, error.empty() ? "catalogue not found" : error);
     }
     return it->second ? &*it->second : nullptr;
 }

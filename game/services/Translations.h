@@ -41,7 +41,7 @@ struct Catalogue::Load {
 };
 
 // <dir>/<code>/LC_MESSAGES/quorvant.mo
-std::filesystem::path cataloguePath(const std::filesystem::path& localeDir, Language language);
+std::filesystem::path cataloguePath(const std::filesystem::path& localeDir, const std::string& code);
 
 // Follows the saved "Language" (or the system's) as it changes: the next text shown uses it.
 // A language whose catalogue is missing or damaged shows English, with one warning.
@@ -52,15 +52,15 @@ public:
     using PrefsSource = std::function<const engine::PrefsStore&()>;
     GameTranslator(PrefsSource prefs, std::vector<std::filesystem::path> localeDirs);
     const std::string* find(const std::string& source) const override;
-    Language language() const;
+    std::string language() const;  // "en", "de", "fr"
 
 private:
     const Catalogue* current() const;
     PrefsSource prefs_;
     std::vector<std::filesystem::path> dirs_;
     mutable int saved_ = -1;  // the "Language" value the choice below was made for
-    mutable Language language_ = Language::English;
-    mutable std::map<Language, std::optional<Catalogue>> loaded_;
+    mutable std::string language_ = "en";
+    mutable std::map<std::string, std::optional<Catalogue>> loaded_;
 };
 
 }  // namespace game

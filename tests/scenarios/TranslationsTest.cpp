@@ -41,7 +41,7 @@ std::vector<std::regex> formats(const game::Catalogue& c) {
     return out;
 }
 
-game::Catalogue catalogue(game::Language l) {
+game::Catalogue catalogue(const char* l) {
     auto load = game::Catalogue::read(game::cataloguePath(QV_LOCALE_DIR, l));
     EXPECT_TRUE(load.catalogue) << load.error;
     return load.catalogue ? std::move(*load.catalogue) : game::Catalogue{};
@@ -49,7 +49,7 @@ game::Catalogue catalogue(game::Language l) {
 
 class Translations : public Scenario {
 protected:
-    Translations() { engine.prefs().setInt(game::keys::Language, int(game::Language::English)); }
+    Translations() { game::chooseLanguage(engine.prefs(), "en"); }
     // Hidden panels too: their texts show later as they are now.
     void gather() {
         for (engine::UIText* t : engine.scene().all<engine::UIText>()) seen.insert(t->text);
@@ -91,7 +91,7 @@ protected:
 TEST_F(Translations, EveryShownTextHasItsGermanAndFrenchTranslation) {
     walkMenus();
     walkLevels();
-    const auto de = catalogue(game::Language::German), fr = catalogue(game::Language::French);
+    const auto de = catalogue("de"), fr = catalogue("fr");
     const auto deFormats = formats(de), frFormats = formats(fr);
     auto covered = [](const game::Catalogue& c, const std::vector<std::regex>& fmts, const std::string& s) {
         return c.find(s) ||
@@ -120,8 +120,7 @@ TEST_F(Translations, AChangedLanguageShowsOnTheNextFrame) {
     engine::UIText* play = button->getComponentInChildren<engine::UIText>();
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(play->shown(), "PLAY");
-    const std::pair<game::Language, const char*> cases[] = {
-        {game::Language::German, "SPIELEN"}, {game::Language::French, "JOUER"}, {game::Language::English, "PLAY"}};
+    const std::pair<const char*, const char*> cases[] = {{"de", "SPIELEN"}, {"fr", "JOUER"}, {"en", "PLAY"}};
     for (const auto& [language, expected] : cases) {
         game::chooseLanguage(engine.prefs(), language);
         frames(1);

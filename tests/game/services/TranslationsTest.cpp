@@ -14,8 +14,6 @@
 
 namespace {
 
-using game::Language;
-
 // A catalogue as msgfmt writes it: header, the two tables, then the texts.
 std::string moFile(const std::vector<std::pair<std::string, std::string>>& texts) {
     std::string out(28, '\0');
@@ -72,35 +70,33 @@ TEST(Catalogue, ADamagedFileIsRefusedWithItsNameAndNoCrash) {
 
 TEST(PlayerChoice, TheSystemLanguageFollowsTheLocaleVariablesInTheirOrder) {
     struct Case {
-        const char *language, *lcAll, *lcMessages, *lang;
-        Language out;
+        const char *language, *lcAll, *lcMessages, *lang, *out;
     };
     const Case cases[] = {
-        {nullptr, nullptr, nullptr, nullptr, Language::English},
-        {nullptr, nullptr, nullptr, "de_DE.UTF-8", Language::German},
-        {nullptr, nullptr, "fr_CA.UTF-8", "de_DE.UTF-8", Language::French},
-        {nullptr, "de_AT@euro", "fr_FR", "en_US", Language::German},
-        {"", "", "", "fr", Language::French},  // empty is unset
-        {"it:fr:de", nullptr, nullptr, "en_GB.UTF-8", Language::French},
-        {"de", nullptr, nullptr, "C.UTF-8", Language::English},  // the C locale translates nothing
-        {nullptr, nullptr, nullptr, "pt_BR.UTF-8", Language::English},
-        {"it", nullptr, nullptr, "fr_FR", Language::French},
+        {nullptr, nullptr, nullptr, nullptr, "en"},
+        {nullptr, nullptr, nullptr, "de_DE.UTF-8", "de"},
+        {nullptr, nullptr, "fr_CA.UTF-8", "de_DE.UTF-8", "fr"},
+        {nullptr, "de_AT@euro", "fr_FR", "en_US", "de"},
+        {"", "", "", "fr", "fr"},  // empty is unset
+        {"it:fr:de", nullptr, nullptr, "en_GB.UTF-8", "fr"},
+        {"de", nullptr, nullptr, "C.UTF-8", "en"},  // the C locale translates nothing
+        {nullptr, nullptr, nullptr, "pt_BR.UTF-8", "en"},
+        {"it", nullptr, nullptr, "fr_FR", "fr"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(game::systemLanguage(c.language, c.lcAll, c.lcMessages, c.lang), c.out)
             << (c.language ? c.language : "-") << " " << (c.lang ? c.lang : "-");
 }
 
-TEST(PlayerChoice, ASavedLanguageOutOfRangeMeansTheSystemOne) {
+TEST(PlayerChoice, ASavedLanguageOutOfRangeShowsTheSystemOne) {
     auto prefs = engine::PrefsStore::inMemory();
-    Language system = game::chosenLanguage(*prefs);
+    std::string system = game::shownLanguage(*prefs);
     for (int v : {0, 4, -1, 99}) {
         prefs->setInt(game::keys::Language, v);
-        EXPECT_EQ(game::chosenLanguage(*prefs), system) << v;
+        EXPECT_EQ(game::shownLanguage(*prefs), system) << v;
     }
-    game::chooseLanguage(*prefs, Language::French);
-    EXPECT_EQ(prefs->getInt(game::keys::Language), 3);
-    EXPECT_EQ(game::chosenLanguage(*prefs), Language::French);
+    game::chooseLanguage(*prefs, "fr");
+    EXPECT_EQ(game::shownLanguage(*prefs), "fr");
 }
 
 class Translator : public ::testing::Test {
@@ -109,9 +105,9 @@ protected:
     std::unique_ptr<engine::PrefsStore> prefs = engine::PrefsStore::inMemory();
     void SetUp() override {
         std::filesystem::remove_all(dir);
-        write(Language::German, moFile({{"Back", "Zurück"}}));
+        write("de", moFile({{"Back", "Zurück"}}));
     }
-    void write(Language l, const std::string& bytes) {
+    void write(const std::string& l, const std::string& bytes) {
         auto path = game::cataloguePath(dir, l);
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
@@ -122,19 +118,19 @@ protected:
 };
 
 TEST_F(Translator, FollowsTheSavedLanguageAndShowsEnglishWhereACatalogueFails) {
-    write(Language::French, "damaged");
+    write("fr", "damaged");
     auto t = make({dir / "missing", dir});
-    const std::pair<Language, const char*> cases[] = {{Language::German, "Zurück"},
-                                                      {Language::French, "Back"},  // damaged
-                                                      {Language::English, "Back"},
-                                                      {Language::German, "Zurück"}};
+    const std::pair<const char*, const char*> cases[] = {{"de", "Zurück"},
+                                                         {"fr", "Back"},  // damaged
+                                                         {"en", "Back"},
+                                                         {"de", "Zurück"}};
     for (const auto& [language, shown] : cases) {
         game::chooseLanguage(*prefs, language);
         const std::string* found = t.find("Back");
-        EXPECT_EQ(found ? *found : std::string("Back"), shown) << int(language);
+        EXPECT_EQ(found ? *found : std::string("Back"), shown) << language;
     }
     auto none = make({dir / "missing"});
-    game::chooseLanguage(*prefs, Language::German);
+    game::chooseLanguage(*prefs, "de");
     EXPECT_EQ(none.find("Back"), nullptr);
 }
 
@@ -147,7 +143,7 @@ TEST(ShippedCatalogues, EveryTranslationKeepsItsSlots) {
             out.insert(it->str());
         return out;
     };
-    for (Language l : {Language::German, Language::French}) {
+    for (const char* l : {"de", "fr"}) {
         auto load = game::Catalogue::read(game::cataloguePath(QV_LOCALE_DIR, l));
         ASSERT_TRUE(load.catalogue) << load.error;
         EXPECT_GT(load.catalogue->size(), 50u);
