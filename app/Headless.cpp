@@ -87,7 +87,8 @@ int runHeadless(const Options& o) {
     auto services = game::installServices(
         eng, {.settingsFile = o.settingsFile.empty() ? content::contentDir() + "/settings.toml" : o.settingsFile,
               .dataDir = dataDir,
-              .adverts = game::AdvertKind::Scripted});
+              .adverts = game::AdvertKind::Scripted,
+              .localeDirs = {content::contentDir() + "/locale"}});
 
     std::vector<engine::InputEvent> script;
     const std::string& scriptFile = !o.replayFile.empty() ? o.replayFile : o.inputScript;

@@ -120,7 +120,8 @@ int runWindow(const Options& o) {
         run->services = game::installServices(
             eng, {.settingsFile = o.settingsFile.empty() ? content::contentDir() + "/settings.toml" : o.settingsFile,
                   .dataDir = dataDir,
-                  .adverts = game::AdvertKind::Desktop});
+                  .adverts = game::AdvertKind::Desktop,
+                  .localeDirs = {content::contentDir() + "/locale"}});
 #ifdef __EMSCRIPTEN__
         run->services->share = std::make_unique<web::BrowserShare>();
         game::Services::share = run->services->share.get();
