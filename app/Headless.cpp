@@ -19,8 +19,7 @@
 
 namespace app {
 
-namespace {
-bool loadScript(const std::string& file, std::vector<engine::InputEvent>& out) {
+bool loadInputScript(const std::string& file, std::vector<engine::InputEvent>& out) {
     std::ifstream in(file);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -32,6 +31,12 @@ bool loadScript(const std::string& file, std::vector<engine::InputEvent>& out) {
     out = std::move(parsed.events);
     return true;
 }
+
+void applyPrefs(engine::Engine& eng, const Options& o) {
+    for (const auto& [key, value] : o.prefs) eng.prefs().setInt(key, value);
+}
+
+namespace {
 // With --profile: at exit, where the frames' time went and how fast game time ran.
 class ProfileReport {
 public:
@@ -91,7 +96,7 @@ int runHeadless(const Options& o) {
 
     std::vector<engine::InputEvent> script;
     const std::string& scriptFile = !o.replayFile.empty() ? o.replayFile : o.inputScript;
-    if (!scriptFile.empty() && !loadScript(scriptFile, script)) return 2;
+    if (!scriptFile.empty() && !loadInputScript(scriptFile, script)) return 2;
     std::unique_ptr<engine::InputBackend> input = std::make_unique<engine::ScriptedInput>(std::move(script));
     std::ofstream record;
     if (!o.recordFile.empty()) {
@@ -105,6 +110,7 @@ int runHeadless(const Options& o) {
     eng.setInputBackend(std::move(input));
 
     registerGameScenes(eng, o, true);
+    applyPrefs(eng, o);
     if (o.level > 0) {
         game::LevelSelection::level = o.level;
         eng.loadSceneNow(startScene(o, true));
