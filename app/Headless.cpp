@@ -16,6 +16,7 @@
 #include "game/services/ServiceSetup.h"
 #include "game/Registry.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UI.h"
 
 namespace app {
 
@@ -30,6 +31,20 @@ bool loadInputScript(const std::string& file, std::vector<engine::InputEvent>& o
     }
     out = std::move(parsed.events);
     return true;
+}
+
+void locateByName(engine::Engine& eng, engine::ScriptedInput& input) {
+    input.locate = [&eng](const std::string& name) -> std::optional<glm::vec2> {
+        if (!eng.hasActiveScene()) return std::nullopt;
+        for (const auto& g : eng.scene().objects()) {
+            if (g->name != name || !g->isLive()) continue;
+            auto* rect = g->getComponent<engine::RectTransform>();
+            if (!rect) continue;
+            eng.ui().collect(eng.scene());  // the layout as it will be drawn this frame
+            return eng.ui().toWindow(rect->rect().center());
+        }
+        return std::nullopt;
+    };
 }
 
 void applyPrefs(engine::Engine& eng, const Options& o) {
@@ -97,7 +112,9 @@ int runHeadless(const Options& o) {
     std::vector<engine::InputEvent> script;
     const std::string& scriptFile = !o.replayFile.empty() ? o.replayFile : o.inputScript;
     if (!scriptFile.empty() && !loadInputScript(scriptFile, script)) return 2;
-    std::unique_ptr<engine::InputBackend> input = std::make_unique<engine::ScriptedInput>(std::move(script));
+    auto scripted = std::make_unique<engine::ScriptedInput>(std::move(script));
+    locateByName(eng, *scripted);
+    std::unique_ptr<engine::InputBackend> input = std::move(scripted);
     std::ofstream record;
     if (!o.recordFile.empty()) {
         record.open(o.recordFile);

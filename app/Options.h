@@ -8,6 +8,7 @@
 namespace engine {
 class Engine;
 struct InputEvent;
+class ScriptedInput;
 }  // namespace engine
 
 namespace app {
@@ -52,6 +53,8 @@ std::string startScene(const Options& o, bool headless);
 
 // Reads an input script; false after saying what is wrong (file:line: field).
 bool loadInputScript(const std::string& file, std::vector<engine::InputEvent>& out);
+// Lets the script's taps find their element by name in the engine's active scene.
+void locateByName(engine::Engine& eng, engine::ScriptedInput& input);
 // The --pref, --quality and --weather keys, into the store before the first scene loads.
 void applyPrefs(engine::Engine& eng, const Options& o);
 

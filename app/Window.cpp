@@ -49,6 +49,7 @@ struct WindowRun {
     long long frames = 0, maxFrames = 0;
     std::string shotFile;  // a still: fixed steps, and the last frame saved here
     bool shotFailed = false;
+    engine::ScriptedInput* script = nullptr;  // a still's input, owned by the engine
 
     void step() {
         Uint64 now = SDL_GetPerformanceCounter();
@@ -126,7 +127,10 @@ int runWindow(const Options& o) {
 #endif
         if (still) {
             // Only the script moves a still: a stray pointer over the window must not change it.
-            eng.setInputBackend(std::make_unique<engine::ScriptedInput>(std::move(script)));
+            auto scripted = std::make_unique<engine::ScriptedInput>(std::move(script));
+            locateByName(eng, *scripted);
+            run->script = scripted.get();
+            eng.setInputBackend(std::move(scripted));
         } else {
             auto input = std::make_unique<pf::SdlInput>(w->handle());
             input->onQuit = [&eng] { eng.quit(); };
@@ -168,6 +172,11 @@ int runWindow(const Options& o) {
             run->pacer = std::make_unique<FramePacer>(*w, eng, *gl, still);
             while (run->running()) run->step();
             if (run->shotFailed || (still && run->frames < run->maxFrames)) code = 1;
+            // A tap that found nothing means the still shows another screen than the script meant.
+            for (const auto& miss : run->script ? run->script->missedTaps() : std::vector<std::string>{}) {
+                engine::log::tell("--input: {}: no such element on screen", miss);
+                code = 1;
+            }
 #endif
         }
         // the engine and its GL objects go before the context and the window
