@@ -72,6 +72,9 @@ struct WindowRun {
         auto image = eng->renderer().capture();
         shotFailed = !image || !engine::writePng(*image, shotFile);
         if (shotFailed) engine::log::tell("--shot: cannot write {}", shotFile);
+        else
+            engine::log::info("--shot: {} at frame {}, drawn by {}", shotFile, frames + 1,
+                              engine::gl::GlRenderer::contextDescription());
     }
 };
 }  // namespace

@@ -34,7 +34,9 @@ fi
 # the references are llvmpipe's pixels.
 if [ -z "${QV_GALLERY_DISPLAY:-}" ]; then
   export QV_GALLERY_DISPLAY=1 QV_FORCE_XVFB=1
-  exec scripts/with-display.sh "$0" "--$MODE" --only "$ONLY" "$BUILD_DIR"
+  flag=--$MODE
+  [ "$MODE" = refresh ] && flag=--refresh-golden
+  exec scripts/with-display.sh "$0" "$flag" --only "$ONLY" "$BUILD_DIR"
 fi
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe SDL_AUDIODRIVER=dummy
 
@@ -61,9 +63,15 @@ shoot() {
   fi
   # shellcheck disable=SC2086  # the options are words from the shot list
   if ! timeout 120 "$GAME" --data-dir "$WORK/$name" --shot "$OUT/$name.png" --frames "$frames" \
-    --window-size "$SIZE" --log-level warn $opts "${input[@]}" >"$WORK/$name/log" 2>&1; then
+    --window-size "$SIZE" --log-level info $opts "${input[@]}" >"$WORK/$name/log" 2>&1; then
     echo "gallery: $name failed:" >&2
     cat "$WORK/$name/log" >&2
+    return 1
+  fi
+  # The references are llvmpipe's pixels: any other rasteriser's picture is not comparable.
+  if ! grep -q "drawn by llvmpipe" "$WORK/$name/log"; then
+    echo "gallery: $name was not drawn by Mesa's llvmpipe:" >&2
+    grep -- "--shot" "$WORK/$name/log" >&2 || cat "$WORK/$name/log" >&2
     return 1
   fi
 }
