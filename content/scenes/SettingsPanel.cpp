@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "content/scenes/MenuDressing.h"
+#include "content/ui/Icons.h"
 #include "engine/audio/Audio.h"
+#include "engine/ui/Translate.h"
 #include "game/frontend/MainMenu.h"
 #include "game/outreach/GamelinkBTNSettings.h"
 #include "game/services/GraphicsChoice.h"
@@ -26,7 +28,7 @@ constexpr glm::vec2 kTopLeft{0, 0}, kTop{0.5f, 0}, kTopRight{1, 0};
 constexpr float kColumn = -290;  // the left column's centre, from the card's
 
 // One row of the right-hand column: the setting's name, its value in words or figures, and
-// − and + to move it.
+// arrows either side to move it.
 struct Row {
     const char* name;
     const char* caption;
@@ -44,10 +46,10 @@ void row(Scene& s, GameObject* card, float y, const Row& r) {
         r.step(by);
         value->text = r.show();
     };
-    button(s, card, name + "Down", "\u2212", {kTopLeft, {970, y}, {72, 64}},
-           menuButton({.color = pal::plain, .fontSize = 30}), [nudge] { nudge(-1); });
-    button(s, card, name + "Up", "+", {kTopLeft, {1056, y}, {72, 64}},
-           menuButton({.color = pal::plain, .fontSize = 30}), [nudge] { nudge(1); });
+    iconButton(s, card, name + "Down", icons::arrowLeft(), {kTopLeft, {970, y}, {72, 64}},
+               menuButton({.color = pal::plain}), [nudge] { nudge(-1); });
+    iconButton(s, card, name + "Up", icons::arrowRight(), {kTopLeft, {1056, y}, {72, 64}},
+               menuButton({.color = pal::plain}), [nudge] { nudge(1); });
 }
 
 std::string percent(float v) { return std::to_string(int(std::lround(v * 100.0f))) + "%"; }
@@ -158,7 +160,7 @@ void buildChoices(Scene& s, GameObject* card) {
 
 // The sound and control-mode buttons the main menu drives.
 void buildPartButtons(Scene& s, game::MainMenu& mm, GameObject* card) {
-    label(s, card, "SoundLabel", "Sound", {kTop, {kColumn, 84}, {400, 36}}, {.fontSize = 28});
+    label(s, card, "SoundLabel", "Sound", {kTop, {kColumn, 84}, {160, 36}}, {.fontSize = 28});
     GameObject& on =
         menu::highlightedButton(s, card, "SoundOnButton", "On", {kTop, {kColumn - 120, 122}, {200, 70}},
                                 menuButton({.color = pal::plain, .fontSize = 32}), [&mm] { mm.soundOn(); });
@@ -190,14 +192,17 @@ void buildSettingsPanel(Scene& s, game::MainMenu& mm, GameObject& overlays) {
     auto& settingsPromo = card->addComponent<game::GamelinkBTNSettings>();
     button(s, card, "SettingsMoreGames", "More games", {kTopLeft, {18, 18}, {200, 76}},
            menuButton({.color = pal::plain, .fontSize = 26}), [&settingsPromo] { settingsPromo.promoFive(); });
-    label(s, card, "VersionLabel", std::string("Version ") + qv::kVersion, {kTop, {kColumn, 520}, {300, 30}},
-          {.color = {0.75f, 0.8f, 0.9f, 1}, .fontSize = 24});
+    auto& version = label(s, card, "VersionLabel", "", {kTop, {kColumn, 520}, {300, 30}},
+                          {.color = {0.75f, 0.8f, 0.9f, 1}, .fontSize = 24});
+    version.gameObject().addComponent<menu::LiveLabel>().text = [] {
+        return engine::trf("Version {1}", {qv::kVersion});
+    };
     buildPartButtons(s, mm, card);
     buildChoices(s, card);
     buildRows(s, card);
     // Where the platform can hand over the usage log (the browser), its button goes last.
     if (auto& exportLog = s.engine().platform().exportUsageLog)
-        button(s, card, "SettingsUsageLog", "Usage log", {kTop, {kColumn + 132, 428}, {256, 64}},
+        button(s, card, "SettingsUsageLog", engine::N_("Usage log"), {kTop, {kColumn + 132, 428}, {256, 64}},
                menuButton({.color = pal::plain, .fontSize = 24}), [&exportLog] { exportLog(); });
     settings.setActive(false);
 }
