@@ -205,7 +205,16 @@ private:
         arrowPaint_ = unlit({0.98f, 0.86f, 0.12f, 1});
         warnPaint_ = unlit({1.00f, 0.55f, 0.05f, 1});
         signRed_ = material({0.80f, 0.10f, 0.10f, 1});
-        lantern_ = unlit({1.0f, 0.95f, 0.75f, 1});
+        lantern_ = material({0.80f, 0.78f, 0.70f, 1});
+        lantern_->nightEmission = {1.0f, 0.88f, 0.62f};
+        road_->roughness = asphalt_->roughness = 0.9f;
+        road_->specular = asphalt_->specular = 0.08f;
+        road_->snowCover = asphalt_->snowCover = 0.35f;  // the traffic keeps the road partly clear
+        water_->water = true;
+        metal_->roughness = rail_->roughness = 0.35f;
+        metal_->specular = rail_->specular = 0.7f;
+        glass_->roughness = 0.08f;
+        glass_->specular = 0.9f;
         for (auto& c : look_.walls) walls_.push_back(material(c));
         for (auto& c : look_.roofs) roofs_.push_back(material(c));
         for (auto& c : look_.crowns) crowns_.push_back(material(c));
@@ -778,7 +787,11 @@ private:
         draw(node("Pole", &g, {0, 2.6f, 0}), cylinder(0.08f, 5.2f, 8), metal_, true);
         solid(g, {0.2f, 5.2f, 0.2f});
         draw(node("Arm", &g, {0, 5.15f, 0.6f}), content::box({0.12f, 0.1f, 1.3f}), metal_, true);
-        draw(node("Lantern", &g, {0, 5.0f, 1.2f}), content::box({0.35f, 0.18f, 0.5f}), lantern_, true);
+        GameObject& head = node("Lantern", &g, {0, 5.0f, 1.2f});
+        draw(head, content::box({0.35f, 0.18f, 0.5f}), lantern_, true);
+        auto& pool = node("LampLight", &head, {0, -0.3f, 0}).addComponent<engine::PointLight>();
+        pool.range = 11.0f;
+        pool.intensity = 3.0f;
     }
 
     Scene& s_;

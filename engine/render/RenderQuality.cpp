@@ -66,7 +66,6 @@ RenderFeatures featuresFor(Quality q) {
     f.cloudOctaves = 3;
     f.rainDrops = 1400;
     f.snowFlakes = 900;
-    f.splashes = true;
     if (q == Quality::Medium) return f;
     f.shadowMapSize = 2048;
     f.shadowRadius = 60.0f;

@@ -24,7 +24,6 @@ struct RenderFeatures {
     int lamps = 0;  // nearest point lights lit per pixel
     int cloudOctaves = 2;
     int rainDrops = 0, snowFlakes = 0;
-    bool splashes = false;
     float drawDistance = 1.0f;  // times the camera's far plane and the fog distances
 };
 RenderFeatures featuresFor(Quality resolved);
