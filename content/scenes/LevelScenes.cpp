@@ -14,6 +14,7 @@
 #include "content/effects/Effects.h"
 #include "content/levels/LevelFile.h"
 #include "content/scenes/AdvertFacade.h"
+#include "content/scenes/DrivingHud.h"
 #include "content/scenes/KeyShortcuts.h"
 #include "content/scenes/LevelHud.h"
 #include "content/world/BusModels.h"
@@ -45,6 +46,7 @@
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
 #include "game/play/Respawn.h"
+#include "game/play/BusSounds.h"
 #include "game/play/SoundControl.h"
 #include "game/play/WarningScript.h"
 #include "game/play/crash.h"
@@ -52,6 +54,7 @@
 #include "game/world/CameraControl.h"
 #include "game/world/FR.h"
 #include "game/vehicle/breakLights.h"
+#include "game/world/CrossingLights.h"
 #include "game/world/moveTrain.h"
 #include "game/world/movingCars.h"
 #include "game/world/stopPerson.h"
@@ -212,7 +215,8 @@ void wireGameStart(Scene& s, const LevelFile& lf, const w::BuiltWorld& world, Ga
 // The people waiting at (or riding to) one station, with the walkers that move them.
 void wirePassengers(Scene& s, const Stage& stage, const w::StationObjects& st, int stationNo, const SharedRig& rig) {
     auto figure = [&](const std::string& name, GameObject* at, bool shown) {
-        PassengerFigure f = makePassenger(s, name + std::to_string(stationNo), st.passengers);
+        unsigned who = unsigned(stationNo) * 2u + (shown ? 0u : 1u);
+        PassengerFigure f = makePassenger(s, name + std::to_string(stationNo), st.passengers, passengerLook(who));
         f.root->transform.setPosition(at->transform.position());
         f.root->transform.setRotation(at->transform.rotation());
         auto& body = f.root->addComponent<engine::Rigidbody>();
@@ -304,6 +308,10 @@ std::vector<GameObject*> wireTraffic(Scene& s, const w::BuiltWorld& world, GameO
         auto& mt = tr.trigger->addComponent<game::moveTrain>();
         mt.cube = tr.end;
         mt.train = tr.train;
+        auto& lights = tr.trigger->addComponent<game::CrossingLights>();
+        lights.train = tr.train;
+        lights.lampsA = tr.lampsA;
+        lights.lampsB = tr.lampsB;
     }
     return cars;
 }
@@ -327,6 +335,10 @@ void buildSetup(Scene& s, const LevelFile& lf, GameObject& root, SharedRig& rig,
             det->cars = cars;
             det->carSpawningPoint = world.startMarker;
         }
+
+    auto& dh = addDrivingHud(s, lf, world, root, h);
+    onClick(h.routeMap, [&dh] { dh.toggleMap(); });
+    onClick(h.recentreBtn, [&dh] { dh.recentre(); });
 
     if (opt.autopilot) {
         auto& ap = s.create("Autopilot", &root).addComponent<Autopilot>();
@@ -377,7 +389,7 @@ void wirePanels(Scene& s, const LevelHud& h) {
     onClick(h.respawnNoBtn, [&lm] { lm.Nothanks(); });
 }
 
-void buildSound(Scene& s) {
+void buildSound(Scene& s, const LevelHud& h) {
     GameObject& sound = s.create("Sound");
     auto& sc = sound.addComponent<game::SoundControl>();
     auto source = [&](const char* name) { return &s.create(name, &sound).addComponent<engine::AudioSource>(); };
@@ -391,7 +403,7 @@ void buildSound(Scene& s) {
     sc.failClip = failSting();
     sc.winClip = winJingle();
     sc.bgClip1 = musicSnow();
-    addBusSounds(s, sound);
+    addBusSounds(s, sound).hornButton = h.hornBtn ? h.hornBtn->getComponent<engine::UIButton>() : nullptr;
 }
 
 // The indicators: each bus's lamps on one side in one group, switched by the HUD's arrows.
@@ -583,7 +595,7 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt) {
     SharedRig rig = buildRig(s);
     ui::addSaveNotice(s, rig.hud.canvas, 124);  // under the clock
     wirePanels(s, rig.hud);
-    buildSound(s);
+    buildSound(s, rig.hud);
     buildSignals(s, rig);
     wireWeather(s, rig.hud);
     int chosen = wireLoader(s, firstLevel, rig, opt);

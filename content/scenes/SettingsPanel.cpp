@@ -27,7 +27,7 @@ void buildSettingsPanel(Scene& s, game::MainMenu& mm, GameObject& overlays) {
     const bool usageLog = static_cast<bool>(s.engine().platform().exportUsageLog);
     GameObject& settings = dialog(s, &overlays, "SettingsPanel", {820, usageLog ? 620.0f : 560.0f}, menuDialog(), card);
     mm.settingPanel = &settings;
-    label(s, card, "SettingsTitle", "Settings", {kTop, {0, 26}, {500, 56}}, {.fontSize = 46, .bold = true});
+    label(s, card, "SettingsTitle", "Settings", {kTop, {0, 26}, {360, 56}}, {.fontSize = 46, .bold = true});
     button(s, card, "CloseSettings", "X", {kTopRight, {-18, 18}, {76, 76}},
            menuButton({.color = pal::warn, .fontSize = 40}), [&mm] { mm.closeSetting(); });
     label(s, card, "SoundLabel", "Sound", {kTop, {0, 110}, {400, 44}}, {.fontSize = 32});
@@ -63,10 +63,13 @@ void buildSettingsPanel(Scene& s, game::MainMenu& mm, GameObject& overlays) {
     auto& settingsPromo = card->addComponent<game::GamelinkBTNSettings>();
     button(s, card, "SettingsMoreGames", "More games", {kTopLeft, {18, 18}, {200, 76}},
            menuButton({.color = pal::plain, .fontSize = 26}), [&settingsPromo] { settingsPromo.promoFive(); });
-    label(s, card, "VersionLabel", std::string("Version ") + qv::kVersion, {kTop, {0, 82}, {300, 28}},
-          {.color = {0.75f, 0.8f, 0.9f, 1}, .fontSize = 24});
+    auto& version = label(s, card, "VersionLabel", "", {kTop, {0, 82}, {300, 28}},
+                          {.color = {0.75f, 0.8f, 0.9f, 1}, .fontSize = 24});
+    version.gameObject().addComponent<menu::LiveLabel>().text = [] {
+        return engine::trf("Version {1}", {qv::kVersion});
+    };
     if (auto& exportLog = s.engine().platform().exportUsageLog)
-        button(s, card, "SettingsUsageLog", "Usage log", {kTop, {0, 558}, {240, 50}},
+        button(s, card, "SettingsUsageLog", engine::N_("Usage log"), {kTop, {0, 558}, {240, 50}},
                menuButton({.color = pal::plain, .fontSize = 24}), [&exportLog] { exportLog(); });
     settings.setActive(false);
 }
