@@ -11,6 +11,7 @@
 #include "content/assets/Meshes.h"
 #include "content/assets/SignText.h"
 #include "content/assets/Textures.h"
+#include "content/world/TrafficModels.h"
 #include "engine/anim/Animation.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
@@ -489,16 +490,7 @@ private:
             rb.mass = 40000.0f;
             rb.setKinematic(true);
             box(*o.train, {3.1f, 3.8f, total}, false);
-            for (int c = 0; c < t.cars; ++c) {
-                float z = total / 2 - carLen / 2 - c * (carLen + gap);
-                bool loco = c == 0;
-                MaterialPtr paint =
-                    material(loco ? glm::vec4(0.75f, 0.15f, 0.12f, 1) : glm::vec4(0.30f, 0.38f, 0.45f, 1));
-                GameObject& car = node(loco ? "Locomotive" : "Wagon", o.train, {0, 0, z});
-                draw(car, box({3.0f, loco ? 3.8f : 3.4f, carLen}), paint, false);
-                GameObject& win = node("Windows", &car, {0, 2.4f, 0});
-                draw(win, content::box({3.04f, 0.7f, carLen - 2.0f}), glass_, false);
-            }
+            drawTrain(s_, *o.train, t.cars, carLen, gap);
             o.train->setActive(false);
             o.end = &node("TrainEnd", out_.root, ground(t.end), h);
             o.trigger = &triggerBox("TrainTrigger", out_.root, t.trigger);
@@ -689,27 +681,9 @@ private:
             box(v, size, false);
             static const glm::vec4 kPaints[] = {{0.8f, 0.1f, 0.1f, 1},    {0.1f, 0.3f, 0.7f, 1}, {0.9f, 0.9f, 0.9f, 1},
                                                 {0.15f, 0.15f, 0.15f, 1}, {0.9f, 0.6f, 0.1f, 1}, {0.2f, 0.5f, 0.3f, 1}};
-            MaterialPtr paint = material(kPaints[rng_.pick(6)]);
-            float clearance = 0.35f;
-            auto& body = draw(node("Body", &v, {0, clearance + (size.y * 0.55f - clearance) / 2, 0}),
-                              content::box({size.x, size.y * 0.55f - clearance, size.z}), paint, false);
-            body.blobShadow = true;
-            body.blobRadius = size.z / 2;
-            float cabZ = kind == VehicleKind::Car ? -0.2f : size.z * 0.5f - 1.2f;
-            float cabLen = kind == VehicleKind::Car ? size.z * 0.55f : 2.2f;
-            draw(node("Cabin", &v, {0, size.y * 0.55f + size.y * 0.225f, cabZ}),
-                 content::box({size.x * 0.92f, size.y * 0.45f, cabLen}), kind == VehicleKind::Car ? glass_ : paint,
-                 false);
-            if (kind == VehicleKind::Truck)
-                draw(node("Load", &v, {0, size.y * 0.62f, -1.1f}),
-                     content::box({size.x, size.y * 0.76f, size.z - 2.6f}), material({0.75f, 0.75f, 0.72f, 1}), false);
-            MaterialPtr tyre = material({0.08f, 0.08f, 0.08f, 1});
-            for (float x : {-1.0f, 1.0f})
-                for (float z : {-1.0f, 1.0f}) {
-                    GameObject& w = node("Wheel", &v, {x * size.x / 2, 0.35f, z * (size.z / 2 - 0.9f)});
-                    w.transform.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
-                    draw(w, cylinder(0.35f, 0.25f, 12), tyre, false);
-                }
+            // One draw from the level's seed, as before, so the scenery after it stays where it was.
+            int pick = rng_.pick(6);
+            drawVehicle(s_, v, carBody(kind, pick), size, kPaints[pick]);
         }
         // A gentle bob, so the animation freeze after a crash is visible.
         engine::AnimationClip clip;
