@@ -247,7 +247,7 @@ private:
         door_ = material({0.30f, 0.20f, 0.14f, 1});
         trim_ = material(look_.roofTrim);
         chimney_ = material({0.50f, 0.27f, 0.20f, 1});
-        shutter_ = material({0.55f, 0.58f, 0.60f, 1}, stripeTexture());
+        shutter_ = material({0.85f, 0.88f, 0.92f, 1}, shutterTexture());
         for (glm::vec4 c : {glm::vec4(0.75f, 0.15f, 0.15f, 1), glm::vec4(0.15f, 0.45f, 0.30f, 1),
                             glm::vec4(0.20f, 0.30f, 0.60f, 1), glm::vec4(0.85f, 0.60f, 0.15f, 1)})
             awnings_.push_back(material(c));
@@ -434,13 +434,13 @@ private:
             board.transform.localRotation = glm::angleAxis(glm::radians(tilt), glm::vec3(0, 0, 1));
             draw(board, content::box({1.3f, 0.22f, 0.05f}), stripes_, true);
         }
-        draw(node("LampBar", &post, {0, 2.2f, 0}), content::box({1.1f, 0.42f, 0.1f}), dark_, true);
+        draw(node("LampBar", &post, {0, 2.2f, 0}), content::box({1.3f, 0.5f, 0.1f}), dark_, true);
         GameObject* lit = &node("CrossingLamps", out_.root, ground(p), h);
-        for (float x : {-0.32f, 0.32f}) {
-            draw(node("LampHood", &post, {x, 2.2f, 0}), cylinder(0.2f, 0.16f, 12), dark_, true)
+        for (float x : {-0.38f, 0.38f}) {
+            draw(node("LampHood", &post, {x, 2.2f, 0}), cylinder(0.25f, 0.16f, 12), dark_, true)
                 .gameObject()
                 .transform.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
-            auto& r = draw(node("Lamp", lit, {x, 2.2f, 0}), sphere(0.13f, 6, 10), lampRed_, false);
+            auto& r = draw(node("Lamp", lit, {x, 2.2f, 0}), sphere(0.18f, 6, 10), lampRed_, false);
             r.enabled = false;
             (x < 0 ? o.lampsA : o.lampsB).push_back(&r);
         }
@@ -907,7 +907,8 @@ private:
         float x = deco_.range(-0.2f, 0.2f) * size.x;
         draw(node("LoadingDoorFrame", &g, {x, 2.0f, front + 0.02f}), content::box({dw + 0.4f, 4.0f, 0.04f}), trim_,
              true);
-        draw(node("LoadingDoor", &g, {x, 1.9f, front + 0.05f}), content::box({dw, 3.8f, 0.06f}), shutter_, true);
+        draw(node("LoadingDoor", &g, {x, 1.9f, front + 0.05f}), content::box({dw, 3.8f, 0.06f}, {1, 4}), shutter_,
+             true);
         float side = x > 0 ? -1.0f : 1.0f;
         draw(node("Door", &g, {x + side * (dw / 2 + 1.5f), 1.1f, front + 0.05f}), content::box({1.0f, 2.2f, 0.06f}),
              door_, true);
