@@ -10,6 +10,7 @@
 #include "app/FramePacer.h"
 #include "app/Options.h"
 #include "content/ContentDir.h"
+#include "content/assets/SignText.h"
 #include "content/assets/Sounds.h"
 #include "content/scenes/BuiltinScenes.h"
 #include "engine/core/Engine.h"
@@ -120,6 +121,7 @@ int runWindow(const Options& o) {
         engine::gl::GlRenderer* gl = renderer.get();  // the desktop's frame pacer drives it
 #endif
         eng.setRenderBackend(std::move(renderer));
+        content::setSignGlyphs(pf::openTtfGlyphs());
         // A still needs no sound, and its frames must not share the CPU with the synthesiser.
         eng.setAudioBackend(still ? std::make_unique<engine::NullAudio>() : pf::openAudio());
 #ifndef __EMSCRIPTEN__
@@ -186,6 +188,7 @@ int runWindow(const Options& o) {
         run->pacer.reset();
         run->services.reset();
         run->eng.reset();
+        content::setSignGlyphs(nullptr);
         run->window.reset();
     }
     pf::quitVideo();

@@ -1,6 +1,7 @@
 #include "content/ui/SaveNotice.h"
 #include "content/scenes/LevelScenes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -440,10 +441,20 @@ void bindKeys(GameObject& signals, const LevelHud& h) {
     auto& keys = signals.addComponent<KeyShortcuts>();
     keys.bindings = {
         {engine::Key::C, {h.cameraBtn}, true},
-        {engine::Key::Escape, {h.resumeBtn, h.pauseBtn}},
+        // The back key closes what is up, else pauses: a panel's way out, never a reward given up.
+        {engine::Key::Escape,
+         {h.resumeBtn, h.tutorialCloseBtn, h.instructionCloseBtn, h.modeInstructionCloseBtn, h.respawnNoBtn,
+          h.completeMenuBtn, h.failMenuBtn, h.pauseBtn}},
         {engine::Key::P, {h.resumeBtn, h.pauseBtn}},
         {engine::Key::Enter,
          {h.tutorialCloseBtn, h.instructionCloseBtn, h.modeInstructionCloseBtn, h.nextBtn, h.failReplayBtn}}};
+    // The arrows steer while driving; with a panel up they move the focus between its buttons.
+    std::vector<GameObject*> panels = {
+        h.completePanel,        h.failpanel,     h.pausePanel,           h.tutorialpanel, h.instructionPanel,
+        h.modeInstructionPanel, h.RespawnPannel, h.DoubleCoinsPannel[0], h.loadingPannel};
+    signals.addComponent<engine::FocusGate>().open = [panels] {
+        return std::any_of(panels.begin(), panels.end(), [](GameObject* p) { return p && p->isLive(); });
+    };
 }
 
 void buildSignals(Scene& s, const SharedRig& rig) {

@@ -48,9 +48,9 @@ ScriptParse parseInputScript(const std::string& text, const std::string& fileNam
         float f;
         if (c == "down" || c == "up") {
             if (e.args.size() != 1 || !keyFromName(e.args[0], k))
-                return fail(
-                    c +
-                    ": expects one key name (Left, Right, Up, Down, W, A, S, D, Space, C, Escape, F9, Enter, P, F3)");
+                return fail(c +
+                            ": expects one key name (Left, Right, Up, Down, W, A, S, D, Space, C, Escape, F9, Enter, "
+                            "P, F3, Q, E, H, T, PadLeft, PadRight, PadUp, PadDown)");
         } else if (c == "click") {
             if (e.args.size() != 2 || !toFloat(e.args[0], f) || !toFloat(e.args[1], f))
                 return fail("click: expects x y in window pixels (finite numbers)");

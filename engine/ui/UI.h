@@ -90,6 +90,13 @@ public:
     bool pressed_ = false;
 };
 
+// Put on any object of a scene whose arrow keys do something else at times (steering a bus):
+// focus moves only while `open` says so. Scenes without one always navigate.
+class FocusGate : public Component {
+public:
+    std::function<bool()> open;
+};
+
 // Collects the live UI in hierarchy order and turns pointer input into clicks.
 class UISystem {
 public:
@@ -119,6 +126,17 @@ public:
     const glm::vec2* heldPointer(const UIButton* b) const;
     bool pointerOverUI() const { return pointerOverUI_; }
 
+    // Keyboard and gamepad focus among the buttons a tap could reach now (live, interactable,
+    // top-most at their centre). Arrows or the d-pad show the focus and move it to the nearest
+    // button that way; Enter or A presses it. A pointer press hides it again.
+    void processFocus(Scene& scene, const Input& input);
+    // The focused button while the focus is shown, else null; the renderer rings it.
+    UIButton* focused() const;
+    // Enter pressed the focused button this frame: key shortcuts leave it alone.
+    bool focusTookEnter() const { return focusTookEnter_; }
+    // Buttons that focus can land on, in draw order; valid after collect().
+    std::vector<UIButton*> focusable() const;
+
 private:
     glm::ivec2 window_{1280, 720};
     float scale_ = 1.0f;
@@ -134,6 +152,11 @@ private:
     std::map<int, Held> held_;  // by pointer id
     std::uint64_t presses_ = 0;
     bool pointerOverUI_ = false;
+    Handle<Component> focus_;
+    UIButton* focusButton_ = nullptr;
+    glm::vec2 focusAt_{kCanvasWidth * 0.5f, 0.0f};  // where the focus was last, for its successor
+    bool focusShown_ = false;
+    bool focusTookEnter_ = false;
 };
 
 }  // namespace engine

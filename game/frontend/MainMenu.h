@@ -67,6 +67,7 @@ public:
 
 private:
     bool online() const;
+    bool menuOnTop() const;
     void openLink(const std::string& url);
     void disableRateUs();
     void showSoundOn();

@@ -20,12 +20,14 @@ struct Range {
 constexpr Range kMusic{keys::MusicVolume, 0, 100, &GameSettings::musicVolume};
 constexpr Range kEffects{keys::EffectsVolume, 0, 100, &GameSettings::effectsVolume};
 constexpr Range kDeadZone{keys::TiltDeadZone, 0, 50, &GameSettings::tiltDeadZone};
+constexpr Range kChase{keys::ChaseDistance, 50, 200, nullptr};
 constexpr Range kSteer[] = {{keys::SteerButtons, 25, 300, &GameSettings::steerSensitivityButtons},
                             {keys::SteerWheel, 25, 300, &GameSettings::steerSensitivityWheel},
                             {keys::SteerTilt, 25, 300, &GameSettings::steerSensitivityTilt}};
 
 float chosen(const engine::PrefsStore& prefs, const GameSettings& settings, const Range& r) {
     if (auto p = keys::storedPercent(prefs, r.key, r.lo, r.hi)) return float(*p) / 100.0f;
+    if (!r.fallback) return 1.0f;
     // A settings file passes its own checks, but a hand-made GameSettings may not.
     return std::clamp(float(settings.*r.fallback), float(r.lo) / 100.0f, float(r.hi) / 100.0f);
 }
@@ -37,6 +39,9 @@ void choose(engine::PrefsStore& prefs, const Range& r, float value) {
 
 const Range& steer(SteerSource s) { return kSteer[static_cast<int>(s)]; }
 
+// Stored as their number from 1, so 0 (never chosen) is the default.
+constexpr const char* kLanguages[] = {"en", "de", "fr"};
+
 }  // namespace
 
 float chosenMusicVolume(const engine::PrefsStore& p, const GameSettings& s) { return chosen(p, s, kMusic); }
@@ -45,6 +50,26 @@ float chosenSteerSensitivity(const engine::PrefsStore& p, const GameSettings& s,
     return chosen(p, s, steer(src));
 }
 float chosenTiltDeadZone(const engine::PrefsStore& p, const GameSettings& s) { return chosen(p, s, kDeadZone); }
+
+float chosenChaseDistance(const engine::PrefsStore& p) { return chosen(p, GameSettings{}, kChase); }
+void chooseChaseDistance(engine::PrefsStore& p, float v) { choose(p, kChase, v); }
+
+SpeedUnits chosenUnits(const engine::PrefsStore& p) {
+    return p.getInt(keys::Units) == 2 ? SpeedUnits::Mph : SpeedUnits::Kmh;
+}
+void chooseUnits(engine::PrefsStore& p, SpeedUnits u) { p.setInt(keys::Units, u == SpeedUnits::Mph ? 2 : 1); }
+const char* unitsCaption(SpeedUnits u) { return u == SpeedUnits::Mph ? "mph" : "km/h"; }
+
+std::string chosenLanguage(const engine::PrefsStore& p) {
+    int v = p.getInt(keys::Language);
+    return v >= 1 && v <= 3 ? kLanguages[v - 1] : "";
+}
+void chooseLanguage(engine::PrefsStore& p, std::string_view code) {
+    int v = 0;
+    for (int i = 0; i < 3; ++i)
+        if (code == kLanguages[i]) v = i + 1;
+    p.setInt(keys::Language, v);
+}
 
 void chooseMusicVolume(engine::PrefsStore& p, float v) { choose(p, kMusic, v); }
 void chooseEffectsVolume(engine::PrefsStore& p, float v) { choose(p, kEffects, v); }

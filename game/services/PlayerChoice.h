@@ -1,6 +1,8 @@
 // Sound volumes and steering feel: the player's saved choice when there is one, else the
 // settings file's.
 #pragma once
+#include <string>
+#include <string_view>
 
 namespace engine {
 class PrefsStore;
@@ -17,7 +19,21 @@ float chosenEffectsVolume(const engine::PrefsStore& prefs, const GameSettings& s
 float chosenSteerSensitivity(const engine::PrefsStore& prefs, const GameSettings& settings, SteerSource s);  // 0.25 … 3
 float chosenTiltDeadZone(const engine::PrefsStore& prefs, const GameSettings& settings);  // 0 … 0.5
 
-// For the settings panel's sliders (still to be placed there): saved as whole percentages,
+// The chase camera's distance as a share of the bus's own: 0.5 … 2, 1 when never chosen.
+float chosenChaseDistance(const engine::PrefsStore& prefs);
+void chooseChaseDistance(engine::PrefsStore& prefs, float share);
+
+enum class SpeedUnits { Kmh, Mph };
+SpeedUnits chosenUnits(const engine::PrefsStore& prefs);  // km/h unless mph was chosen
+void chooseUnits(engine::PrefsStore& prefs, SpeedUnits units);
+const char* unitsCaption(SpeedUnits units);  // "km/h", "mph"
+
+// "" to follow the system's locale, else "en", "de" or "fr".
+std::string chosenLanguage(const engine::PrefsStore& prefs);
+// Anything but those three codes goes back to following the system.
+void chooseLanguage(engine::PrefsStore& prefs, std::string_view code);
+
+// For the settings panel's sliders : saved as whole percentages,
 // clamped to each setting's range.
 void chooseMusicVolume(engine::PrefsStore& prefs, float volume);
 void chooseEffectsVolume(engine::PrefsStore& prefs, float volume);

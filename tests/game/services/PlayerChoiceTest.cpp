@@ -60,4 +60,39 @@ TEST(PlayerChoiceTest, ChoicesAreSavedClampedAndEachSteeringModeKeepsItsOwn) {
     EXPECT_EQ(prefs->getInt(game::keys::TiltDeadZone), 1);
 }
 
+TEST(PlayerChoiceTest, ChaseDistanceUnitsAndLanguageReadBackAndNonsenseMeansTheDefault) {
+    struct Case {
+        int stored;
+        float chase;
+        game::SpeedUnits units;
+        const char* language;
+    };
+    const Case cases[] = {
+        {0, 1.0f, game::SpeedUnits::Kmh, ""},   {1, 1.0f, game::SpeedUnits::Kmh, "en"},
+        {2, 1.0f, game::SpeedUnits::Mph, "de"}, {3, 1.0f, game::SpeedUnits::Kmh, "fr"},
+        {4, 1.0f, game::SpeedUnits::Kmh, ""},   {51, 0.5f, game::SpeedUnits::Kmh, ""},
+        {201, 2.0f, game::SpeedUnits::Kmh, ""}, {202, 1.0f, game::SpeedUnits::Kmh, ""},
+        {-3, 1.0f, game::SpeedUnits::Kmh, ""},  {INT32_MIN, 1.0f, game::SpeedUnits::Kmh, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        auto prefs = engine::PrefsStore::inMemory();
+        for (const char* key : {game::keys::ChaseDistance, game::keys::Units, game::keys::Language})
+            prefs->setInt(key, c.stored);
+        EXPECT_FLOAT_EQ(game::chosenChaseDistance(*prefs), c.chase);
+        EXPECT_EQ(game::chosenUnits(*prefs), c.units);
+        EXPECT_EQ(game::chosenLanguage(*prefs), c.language);
+    }
+
+    auto prefs = engine::PrefsStore::inMemory();
+    game::chooseChaseDistance(*prefs, 9.0f);
+    game::chooseUnits(*prefs, game::SpeedUnits::Mph);
+    game::chooseLanguage(*prefs, "fr");
+    EXPECT_FLOAT_EQ(game::chosenChaseDistance(*prefs), 2.0f);
+    EXPECT_EQ(game::chosenUnits(*prefs), game::SpeedUnits::Mph);
+    EXPECT_EQ(game::chosenLanguage(*prefs), "fr");
+    game::chooseLanguage(*prefs, "xx");
+    EXPECT_EQ(game::chosenLanguage(*prefs), "") << "an unknown code follows the system again";
+}
+
 }  // namespace
