@@ -161,12 +161,12 @@ void buildResultPanels(Scene& s, LevelHud& h, GameObject* c) {
     label(s, card, "RewardCaption", "Reward", {at::top, {0, 112}, {400, 36}}, {.fontSize = 28});
     h.winScores = &label(s, card, "WinScores", "0", {at::top, {0, 150}, {400, 76}},
                          {.color = colors::gold, .fontSize = 64, .bold = true});
-    h.completeMenuBtn = &button(s, card, "CompleteMenuBtn", "Menu", {at::bottom, {-190, -70}, {160, 72}},
+    h.completeMenuBtn = &button(s, card, "CompleteMenuBtn", "Menu", {at::bottom, {-190, -48}, {160, 72}},
                                 {.color = colors::neutral, .fontSize = 26});
-    h.completeReplayBtn = &button(s, card, "CompleteReplayBtn", "Replay", {at::bottom, {0, -70}, {160, 72}},
+    h.completeReplayBtn = &button(s, card, "CompleteReplayBtn", "Replay", {at::bottom, {0, -48}, {160, 72}},
                                   {.color = colors::primary, .fontSize = 26});
     h.nextBtn =
-        &button(s, card, "NextBtn", "Next", {at::bottom, {190, -70}, {160, 72}}, {.color = colors::go, .fontSize = 26});
+        &button(s, card, "NextBtn", "Next", {at::bottom, {190, -48}, {160, 72}}, {.color = colors::go, .fontSize = 26});
     h.promoComplete = &button(s, card, "PromoComplete", "More games", {at::bottom, {0, -150}, {220, 44}},
                               {.color = colors::neutral, .fontSize = 20});
     h.completePanel->setActive(false);
@@ -175,11 +175,11 @@ void buildResultPanels(Scene& s, LevelHud& h, GameObject* c) {
     label(s, card, "CoinsCaption", "Coins", {at::top, {0, 112}, {400, 36}}, {.fontSize = 28});
     h.failscores = &label(s, card, "FailScores", "0", {at::top, {0, 150}, {400, 70}},
                           {.color = colors::gold, .fontSize = 56, .bold = true});
-    h.failMenuBtn = &button(s, card, "FailMenuBtn", "Menu", {at::bottom, {-110, -70}, {180, 72}},
+    h.failMenuBtn = &button(s, card, "FailMenuBtn", "Menu", {at::bottom, {-110, -48}, {180, 72}},
                             {.color = colors::neutral, .fontSize = 26});
-    h.failReplayBtn = &button(s, card, "FailReplayBtn", "Try again", {at::bottom, {110, -70}, {180, 72}},
+    h.failReplayBtn = &button(s, card, "FailReplayBtn", "Try again", {at::bottom, {110, -48}, {180, 72}},
                               {.color = colors::primary, .fontSize = 26});
-    h.promoFail = &button(s, card, "PromoFail", "More games", {at::bottom, {0, -150}, {220, 44}},
+    h.promoFail = &button(s, card, "PromoFail", "More games", {at::bottom, {0, -140}, {220, 44}},
                           {.color = colors::neutral, .fontSize = 20});
     h.failpanel->setActive(false);
 }
