@@ -139,6 +139,72 @@ void buildDriveControls(Scene& s, LevelHud& h, GameObject* c) {
          {.color = colors::warn, .radius = 6, .blocks = false});
 }
 
+// Speed bottom right above the gas, the next stop and the bay guide top right under the camera
+// buttons, the route map top left: all clear of the thumbs' controls.
+void buildSpeedo(Scene& s, LevelHud& h, GameObject* c) {
+    h.speedo = &rect(s, c, "Speedo", {at::bottomRight, {-36, -220}, {210, 100}},
+                     {.color = colors::panel, .radius = 20, .blocks = false});
+    GameObject& dial =
+        picture(s, h.speedo, "SpeedDial", {at::left, {10, 0}, {84, 84}}, {.color = colors::neutral, .radius = 42});
+    GameObject& arc =
+        picture(s, &dial, "SpeedArc", {at::center, {0, 0}, {84, 84}}, {.color = colors::go, .radius = 42});
+    h.speedDial = arc.getComponent<engine::UIImage>();
+    h.speedDial->fill = engine::UIImage::Fill::Radial360;
+    h.speedDial->fillAmount = 0.0f;
+    picture(s, &dial, "SpeedHub", {at::center, {0, 0}, {60, 60}}, {.color = colors::panel, .radius = 30});
+    h.speedTxt = &label(s, h.speedo, "SpeedText", "0", {at::right, {-12, -12}, {100, 56}},
+                        {.fontSize = 46, .bold = true, .align = engine::UIText::Align::Right});
+    h.speedUnitTxt = &label(s, h.speedo, "SpeedUnit", "km/h", {at::right, {-12, 30}, {100, 28}},
+                            {.color = colors::gold, .fontSize = 20, .align = engine::UIText::Align::Right});
+}
+
+void buildRouteInfo(Scene& s, LevelHud& h, GameObject* c) {
+    h.nextStopBox = &rect(s, c, "NextStop", {at::topRight, {-36, 136}, {300, 96}},
+                          {.color = colors::panel, .radius = 18, .blocks = false});
+    h.nextStopTxt = &label(s, h.nextStopBox, "NextStopText", "", {at::top, {0, 8}, {280, 40}},
+                           {.fontSize = 24, .bold = true, .align = engine::UIText::Align::Left});
+    h.stopDistanceTxt =
+        &label(s, h.nextStopBox, "StopDistance", "", {at::bottomLeft, {10, -8}, {120, 34}},
+               {.color = colors::gold, .fontSize = 22, .bold = true, .align = engine::UIText::Align::Left});
+    h.stopsLeftTxt = &label(s, h.nextStopBox, "StopsLeft", "", {at::bottomRight, {-10, -8}, {150, 34}},
+                            {.fontSize = 20, .align = engine::UIText::Align::Right});
+
+    h.routeMap = &button(s, c, "RouteMap", "", {at::topLeft, {36, 136}, {200, 200}},
+                         {.color = {0.06f, 0.08f, 0.12f, 0.72f}, .radius = 18});
+    h.mapArea = &element(s, h.routeMap, "MapArea", {at::center, {0, 0}, {0, 0}});
+    h.mapModeTxt = &label(s, h.routeMap, "MapMode", "N", {at::topRight, {-6, 4}, {36, 28}},
+                          {.color = colors::gold, .fontSize = 20, .bold = true});
+
+    h.bayGuide = &rect(s, c, "BayGuide", {at::topRight, {-36, 244}, {300, 120}},
+                       {.color = colors::panel, .radius = 18, .blocks = false});
+    h.bayDistanceTxt =
+        &label(s, h.bayGuide, "BayDistance", "", {at::top, {0, 6}, {280, 34}}, {.fontSize = 22, .bold = true});
+    h.bayTrack =
+        &picture(s, h.bayGuide, "BayTrack", {at::top, {0, 48}, {260, 16}}, {.color = colors::neutral, .radius = 8});
+    h.bayZone = &picture(s, h.bayTrack, "BayZone", {at::left, {0, 0}, {40, 16}}, {.color = colors::go, .radius = 6});
+    h.bayBusMark =
+        &picture(s, h.bayTrack, "BayBusMark", {at::left, {0, 0}, {30, 26}}, {.color = colors::text, .radius = 6});
+    auto lamp = [&](const char* name, const char* caption, float x) {
+        GameObject& g =
+            picture(s, h.bayGuide, name, {at::bottom, {x, -8}, {130, 36}}, {.color = colors::neutral, .radius = 12});
+        label(s, &g, std::string(name) + "Text", caption, {at::center, {0, 0}, {120, 32}},
+              {.fontSize = 20, .bold = true});
+        return g.getComponent<engine::UIImage>();
+    };
+    h.backLamp = lamp("BackLamp", "Back", -70);
+    h.frontLamp = lamp("FrontLamp", "Front", 70);
+    h.bayGuide->setActive(false);
+}
+
+// The horn above the handbrake; recentring the tilt where the steering buttons sit in the other modes.
+void buildDriveExtras(Scene& s, LevelHud& h, GameObject* c) {
+    h.hornBtn = &button(s, h.controls, "HornBtn", "Horn", {at::bottomRight, {-326, -140}, {96, 80}},
+                        {.color = {0.12f, 0.14f, 0.18f, 0.72f}, .fontSize = 22});
+    h.recentreBtn = &button(s, c, "RecentreBtn", "Recentre", {at::bottomLeft, {36, -120}, {160, 70}},
+                            {.color = {0.12f, 0.14f, 0.18f, 0.72f}, .fontSize = 22});
+    h.recentreBtn->setActive(false);
+}
+
 // The dashboards and the outcome banners, hidden until wanted.
 void buildOutcomes(Scene& s, LevelHud& h, GameObject* c) {
     h.dashboard1 = &rect(s, c, "Dashboard1", {at::bottomLeft, {170, -60}, {220, 50}},
@@ -334,6 +400,9 @@ LevelHud buildLevelHud(Scene& s) {
     buildTopBar(s, h, c);
     buildGear(s, h, c);
     buildDriveControls(s, h, c);
+    buildSpeedo(s, h, c);
+    buildRouteInfo(s, h, c);
+    buildDriveExtras(s, h, c);
     buildOutcomes(s, h, c);
     buildResultPanels(s, h, c);
     buildPausePanel(s, h, c);

@@ -63,10 +63,13 @@ void buildSettingsPanel(Scene& s, game::MainMenu& mm, GameObject& overlays) {
     auto& settingsPromo = card->addComponent<game::GamelinkBTNSettings>();
     button(s, card, "SettingsMoreGames", "More games", {kTopLeft, {18, 18}, {200, 76}},
            menuButton({.color = pal::plain, .fontSize = 26}), [&settingsPromo] { settingsPromo.promoFive(); });
-    label(s, card, "VersionLabel", std::string("Version ") + qv::kVersion, {kTop, {0, 82}, {300, 28}},
-          {.color = {0.75f, 0.8f, 0.9f, 1}, .fontSize = 24});
+    auto& version = label(s, card, "VersionLabel", "", {kTop, {0, 82}, {300, 28}},
+                          {.color = {0.75f, 0.8f, 0.9f, 1}, .fontSize = 24});
+    version.gameObject().addComponent<menu::LiveLabel>().text = [] {
+        return engine::trf("Version {1}", {qv::kVersion});
+    };
     if (auto& exportLog = s.engine().platform().exportUsageLog)
-        button(s, card, "SettingsUsageLog", "Usage log", {kTop, {0, 558}, {240, 50}},
+        button(s, card, "SettingsUsageLog", engine::N_("Usage log"), {kTop, {0, 558}, {240, 50}},
                menuButton({.color = pal::plain, .fontSize = 24}), [&exportLog] { exportLog(); });
     settings.setActive(false);
 }

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/ui/Translate.h"
 
 namespace engine {
 
@@ -74,7 +75,8 @@ public:
 class UIText : public Component {
 public:
     enum class Align { Left, Center, Right };
-    std::string text;  // UTF-8
+    std::string text;  // UTF-8, in English; what is drawn is shown()
+    const std::string& shown() const { return tr(text); }
     glm::vec4 color{1.0f};
     float fontSize = 28.0f;  // canvas units
     bool bold = false;

@@ -179,7 +179,7 @@ void UiPass::text(const RectTransform& r, const Affine& a, float alphaScale) {
 
     // Lines: explicit breaks, then word wrap inside the rectangle's width.
     std::vector<std::vector<char32_t>> lines(1);
-    std::vector<char32_t> cps = decodeUtf8(t->text);
+    std::vector<char32_t> cps = decodeUtf8(t->shown());
     auto width = [&](const std::vector<char32_t>& line) {
         int w = 0;
         char32_t prev = 0;
