@@ -445,9 +445,9 @@ GameObject& levelCard(Scene& s, GameObject& root, int slot, glm::vec2 at, game::
 
 void buildLevelCards(Scene& s, game::LevelSelection& ls, GameObject& root) {
     GameObject& hint =
-        picture(s, &root, "UnlockHint", {kBottom, {0, -12}, {820, 52}}, {.color = pal::warn, .radius = 16});
+        picture(s, &root, "UnlockHint", {kBottom, {0, -12}, {900, 52}}, {.color = pal::warn, .radius = 16});
     auto& flash = hint.addComponent<ui::Flash>();
-    flash.text = &label(s, &hint, "UnlockHintText", "", {kCentre, {0, 0}, {800, 44}}, {.fontSize = 26, .bold = true});
+    flash.text = &label(s, &hint, "UnlockHintText", "", {kCentre, {0, 0}, {880, 44}}, {.fontSize = 24, .bold = true});
     hint.setActive(false);
     GameObject** locks[] = {nullptr,    nullptr,    &ls.lock2,  &ls.lock3,  &ls.lock4,  &ls.lock5,  &ls.lock6,
                             &ls.lock7,  &ls.lock8,  &ls.lock9,  &ls.lock10, &ls.lock11, &ls.lock12, &ls.lock13,

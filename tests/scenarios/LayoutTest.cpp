@@ -213,8 +213,12 @@ TEST_F(Layout, MenuScreensAtEverySize) {
     ASSERT_TRUE(tap("SelectBus"));
     seconds(1);
     expectTidy("level selection");
-    ASSERT_TRUE(tap("Lock"));  // level 2's, the first locked card
-    expectTidy("level selection, locked level");
+    // The hint is written in the language of the moment: each language's own.
+    for (const char* language : {"en", "de", "fr"}) {
+        game::chooseLanguage(engine.prefs(), language);
+        ASSERT_TRUE(tap("Lock"));  // level 2's, the first locked card
+        expectTidy(std::string("level selection, locked level hint written in ") + language);
+    }
 }
 
 TEST_F(Layout, LevelScreensAtEverySize) {
