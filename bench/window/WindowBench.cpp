@@ -1,6 +1,6 @@
 // Window benchmark: a scripted 60 s drive through a level-sized scene in a real window.
 // Reports frame-time median and 99th percentile, time to the first frame and peak memory.
-// Usage: qv_bench_window [--seconds S] [--out FILE] [--png FILE] [--scene NAME] [--msaa N]
+// Usage: qv_bench_window [--seconds S] [--out FILE] [--png FILE] [--scene NAME] [--level N] [--msaa N]
 //                        [--quality auto|low|medium|high]
 #include <sched.h>
 #include <sys/resource.h>
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,6 +21,9 @@
 
 #include "bench/window/BenchCity.h"
 #include "content/scenes/BuiltinScenes.h"
+#include "content/scenes/LevelScenes.h"
+#include "game/frontend/LevelSelection.h"
+#include "game/services/ServiceSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Png.h"
 #include "engine/platform/TtfGlyphs.h"
@@ -78,6 +82,7 @@ int main(int argc, char** argv) {
     double seconds = 60.0;
     int msaa = 4;
     std::string out, png, sceneName;
+    int level = 0;
     engine::Quality quality = engine::Quality::Auto;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -86,11 +91,12 @@ int main(int argc, char** argv) {
         else if (a == "--out") out = next();
         else if (a == "--png") png = next();
         else if (a == "--scene") sceneName = next();
+        else if (a == "--level") level = std::stoi(next());
         else if (a == "--msaa") msaa = std::stoi(next());
         else if (auto q = a == "--quality" ? engine::parseQuality(next()) : std::nullopt) quality = *q;
         else {
             std::fprintf(stderr,
-                         "usage: %s [--seconds S] [--out FILE] [--png FILE] [--scene NAME] [--msaa N] "
+                         "usage: %s [--seconds S] [--out FILE] [--png FILE] [--scene NAME] [--level N] [--msaa N] "
                          "[--quality auto|low|medium|high]\n",
                          argv[0]);
             return 2;
@@ -130,6 +136,16 @@ int main(int argc, char** argv) {
         eng.registerScene(bench::kBenchCity, [&city](engine::Scene& s) { city = bench::buildCity(s); });
         content::registerBuiltinScenes(eng, false);
         std::string name = sceneName.empty() ? bench::kBenchCity : sceneName;
+        // A shipped level with its HUD, driven by the autopilot, instead of the city.
+        std::unique_ptr<game::InstalledServices> services;
+        if (level > 0) {
+            services = game::installServices(eng, {.settingsFile = std::string(QV_CONTENT_DIR) + "/settings.toml",
+                                                   .dataDir = std::filesystem::temp_directory_path(),
+                                                   .adverts = game::AdvertKind::Scripted});
+            content::registerLevelScenes(eng, {.autopilot = true});
+            game::LevelSelection::level = level;
+            name = content::levelSceneFor(level);
+        }
         if (!eng.hasScene(name)) {
             std::fprintf(stderr, "bench: no scene '%s'\n", name.c_str());
             return 2;

@@ -62,6 +62,20 @@ struct LevelHud {
     GameObject *modeInstructionPanel = nullptr, *modeInstructionCloseBtn = nullptr;
     GameObject* controlText = nullptr;
     GameObject* shareBtn = nullptr;
+    // Driving readouts; DrivingHud fills them once the level is known
+    GameObject* speedo = nullptr;
+    engine::UIText *speedTxt = nullptr, *speedUnitTxt = nullptr;
+    engine::UIImage* speedDial = nullptr;  // radial fill: the share of the bus's top speed
+    GameObject* nextStopBox = nullptr;
+    engine::UIText *nextStopTxt = nullptr, *stopDistanceTxt = nullptr, *stopsLeftTxt = nullptr;
+    GameObject* routeMap = nullptr;  // a button: a tap switches north-up and heading-up
+    GameObject* mapArea = nullptr;   // the dots hang here, centred on it
+    engine::UIText* mapModeTxt = nullptr;
+    GameObject* bayGuide = nullptr;  // shown while a stop is near
+    engine::UIText* bayDistanceTxt = nullptr;
+    GameObject *bayTrack = nullptr, *bayZone = nullptr, *bayBusMark = nullptr;
+    engine::UIImage *frontLamp = nullptr, *backLamp = nullptr;
+    GameObject *hornBtn = nullptr, *recentreBtn = nullptr;  // recentre: tilt mode only
 };
 
 LevelHud buildLevelHud(engine::Scene& s);

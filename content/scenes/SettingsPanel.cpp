@@ -27,7 +27,7 @@ void buildSettingsPanel(Scene& s, game::MainMenu& mm, GameObject& overlays) {
     const bool usageLog = static_cast<bool>(s.engine().platform().exportUsageLog);
     GameObject& settings = dialog(s, &overlays, "SettingsPanel", {820, usageLog ? 620.0f : 560.0f}, menuDialog(), card);
     mm.settingPanel = &settings;
-    label(s, card, "SettingsTitle", "Settings", {kTop, {0, 26}, {500, 56}}, {.fontSize = 46, .bold = true});
+    label(s, card, "SettingsTitle", "Settings", {kTop, {0, 26}, {360, 56}}, {.fontSize = 46, .bold = true});
     button(s, card, "CloseSettings", "X", {kTopRight, {-18, 18}, {76, 76}},
            menuButton({.color = pal::warn, .fontSize = 40}), [&mm] { mm.closeSetting(); });
     label(s, card, "SoundLabel", "Sound", {kTop, {0, 110}, {400, 44}}, {.fontSize = 32});

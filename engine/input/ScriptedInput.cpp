@@ -58,6 +58,8 @@ ScriptParse parseInputScript(const std::string& text, const std::string& fileNam
             if (e.args.size() != 3 || (e.args[0] != "down" && e.args[0] != "up" && e.args[0] != "move") ||
                 !toFloat(e.args[1], f) || !toFloat(e.args[2], f))
                 return fail("pointer: expects down|up|move x y");
+        } else if (c == "tap") {
+            if (e.args.size() != 1) return fail("tap: expects one element name");
         } else if (c == "tilt" || c == "steer" || c == "throttle" || c == "brake") {
             if (e.args.size() != 1 || !toFloat(e.args[0], f)) return fail(c + ": expects one finite number");
         } else {
@@ -82,6 +84,14 @@ void ScriptedInput::apply(Input& in, const InputEvent& e) {
         toFloat(e.args[1], y);
         in.pointer(PointerEvent::Type::Down, {x, y});
         releaseNext_.push_back({x, y});  // a tap: released on the following frame
+    } else if (e.command == "tap") {
+        std::optional<glm::vec2> at = locate ? locate(e.args[0]) : std::nullopt;
+        if (!at) {
+            missed_.push_back("frame " + std::to_string(e.frame) + ": " + e.args[0]);
+            return;
+        }
+        in.pointer(PointerEvent::Type::Down, *at);
+        releaseNext_.push_back(*at);
     } else if (e.command == "pointer") {
         toFloat(e.args[1], x);
         toFloat(e.args[2], y);

@@ -16,7 +16,7 @@ namespace game {
 namespace {
 constexpr double kPassengerGone = 3.0;
 constexpr double kPassengerDropped = 5.3;
-constexpr double kLoadingDone = 5.5;
+constexpr double kLoadingDone = MainMenu::kLoadingSeconds;
 
 bool reached(double timer, double mark) { return timer + engine::Time::kEpsilon >= mark; }
 

@@ -28,6 +28,7 @@ public:
     engine::UIImage* soundBtn = nullptr;
     engine::UIImage* muteBtn = nullptr;
     double timer = 0.0;  // seconds since the loading phase began
+    static constexpr double kLoadingSeconds = 5.5;
     GameObject* enoughCoinpannel = nullptr;
     GameObject* DummyPlaybtn = nullptr;
     bool once = false;

@@ -120,7 +120,7 @@ void BusSounds::update() {
     want(reverseSound, backing);
     bool hard = vc->brakeInput >= config.squealBrake || vc->handbrakeInput > 0.5f;
     want(squealSound, hard && speed > config.squealKmh);
-    want(hornSound, input().key(engine::Key::H));
+    want(hornSound, input().key(engine::Key::H) || (hornButton && hornButton->pressed()));
     want(footstepSound, movePersonFlags::isMove || dropMoveFlags::isBack);
 
     if (speed >= config.hissAfterKmh) armedForHiss_ = true;

@@ -41,6 +41,7 @@ public:
     engine::AudioSource* townSound = nullptr;      // loops
     engine::AudioSource* harbourSound = nullptr;   // loops, placed at the level's water
     engine::AudioSource* effectSound = nullptr;    // one-shots at the bus
+    engine::UIButton* hornButton = nullptr;        // sounds while held, as the H key does
     std::shared_ptr<const engine::AudioClip> brakeHissClip, doorClip, chimeClip, crashClip, tickClip;
 
     // The engine's note for a speed share (0 … 1 of the model's top speed) and a throttle (0 … 1).

@@ -50,6 +50,7 @@ inline constexpr const char* TiltDeadZone = "TiltDeadZone";    // 0 … 50 % of 
 inline constexpr const char* ChaseDistance = "ChaseDistance";  // 50 … 200 % of the bus's own
 // Choices stored as the choice's number; 0 (never chosen) or out of range means the default.
 inline constexpr const char* Units = "Units";        // 1 km/h (default), 2 mph
+inline constexpr const char* MapView = "MapView";    // 1 north-up (default), 2 heading-up
 inline constexpr const char* Language = "Language";  // 1 English, 2 German, 3 French; default: the system's
 // The percentage under `key` when one was set within lo … hi.
 std::optional<int> storedPercent(const engine::PrefsStore& prefs, const char* key, int lo, int hi);

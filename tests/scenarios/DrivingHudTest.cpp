@@ -1,0 +1,194 @@
+// The driving HUD on the shipped levels: what its labels, lamps and road markers say as the
+// autopilot or a player drives.
+#include <cmath>
+#include <cctype>
+#include <optional>
+
+#include "scenarios/Scenario.h"
+
+#include "content/levels/LevelFile.h"
+#include "engine/audio/Audio.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/render/Render.h"
+#include "game/play/GameStart.h"
+#include "game/play/LevelManager.h"
+#include "game/shared/SavedKeys.h"
+#include "game/vehicle/VehicleController.h"
+
+namespace scenario {
+namespace {
+
+class DrivingHud : public Scenario {
+protected:
+    std::string text(const std::string& name) const {
+        engine::GameObject* g = live(name);
+        auto* t = g ? g->getComponent<engine::UIText>() : nullptr;
+        return t ? t->text : "<hidden>";
+    }
+    game::VehicleController* controller() const {
+        engine::GameObject* b = bus();
+        return b ? b->getComponent<game::VehicleController>() : nullptr;
+    }
+    // The number in a label such as "Bay ahead: 12 m"; nothing when there is none.
+    static std::optional<int> number(const std::string& s) {
+        for (std::size_t i = 0; i < s.size(); ++i)
+            if (std::isdigit(static_cast<unsigned char>(s[i]))) return std::stoi(s.substr(i));
+        return std::nullopt;
+    }
+    bool won() const { return game::GameStart::winBool || game::LevelManager::isComplete; }
+    static bool green(glm::vec4 c) { return c.g > 0.6f && c.g > c.r + 0.2f; }
+    bool lampLit(const char* name) const {
+        engine::GameObject* g = live(name);
+        return g && green(g->getComponent<engine::UIImage>()->color);
+    }
+    // The live road markers: those of the stop the route waits for.
+    std::vector<bool> markersLit() const {
+        std::vector<bool> out;
+        for (const char* name : {"BackMarker", "FrontMarker"})
+            if (engine::GameObject* g = live(name))
+                out.push_back(green(g->getComponent<engine::MeshRenderer>()->material->color));
+        return out;
+    }
+};
+
+TEST_F(DrivingHud, TheSpeedLabelFollowsTheBusInKmhAndMph) {
+    startLevel({.level = 2});
+    ASSERT_TRUE(runUntil([&] { return controller() && std::abs(controller()->speedKmh()) > 25.0f; }, 60));
+    struct Case {
+        int stored;
+        const char* unit;
+        float perKmh;
+    };
+    for (Case c :
+         {Case{0, "km/h", 1.0f}, Case{2, "mph", 1.0f / 1.609344f}, Case{1, "km/h", 1.0f}, Case{7, "km/h", 1.0f}}) {
+        engine.prefs().setInt(game::keys::Units, c.stored);
+        frames(1);
+        float kmh = std::abs(controller()->speedKmh());
+        EXPECT_EQ(text("SpeedText"), std::to_string(std::lround(kmh * c.perKmh))) << "stored " << c.stored;
+        EXPECT_EQ(text("SpeedUnit"), c.unit) << "stored " << c.stored;
+    }
+    auto* dial = live("SpeedArc")->getComponent<engine::UIImage>();
+    EXPECT_NEAR(dial->fillAmount, std::abs(controller()->speedKmh()) / controller()->model().topSpeedKmh, 0.01f);
+}
+
+TEST_F(DrivingHud, NextStopAndStopsLeftAdvanceAtEachStopUntilTheLevelIsWon) {
+    content::LevelLoad lf = content::loadLevelFile(content::levelFilePath(2));
+    ASSERT_TRUE(lf);
+    std::vector<std::string> expected;
+    int stations = lf.level->stationCount();
+    for (const content::Stage& st : lf.level->stages)
+        if (st.kind == content::StageKind::Station)
+            expected.push_back("Next: " + st.name + " / Stops left: " + std::to_string(stations--));
+
+    startLevel({.level = 2});
+    std::vector<std::string> seen;
+    int lastDistance = 1 << 30, rises = 0;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            std::string now = text("NextStopText") + " / " + text("StopsLeft");
+            if (now != "<hidden> / <hidden>" && (seen.empty() || seen.back() != now)) {
+                seen.push_back(now);
+                lastDistance = 1 << 30;
+            }
+            if (auto d = number(text("StopDistance"))) {
+                rises += *d > lastDistance + 10;  // the autopilot never backs far
+                lastDistance = *d;
+            }
+            return won();
+        },
+        400));
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(rises, 0) << "the distance to the next stop only falls between stops";
+}
+
+TEST_F(DrivingHud, TheBayGuideCountsDownAndTheContactsLightOnTheRoadAndInTheHud) {
+    startLevel({.level = 2});
+    ASSERT_TRUE(runUntil([&] { return shown("BayGuide"); }, 120));
+    EXPECT_FALSE(lampLit("FrontLamp"));
+    EXPECT_FALSE(lampLit("BackLamp"));
+    EXPECT_EQ(markersLit(), (std::vector<bool>{false, false})) << "nothing touched yet";
+
+    // Each lamp lights as its end of the bus reaches its marker: both only once the bus is
+    // nearly in the bay, whichever end comes first.
+    std::vector<int> distances;
+    std::optional<int> frontAt, backAt;
+    auto held = [&] {
+        auto* rb = bus()->getComponent<engine::Rigidbody>();
+        return rb && rb->isKinematic();
+    };
+    ASSERT_TRUE(runUntil(
+        [&] {
+            std::string guide = text("BayDistance");
+            int d = guide.rfind("Bay ahead", 0) == 0 ? *number(guide) : number(guide) ? -*number(guide) : 0;
+            if (d > 0) distances.push_back(d);
+            if (!frontAt && lampLit("FrontLamp")) frontAt = d;
+            if (!backAt && lampLit("BackLamp")) backAt = d;
+            return held();
+        },
+        60));
+    ASSERT_GE(distances.size(), 10u);
+    EXPECT_GT(distances.front(), 30);
+    EXPECT_LE(distances.back(), 3);
+    for (std::size_t i = 1; i < distances.size(); ++i) EXPECT_LE(distances[i], distances[i - 1]) << i;
+    ASSERT_TRUE(frontAt && backAt);
+    EXPECT_LE(std::abs(*frontAt), 7);
+    EXPECT_LE(std::abs(*backAt), 7) << "not when the front of the bus passes over it";
+    frames(1);
+    EXPECT_TRUE(lampLit("FrontLamp"));
+    EXPECT_TRUE(lampLit("BackLamp"));
+    EXPECT_EQ(markersLit(), (std::vector<bool>{true, true}));
+
+    // On to the next stop: its guide starts dark again.
+    ASSERT_TRUE(runUntil([&] { return !shown("BayGuide"); }, 60));
+    ASSERT_TRUE(runUntil([&] { return shown("BayGuide"); }, 120));
+    EXPECT_FALSE(lampLit("FrontLamp"));
+    EXPECT_EQ(markersLit(), (std::vector<bool>{false, false}));
+}
+
+TEST_F(DrivingHud, TheHornSoundsWhileItsButtonIsHeld) {
+    auto rec = std::make_unique<engine::RecordingAudio>();
+    auto* audio = rec.get();
+    engine.setAudioBackend(std::move(rec));
+    startLevel({.level = 2, .autopilot = false});
+    ASSERT_TRUE(runUntil([&] { return !shown("LoadingPanel"); }, 10));
+    ASSERT_TRUE(reachable("HornBtn"));
+    glm::vec2 px = engine.ui().toWindow(live("HornBtn")->getComponent<engine::RectTransform>()->rect().center());
+    auto at = [&](const char* type) {
+        input->add(engine.time().frameCount + 1, "pointer", {type, std::to_string(px.x), std::to_string(px.y)});
+    };
+    at("down");
+    seconds(0.5);
+    EXPECT_FALSE(audio->playing("horn").empty()) << "held";
+    at("up");
+    frames(3);
+    EXPECT_TRUE(audio->playing("horn").empty()) << "let go";
+}
+
+TEST_F(DrivingHud, RecentreShowsInTiltModeOnlyAndTheMapTurnsWithATap) {
+    startLevel({.level = 2, .autopilot = false});
+    ASSERT_TRUE(runUntil([&] { return !shown("LoadingPanel"); }, 10));
+    EXPECT_FALSE(shown("RecentreBtn")) << "buttons mode";
+    engine.prefs().setInt(game::keys::Btn, 0);
+    engine.prefs().setInt(game::keys::Tilt, 1);
+    input->add(engine.time().frameCount + 1, "tilt", {"0.3"});
+    frames(3);
+    ASSERT_TRUE(shown("RecentreBtn"));
+    EXPECT_TRUE(tap("RecentreBtn"));
+    EXPECT_FLOAT_EQ(controller()->tiltNeutral, 0.3f);
+
+    EXPECT_EQ(text("MapMode"), "N");
+    EXPECT_TRUE(tap("RouteMap"));
+    EXPECT_EQ(engine.prefs().getInt(game::keys::MapView), 2);
+    frames(1);
+    EXPECT_NE(text("MapMode"), "N");
+    auto* dot = live("MapBus")->getComponent<engine::RectTransform>();
+    EXPECT_EQ(dot->offset, glm::vec2(0.0f)) << "heading-up keeps the bus in the middle";
+    auto* nose = live("MapBusNose")->getComponent<engine::RectTransform>();
+    EXPECT_NEAR(nose->offset.x, 0.0f, 1e-3f);
+    EXPECT_LT(nose->offset.y, 0.0f) << "and pointing up";
+    EXPECT_TRUE(tap("RouteMap"));
+    EXPECT_EQ(engine.prefs().getInt(game::keys::MapView), 1);
+}
+
+}  // namespace
+}  // namespace scenario
