@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "content/assets/Meshes.h"
+#include "engine/ui/Translate.h"
 #include "content/world/BusModels.h"
 #include "content/world/WorldBuilder.h"
 #include "game/passengers/activeArrow.h"
@@ -19,13 +20,14 @@ namespace {
 
 using namespace ui;
 
-// Shown text; the lang work translates these whole.
-constexpr const char* kNextStopFormat = "Next: %s";
-constexpr const char* kDistanceFormat = "%d m";
-constexpr const char* kStopsLeftFormat = "Stops left: %d";
-constexpr const char* kBayAheadFormat = "Bay ahead: %d m";
-constexpr const char* kBayBehindFormat = "Bay behind: %d m";
-constexpr const char* kInTheBay = "In the bay";
+// Shown text, translated whole: a language may move the value.
+using engine::N_;
+const std::string kNextStopFormat = N_("Next: {1}");
+const std::string kDistanceFormat = N_("{1} m");
+const std::string kStopsLeftFormat = N_("Stops left: {1}");
+const std::string kBayAheadFormat = N_("Bay ahead: {1} m");
+const std::string kBayBehindFormat = N_("Bay behind: {1} m");
+constexpr const char* kInTheBay = N_("In the bay");
 constexpr const char* kNorthUp = "N";
 constexpr const char* kHeadingUp = "\u25B2";
 
@@ -37,16 +39,9 @@ constexpr float kMapSize = 200.0f;
 constexpr float kHeadingUpMetres = 150.0f;  // at least this far from the bus fits the map when heading up
 constexpr float kTrackWidth = 260.0f;
 
-std::string format(const char* fmt, int v) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, fmt, v);
-    return buf;
-}
-std::string format(const char* fmt, const std::string& v) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, fmt, v.c_str());
-    return buf;
-}
+std::string format(const std::string& fmt, int v) { return engine::trf(fmt, {std::to_string(v)}); }
+// A stop's name is shown in the language too.
+std::string format(const std::string& fmt, const std::string& v) { return engine::trf(fmt, {engine::tr(v)}); }
 
 // Glyphs are laid out again whenever a text changes, so only a new value writes.
 void write(engine::UIText* t, const std::string& s) {
