@@ -37,8 +37,8 @@ bool isInput(Uint32 type) {
 }
 }  // namespace
 
-FramePacer::FramePacer(engine::platform::SdlWindow& window, engine::Engine& eng, engine::gl::GlRenderer& gl)
-    : window_(window), eng_(eng), gl_(gl), lastInput_(SDL_GetTicks64()) {
+FramePacer::FramePacer(engine::platform::SdlWindow& window, engine::Engine& eng, engine::gl::GlRenderer& gl, bool fixed)
+    : window_(window), eng_(eng), gl_(gl), fixed_(fixed), lastInput_(SDL_GetTicks64()) {
     SDL_AddEventWatch(&FramePacer::watch, this);
     applySettings();
 }
@@ -71,6 +71,7 @@ void FramePacer::applySettings() {
 void FramePacer::beforeFrame() {
     frameStart_ = SDL_GetPerformanceCounter();
     // Minimised windows may not wait for vsync: do not spin a core while nobody can see it.
+    if (fixed_) return;
     if (SDL_GetWindowFlags(window_.handle()) & SDL_WINDOW_MINIMIZED) SDL_Delay(15);
     if (idle()) {
         // Any input ends the wait at once (the event stays queued for the frame to read).
@@ -82,7 +83,7 @@ void FramePacer::beforeFrame() {
 void FramePacer::afterFrame() {
     const double seconds = double(SDL_GetPerformanceCounter() - frameStart_) / double(SDL_GetPerformanceFrequency());
     applySettings();
-    governor_.frame(seconds);
+    if (!fixed_) governor_.frame(seconds);
     gl_.setRenderScale(governor_.scale());
     if (eng_.hasActiveScene())
         if (auto* overlay = eng_.scene().findFirst<engine::PerfOverlay>()) {
@@ -92,6 +93,7 @@ void FramePacer::afterFrame() {
                 std::string(engine::qualityName(engine::resolveQuality(quality_, engine::gl::softwareRenderer()))) +
                 (quality_ == engine::Quality::Auto ? " (auto)" : "") + ", cap " + std::to_string(cap_);
         }
+    if (fixed_) return;
     // Where swaps do not wait for the display (no vsync, or a software renderer), hold the
     // frame to the cap; with vsync the swap has already used up the time.
     double left =

@@ -19,7 +19,10 @@ namespace app {
 
 class FramePacer {
 public:
-    FramePacer(engine::platform::SdlWindow& window, engine::Engine& eng, engine::gl::GlRenderer& gl);
+    // `fixed`: no waits and the 3D resolution held at the quality's ceiling, so a still taken
+    // at frame N is the same picture on any machine, however slow.
+    FramePacer(engine::platform::SdlWindow& window, engine::Engine& eng, engine::gl::GlRenderer& gl,
+               bool fixed = false);
     ~FramePacer();
     FramePacer(const FramePacer&) = delete;
     FramePacer& operator=(const FramePacer&) = delete;
@@ -44,6 +47,7 @@ private:
     engine::Quality quality_ = engine::Quality::Auto;
     bool haveQuality_ = false;
     int cap_ = 60;
+    bool fixed_ = false;
     Uint64 lastInput_ = 0;
     Uint64 frameStart_ = 0;
 };

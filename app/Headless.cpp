@@ -16,11 +16,11 @@
 #include "game/services/ServiceSetup.h"
 #include "game/Registry.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UI.h"
 
 namespace app {
 
-namespace {
-bool loadScript(const std::string& file, std::vector<engine::InputEvent>& out) {
+bool loadInputScript(const std::string& file, std::vector<engine::InputEvent>& out) {
     std::ifstream in(file);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -32,6 +32,26 @@ bool loadScript(const std::string& file, std::vector<engine::InputEvent>& out) {
     out = std::move(parsed.events);
     return true;
 }
+
+void locateByName(engine::Engine& eng, engine::ScriptedInput& input) {
+    input.locate = [&eng](const std::string& name) -> std::optional<glm::vec2> {
+        if (!eng.hasActiveScene()) return std::nullopt;
+        for (const auto& g : eng.scene().objects()) {
+            if (g->name != name || !g->isLive()) continue;
+            auto* rect = g->getComponent<engine::RectTransform>();
+            if (!rect) continue;
+            eng.ui().collect(eng.scene());  // the layout as it will be drawn this frame
+            return eng.ui().toWindow(rect->rect().center());
+        }
+        return std::nullopt;
+    };
+}
+
+void applyPrefs(engine::Engine& eng, const Options& o) {
+    for (const auto& [key, value] : o.prefs) eng.prefs().setInt(key, value);
+}
+
+namespace {
 // With --profile: at exit, where the frames' time went and how fast game time ran.
 class ProfileReport {
 public:
@@ -87,12 +107,15 @@ int runHeadless(const Options& o) {
     auto services = game::installServices(
         eng, {.settingsFile = o.settingsFile.empty() ? content::contentDir() + "/settings.toml" : o.settingsFile,
               .dataDir = dataDir,
-              .adverts = game::AdvertKind::Scripted});
+              .adverts = game::AdvertKind::Scripted,
+              .localeDirs = {content::contentDir() + "/locale"}});
 
     std::vector<engine::InputEvent> script;
     const std::string& scriptFile = !o.replayFile.empty() ? o.replayFile : o.inputScript;
-    if (!scriptFile.empty() && !loadScript(scriptFile, script)) return 2;
-    std::unique_ptr<engine::InputBackend> input = std::make_unique<engine::ScriptedInput>(std::move(script));
+    if (!scriptFile.empty() && !loadInputScript(scriptFile, script)) return 2;
+    auto scripted = std::make_unique<engine::ScriptedInput>(std::move(script));
+    locateByName(eng, *scripted);
+    std::unique_ptr<engine::InputBackend> input = std::move(scripted);
     std::ofstream record;
     if (!o.recordFile.empty()) {
         record.open(o.recordFile);
@@ -105,6 +128,7 @@ int runHeadless(const Options& o) {
     eng.setInputBackend(std::move(input));
 
     registerGameScenes(eng, o, true);
+    applyPrefs(eng, o);
     if (o.level > 0) {
         game::LevelSelection::level = o.level;
         eng.loadSceneNow(startScene(o, true));

@@ -10,6 +10,7 @@
 #include "app/FramePacer.h"
 #include "app/Options.h"
 #include "content/ContentDir.h"
+#include "content/assets/SignText.h"
 #include "content/assets/Sounds.h"
 #include "content/scenes/BuiltinScenes.h"
 #include "engine/core/Engine.h"
@@ -20,7 +21,10 @@
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/render/Png.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/audio/Audio.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/services/ServiceSetup.h"
 #include "game/Registry.h"
@@ -44,13 +48,17 @@ struct WindowRun {
     std::unique_ptr<FramePacer> pacer;  // the desktop's; the browser paces its own frames
     Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
     long long frames = 0, maxFrames = 0;
+    std::string shotFile;  // a still: fixed steps, and the last frame saved here
+    bool shotFailed = false;
+    engine::ScriptedInput* script = nullptr;  // a still's input, owned by the engine
 
     void step() {
         Uint64 now = SDL_GetPerformanceCounter();
-        double dt = double(now - last) / double(freq);
+        double dt = shotFile.empty() ? double(now - last) / double(freq) : 1.0 / 60.0;
         last = now;
         if (pacer) pacer->beforeFrame();
         eng->frame(dt);
+        if (!shotFile.empty() && frames + 1 == maxFrames) saveShot();
         window->swap();
         if (frames == 0) window->show();
         ++frames;
@@ -60,6 +68,15 @@ struct WindowRun {
 #endif
     }
     bool running() const { return !eng->quitRequested() && (maxFrames <= 0 || frames < maxFrames); }
+    // Read back before the swap, while the back buffer still holds the frame.
+    void saveShot() {
+        auto image = eng->renderer().capture();
+        shotFailed = !image || !engine::writePng(*image, shotFile);
+        if (shotFailed) engine::log::tell("--shot: cannot write {}", shotFile);
+        else
+            engine::log::info("--shot: {} at frame {}, drawn by {}", shotFile, frames + 1,
+                              engine::gl::GlRenderer::contextDescription());
+    }
 };
 }  // namespace
 
@@ -67,6 +84,8 @@ int runWindow(const Options& o) {
     namespace pf = engine::platform;
     std::string dataDir = resolveDataDir(o.dataDir);
     if (dataDir.empty()) return 2;
+    std::vector<engine::InputEvent> script;
+    if (!o.shotFile.empty() && !o.inputScript.empty() && !loadInputScript(o.inputScript, script)) return 2;
     std::string error;
     if (!pf::initVideo(error)) {
         engine::log::tell("no display available ({}).\nRun 'quorvant --headless' to play without a window.", error);
@@ -77,6 +96,10 @@ int runWindow(const Options& o) {
     {
         pf::WindowConfig wc;
         wc.fullscreen = o.fullscreen;
+        wc.width = o.windowWidth;
+        wc.height = o.windowHeight;
+        const bool still = !o.shotFile.empty();
+        if (still) wc.resizable = wc.vsync = false;
         wc.hidden = true;  // shown once the shaders are built and the first frame is drawn
         run->window = pf::SdlWindow::open(wc, error);
         if (!run->window) {
@@ -98,19 +121,29 @@ int runWindow(const Options& o) {
         engine::gl::GlRenderer* gl = renderer.get();  // the desktop's frame pacer drives it
 #endif
         eng.setRenderBackend(std::move(renderer));
-        eng.setAudioBackend(pf::openAudio());
+        content::setSignGlyphs(pf::openTtfGlyphs());
+        // A still needs no sound, and its frames must not share the CPU with the synthesiser.
+        eng.setAudioBackend(still ? std::make_unique<engine::NullAudio>() : pf::openAudio());
 #ifndef __EMSCRIPTEN__
         // The sounds are synthesised off the frame path while the menu shows; a clip played
         // before its turn simply waits for it.
         std::jthread warmSounds;
         if (std::strcmp(eng.audio().backend().name(), "null") != 0) warmSounds = std::jthread(content::renderAllSounds);
 #endif
-        auto input = std::make_unique<pf::SdlInput>(w->handle());
-        input->onQuit = [&eng] { eng.quit(); };
-        // Frame times vary in a window, so recorded or scripted input would not replay exactly.
-        if (!o.inputScript.empty() || !o.replayFile.empty() || !o.recordFile.empty())
-            engine::log::warn("--input, --record and --replay work with --headless only; ignored");
-        eng.setInputBackend(std::move(input));
+        if (still) {
+            // Only the script moves a still: a stray pointer over the window must not change it.
+            auto scripted = std::make_unique<engine::ScriptedInput>(std::move(script));
+            locateByName(eng, *scripted);
+            run->script = scripted.get();
+            eng.setInputBackend(std::move(scripted));
+        } else {
+            auto input = std::make_unique<pf::SdlInput>(w->handle());
+            input->onQuit = [&eng] { eng.quit(); };
+            // Frame times vary in a window, so recorded or scripted input would not replay exactly.
+            if (!o.inputScript.empty() || !o.replayFile.empty() || !o.recordFile.empty())
+                engine::log::warn("--input, --record and --replay work with --headless or --shot only; ignored");
+            eng.setInputBackend(std::move(input));
+        }
         pf::installDesktopServices(eng.platform());
         eng.platform().keepScreenAwake();
 
@@ -118,12 +151,14 @@ int runWindow(const Options& o) {
         run->services = game::installServices(
             eng, {.settingsFile = o.settingsFile.empty() ? content::contentDir() + "/settings.toml" : o.settingsFile,
                   .dataDir = dataDir,
-                  .adverts = game::AdvertKind::Desktop});
+                  .adverts = game::AdvertKind::Desktop,
+                  .localeDirs = {content::contentDir() + "/locale"}});
 #ifdef __EMSCRIPTEN__
         run->services->share = std::make_unique<web::BrowserShare>();
         game::Services::share = run->services->share.get();
 #endif
         registerGameScenes(eng, o, false);
+        applyPrefs(eng, o);
         std::string first = startScene(o, false);
         if (o.level > 0) game::LevelSelection::level = o.level;
         if (!eng.hasScene(first)) {
@@ -132,21 +167,29 @@ int runWindow(const Options& o) {
         } else {
             eng.loadSceneNow(first);
             addPerfOverlay(eng);
-            run->maxFrames = o.frames;
+            run->maxFrames = still && o.frames <= 0 ? 60 : o.frames;
+            run->shotFile = o.shotFile;
 #ifdef __EMSCRIPTEN__
             // The browser owns the loop: one frame per animation frame, and the run lives on
             // after main() returns.
             emscripten_set_main_loop_arg([](void* r) { static_cast<WindowRun*>(r)->step(); }, run.release(), 0, 0);
             return 0;
 #else
-            run->pacer = std::make_unique<FramePacer>(*w, eng, *gl);
+            run->pacer = std::make_unique<FramePacer>(*w, eng, *gl, still);
             while (run->running()) run->step();
+            if (run->shotFailed || (still && run->frames < run->maxFrames)) code = 1;
+            // A tap that found nothing means the still shows another screen than the script meant.
+            for (const auto& miss : run->script ? run->script->missedTaps() : std::vector<std::string>{}) {
+                engine::log::tell("--input: {}: no such element on screen", miss);
+                code = 1;
+            }
 #endif
         }
         // the engine and its GL objects go before the context and the window
         run->pacer.reset();
         run->services.reset();
         run->eng.reset();
+        content::setSignGlyphs(nullptr);
         run->window.reset();
     }
     pf::quitVideo();

@@ -60,6 +60,24 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     cli.add_option("--content-dir", o.contentDir,
                    "Folder with the game's levels and settings (default: installed beside the binary)");
+    cli.add_option("--shot", o.shotFile,
+                   "Window: save the last frame (--frames, default 60) to this PNG and quit; frames step a fixed "
+                   "1/60 s and --input plays");
+    std::string windowSize;
+    cli.add_option("--window-size", windowSize, "Window size WxH (default 1280x720)")
+        ->check(CLI::Validator(
+            [](const std::string& v) -> std::string {
+                int w = 0, h = 0;
+                return app::parseWindowSize(v, w, h) ? "" : "must be WxH, 160x90 to 7680x4320 (got '" + v + "')";
+            },
+            "WxH"));
+    std::vector<std::string> prefTexts;
+    cli.add_option("--pref", prefTexts, "Set a saved key before the first scene, KEY=VALUE (repeatable)");
+    std::string quality, weather;
+    cli.add_option("--quality", quality, "Graphics to save as chosen: auto, low, medium or high")
+        ->check(CLI::IsMember({"auto", "low", "medium", "high"}));
+    cli.add_option("--weather", weather, "Weather to save as chosen: clear, rain or snow")
+        ->check(CLI::IsMember({"clear", "rain", "snow"}));
     std::string logLevel = "info";
     cli.add_option("--log-level", logLevel, "How much to report on stderr: trace, debug, info, warn or error")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error"}));
@@ -77,6 +95,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::log::setLevel(*engine::log::parseLevel(logLevel));
+    if (!windowSize.empty()) app::parseWindowSize(windowSize, o.windowWidth, o.windowHeight);
+    for (const auto& text : prefTexts) {
+        std::pair<std::string, int> pref;
+        std::string error;
+        if (!app::parsePref(text, pref, error)) {
+            engine::log::tell("{}", error);
+            return 2;
+        }
+        o.prefs.push_back(pref);
+    }
+    if (!quality.empty()) o.prefs.push_back(*app::qualityPref(quality));
+    if (!weather.empty()) o.prefs.push_back(*app::weatherPref(weather));
+    if (!o.shotFile.empty() && o.headless) {
+        engine::log::tell("--shot needs the window; it cannot be used with --headless");
+        return 2;
+    }
     if (!o.inputScript.empty() && !o.replayFile.empty()) {
         engine::log::tell("--input and --replay cannot be used together");
         return 2;

@@ -19,7 +19,8 @@ game="$scratch/root/usr/games/quorvant"
 
 "$game" --version | grep -q '^quorvant [0-9]' || { echo "package-test: --version failed" >&2; exit 1; }
 for f in usr/share/applications/io.quorvant.Quorvant.desktop usr/share/metainfo/io.quorvant.Quorvant.metainfo.xml \
-  usr/share/icons/hicolor/48x48/apps/quorvant.png usr/share/icons/hicolor/256x256/apps/quorvant.png; do
+  usr/share/icons/hicolor/48x48/apps/quorvant.png usr/share/icons/hicolor/256x256/apps/quorvant.png \
+  usr/share/quorvant/locale/de/LC_MESSAGES/quorvant.mo usr/share/quorvant/locale/fr/LC_MESSAGES/quorvant.mo; do
   [ -s "$scratch/root/$f" ] || { echo "package-test: $f missing from the package" >&2; exit 1; }
 done
 

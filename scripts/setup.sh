@@ -13,7 +13,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev libglm-dev libbullet-dev
   fonts-dejavu-core libstb-dev libsqlite3-dev libtweeny-dev libcli11-dev libspdlog-dev
   libtomlplusplus-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri default-jdk-headless
+  xvfb xauth libgl1-mesa-dri default-jdk-headless gettext
 )
 # Packaging and lint tools (scripts/package.sh, scripts/lint.sh, .ci/run); a player needs none.
 TOOL_PACKAGES=(lintian clang-format clang-tidy)

@@ -1,6 +1,9 @@
 #include "content/assets/Meshes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <vector>
 
 namespace content {
 
@@ -147,6 +150,26 @@ std::shared_ptr<Mesh> arrow(float len, float w) {
     for (auto& v : p) m->vertices.push_back({v, n, {v.x / w + 0.5f, v.z / len}});
     for (std::uint32_t k : {0u, 2u, 1u, 0u, 3u, 2u, 4u, 6u, 5u}) m->indices.push_back(k);
     return finish(m, "arrow");
+}
+
+std::shared_ptr<Mesh> wedge(glm::vec3 s) {
+    auto m = std::make_shared<Mesh>();
+    glm::vec3 h{s.x * 0.5f, s.y, s.z * 0.5f};
+    // Wound from the face's normal, so every face is outward whatever order the corners come in.
+    auto face = [&](std::initializer_list<glm::vec3> ps, glm::vec3 n) {
+        std::vector<glm::vec3> p(ps);
+        if (glm::dot(glm::cross(p[1] - p[0], p[2] - p[0]), n) < 0) std::reverse(p.begin() + 1, p.end());
+        auto base = static_cast<std::uint32_t>(m->vertices.size());
+        for (std::size_t i = 0; i < p.size(); ++i)
+            m->vertices.push_back({p[i], n, {i == 1 || i == 2 ? 1.0f : 0.0f, i >= 2 ? 1.0f : 0.0f}});
+        for (std::uint32_t i = 1; i + 1 < p.size(); ++i)
+            for (std::uint32_t k : {0u, i, i + 1}) m->indices.push_back(base + k);
+    };
+    for (float x : {-h.x, h.x}) face({{x, 0, -h.z}, {x, 0, h.z}, {x, h.y, 0}}, {x > 0 ? 1.0f : -1.0f, 0, 0});
+    for (float z : {-h.z, h.z})
+        face({{-h.x, 0, z}, {h.x, 0, z}, {h.x, h.y, 0}, {-h.x, h.y, 0}},
+             glm::normalize(glm::vec3(0, h.z, z > 0 ? h.y : -h.y)));
+    return finish(m, "wedge");
 }
 
 std::shared_ptr<engine::Material> material(glm::vec4 color, std::shared_ptr<engine::Texture> tex) {

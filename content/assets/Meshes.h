@@ -14,6 +14,8 @@ std::shared_ptr<engine::Mesh> sphere(float radius, int rings = 10, int segments 
 std::shared_ptr<engine::Mesh> capsule(float radius, float height, int segments = 16);           // along Y
 std::shared_ptr<engine::Mesh> ring(float inner, float outer, float height, int segments = 32);  // flat, XZ
 std::shared_ptr<engine::Mesh> arrow(float length, float width);                                 // flat, points +Z
+// A gable: a triangular prism standing on y = 0, its ridge along X at the top, over the middle of Z.
+std::shared_ptr<engine::Mesh> wedge(glm::vec3 size);
 
 std::shared_ptr<engine::Material> material(glm::vec4 color, std::shared_ptr<engine::Texture> tex = nullptr);
 std::shared_ptr<engine::Material> unlit(glm::vec4 color);

@@ -1,5 +1,6 @@
 // Desktop keys for on-screen buttons: a key press taps the first of its buttons that a player
-// could tap right now (live and interactable), exactly as a click would.
+// could tap right now (live and interactable), exactly as a click would. Enter gives way to the
+// keyboard focus when that pressed a button of its own.
 #pragma once
 #include <vector>
 
@@ -23,6 +24,7 @@ public:
         padCameraHeld_ = input().padCamera;
         for (const Binding& b : bindings) {
             if (!input().keyDown(b.key) && !(b.padCamera && padCam)) continue;
+            if (b.key == engine::Key::Enter && engine().ui().focusTookEnter()) continue;
             for (engine::GameObject* g : b.buttons) {
                 auto* btn = g ? g->getComponent<engine::UIButton>() : nullptr;
                 if (btn && btn->isLive() && btn->interactable && btn->onClick && !coveredByModal(*g)) {

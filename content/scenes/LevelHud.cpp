@@ -1,6 +1,10 @@
 #include "content/scenes/LevelHud.h"
 
+#include "content/ui/Flash.h"
+#include "content/ui/Icons.h"
+#include "content/ui/ProgressBar.h"
 #include "engine/anim/Animation.h"
+#include "game/frontend/LoadLevel.h"
 
 namespace content {
 
@@ -19,13 +23,16 @@ GameObject& banner(Scene& s, GameObject* parent, const char* name, const char* t
 }
 
 GameObject& star(Scene& s, GameObject* parent, const std::string& name, float x, glm::vec4 color) {
-    return rect(s, parent, name, {at::center, {x, -10}, {70, 70}}, {.color = color, .radius = 35, .blocks = false});
+    return icon(s, parent, name, icons::star(), {at::center, {x, -30}, {56, 56}}, color);
 }
 
 // A modal panel of the level: the shade, a dark card and its title.
 GameObject& titledDialog(Scene& s, GameObject* parent, const std::string& name, const std::string& title,
                          glm::vec2 size, GameObject*& card) {
-    GameObject& d = dialog(s, parent, name, size, {.color = colors::panel}, card);
+    // An opaque card: what the level showed before (a banner, the HUD) must not show through.
+    glm::vec4 face = colors::panel;
+    face.a = 1.0f;
+    GameObject& d = dialog(s, parent, name, size, {.color = face}, card);
     label(s, card, name + "Title", title, {at::top, {0, 46}, {size.x - 40, 60}}, {.fontSize = 40, .bold = true});
     return d;
 }
@@ -43,11 +50,11 @@ void buildTopBar(Scene& s, LevelHud& h, GameObject* c) {
         &label(s, &timerBox, "TimerText", "", {at::center, {28, 0}, {160, 60}}, {.fontSize = 44, .bold = true});
 
     h.pauseBtn =
-        &button(s, c, "PauseBtn", "II", {at::topLeft, {50, 46}, {70, 70}}, {.color = colors::neutral, .fontSize = 34});
-    h.cameraBtn = &button(s, c, "CameraBtn", "CAM", {at::topRight, {-50, 46}, {90, 70}},
-                          {.color = colors::neutral, .fontSize = 24});
-    h.shareBtn = &button(s, c, "ShareBtn", "SHARE", {at::topRight, {-155, 46}, {100, 70}},
-                         {.color = colors::neutral, .fontSize = 22});
+        &iconButton(s, c, "PauseBtn", icons::pause(), {at::topLeft, {50, 46}, {70, 70}}, {.color = colors::neutral});
+    h.cameraBtn = &iconButton(s, c, "CameraBtn", icons::camera(), {at::topRight, {-50, 46}, {80, 70}},
+                              {.color = colors::neutral});
+    h.shareBtn =
+        &iconButton(s, c, "ShareBtn", icons::share(), {at::topRight, {-145, 46}, {80, 70}}, {.color = colors::neutral});
 
     h.doorBtn =
         &rect(s, c, "DoorBtn", {at::top, {0, 130}, {300, 56}}, {.color = colors::go, .radius = 18, .blocks = false});
@@ -61,15 +68,15 @@ void buildTopBar(Scene& s, LevelHud& h, GameObject* c) {
     h.warningPannel->setActive(false);
 
     // Indicators, left and right of the timer.
-    h.leftLightOnBtn = &button(s, c, "LeftLightOnBtn", "<", {at::top, {-200, 46}, {70, 70}},
-                               {.color = colors::neutral, .fontSize = 40});
-    h.LeftLightOffBtn =
-        &button(s, c, "LeftLightOffBtn", "<", {at::top, {-200, 46}, {70, 70}}, {.color = colors::warn, .fontSize = 40});
+    h.leftLightOnBtn = &iconButton(s, c, "LeftLightOnBtn", icons::arrowLeft(), {at::top, {-200, 46}, {70, 70}},
+                                   {.color = colors::neutral});
+    h.LeftLightOffBtn = &iconButton(s, c, "LeftLightOffBtn", icons::arrowLeft(), {at::top, {-200, 46}, {70, 70}},
+                                    {.color = colors::warn});
     h.LeftLightOffBtn->setActive(false);
-    h.RightLightOnBtn = &button(s, c, "RightLightOnBtn", ">", {at::top, {200, 46}, {70, 70}},
-                                {.color = colors::neutral, .fontSize = 40});
-    h.RightLightOffBtn =
-        &button(s, c, "RightLightOffBtn", ">", {at::top, {200, 46}, {70, 70}}, {.color = colors::warn, .fontSize = 40});
+    h.RightLightOnBtn = &iconButton(s, c, "RightLightOnBtn", icons::arrowRight(), {at::top, {200, 46}, {70, 70}},
+                                    {.color = colors::neutral});
+    h.RightLightOffBtn = &iconButton(s, c, "RightLightOffBtn", icons::arrowRight(), {at::top, {200, 46}, {70, 70}},
+                                     {.color = colors::warn});
     h.RightLightOffBtn->setActive(false);
 }
 
@@ -108,10 +115,14 @@ void buildDriveControls(Scene& s, LevelHud& h, GameObject* c) {
     glm::vec4 pad{0.12f, 0.14f, 0.18f, 0.72f};
     h.steerButtons = &layer(s, h.controls, "SteerButtons");
     auto ctl = [&](GameObject* parent, const char* name, const char* cap, Place p, glm::vec4 col) {
-        return button(s, parent, name, cap, p, {.color = col, .fontSize = 34}).getComponent<engine::UIButton>();
+        return button(s, parent, name, cap, p, {.color = col, .fontSize = 30}).getComponent<engine::UIButton>();
     };
-    h.leftBtn = ctl(h.steerButtons, "SteerLeftBtn", "<", {at::bottomLeft, {36, -36}, {130, 130}}, pad);
-    h.rightBtn = ctl(h.steerButtons, "SteerRightBtn", ">", {at::bottomLeft, {186, -36}, {130, 130}}, pad);
+    h.leftBtn = iconButton(s, h.steerButtons, "SteerLeftBtn", icons::arrowLeft(),
+                           {at::bottomLeft, {36, -36}, {130, 130}}, {.color = pad})
+                    .getComponent<engine::UIButton>();
+    h.rightBtn = iconButton(s, h.steerButtons, "SteerRightBtn", icons::arrowRight(),
+                            {at::bottomLeft, {186, -36}, {130, 130}}, {.color = pad})
+                     .getComponent<engine::UIButton>();
     h.gasBtn =
         ctl(h.controls, "GasBtn", "GAS", {at::bottomRight, {-36, -36}, {120, 170}}, {0.13f, 0.52f, 0.22f, 0.85f});
     h.brakeBtn =
@@ -213,8 +224,8 @@ void buildOutcomes(Scene& s, LevelHud& h, GameObject* c) {
 void buildResultPanels(Scene& s, LevelHud& h, GameObject* c) {
     GameObject* card = nullptr;
     h.completePanel = &titledDialog(s, c, "CompletePanel", "Level complete", {620, 440}, card);
-    label(s, card, "RewardCaption", "Reward", {at::top, {0, 120}, {400, 40}}, {.fontSize = 28});
-    h.winScores = &label(s, card, "WinScores", "0", {at::top, {0, 180}, {400, 80}},
+    label(s, card, "RewardCaption", "Reward", {at::top, {0, 112}, {400, 36}}, {.fontSize = 28});
+    h.winScores = &label(s, card, "WinScores", "0", {at::top, {0, 150}, {400, 76}},
                          {.color = colors::gold, .fontSize = 64, .bold = true});
     h.completeMenuBtn = &button(s, card, "CompleteMenuBtn", "Menu", {at::bottom, {-190, -70}, {160, 72}},
                                 {.color = colors::neutral, .fontSize = 26});
@@ -227,8 +238,8 @@ void buildResultPanels(Scene& s, LevelHud& h, GameObject* c) {
     h.completePanel->setActive(false);
 
     h.failpanel = &titledDialog(s, c, "FailPanel", "Level failed", {620, 420}, card);
-    label(s, card, "CoinsCaption", "Coins", {at::top, {0, 120}, {400, 40}}, {.fontSize = 28});
-    h.failscores = &label(s, card, "FailScores", "0", {at::top, {0, 178}, {400, 70}},
+    label(s, card, "CoinsCaption", "Coins", {at::top, {0, 112}, {400, 36}}, {.fontSize = 28});
+    h.failscores = &label(s, card, "FailScores", "0", {at::top, {0, 150}, {400, 70}},
                           {.color = colors::gold, .fontSize = 56, .bold = true});
     h.failMenuBtn = &button(s, card, "FailMenuBtn", "Menu", {at::bottom, {-110, -70}, {180, 72}},
                             {.color = colors::neutral, .fontSize = 26});
@@ -241,27 +252,33 @@ void buildResultPanels(Scene& s, LevelHud& h, GameObject* c) {
 
 void buildPausePanel(Scene& s, LevelHud& h, GameObject* c) {
     GameObject* card = nullptr;
-    h.pausePanel = &titledDialog(s, c, "PausePanel", "Paused", {680, 500}, card);
+    h.pausePanel = &titledDialog(s, c, "PausePanel", "Paused", {680, 470}, card);
     h.pauseTimerTxt =
         &label(s, card, "PauseTimer", "", {at::top, {0, 110}, {300, 50}}, {.color = colors::gold, .fontSize = 36});
-    h.resumeBtn = &button(s, card, "ResumeBtn", "Resume", {at::center, {0, -10}, {260, 76}},
+    h.resumeBtn = &button(s, card, "ResumeBtn", "Resume", {at::center, {0, -22}, {260, 76}},
                           {.color = colors::go, .fontSize = 26});
-    h.pauseReplayBtn = &button(s, card, "PauseReplayBtn", "Restart", {at::center, {-150, 84}, {200, 64}},
+    h.pauseReplayBtn = &button(s, card, "PauseReplayBtn", "Restart", {at::center, {-150, 68}, {200, 64}},
                                {.color = colors::primary, .fontSize = 26});
-    h.pauseMenuBtn = &button(s, card, "PauseMenuBtn", "Menu", {at::center, {150, 84}, {200, 64}},
+    h.pauseMenuBtn = &button(s, card, "PauseMenuBtn", "Menu", {at::center, {150, 68}, {200, 64}},
                              {.color = colors::neutral, .fontSize = 26});
-    h.soundOffBtn = &button(s, card, "SoundOffBtn", "Sound: on", {at::bottom, {-160, -56}, {220, 56}},
+    // Each toggle shows the state now in force, in words and icon; a tap moves to the next.
+    h.soundOffBtn = &button(s, card, "SoundOffBtn", "Sound: on", {at::bottom, {-170, -56}, {230, 56}},
                             {.color = colors::neutral, .fontSize = 22});
-    h.soundOnBtn = &button(s, card, "SoundOnBtn", "Sound: off", {at::bottom, {-160, -56}, {220, 56}},
+    leadIcon(s, *h.soundOffBtn, icons::soundOn(), colors::text);
+    h.soundOnBtn = &button(s, card, "SoundOnBtn", "Sound: off", {at::bottom, {-170, -56}, {230, 56}},
                            {.color = colors::neutral, .fontSize = 22});
+    leadIcon(s, *h.soundOnBtn, icons::soundOff(), colors::text);
     h.soundOnBtn->setActive(false);
-    // The control-mode cycle shows the button of the next mode only.
-    h.tilt = &button(s, card, "TiltBtn", "Steer: tilt", {at::bottom, {120, -56}, {260, 56}},
+    // The control-mode cycle shows one button, the one that switches away from the mode in use.
+    h.tilt = &button(s, card, "TiltBtn", "Steering: buttons", {at::bottom, {125, -56}, {310, 56}},
                      {.color = colors::neutral, .fontSize = 22});
-    h.wheel = &button(s, card, "WheelBtn", "Steer: wheel", {at::bottom, {120, -56}, {260, 56}},
+    leadIcon(s, *h.tilt, icons::buttons(), colors::text);
+    h.wheel = &button(s, card, "WheelBtn", "Steering: tilt", {at::bottom, {125, -56}, {310, 56}},
                       {.color = colors::neutral, .fontSize = 22});
-    h.btn = &button(s, card, "BtnBtn", "Steer: buttons", {at::bottom, {120, -56}, {260, 56}},
+    leadIcon(s, *h.wheel, icons::tilt(), colors::text);
+    h.btn = &button(s, card, "BtnBtn", "Steering: wheel", {at::bottom, {125, -56}, {310, 56}},
                     {.color = colors::neutral, .fontSize = 22});
+    leadIcon(s, *h.btn, icons::steeringWheel(), colors::text);
     h.wheel->setActive(false);
     h.btn->setActive(false);
     h.promoPause = &button(s, card, "PromoPause", "More games", {at::top, {230, 110}, {160, 40}},
@@ -292,26 +309,27 @@ void buildOfferPanels(Scene& s, LevelHud& h, GameObject* c) {
     const char* starNames[] = {"onestar", "twostar", "threestar", "fourstar", "fivestar"};
     for (int i = 0; i < 5; ++i) {
         float x = -180.0f + 90.0f * i;
-        h.starBtns[i] = &button(s, card, std::string("Star_") + starNames[i], "", {at::center, {x, -10}, {70, 70}},
+        h.starBtns[i] = &button(s, card, std::string("Star_") + starNames[i], "", {at::center, {x, -30}, {70, 70}},
                                 {.color = colors::neutral, .fontSize = 26});
+        icon(s, h.starBtns[i], "EmptyStar", icons::star(), {at::center, {0, 0}, {56, 56}}, {0.55f, 0.6f, 0.7f, 1});
         h.filledStars[i] = &star(s, card, "FilledStar" + std::to_string(i + 1), x, colors::gold);
         h.filledStars[i]->setActive(false);
     }
     h.rateOptions[1] =
         &rect(s, card, "RateReplyLow", {at::bottom, {0, -80}, {560, 110}}, {.color = {0, 0, 0, 0}, .blocks = false});
-    label(s, h.rateOptions[1], "RateReplyLowText", "Thanks! We will keep improving.", {at::top, {0, 20}, {540, 40}},
+    label(s, h.rateOptions[1], "RateReplyLowText", "Thanks! We will keep improving.", {at::top, {0, 2}, {540, 38}},
           {.fontSize = 24});
     h.rateNoThanksBtns[0] = &button(s, h.rateOptions[1], "RateLowClose", "Back to menu",
-                                    {at::bottom, {0, -24}, {240, 52}}, {.color = colors::primary, .fontSize = 22});
+                                    {at::bottom, {0, -4}, {240, 52}}, {.color = colors::primary, .fontSize = 22});
     h.rateOptions[1]->setActive(false);
     h.rateOptions[2] =
         &rect(s, card, "RateReplyHigh", {at::bottom, {0, -80}, {560, 110}}, {.color = {0, 0, 0, 0}, .blocks = false});
-    label(s, h.rateOptions[2], "RateReplyHighText", "Wonderful! Rate us in the store?", {at::top, {0, 20}, {540, 40}},
+    label(s, h.rateOptions[2], "RateReplyHighText", "Wonderful! Rate us in the store?", {at::top, {0, 2}, {540, 38}},
           {.fontSize = 24});
-    h.rateLinkBtn = &button(s, h.rateOptions[2], "RateLinkBtn", "Rate now", {at::bottom, {-130, -24}, {220, 52}},
+    h.rateLinkBtn = &button(s, h.rateOptions[2], "RateLinkBtn", "Rate now", {at::bottom, {-130, -4}, {220, 52}},
                             {.color = colors::go, .fontSize = 22});
-    h.rateNoThanksBtns[1] = &button(s, h.rateOptions[2], "RateHighClose", "Not now",
-                                    {at::bottom, {130, -24}, {220, 52}}, {.color = colors::neutral, .fontSize = 22});
+    h.rateNoThanksBtns[1] = &button(s, h.rateOptions[2], "RateHighClose", "Not now", {at::bottom, {130, -4}, {220, 52}},
+                                    {.color = colors::neutral, .fontSize = 22});
     h.rateOptions[2]->setActive(false);
     rate.setActive(false);
 
@@ -342,18 +360,20 @@ void buildLoadingAndHelp(Scene& s, LevelHud& h, GameObject* c) {
     GameObject* card = nullptr;
     // The loading screen first: the panels a player must answer draw, and take taps, over it.
     h.loadingPannel = &fill(s, c, "LoadingPanel", {.color = {0.06f, 0.08f, 0.12f, 1.0f}});
-    label(s, h.loadingPannel, "LoadingText", "Loading...", {at::center, {0, 0}, {600, 80}},
+    label(s, h.loadingPannel, "LoadingText", "Loading...", {at::center, {0, -30}, {600, 80}},
           {.fontSize = 48, .bold = true});
+    progressBar(s, h.loadingPannel, "LoadingBar", {at::center, {0, 40}, {520, 22}}, game::LoadLevel::kLoadingSeconds,
+                colors::gold);
     h.loadingPannel->setActive(false);
-    h.tutorialpanel = &titledDialog(s, c, "TutorialPanel", "How to drive", {760, 460}, card);
+    h.tutorialpanel = &titledDialog(s, c, "TutorialPanel", "How to drive", {840, 460}, card);
     label(s, card, "TutorialText1", "Arrows / WASD or the on-screen controls drive the bus.",
-          {at::top, {0, 130}, {700, 36}}, {.fontSize = 24});
+          {at::top, {0, 130}, {800, 36}}, {.fontSize = 24});
     label(s, card, "TutorialText2", "Touch both stop markers: the bus halts and the doors open.",
-          {at::top, {0, 176}, {700, 36}}, {.fontSize = 24});
-    label(s, card, "TutorialText3", "Avoid traffic, people and water. Beat the clock!", {at::top, {0, 222}, {700, 36}},
+          {at::top, {0, 176}, {800, 36}}, {.fontSize = 24});
+    label(s, card, "TutorialText3", "Avoid traffic, people and water. Beat the clock!", {at::top, {0, 222}, {800, 36}},
           {.fontSize = 24});
     h.controlText = &label(s, card, "ControlText", "Space: handbrake   C: camera   Esc: back",
-                           {at::top, {0, 268}, {700, 36}}, {.color = colors::gold, .fontSize = 22})
+                           {at::top, {0, 268}, {800, 36}}, {.color = colors::gold, .fontSize = 22})
                          .gameObject();
     h.tutorialCloseBtn = &button(s, card, "TutorialCloseBtn", "Got it", {at::bottom, {0, -60}, {200, 64}},
                                  {.color = colors::go, .fontSize = 26});
@@ -389,6 +409,7 @@ LevelHud buildLevelHud(Scene& s) {
     buildOfferPanels(s, h, c);
     buildRespawnPanel(s, h, c);
     buildLoadingAndHelp(s, h, c);
+    addSceneFade(s);
     return h;
 }
 

@@ -1,6 +1,7 @@
 #include "content/ui/SaveNotice.h"
 #include "content/scenes/LevelScenes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -17,6 +18,8 @@
 #include "content/scenes/KeyShortcuts.h"
 #include "content/scenes/LevelHud.h"
 #include "content/world/BusModels.h"
+#include "content/world/DestinationDisplay.h"
+#include "game/vehicle/BusMotion.h"
 #include "content/world/WorldBuilder.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/LoadLevel.h"
@@ -51,6 +54,7 @@
 #include "game/world/CameraControl.h"
 #include "game/world/FR.h"
 #include "game/vehicle/breakLights.h"
+#include "game/world/CrossingLights.h"
 #include "game/world/moveTrain.h"
 #include "game/world/movingCars.h"
 #include "game/world/stopPerson.h"
@@ -83,6 +87,16 @@ GameObject& busCamera(Scene& s, GameObject& bus, const std::string& name, glm::v
     g.transform.localPosition = localPos;
     glm::vec3 dir = lookAtLocal - localPos;
     g.transform.localRotation = glm::quatLookAt(-glm::normalize(dir), glm::vec3(0, 1, 0));
+    auto& cam = g.addComponent<engine::Camera>();
+    cam.depth = 5.0f;
+    cam.fieldOfView = 55.0f;
+    g.setActive(false);
+    return g;
+}
+
+// A camera on one of the model's own mount points, which sit clear of every face of the bus.
+GameObject& mountedCamera(Scene& s, GameObject& mount, const std::string& name) {
+    GameObject& g = s.create(name, &mount);
     auto& cam = g.addComponent<engine::Camera>();
     cam.depth = 5.0f;
     cam.fieldOfView = 55.0f;
@@ -143,6 +157,7 @@ SharedRig buildRig(Scene& s) {
         auto& det = bus.addComponent<game::crash>();
         det.RespawnPannel = r.hud.RespawnPannel;
         det.fillImage = r.hud.respawnFill;
+        bus.addComponent<game::SinkingBus>().halfLength = dims.length / 2;
         auto& halos = bus.addComponent<game::breakLights>();
         halos.halolights = p.brakeLights;
         while (halos.halolights.size() < 2) halos.halolights.push_back(nullptr);
@@ -152,12 +167,8 @@ SharedRig buildRig(Scene& s) {
         r.doorCams.push_back(&busCamera(s, bus, "DoorCam" + std::to_string(i),
                                         {-dims.width - 4.5f, 3.2f, len * 0.5f + 3.0f},
                                         {-dims.width * 0.5f, 1.0f, len * 0.25f}));
-        r.sideCams.push_back(&busCamera(s, bus, "SideCam" + std::to_string(i),
-                                        {-dims.width * 0.5f - 0.5f, dims.height * 0.8f, -len * 0.5f - 1.0f},
-                                        {0.0f, dims.height * 0.5f, len}));
-        r.frontCams.push_back(&busCamera(s, bus, "FrontCam" + std::to_string(i),
-                                         {0.0f, dims.height * 0.75f, len * 0.42f},
-                                         {0.0f, dims.height * 0.6f, len * 3.0f}));
+        r.sideCams.push_back(&mountedCamera(s, *p.mirrorCameraMount, "SideCam" + std::to_string(i)));
+        r.frontCams.push_back(&mountedCamera(s, *p.frontCameraMount, "FrontCam" + std::to_string(i)));
         r.subCams.push_back(&busCamera(s, bus, "SubCam" + std::to_string(i), {0.0f, dims.height + 6.0f, -len * 1.4f},
                                        {0.0f, 0.0f, len}));
         GameObject& conf = buildConfetti(s, nullptr);
@@ -204,7 +215,8 @@ void wireGameStart(Scene& s, const LevelFile& lf, const w::BuiltWorld& world, Ga
 // The people waiting at (or riding to) one station, with the walkers that move them.
 void wirePassengers(Scene& s, const Stage& stage, const w::StationObjects& st, int stationNo, const SharedRig& rig) {
     auto figure = [&](const std::string& name, GameObject* at, bool shown) {
-        PassengerFigure f = makePassenger(s, name + std::to_string(stationNo), st.passengers);
+        unsigned who = unsigned(stationNo) * 2u + (shown ? 0u : 1u);
+        PassengerFigure f = makePassenger(s, name + std::to_string(stationNo), st.passengers, passengerLook(who));
         f.root->transform.setPosition(at->transform.position());
         f.root->transform.setRotation(at->transform.rotation());
         auto& body = f.root->addComponent<engine::Rigidbody>();
@@ -296,6 +308,10 @@ std::vector<GameObject*> wireTraffic(Scene& s, const w::BuiltWorld& world, GameO
         auto& mt = tr.trigger->addComponent<game::moveTrain>();
         mt.cube = tr.end;
         mt.train = tr.train;
+        auto& lights = tr.trigger->addComponent<game::CrossingLights>();
+        lights.train = tr.train;
+        lights.lampsA = tr.lampsA;
+        lights.lampsB = tr.lampsB;
     }
     return cars;
 }
@@ -306,6 +322,9 @@ void buildSetup(Scene& s, const LevelFile& lf, GameObject& root, SharedRig& rig,
     const LevelHud& h = rig.hud;
     wireGameStart(s, lf, world, root, rig);
     wireStations(s, lf, world, rig);
+    auto& destination = root.addComponent<w::DestinationDisplay>();
+    for (const w::BusParts& b : rig.buses) destination.boards.push_back(b.destinationBoard);
+    destination.follow(lf);
     std::vector<GameObject*> cars = wireTraffic(s, world, root);
     for (GameObject* wv : world.warnings) wv->addComponent<game::WarningScript>().warningPannel = h.warningPannel;
     for (const auto& rs : world.respawns) rs.trigger->addComponent<game::Respawn>().triggeredSpawnPoint = rs.point;
@@ -446,10 +465,20 @@ void bindKeys(GameObject& signals, const LevelHud& h) {
     auto& keys = signals.addComponent<KeyShortcuts>();
     keys.bindings = {
         {engine::Key::C, {h.cameraBtn}, true},
-        {engine::Key::Escape, {h.resumeBtn, h.pauseBtn}},
+        // The back key closes what is up, else pauses: a panel's way out, never a reward given up.
+        {engine::Key::Escape,
+         {h.resumeBtn, h.tutorialCloseBtn, h.instructionCloseBtn, h.modeInstructionCloseBtn, h.respawnNoBtn,
+          h.completeMenuBtn, h.failMenuBtn, h.pauseBtn}},
         {engine::Key::P, {h.resumeBtn, h.pauseBtn}},
         {engine::Key::Enter,
          {h.tutorialCloseBtn, h.instructionCloseBtn, h.modeInstructionCloseBtn, h.nextBtn, h.failReplayBtn}}};
+    // The arrows steer while driving; with a panel up they move the focus between its buttons.
+    std::vector<GameObject*> panels = {
+        h.completePanel,        h.failpanel,     h.pausePanel,           h.tutorialpanel, h.instructionPanel,
+        h.modeInstructionPanel, h.RespawnPannel, h.DoubleCoinsPannel[0], h.loadingPannel};
+    signals.addComponent<engine::FocusGate>().open = [panels] {
+        return std::any_of(panels.begin(), panels.end(), [](GameObject* p) { return p && p->isLive(); });
+    };
 }
 
 void buildSignals(Scene& s, const SharedRig& rig) {

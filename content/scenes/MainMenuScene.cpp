@@ -1,21 +1,26 @@
 #include "content/ui/SaveNotice.h"
 #include "content/scenes/MainMenuScene.h"
 
+#include <algorithm>
 #include <array>
+
+#include <fmt/format.h>
 
 #include "content/EventProbe.h"
 #include "content/scenes/AdvertFacade.h"
 #include "game/outreach/GamelinkBTN.h"
-#include "game/outreach/GamelinkBTNSettings.h"
 #include "content/assets/Meshes.h"
 #include "content/scenes/GarageBuses.h"
+#include "content/levels/LevelFile.h"
+#include "content/scenes/KeyShortcuts.h"
 #include "content/scenes/MenuDressing.h"
+#include "content/scenes/SettingsPanel.h"
+#include "content/ui/Flash.h"
+#include "content/ui/ProgressBar.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/ScriptManager.h"
 #include "game/frontend/carSelection.h"
-#include "qv/Version.h"
-#include "game/services/GraphicsChoice.h"
 #include "game/services/Services.h"
 
 namespace content {
@@ -65,7 +70,7 @@ GameObject& roadStrip(Scene& s, GameObject* parent) {
 
 GameObject& coinBadge(Scene& s, GameObject* parent, Place p, engine::UIText*& textOut) {
     GameObject& badge = picture(s, parent, "CoinBadge", p, {.color = pal::panel, .radius = 38});
-    picture(s, &badge, "Coin", {kLeft, {14, 0}, {52, 52}}, {.color = pal::gold, .radius = 26});
+    icon(s, &badge, "Coin", icons::coin(), {kLeft, {14, 0}, {52, 52}}, pal::gold);
     textOut = &label(s, &badge, "CoinsText", "0", {kRight, {-20, 0}, {p.size.x - 100, p.size.y - 12}},
                      {.fontSize = 38, .bold = true, .align = engine::UIText::Align::Right});
     return badge;
@@ -82,7 +87,7 @@ void buildMenuBackdrop(Scene& s, GameObject& root) {
                 {.color = {0.14f, 0.30f, 0.50f, 1}});
     }
     roadStrip(s, &bg);
-    label(s, &bg, "Title", "QUORVANT", {kTop, {0, 84}, {900, 110}}, {.color = pal::gold, .fontSize = 96, .bold = true});
+    label(s, &bg, "Title", "QUORVANT", {kTop, {0, 84}, {700, 110}}, {.color = pal::gold, .fontSize = 96, .bold = true});
     label(s, &bg, "Subtitle", "Drive the route. Serve every stop.", {kTop, {0, 194}, {700, 44}}, {.fontSize = 32});
 }
 
@@ -136,13 +141,15 @@ std::array<GameObject*, 3> buildMenuBar(Scene& s, game::MainMenu& mm, GameObject
         auto h = bar[i].handler;
         GameObject& b =
             button(s, &content, bar[i].name, bar[i].caption, {kBottom, {-460.0f + i * 230.0f, -40}, {210, 88}},
-                   menuButton({.color = pal::plain, .fontSize = 28}), [&mm, h] { (mm.*h)(); });
+                   menuButton({.color = pal::plain, .fontSize = 26}), [&mm, h] { (mm.*h)(); });
         if (i == 1) {
             rateBtn = &b;
             rateLabel = b.children()[0];
-            rateLabel->getComponent<engine::RectTransform>()->offset.x = 18;
+            auto* captionBox = rateLabel->getComponent<engine::RectTransform>();
+            captionBox->offset.x = 18;
+            captionBox->size.x -= 36;  // the star takes the left of the face
             rateIcon = &picture(s, &b, "RateUsStar", {kLeft, {12, 0}, {34, 34}},
-                                {.color = pal::gold, .texture = menu::starTexture()});
+                                {.color = pal::gold, .texture = icons::star()});
         }
     }
 
@@ -160,58 +167,10 @@ void buildMenuLoading(Scene& s, game::MainMenu& mm, GameObject& root) {
     mm.passengerDrop->setActive(false);
     label(s, &loading, "LoadingText", "Loading...", {kTop, {0, 90}, {600, 70}},
           {.color = pal::gold, .fontSize = 52, .bold = true});
-    label(s, &loading, "Tip", "Tip: touch both station markers, then wait for the doors.",
-          {kBottom, {0, -190}, {1100, 44}}, {.fontSize = 28});
-}
-
-void buildSettingsPanel(Scene& s, game::MainMenu& mm, GameObject& overlays) {
-    GameObject* card = nullptr;
-    // Where the platform can hand over the usage log (the browser), a row more holds its button.
-    const bool usageLog = static_cast<bool>(s.engine().platform().exportUsageLog);
-    GameObject& settings = dialog(s, &overlays, "SettingsPanel", {820, usageLog ? 620.0f : 560.0f}, menuDialog(), card);
-    mm.settingPanel = &settings;
-    label(s, card, "SettingsTitle", "Settings", {kTop, {0, 26}, {500, 56}}, {.fontSize = 46, .bold = true});
-    button(s, card, "CloseSettings", "X", {kTopRight, {-18, 18}, {76, 76}},
-           menuButton({.color = pal::warn, .fontSize = 40}), [&mm] { mm.closeSetting(); });
-    label(s, card, "SoundLabel", "Sound", {kTop, {0, 110}, {400, 44}}, {.fontSize = 32});
-    GameObject& on =
-        menu::highlightedButton(s, card, "SoundOnButton", "On", {kTop, {-130, 168}, {220, 92}},
-                                menuButton({.color = pal::plain, .fontSize = 34}), [&mm] { mm.soundOn(); });
-    GameObject& off = menu::highlightedButton(s, card, "MuteButton", "Off", {kTop, {130, 168}, {220, 92}},
-                                              menuButton({.color = pal::plain, .fontSize = 34}), [&mm] { mm.mute(); });
-    mm.soundBtn = on.getComponent<engine::UIImage>();
-    mm.muteBtn = off.getComponent<engine::UIImage>();
-    label(s, card, "SteeringLabel", "Steering", {kTop, {0, 300}, {400, 44}}, {.fontSize = 32});
-    mm.tiltBtn = &menu::highlightedButton(s, card, "TiltButton", "Tilt", {kTop, {-240, 362}, {210, 110}},
-                                          menuButton({.color = pal::paper, .fontSize = 34}), [&mm] { mm.tilt(); });
-    mm.btnBtn = &menu::highlightedButton(s, card, "ButtonsButton", "Buttons", {kTop, {0, 362}, {210, 110}},
-                                         menuButton({.color = pal::paper, .fontSize = 34}), [&mm] { mm.btn(); });
-    mm.wheelbtn = &menu::highlightedButton(s, card, "WheelButton", "Wheel", {kTop, {240, 362}, {210, 110}},
-                                           menuButton({.color = pal::paper, .fontSize = 34}), [&mm] { mm.wheel(); });
-    // The window's graphics: each tap saves the next choice, which the window applies at once.
-    auto graphicsButton = [&s, card](const char* name, float x, auto cycle, auto caption) {
-        engine::PrefsStore& prefs = s.engine().prefs();
-        GameObject& b = button(s, card, name, caption(prefs, game::settings()), {kTop, {x, 482}, {340, 66}},
-                               menuButton({.color = pal::plain, .fontSize = 26}), {});
-        auto* text = b.getComponentInChildren<engine::UIText>();
-        b.getComponent<engine::UIButton>()->onClick = [&prefs, text, cycle, caption] {
-            cycle(prefs, game::settings());
-            if (text) text->text = caption(prefs, game::settings());
-        };
-    };
-    graphicsButton("QualityButton", -190, game::cycleQuality, game::qualityCaption);
-    graphicsButton("FrameCapButton", 190, game::cycleFrameCap, game::frameCapCaption);
-    // Still to come here: music and effects volumes, steering sensitivity per mode and the tilt
-    // dead zone, each a game::choose…/chosen… pair in game/services/PlayerChoice.h.
-    auto& settingsPromo = card->addComponent<game::GamelinkBTNSettings>();
-    button(s, card, "SettingsMoreGames", "More games", {kTopLeft, {18, 18}, {200, 76}},
-           menuButton({.color = pal::plain, .fontSize = 26}), [&settingsPromo] { settingsPromo.promoFive(); });
-    label(s, card, "VersionLabel", std::string("Version ") + qv::kVersion, {kTop, {0, 82}, {300, 28}},
-          {.color = {0.75f, 0.8f, 0.9f, 1}, .fontSize = 24});
-    if (auto& exportLog = s.engine().platform().exportUsageLog)
-        button(s, card, "SettingsUsageLog", "Usage log", {kTop, {0, 558}, {240, 50}},
-               menuButton({.color = pal::plain, .fontSize = 24}), [&exportLog] { exportLog(); });
-    settings.setActive(false);
+    ui::progressBar(s, &loading, "LoadingBar", {kTop, {0, 172}, {520, 22}}, game::MainMenu::kLoadingSeconds, pal::gold);
+    // Above the pictures: under them it would run into the bus's wheels and the road.
+    label(s, &loading, "Tip", "Tip: touch both station markers, then wait for the doors.", {kTop, {0, 214}, {1100, 44}},
+          {.fontSize = 28});
 }
 
 void buildQuitPanel(Scene& s, game::MainMenu& mm, GameObject& overlays) {
@@ -239,9 +198,9 @@ void buildRateUsDialog(Scene& s, game::MainMenu& mm, GameObject& overlays,
         GameObject& b = button(s, card, "StarButton", "", {kTop, {-240.0f + i * 120.0f, 156}, {100, 100}},
                                menuButton({.color = {0.20f, 0.27f, 0.42f, 1}}), [&mm, id] { mm.AllBtnPress(id); });
         picture(s, &b, "EmptyStar", {kCentre, {0, 0}, {80, 80}},
-                {.color = {0.45f, 0.50f, 0.62f, 1}, .texture = menu::starTexture()});
-        GameObject& f = picture(s, &b, "FilledStar", {kCentre, {0, 0}, {80, 80}},
-                                {.color = pal::gold, .texture = menu::starTexture()});
+                {.color = {0.45f, 0.50f, 0.62f, 1}, .texture = icons::star()});
+        GameObject& f =
+            picture(s, &b, "FilledStar", {kCentre, {0, 0}, {80, 80}}, {.color = pal::gold, .texture = icons::star()});
         f.setActive(false);
         filled.push_back(&f);
     }
@@ -334,16 +293,16 @@ void buildGarageBar(Scene& s, game::carSelection& cs, GameObject& root) {
                          menuButton({.color = pal::plain, .fontSize = 34}), [&cs] { cs.back(); });
     // The small banner takes the top centre: the title sits beside it, the bus's name below it.
     label(s, &root, "GarageTitle", "Garage", {kTopLeft, {214, 22}, {180, 68}}, {.fontSize = 42, .bold = true});
-    auto& name = label(s, &root, "BusName", "", {kTop, {0, 80}, {500, 38}}, {.color = pal::gold, .fontSize = 30});
+    auto& name = label(s, &root, "BusName", "", {kTop, {0, 80}, {460, 38}}, {.color = pal::gold, .fontSize = 30});
     name.gameObject().addComponent<menu::LiveLabel>().text = [] {
         return displayBusName(game::carSelection::busIndex);
     };
     coinBadge(s, &root, {kTopRight, {-24, 16}, {260, 80}}, cs.coinsTxt);
 
-    cs.previousBtn = &button(s, &root, "PreviousBus", "<", {kLeft, {28, 0}, {100, 160}},
-                             menuButton({.color = pal::plain, .fontSize = 72}), [&cs] { cs.previous(); });
-    cs.nextBtn = &button(s, &root, "NextBus", ">", {kRight, {-28, 0}, {100, 160}},
-                         menuButton({.color = pal::plain, .fontSize = 72}), [&cs] { cs.next(); });
+    cs.previousBtn = &iconButton(s, &root, "PreviousBus", icons::arrowLeft(), {kLeft, {28, 0}, {100, 160}},
+                                 menuButton({.color = pal::plain}), [&cs] { cs.previous(); });
+    cs.nextBtn = &iconButton(s, &root, "NextBus", icons::arrowRight(), {kRight, {-28, 0}, {100, 160}},
+                             menuButton({.color = pal::plain}), [&cs] { cs.next(); });
     cs.busSettingBtn = &button(s, &root, "PaintAndTyres", "Paint & tyres", {kBottom, {-180, -30}, {320, 100}},
                                menuButton({.color = pal::plain, .fontSize = 34}), [&cs] { cs.busSetting(); });
     cs.selectBtn = &button(s, &root, "SelectBus", "Select", {kBottom, {180, -30}, {320, 100}},
@@ -352,7 +311,7 @@ void buildGarageBar(Scene& s, game::carSelection& cs, GameObject& root) {
                              menuButton({.color = pal::buy, .fontSize = 40}), [&cs] { cs.purchaseBus(); });
     GameObject& tag =
         picture(s, &root, "PriceTag", {kBottom, {0, -146}, {250, 72}}, {.color = pal::panel, .radius = 36});
-    picture(s, &tag, "Coin", {kLeft, {14, 0}, {48, 48}}, {.color = pal::gold, .radius = 24});
+    icon(s, &tag, "Coin", icons::coin(), {kLeft, {14, 0}, {48, 48}}, pal::gold);
     cs.purchaseTxt = &label(s, &tag, "PriceText", "", {kRight, {-22, 0}, {160, 60}},
                             {.fontSize = 38, .bold = true, .align = engine::UIText::Align::Right});
     cs.purchaseTxtBtn = &tag;
@@ -393,22 +352,23 @@ void buildShop(Scene& s, game::carSelection& cs, GameObject& root) {
             GameObject& pb =
                 button(s, &pg, "PaintButton", paintPrices[k], {kTop, {0, 80.0f + k * 130.0f}, {330, 112}},
                        menuButton({.color = (*schemes[b])[k]->color, .fontSize = 32}), [&cs, ph] { (cs.*ph)(); });
+            cs.paintPriceTxts[b][k] = pb.getComponentInChildren<engine::UIText>();
             H th = tyreHandlers[k];
             GameObject& tb = button(s, &tg, "TyreButton", "", {kTop, {0, 80.0f + k * 130.0f}, {330, 112}},
                                     menuButton({.color = pal::plain}), [&cs, th] { (cs.*th)(); });
             picture(s, &tb, "TyreSwatch", {kLeft, {14, 0}, {76, 76}}, {.color = cs.tyresMat[k]->color, .radius = 38});
             label(s, &tb, "TyreName", tyreNames[k], {kLeft, {102, -18}, {170, 40}},
                   {.fontSize = 28, .bold = true, .align = engine::UIText::Align::Left});
-            label(s, &tb, "TyrePrice", tyrePrices[k], {kLeft, {102, 20}, {170, 34}},
-                  {.color = pal::gold, .fontSize = 24, .align = engine::UIText::Align::Left});
+            cs.tyrePriceTxts[b][k] = &label(s, &tb, "TyrePrice", tyrePrices[k], {kLeft, {102, 20}, {170, 34}},
+                                            {.color = pal::gold, .fontSize = 24, .align = engine::UIText::Align::Left});
             if (k > 0) {
                 // Drawn on the button but never in the way: a tap on a locked item buys it.
                 glm::vec4 face = (*schemes[b])[k]->color;
                 glm::vec4 lockInk = inkOn(face);
                 paintLocks[b]->push_back(&picture(s, &pb, "PaintLock", {kRight, {-12, 0}, {48, 48}},
-                                                  {.color = lockInk, .texture = menu::padlockTexture()}));
+                                                  {.color = lockInk, .texture = icons::lock()}));
                 tyreLocks[b]->push_back(&picture(s, &tb, "TyreLock", {kRight, {-12, 0}, {48, 48}},
-                                                 {.color = pal::paper, .texture = menu::padlockTexture()}));
+                                                 {.color = pal::paper, .texture = icons::lock()}));
             }
         }
         cs.busTextBtns.push_back(&pg);
@@ -424,12 +384,79 @@ void buildGarageUi(Scene& s, game::carSelection& cs, GameObject& root, GameObjec
     buildGarageBar(s, cs, root);
     buildShop(s, cs, root);
     GameObject& notice =
-        picture(s, &root, "NotEnoughCoins", {kTop, {0, 130}, {560, 90}}, {.color = pal::warn, .radius = 18});
-    label(s, &notice, "NotEnoughCoinsText", "Not enough coins", {kCentre, {0, 0}, {540, 70}},
+        picture(s, &root, "NotEnoughCoins", {kTop, {0, 130}, {460, 90}}, {.color = pal::warn, .radius = 18});
+    label(s, &notice, "NotEnoughCoinsText", "Not enough coins", {kCentre, {0, 0}, {440, 70}},
           {.fontSize = 36, .bold = true});
     notice.setActive(false);
     cs.enoughCoinpannel = &notice;
     cs.DummyPlaybtn = veil;
+}
+
+// A level's name and town for its card; empty when its file cannot be read (the number still shows).
+struct CardTitle {
+    std::string name, town;
+};
+
+const CardTitle& cardTitle(int level) {
+    static const std::array<CardTitle, 21> titles = [] {
+        std::array<CardTitle, 21> t{};
+        for (int n = 1; n <= 20; ++n)
+            if (LevelLoad load = loadLevelFile(levelFilePath(n)))
+                t[static_cast<std::size_t>(n)] = {load.level->name,
+                                                  load.level->town == Town::Harbour ? "Harbour" : "Suburb"};
+        return t;
+    }();
+    return titles[static_cast<std::size_t>(std::clamp(level, 0, 20))];
+}
+
+// One level's card: the number large and always readable, its name and town under it, a tick
+// once completed; a locked card wears a padlock badge and explains itself when tapped.
+GameObject& levelCard(Scene& s, GameObject& root, int slot, glm::vec2 at, game::LevelSelection& ls, ui::Flash& hint) {
+    int level = levelOfSlot(slot);
+    glm::vec4 face = level <= 10 ? pal::plain : glm::vec4{0.12f, 0.48f, 0.50f, 1};
+    GameObject& b =
+        button(s, &root, "LevelButton" + std::to_string(slot), std::to_string(level), {kTopLeft, at, {228, 124}},
+               menuButton({.color = face, .fontSize = 44}), [&ls, level] { ls.selectLevel(level); });
+    auto* number = b.children()[0]->getComponent<engine::RectTransform>();
+    number->offset.y = -34;
+    number->size = {200, 50};
+    const CardTitle& title = cardTitle(level);
+    label(s, &b, "LevelName", title.name, {kCentre, {0, 10}, {216, 30}}, {.fontSize = 24});
+    label(s, &b, "LevelTown", title.town, {kCentre, {0, 40}, {216, 28}},
+          {.color = {0.72f, 0.80f, 0.92f, 1}, .fontSize = 24});
+    GameObject& done = picture(s, &b, "Done", {kTopLeft, {8, 8}, {34, 34}}, {.color = pal::go, .radius = 17});
+    icon(s, &done, "DoneTick", icons::check(), {kCentre, {0, 0}, {22, 22}}, pal::paper);
+    done.setActive(false);
+    ls.doneMarks[static_cast<std::size_t>(level)] = &done;
+    if (slot == 1) return b;
+    // Over the whole card and taking the tap, so a locked level cannot be chosen; light enough
+    // that the number reads through it.
+    GameObject& lock =
+        rect(s, &b, "Lock", {kCentre, {0, 0}, {228, 124}}, {.color = {0.03f, 0.04f, 0.08f, 0.45f}, .radius = 16});
+    GameObject& badge = picture(s, &lock, "LockBadge", {kTopRight, {-6, 6}, {40, 40}},
+                                {.color = {0.05f, 0.06f, 0.1f, 0.92f}, .radius = 20});
+    icon(s, &badge, "Padlock", icons::lock(), {kCentre, {0, 0}, {26, 26}}, pal::paper);
+    int before = levelOfSlot(slot - 1);
+    lock.addComponent<engine::UIButton>().onClick = [&hint, level, before] {
+        hint.show(fmt::format(fmt::runtime("Level {} opens once you complete level {}."), level, before));
+    };
+    return lock;
+}
+
+void buildLevelCards(Scene& s, game::LevelSelection& ls, GameObject& root) {
+    GameObject& hint =
+        picture(s, &root, "UnlockHint", {kBottom, {0, -12}, {820, 52}}, {.color = pal::warn, .radius = 16});
+    auto& flash = hint.addComponent<ui::Flash>();
+    flash.text = &label(s, &hint, "UnlockHintText", "", {kCentre, {0, 0}, {800, 44}}, {.fontSize = 26, .bold = true});
+    hint.setActive(false);
+    GameObject** locks[] = {nullptr,    nullptr,    &ls.lock2,  &ls.lock3,  &ls.lock4,  &ls.lock5,  &ls.lock6,
+                            &ls.lock7,  &ls.lock8,  &ls.lock9,  &ls.lock10, &ls.lock11, &ls.lock12, &ls.lock13,
+                            &ls.lock14, &ls.lock15, &ls.lock16, &ls.lock17, &ls.lock18, &ls.lock19, &ls.lock20};
+    for (int slot = 1; slot <= 20; ++slot) {
+        int col = (slot - 1) % 5, row = (slot - 1) / 5;
+        GameObject& made = levelCard(s, root, slot, {46.0f + col * 240.0f, 132.0f + row * 130.0f}, ls, flash);
+        if (slot >= 2) *locks[slot] = &made;
+    }
 }
 
 void buildLevelSelection(Scene& s, game::LevelSelection& ls, GameObject& root, GameObject* veil) {
@@ -437,7 +464,7 @@ void buildLevelSelection(Scene& s, game::LevelSelection& ls, GameObject& root, G
     button(s, &root, "LevelsBack", "Back", {kTopLeft, {24, 16}, {170, 80}},
            menuButton({.color = pal::plain, .fontSize = 34}), [&ls] { ls.back(); });
     // The small banner takes the top centre: the title sits below it, the weather to its right.
-    label(s, &root, "LevelsTitle", "Choose a level", {kTop, {0, 80}, {600, 46}}, {.fontSize = 36, .bold = true});
+    label(s, &root, "LevelsTitle", "Choose a level", {kTop, {0, 80}, {460, 46}}, {.fontSize = 36, .bold = true});
     ls.clearBtn = &button(s, &root, "WeatherClear", "Clear", {kTopRight, {-274, 16}, {115, 80}},
                           menuButton({.color = pal::plain, .fontSize = 30}), [&ls] { ls.weatherClear(); });
     ls.rainBtn = &button(s, &root, "WeatherRain", "Rain", {kTopRight, {-149, 16}, {115, 80}},
@@ -448,26 +475,7 @@ void buildLevelSelection(Scene& s, game::LevelSelection& ls, GameObject& root, G
     for (GameObject* b : {ls.clearBtn, ls.rainBtn, ls.snowBtn})
         b->children()[0]->getComponent<engine::UIText>()->color = pal::ink;
 
-    GameObject** locks[] = {nullptr,    nullptr,    &ls.lock2,  &ls.lock3,  &ls.lock4,  &ls.lock5,  &ls.lock6,
-                            &ls.lock7,  &ls.lock8,  &ls.lock9,  &ls.lock10, &ls.lock11, &ls.lock12, &ls.lock13,
-                            &ls.lock14, &ls.lock15, &ls.lock16, &ls.lock17, &ls.lock18, &ls.lock19, &ls.lock20};
-    for (int slot = 1; slot <= 20; ++slot) {
-        int level = levelOfSlot(slot);
-        int col = (slot - 1) % 5, row = (slot - 1) / 5;
-        glm::vec4 face = level <= 10 ? pal::plain : glm::vec4{0.12f, 0.48f, 0.50f, 1};
-        GameObject& b = button(s, &root, ("LevelButton" + std::to_string(slot)).c_str(), std::to_string(level),
-                               {kTopLeft, {143.0f + col * 206.0f, 130.0f + row * 134.0f}, {170, 112}},
-                               menuButton({.color = face, .fontSize = 56}), [&ls, level] { ls.selectLevel(level); });
-        if (slot >= 2) {
-            // Over the button and taking the tap, so a locked level cannot be chosen.
-            GameObject& lock = rect(s, &b, "Lock", {kCentre, {0, 0}, {170, 112}},
-                                    {.color = {0.03f, 0.04f, 0.08f, 0.78f}, .radius = 16});
-            picture(s, &lock, "Padlock", {kCentre, {0, 0}, {56, 56}},
-                    {.color = pal::paper, .texture = menu::padlockTexture()});
-            *locks[slot] = &lock;
-        }
-    }
-
+    buildLevelCards(s, ls, root);
     GameObject* card = nullptr;
     GameObject& instruction = dialog(s, &root, "InstructionPanel", {720, 320}, menuDialog(), card);
     label(s, card, "InstructionText", "Snowy roads: fit winter tyres first.", {kTop, {0, 50}, {660, 100}},
@@ -501,6 +509,9 @@ void build(Scene& s, bool printEvents) {
     // The registry publishes before the main menu wakes: it is the first component of the scene.
     auto& registry = s.create("PanelRegistry").addComponent<game::ScriptManager>();
     addAdvertFacade(s);
+    // Before the main menu: on its quit dialog the back key's "No" must not outlast the menu's
+    // own reading of the key.
+    auto& backKeys = s.create("BackKeys").addComponent<KeyShortcuts>();
     auto& mm = s.create("MainMenuController").addComponent<game::MainMenu>();
 
     GameObject& sun = s.create("Sun");
@@ -514,6 +525,7 @@ void build(Scene& s, bool printEvents) {
     veil.addComponent<menu::TransitionVeil>();
     veil.setActive(false);
     ui::addSaveNotice(s, &overlays, 252);  // under the title and subtitle
+    ui::addSceneFade(s);
 
     GameObject& mainUi = canvas(s, "MainMenuUI", 0);
     buildMainMenu(s, mm, mainUi, overlays, &veil);
@@ -535,6 +547,13 @@ void build(Scene& s, bool printEvents) {
     registry.Mainmenu = {&mainUi};
     registry.CarSelection = {&garage3d, &garageUi};
     registry.LevelSelection = {&levelUi};
+
+    // The back key closes the panel on top, else goes back a screen; the main menu keeps its own.
+    std::vector<GameObject*> backs;
+    for (const char* name :
+         {"CloseSettings", "QuitNo", "CloseRateUs", "InstructionOk", "ShopDone", "GarageBack", "LevelsBack"})
+        backs.push_back(s.findByName(name));
+    backKeys.bindings = {{engine::Key::Escape, backs}};
 
     if (printEvents) {
         auto& probe = s.create("EventProbe").addComponent<EventProbe>();

@@ -1,8 +1,7 @@
 #include "content/scenes/MenuDressing.h"
 
-#include <cmath>
+#include <algorithm>
 
-#include "content/assets/Textures.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
@@ -26,32 +25,17 @@ GameObject& highlightedButton(Scene& s, GameObject* parent, const std::string& n
         glow.getComponent<engine::UIImage>()->color.a = 0.35f + 0.55f * e;
         grow(16.0f + 12.0f * e);
     };
-    btn.addComponent<HighlightRest>().glow = &glow;
+    // The chosen one also says so without the glow: a tick on a gold badge in its corner, which
+    // reads on every face the button may wear.
+    float side = std::min(p.size.y * 0.34f, 34.0f);
+    GameObject& tick = picture(s, &btn, name + "Chosen", {at::topRight, {-6, 6}, {side, side}},
+                               {.color = palette::gold, .radius = side * 0.5f});
+    icon(s, &tick, name + "Tick", icons::check(), {at::center, {0, 0}, {side * 0.64f, side * 0.64f}}, palette::ink);
+    tick.setActive(false);
+    auto& rest = btn.addComponent<HighlightRest>();
+    rest.glow = &glow;
+    rest.mark = &tick;
     return btn;
-}
-
-std::shared_ptr<engine::Texture> starTexture() {
-    static auto tex = paintMask("star", 64, [](float u, float v) {
-        // Five points: inside when the radius is below the star's outline at this angle.
-        float a = std::atan2(u, -v);
-        float r = std::sqrt(u * u + v * v);
-        float k = std::fmod(std::fabs(a), 2.0f * 3.14159265f / 5.0f) / (2.0f * 3.14159265f / 5.0f);
-        float outline = 0.42f + 0.53f * std::fabs(1.0f - 2.0f * k);
-        return r < outline * 0.98f;
-    });
-    return tex;
-}
-
-std::shared_ptr<engine::Texture> padlockTexture() {
-    static auto tex = paintMask("padlock", 64, [](float u, float v) {
-        bool body = std::fabs(u) < 0.62f && v > -0.05f && v < 0.85f;
-        float ry = v + 0.05f;
-        float r = std::sqrt(u * u + ry * ry);
-        bool shackle = ry < 0 && r > 0.3f && r < 0.48f;
-        bool keyhole = std::fabs(u) < 0.09f && v > 0.25f && v < 0.6f;
-        return (body && !keyhole) || shackle;
-    });
-    return tex;
 }
 
 void Turntable::update() {
@@ -75,8 +59,11 @@ void TransitionVeil::update() {
 
 void HighlightRest::lateUpdate() {
     auto* tw = gameObject().getComponent<engine::TweenPlayer>();
-    if (glow && tw && !tw->isPlaying())
+    if (!tw) return;
+    const bool chosen = tw->isPlaying();
+    if (glow && !chosen)
         if (auto* img = glow->getComponent<engine::UIImage>()) img->color.a = 0.0f;
+    if (mark && mark->activeSelf() != chosen) mark->setActive(chosen);
 }
 
 void LiveLabel::update() {

@@ -1,11 +1,11 @@
-// What dresses the menu beyond plain widgets: the highlighted button, the star and padlock
-// icons, and small behaviours (turntable, highlight glow, hand-over veil, live label).
+// What dresses the menu beyond plain widgets: the highlighted button and small behaviours
+// (turntable, highlight glow, hand-over veil, live label).
 #pragma once
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "content/ui/Palette.h"
+#include "content/ui/Icons.h"
 #include "engine/anim/Animation.h"
 #include "engine/render/Render.h"
 
@@ -17,9 +17,6 @@ using namespace ui;
 // the glow fades out while the tween is paused.
 GameObject& highlightedButton(Scene& s, GameObject* parent, const std::string& name, const std::string& caption,
                               Place p, const Style& st, std::function<void()> onClick);
-
-std::shared_ptr<engine::Texture> starTexture();
-std::shared_ptr<engine::Texture> padlockTexture();
 
 // Turns its object about the vertical axis on game time.
 class Turntable : public engine::Component {
@@ -40,10 +37,12 @@ private:
     double shownFor_ = 0.0;
 };
 
-// Hides a highlight glow while its button's tween is paused, so a paused pulse never freezes lit.
+// Hides a highlight glow while its button's tween is paused, so a paused pulse never freezes lit;
+// while it plays, the button shows a tick so the choice reads without the pulse.
 class HighlightRest : public engine::Component {
 public:
     GameObject* glow = nullptr;
+    GameObject* mark = nullptr;
     void lateUpdate() override;
 };
 

@@ -7,10 +7,13 @@
 
 #include "content/assets/Figures.h"
 #include "content/assets/Meshes.h"
+#include "content/assets/SignText.h"
 #include "content/assets/Textures.h"
 #include "engine/anim/Animation.h"
 #include "engine/physics/Physics.h"
+#include "content/world/BusShell.h"
 #include "game/vehicle/BusModel.h"
+#include "game/vehicle/BusMotion.h"
 
 namespace content::world {
 
@@ -39,17 +42,6 @@ const BusDimensions kDimensions[kBusCount] = {
                    {glm::vec3{0.78f, 0.08f, 0.10f}, {0.10f, 0.45f, 0.22f}, {0.10f, 0.16f, 0.38f}}),
 };
 
-// Appends a box to a mesh: the body is one mesh so one material paints all of it.
-void appendBox(Mesh& m, glm::vec3 size, glm::vec3 centre) {
-    auto part = content::box(size);
-    auto base = static_cast<std::uint32_t>(m.vertices.size());
-    for (auto v : part->vertices) {
-        v.position += centre;
-        m.vertices.push_back(v);
-    }
-    for (auto i : part->indices) m.indices.push_back(base + i);
-}
-
 // Liveries multiply the paint colour: plain, a dark waist band, and a two-tone skirt.
 std::shared_ptr<engine::Texture> livery(int scheme) {
     if (scheme == 0) return nullptr;
@@ -69,6 +61,17 @@ std::shared_ptr<engine::Texture> tyreTexture(int set) {
                  }));
 }
 
+// Five spokes on a dished disc, so a turning wheel shows that it turns.
+std::shared_ptr<engine::Texture> rimTexture() {
+    return painted("bus rim", 64, 64, [](float u, float v, int, int) {
+        glm::vec2 p{u * 2 - 1, v * 2 - 1};
+        float r = glm::length(p), a = std::atan2(p.y, p.x);
+        float spoke = std::abs(std::sin(a * 2.5f));
+        float shade = r < 0.22f ? 0.55f : (r > 0.86f ? 0.7f : (spoke < 0.35f ? 1.0f : 0.28f));
+        return glm::vec4(glm::vec3(shade), 1.0f);
+    });
+}
+
 glm::quat lookRotation(glm::vec3 from, glm::vec3 to) {
     return glm::quatLookAt(-glm::normalize(to - from), glm::vec3(0, 1, 0));
 }
@@ -77,9 +80,13 @@ class BusBuilder {
 public:
     BusBuilder(engine::Scene& s, int index, const MaterialSet& tyres)
         : s_(s), i_(index), dims_(kDimensions[index]), tyres_(tyres) {
-        glass_ = material({0.16f, 0.22f, 0.28f, 1});
+        glass_ = material({0.30f, 0.40f, 0.46f, 0.38f});
+        doorGlass_ = material({0.30f, 0.40f, 0.46f, 0.5f});
+        rubber_ = material({0.05f, 0.05f, 0.06f, 1});
+        lining_ = material({0.72f, 0.70f, 0.64f, 1});
+        seat_ = material({0.16f, 0.26f, 0.52f, 1});
+        rim_ = material({0.78f, 0.79f, 0.82f, 1}, rimTexture());
         trim_ = material({0.12f, 0.12f, 0.13f, 1});
-        metal_ = material({0.70f, 0.71f, 0.74f, 1});
         amber_ = unlit({1.0f, 0.62f, 0.05f, 1});
         tail_ = material({0.45f, 0.04f, 0.04f, 1});
         halo_ = unlit({1.0f, 0.12f, 0.08f, 1});
@@ -96,16 +103,15 @@ public:
         }
         p_.root = &s_.create(b.name, parent);
         p_.body = p_.root;
-        auto& body = p_.root->addComponent<MeshRenderer>();
-        body.mesh = bodyMesh();
-        body.material = p_.paints[0];
-        body.blobShadow = true;
-        body.blobRadius = b.length * 0.55f;
 
-        windows();
+        std::vector<glm::vec2> spans;
+        for (const DoorLayout& l : doorLayout()) spans.push_back({l.z - l.width / 2, l.z + l.width / 2});
+        shell(spans, doorTop());
+        trim();
         doors();
         wheels();
         lamps();
+        frontEnd();
         points();
         doorClip();
         return p_;
@@ -125,80 +131,169 @@ private:
     // z of the front face of the passenger space (the minibus has a bonnet ahead of it).
     float cabinFront() const { return i_ == 0 ? dims_.length / 2 - 0.9f : dims_.length / 2; }
 
-    std::shared_ptr<Mesh> bodyMesh() const {
+    // Window bands up the flank (bottom, top): one per deck.
+    std::vector<glm::vec2> bands() const {
+        const BusDimensions& b = dims_;
+        if (i_ == 3) return {{1.2f, 2.05f}, {2.55f, b.height - 0.3f}};
+        return {{b.clearance + (i_ == 2 ? 1.35f : 0.85f), b.height - 0.32f}};
+    }
+    // Windscreen bottom and top; the destination display sits above it.
+    glm::vec2 screen() const {
+        const BusDimensions& b = dims_;
+        float bottom = i_ == 0 ? b.clearance + 1.0f : b.clearance + 0.7f;
+        float top = i_ == 3 ? 1.95f : b.height - (i_ == 0 ? 0.3f : 0.62f);
+        return {bottom, top};
+    }
+
+    // Panes along [z0, z1] with pillars between them, leaving out the stretches in `skip`.
+    static void panes(std::vector<Opening>& out, float z0, float z1, glm::vec2 band,
+                      const std::vector<glm::vec2>& skip) {
+        std::vector<glm::vec2> runs = {{z0, z1}};
+        for (glm::vec2 s : skip) {
+            std::vector<glm::vec2> next;
+            for (glm::vec2 r : runs) {
+                if (s.x > r.x) next.push_back({r.x, std::min(r.y, s.x)});
+                if (s.y < r.y) next.push_back({std::max(r.x, s.y), r.y});
+            }
+            runs = next;
+        }
+        constexpr float kPillar = 0.14f;
+        for (glm::vec2 r : runs) {
+            if (r.y - r.x < 0.4f) continue;
+            int n = std::max(1, int(std::lround((r.y - r.x) / 1.5f)));
+            float step = (r.y - r.x) / float(n);
+            for (int k = 0; k < n; ++k)
+                out.push_back({r.x + k * step + kPillar / 2, r.x + (k + 1) * step - kPillar / 2, band.x, band.y});
+        }
+    }
+
+    ShellSpec cabinSpec(const std::vector<glm::vec2>& doorSpans, float doorTop) const {
+        const BusDimensions& b = dims_;
+        ShellSpec s;
+        s.halfWidth = b.width / 2;
+        s.bottom = b.clearance;
+        s.top = b.height;
+        s.back = -b.length / 2;
+        s.front = cabinFront();
+        s.paintBack = -b.length / 2;
+        s.paintLength = b.length;
+        s.paintTop = b.height;
+        s.paintHeight = b.height - b.clearance;
+        float z0 = s.back + 0.45f, z1 = s.front - 0.3f;
+        for (glm::vec2 band : bands()) {
+            panes(s.off, z0, z1, band, {});
+            // Upstairs runs over the doors.
+            panes(s.kerb, z0, z1, band, band.x < doorTop ? doorSpans : std::vector<glm::vec2>{});
+        }
+        for (glm::vec2 span : doorSpans) s.doorways.push_back({span.x, span.y, b.clearance + 0.05f, doorTop});
+        glm::vec2 sc = screen();
+        float half = b.width / 2 - s.bevel - 0.12f;
+        s.front_.push_back({-half, half, sc.x, sc.y});
+        if (i_ == 3) s.front_.push_back({-half, half, 2.55f, b.height - 0.3f});
+        s.rear.push_back({-half + 0.2f, half - 0.2f, b.height - 1.05f, b.height - 0.35f});
+        return s;
+    }
+
+    void shell(const std::vector<glm::vec2>& doorSpans, float doorTop) {
+        const BusDimensions& b = dims_;
+        ShellMeshes m;
+        addShell(m, cabinSpec(doorSpans, doorTop));
+        if (i_ == 0) {
+            ShellSpec bonnet = cabinSpec({}, 0.0f);
+            bonnet.halfWidth = b.width / 2 - 0.05f;
+            bonnet.top = b.clearance + 0.95f;
+            bonnet.back = cabinFront() - 0.2f;
+            bonnet.front = b.length / 2;
+            bonnet.kerb.clear(), bonnet.off.clear(), bonnet.doorways.clear(), bonnet.front_.clear(),
+                bonnet.rear.clear();
+            bonnet.lined = false;
+            addShell(m, bonnet);
+        }
+        if (i_ == 1) addBlock(*m.body, {b.width * 0.6f, 0.28f, 2.6f}, {0, b.height + 0.14f, -1.2f});
+        if (i_ == 2) addBlock(*m.body, {b.width * 0.8f, 0.18f, b.length * 0.6f}, {0, b.height + 0.09f, -0.5f});
+        if (i_ == 3) addBlock(*m.lining, {b.width - 0.16f, 0.12f, b.length - 0.4f}, {0, 2.3f, 0});
+        m.finish();
+        m.body->name = std::string(b.name) + " body";
+        auto& body = p_.root->addComponent<MeshRenderer>();
+        body.mesh = m.body;
+        body.material = p_.paints[0];
+        body.blobShadow = true;
+        body.blobRadius = b.length * 0.55f;
+        p_.windows.push_back(&part("Glass", p_.root, {}, m.glass, glass_));
+        part("WindowFrames", p_.root, {}, m.frames, rubber_);
+        p_.interior = &part("Interior", p_.root, {}, m.lining, lining_);
+        part("Seats", p_.interior, {}, seats(), seat_);
+    }
+
+    std::shared_ptr<Mesh> seats() const {
         const BusDimensions& b = dims_;
         auto m = std::make_shared<Mesh>();
-        float bodyH = b.height - b.clearance;
-        if (i_ == 0) {
-            float cabinLen = b.length - 0.9f;
-            appendBox(*m, {b.width, bodyH, cabinLen}, {0, b.clearance + bodyH / 2, -0.45f});
-            appendBox(*m, {b.width - 0.1f, 0.95f, 0.9f}, {0, b.clearance + 0.475f, b.length / 2 - 0.45f});
-        } else {
-            appendBox(*m, {b.width, bodyH, b.length}, {0, b.clearance + bodyH / 2, 0});
-            if (i_ == 1) appendBox(*m, {b.width * 0.6f, 0.28f, 2.6f}, {0, b.height + 0.14f, -1.2f});
-            if (i_ == 2) appendBox(*m, {b.width * 0.8f, 0.18f, b.length * 0.6f}, {0, b.height + 0.09f, -0.5f});
-        }
-        m->name = std::string(b.name) + " body";
+        std::vector<float> floors = {b.clearance + 0.3f};
+        if (i_ == 3) floors.push_back(2.36f);
+        float aisle = 0.28f, seatW = (b.width / 2 - 0.1f - aisle);
+        for (float floorY : floors)
+            for (float z = -b.length / 2 + 0.8f; z < cabinFront() - 1.6f; z += 0.9f)
+                for (float side : {-1.0f, 1.0f}) {
+                    float x = side * (aisle + seatW / 2);
+                    addBlock(*m, {seatW, 0.12f, 0.45f}, {x, floorY + 0.45f, z});
+                    addBlock(*m, {seatW, 0.6f, 0.1f}, {x, floorY + 0.75f, z - 0.25f});
+                }
+        m->name = "seats";
         m->computeBounds();
         return m;
     }
 
-    void windows() {
+    // Bumpers, mirrors and the coach's luggage-bay line: one mesh of trim.
+    void trim() {
         const BusDimensions& b = dims_;
-        float rearZ = -b.length / 2 + 0.5f, frontZ = cabinFront() - 0.35f;
-        auto band = [&](float y0, float y1) {
-            for (float side : {-1.0f, 1.0f})
-                p_.windows.push_back(&part("SideWindows", p_.root,
-                                           {side * (b.width / 2 + 0.01f), (y0 + y1) / 2, (rearZ + frontZ) / 2},
-                                           content::box({0.04f, y1 - y0, frontZ - rearZ}), glass_));
-        };
-        float low = b.clearance + (i_ == 2 ? 1.35f : 0.85f);
-        if (i_ == 3) {
-            band(1.2f, 2.05f);
-            band(2.55f, b.height - 0.3f);
-        } else {
-            band(low, b.height - 0.32f);
+        auto m = std::make_shared<Mesh>();
+        float front = b.length / 2, back = -b.length / 2, y = b.clearance + 0.15f;
+        addBlock(*m, {b.width + 0.06f, 0.32f, 0.16f}, {0, y, front + 0.06f});
+        addBlock(*m, {b.width + 0.06f, 0.32f, 0.16f}, {0, y, back - 0.06f});
+        float mirrorY = i_ == 0 ? 1.85f : std::min(b.height - 0.7f, 2.4f), mirrorZ = cabinFront() - 0.15f;
+        for (float side : {-1.0f, 1.0f}) {
+            float x = side * (b.width / 2 + 0.22f);
+            addBlock(*m, {0.4f, 0.05f, 0.05f}, {side * (b.width / 2 + 0.05f), mirrorY + 0.3f, mirrorZ}, 0.0f);
+            addBlock(*m, {0.06f, 0.36f, 0.05f}, {x, mirrorY + 0.12f, mirrorZ});
+            addBlock(*m, {0.2f, 0.34f, 0.08f}, {x, mirrorY - 0.1f, mirrorZ + 0.02f});
+            if (i_ == 2)
+                addBlock(*m, {0.03f, 0.7f, b.length * 0.45f},
+                         {side * (b.width / 2 + 0.012f), b.clearance + 0.55f, -0.3f});
         }
-        float screenTop = b.height - 0.25f, screenBottom = i_ == 0 ? b.clearance + 1.0f : b.clearance + 0.7f;
-        p_.windows.push_back(&part("Windscreen", p_.root, {0, (screenTop + screenBottom) / 2, cabinFront() + 0.02f},
-                                   content::box({b.width - 0.2f, screenTop - screenBottom, 0.04f}), glass_));
-        p_.windows.push_back(&part("RearWindow", p_.root, {0, b.height - 0.75f, -b.length / 2 - 0.02f},
-                                   content::box({b.width - 0.5f, 0.7f, 0.04f}), glass_));
-        // Bumpers and the coach's luggage-bay line: trim, not paint.
-        part("FrontBumper", p_.root, {0, b.clearance + 0.15f, b.length / 2 + 0.05f},
-             content::box({b.width, 0.3f, 0.12f}), trim_);
-        part("RearBumper", p_.root, {0, b.clearance + 0.15f, -b.length / 2 - 0.05f},
-             content::box({b.width, 0.3f, 0.12f}), trim_);
-        if (i_ == 2)
-            for (float side : {-1.0f, 1.0f})
-                part("LuggageBay", p_.root, {side * (b.width / 2 + 0.012f), b.clearance + 0.55f, -0.3f},
-                     content::box({0.03f, 0.7f, b.length * 0.45f}), trim_);
+        m->name = "trim";
+        m->computeBounds();
+        part("Trim", p_.root, {}, m, trim_);
     }
+
+    struct DoorLayout {
+        float z, width;
+        DoorInfo::Motion motion;
+    };
+    std::array<DoorLayout, 2> doorLayout() const {
+        using M = DoorInfo::Motion;
+        switch (i_) {
+            case 0: return {{{1.25f, 0.9f, M::Hinge}, {-0.6f, 1.2f, M::Slide}}};
+            case 1: return {{{4.25f, 1.1f, M::Slide}, {-0.2f, 1.2f, M::Slide}}};
+            case 2: return {{{5.2f, 1.0f, M::Hinge}, {0.2f, 0.9f, M::Hinge}}};
+            default: return {{{5.9f, 1.1f, M::Slide}, {0.0f, 1.2f, M::Slide}}};
+        }
+    }
+    float doorTop() const { return std::min(dims_.height - 0.3f, dims_.clearance + 2.1f); }
 
     void doors() {
         const BusDimensions& b = dims_;
-        struct Layout {
-            float z, width;
-            DoorInfo::Motion motion;
-        };
-        std::array<Layout, 2> layout;
-        switch (i_) {
-            case 0: layout = {{{1.25f, 0.9f, DoorInfo::Motion::Hinge}, {-0.6f, 1.2f, DoorInfo::Motion::Slide}}}; break;
-            case 1: layout = {{{4.25f, 1.1f, DoorInfo::Motion::Slide}, {-0.2f, 1.2f, DoorInfo::Motion::Slide}}}; break;
-            case 2: layout = {{{5.2f, 1.0f, DoorInfo::Motion::Hinge}, {0.2f, 0.9f, DoorInfo::Motion::Hinge}}}; break;
-            default: layout = {{{5.9f, 1.1f, DoorInfo::Motion::Slide}, {0.0f, 1.2f, DoorInfo::Motion::Slide}}}; break;
-        }
-        float top = std::min(b.height - 0.3f, b.clearance + 2.1f), bottom = b.clearance + 0.05f;
+        std::array<DoorLayout, 2> layout = doorLayout();
+        float top = doorTop(), bottom = b.clearance + 0.05f;
         float x = -(b.width / 2 + 0.035f);
         for (std::size_t k = 0; k < 2; ++k) {
-            const Layout& l = layout[k];
+            const DoorLayout& l = layout[k];
             DoorInfo info;
             info.motion = l.motion;
             info.closed = {x, (top + bottom) / 2, l.z};
             GameObject& door = part(k == 0 ? "FrontDoor" : "RearDoor", p_.root, info.closed,
                                     content::box({0.05f, top - bottom, l.width}), p_.paints[0]);
             part("DoorWindow", &door, {-0.03f, 0.25f, 0}, content::box({0.02f, (top - bottom) * 0.5f, l.width - 0.2f}),
-                 glass_);
+                 doorGlass_);
             if (l.motion == DoorInfo::Motion::Slide) {
                 // Out from the body, then back along it.
                 info.open = info.closed + glm::vec3(-0.12f, 0, -(l.width - 0.05f));
@@ -215,14 +310,17 @@ private:
     void wheels() {
         const BusDimensions& b = dims_;
         auto tyreMesh = cylinder(b.wheelRadius, 0.32f, 18);
-        auto hubMesh = cylinder(b.wheelRadius * 0.5f, 0.34f, 12);
-        for (float z : b.axleZ)
+        // Wider than the tyre so its faces sit proud of the tyre's sidewalls.
+        auto rimMesh = cylinder(b.wheelRadius * 0.5f, 0.34f, 12);
+        auto& motion = p_.root->addComponent<game::BusMotion>();
+        for (std::size_t a = 0; a < b.axleZ.size(); ++a)
             for (float side : {-1.0f, 1.0f}) {
-                GameObject& t =
-                    part("Tyre", p_.root, {side * (b.width / 2 - 0.1f), b.wheelRadius, z}, tyreMesh, tyres_[0]);
+                glm::vec3 at{side * (b.width / 2 - 0.1f), b.wheelRadius, b.axleZ[a]};
+                GameObject& t = part("Tyre", p_.root, at, tyreMesh, tyres_[0]);
                 t.transform.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
-                part("Hub", &t, {0, 0, 0}, hubMesh, metal_);
+                part("Rim", &t, {0, 0, 0}, rimMesh, rim_);
                 p_.tyres.push_back(&t);
+                motion.wheels.push_back({&t, b.wheelRadius, a == 0, at, t.transform.localRotation});
             }
     }
 
@@ -236,15 +334,64 @@ private:
                 &part("IndicatorFront", p_.root, {x, y, front}, content::box({0.25f, 0.15f, 0.04f}), amber_));
             list.push_back(
                 &part("IndicatorRear", p_.root, {x, y + 0.35f, back}, content::box({0.25f, 0.15f, 0.04f}), amber_));
-            part("Headlight", p_.root, {side * (b.width / 2 - 0.45f), y, front}, content::box({0.4f, 0.2f, 0.04f}),
-                 head_);
+            p_.headLamps.push_back(&part("Headlight", p_.root, {side * (b.width / 2 - 0.45f), y, front},
+                                         content::box({0.4f, 0.2f, 0.04f}), head_));
             glm::vec3 tailAt{side * (b.width / 2 - 0.45f), y + 0.35f, back};
-            part("TailLight", p_.root, tailAt, content::box({0.35f, 0.3f, 0.04f}), tail_);
+            p_.tailLamps.push_back(&part("TailLight", p_.root, tailAt, content::box({0.35f, 0.3f, 0.04f}), tail_));
             GameObject& halo =
                 part("BrakeHalo", p_.root, tailAt + glm::vec3(0, 0, -0.03f), content::box({0.7f, 0.6f, 0.02f}), halo_);
             halo.setActive(false);
             p_.brakeLights.push_back(&halo);
         }
+    }
+
+    // The destination display, the number plates and the wipers.
+    void frontEnd() {
+        const BusDimensions& b = dims_;
+        glm::vec2 sc = screen();
+        float front = cabinFront(), dispW = b.width - 0.7f, dispH = i_ == 3 ? 0.34f : 0.3f;
+        float dispY = i_ == 3 ? 2.3f : std::min(sc.y + 0.1f + dispH / 2, b.height - 0.14f - dispH / 2);
+        p_.destinationBoard = paintSign("", 256, 32);
+        paintDestination(*p_.destinationBoard, "");
+        auto dispMat = unlit({1, 1, 1, 1});
+        dispMat->mainTexture = p_.destinationBoard;
+        dispMat->name = std::string(b.name) + " destination";
+        auto dispMesh = std::make_shared<Mesh>();
+        // Seen from ahead the bus's +X is on the right, so the words start at -X.
+        addQuad(*dispMesh, {-dispW / 2, -dispH / 2, 0}, {dispW / 2, -dispH / 2, 0}, {dispW / 2, dispH / 2, 0},
+                {-dispW / 2, dispH / 2, 0}, {0, 0, 1}, {0, 1}, {1, 0});
+        dispMesh->computeBounds();
+        p_.destination = &part("Destination", p_.root, {0, dispY, front + 0.02f}, dispMesh, dispMat);
+
+        // One plate material for both ends: one texture, and the same number front and back.
+        auto plateMat = material(
+            {1, 1, 1, 1},
+            paintSign(plateNumber(), 128, 32,
+                      {.ink = {0.05f, 0.05f, 0.05f, 1}, .board = {0.96f, 0.86f, 0.2f, 1}, .bold = true, .margin = 3}));
+        auto plates = std::make_shared<Mesh>();
+        float py = b.clearance + 0.15f, pw = 0.52f, ph = 0.13f;
+        for (float end : {1.0f, -1.0f}) {
+            float z = end * (b.length / 2 + 0.15f);
+            glm::vec3 l{-end * pw / 2, py - ph / 2, z}, r{end * pw / 2, py - ph / 2, z};
+            addQuad(*plates, l, r, r + glm::vec3(0, ph, 0), l + glm::vec3(0, ph, 0), {0, 0, end}, {0, 1}, {1, 0});
+        }
+        plates->computeBounds();
+        part("Plates", p_.root, {}, plates, plateMat);
+
+        auto blade = content::box({0.03f, std::min(0.9f, (sc.y - sc.x) * 0.8f), 0.03f});
+        for (float side : {1.0f, -1.0f}) {
+            GameObject& pivot = s_.create("Wiper", p_.root);
+            pivot.transform.localPosition = {side * 0.3f - 0.15f, sc.x + 0.05f, front + 0.05f};
+            auto& r = part("WiperBlade", &pivot, {0, (sc.y - sc.x) * 0.4f, 0}, blade, rubber_);
+            (void)r;
+            p_.wipers.push_back(&pivot);
+        }
+        p_.root->getComponent<game::BusMotion>()->wipers = p_.wipers;
+    }
+
+    std::string plateNumber() const {
+        static const char* kPlates[kBusCount] = {"QV 21 MB", "QV 10 CB", "QV 57 CH", "QV 43 DD"};
+        return kPlates[i_];
     }
 
     void points() {
@@ -262,10 +409,18 @@ private:
         p_.sideCameraMount->transform.localRotation =
             lookRotation(side, p_.doorPoint->transform.localPosition + glm::vec3(0, 1.2f, 0));
 
-        glm::vec3 eye{0.45f, std::min(b.height - 0.5f, 2.2f), cabinFront() - 0.4f};
+        // Ahead of the windscreen at the driver's eye: inside, the view would be the lining's.
+        glm::vec3 eye{0.45f, std::min(b.height - 0.5f, 2.2f), b.length / 2 + 0.6f};
         p_.frontCameraMount = &s_.create("FrontCameraMount", p_.root);
         p_.frontCameraMount->transform.localPosition = eye;
         p_.frontCameraMount->transform.localRotation = lookRotation(eye, eye + glm::vec3(0, -0.14f, 1));
+
+        // Over the kerb-side shoulder, far enough out and back that the flank is seen whole.
+        glm::vec3 mirror{-(b.width / 2 + 2.2f), b.height + 0.9f, -b.length / 2 - 4.5f};
+        p_.mirrorCameraMount = &s_.create("MirrorCameraMount", p_.root);
+        p_.mirrorCameraMount->transform.localPosition = mirror;
+        p_.mirrorCameraMount->transform.localRotation =
+            lookRotation(mirror, {-b.width / 2 + 0.4f, b.height * 0.45f, b.length / 2 + 10.0f});
 
         auto contact = [&](const char* name, const char* tag, float z) {
             GameObject& g = s_.create(name, p_.root);
@@ -280,27 +435,39 @@ private:
         p_.backContact = contact("BackContact", "BackCube", -b.length / 2 + 0.3f);
     }
 
-    // Opening takes a second; the stop is released 5 s after it starts, doors left open.
+    // Opening takes a second; the stop is released 5 s after it starts and the doors swing
+    // shut as the bus pulls away.
     void doorClip() {
         auto& anim = p_.root->addComponent<engine::Animator>();
-        engine::AnimationClip clip;
-        clip.length = 1.0;
-        clip.loop = false;
         std::vector<DoorInfo> doors = p_.doorInfo;
-        clip.sample = [doors](GameObject&, double t) {
-            float f = glm::smoothstep(0.0f, 1.0f, float(t));
-            for (const DoorInfo& d : doors) {
-                if (d.motion == DoorInfo::Motion::Slide) {
-                    d.door->transform.localPosition = glm::mix(d.closed, d.open, f);
-                } else {
-                    glm::quat q = glm::angleAxis(glm::radians(d.swingDegrees * f), glm::vec3(0, 1, 0));
-                    glm::vec3 arm = d.closed - glm::vec3(d.hinge.x, d.closed.y, d.hinge.z);
-                    d.door->transform.localPosition = glm::vec3(d.hinge.x, d.closed.y, d.hinge.z) + q * arm;
-                    d.door->transform.localRotation = q;
-                }
-            }
+        auto clip = [doors](bool opening) {
+            engine::AnimationClip c;
+            c.length = opening ? 1.0 : 0.8;
+            c.loop = false;
+            c.sample = [doors, opening](GameObject&, double t) {
+                float f = glm::smoothstep(0.0f, 1.0f, float(opening ? t : 1.0 - t / 0.8));
+                for (const DoorInfo& d : doors) poseDoor(d, f);
+            };
+            return c;
         };
-        anim.clips[p_.doorClip] = clip;
+        anim.clips[p_.doorClip] = clip(true);
+        std::string closing = "closeDoorBus" + std::to_string(i_ + 1);
+        anim.clips[closing] = clip(false);
+        auto& motion = *p_.root->getComponent<game::BusMotion>();
+        motion.openClip = p_.doorClip;
+        motion.closeClip = closing;
+    }
+
+    // `open` 0 shut .. 1 fully open.
+    static void poseDoor(const DoorInfo& d, float open) {
+        if (d.motion == DoorInfo::Motion::Slide) {
+            d.door->transform.localPosition = glm::mix(d.closed, d.open, open);
+            return;
+        }
+        glm::quat q = glm::angleAxis(glm::radians(d.swingDegrees * open), glm::vec3(0, 1, 0));
+        glm::vec3 pivot(d.hinge.x, d.closed.y, d.hinge.z);
+        d.door->transform.localPosition = pivot + q * (d.closed - pivot);
+        d.door->transform.localRotation = q;
     }
 
     engine::Scene& s_;
@@ -308,12 +475,17 @@ private:
     const BusDimensions& dims_;
     const MaterialSet& tyres_;
     BusParts p_;
-    MaterialPtr glass_, trim_, metal_, amber_, tail_, halo_, head_;
+    MaterialPtr glass_, doorGlass_, rubber_, lining_, seat_, rim_, trim_, amber_, tail_, halo_, head_;
 };
 
 }  // namespace
 
 const BusDimensions& busDimensions(int index) { return kDimensions[index >= 0 && index < kBusCount ? index : 0]; }
+
+void paintDestination(engine::Texture& board, const std::string& words) {
+    repaintSign(board, words,
+                {.ink = {1.0f, 0.66f, 0.1f, 1}, .board = {0.03f, 0.03f, 0.03f, 1}, .bold = true, .margin = 3});
+}
 
 MaterialSet makeTyreMaterials() {
     MaterialSet set = {material({0.10f, 0.10f, 0.10f, 1}), material({1, 1, 1, 1}, tyreTexture(1)),

@@ -46,10 +46,11 @@ struct DoorInfo {
 
 struct BusParts {
     int index = 0;
-    GameObject* root = nullptr;  // also the painted body: its own MeshRenderer carries the paint
-    GameObject* body = nullptr;  // == root
-    std::vector<GameObject*> windows;
-    std::vector<GameObject*> doors;  // [0] front, [1] rear; painted with the body
+    GameObject* root = nullptr;        // also the painted body: its own MeshRenderer carries the paint
+    GameObject* body = nullptr;        // == root
+    std::vector<GameObject*> windows;  // the glass, see-through, all panes in one
+    GameObject* interior = nullptr;    // lining and seats, seen through the glass
+    std::vector<GameObject*> doors;    // [0] front, [1] rear; painted with the body
     std::vector<DoorInfo> doorInfo;
     std::vector<GameObject*> tyres;                            // their MeshRenderers carry the tyre material
     std::vector<GameObject*> indicatorsLeft, indicatorsRight;  // amber lamps, front and rear
@@ -57,6 +58,11 @@ struct BusParts {
     GameObject* doorPoint = nullptr;                           // on the kerb outside the front door
     GameObject* sideCameraMount = nullptr;                     // looks at the front door from the kerb side
     GameObject* frontCameraMount = nullptr;                    // the driver's view through the windscreen
+    GameObject* mirrorCameraMount = nullptr;                   // the third view: out past the kerb-side mirror
+    GameObject* destination = nullptr;                         // the display above the windscreen
+    std::shared_ptr<engine::Texture> destinationBoard;         // its painted words, repainted in place
+    std::vector<GameObject*> wipers;                           // pivots at the foot of the windscreen
+    std::vector<GameObject*> headLamps, tailLamps;             // their own materials, so they can glow
     GameObject* frontContact = nullptr;                        // tag "FrontCube", small trigger at the front bumper
     GameObject* backContact = nullptr;                         // tag "BackCube", small trigger at the rear bumper
     MaterialSet paints;                                        // paint 1..3 as entries 0..2; entry 0 is on at start
@@ -65,6 +71,9 @@ struct BusParts {
 
 // Tyre sets 1..3 as entries 0..2; one set is shared by all buses.
 MaterialSet makeTyreMaterials();
+
+// The destination display's look: amber dots on black.
+void paintDestination(engine::Texture& board, const std::string& words);
 
 // Builds bus `index` (clamped to 0..3) under `parent`, with tyres in tyres[0].
 BusParts buildBus(engine::Scene& scene, int index, const MaterialSet& tyres, GameObject* parent = nullptr);

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/assets/Figures.h"
 #include "content/assets/Meshes.h"
+#include "content/assets/SignText.h"
 #include "content/assets/Textures.h"
 #include "engine/anim/Animation.h"
 #include "engine/physics/Physics.h"
@@ -127,10 +130,34 @@ Look lookOf(Town town) {
             false};
 }
 
+constexpr int kShopNames = 8;
+
+// Every shop sign's name in one texture, a row each, so all of them draw as one batch.
+std::shared_ptr<engine::Texture> shopSignAtlas() {
+    static const char* const names[kShopNames] = {"Bakery", "Books", "Florist", "Pharmacy",
+                                                  "Grocer", "Café",  "Barber",  "Hardware"};
+    constexpr int w = 256, h = 48;
+    auto atlas = std::make_shared<engine::Texture>();
+    atlas->name = "shop signs";
+    atlas->width = w;
+    atlas->height = h * kShopNames;
+    atlas->repeat = false;
+    for (int i = 0; i < kShopNames; ++i) {
+        SignStyle style{.ink = {0.98f, 0.95f, 0.85f, 1}, .board = {0.16f, 0.14f, 0.13f, 1}, .margin = 5};
+        auto row = paintSign(names[i], w, h, style);
+        atlas->rgba.insert(atlas->rgba.end(), row->rgba.begin(), row->rgba.end());
+    }
+    return atlas;
+}
+
 class Builder {
 public:
     Builder(Scene& scene, const LevelFile& level, GameObject* parent)
-        : s_(scene), L_(level), look_(lookOf(level.town)), rng_{0x51EDull * (level.seed + 1)} {
+        : s_(scene),
+          L_(level),
+          look_(lookOf(level.town)),
+          rng_{0x51EDull * (level.seed + 1)},
+          deco_{0xDEC0ull * (level.seed + 7)} {
         out_.root = &s_.create(level.name, parent);
         makeMaterials();
     }
@@ -201,11 +228,30 @@ private:
         glass_ = material({0.55f, 0.70f, 0.78f, 1});
         trunk_ = material({0.38f, 0.26f, 0.16f, 1});
         bayPaint_ = unlit({0.98f, 0.82f, 0.10f, 1});
+        // Paint only where the letters are: the board is clear, so the road shows between them.
+        bayWords_ = unlit({1, 1, 1, 0.99f});
+        bayWords_->mainTexture =
+            paintSign("BUS STOP", 256, 64, {.ink = {0.98f, 0.82f, 0.10f, 1}, .board = {0, 0, 0, 0}, .margin = 2});
         ringPaint_ = unlit({0.20f, 0.95f, 0.35f, 1});
         arrowPaint_ = unlit({0.98f, 0.86f, 0.12f, 1});
         warnPaint_ = unlit({1.00f, 0.55f, 0.05f, 1});
-        signRed_ = material({0.80f, 0.10f, 0.10f, 1});
-        lantern_ = unlit({1.0f, 0.95f, 0.75f, 1});
+        lampRed_ = unlit({1.0f, 0.12f, 0.08f, 1});
+        dark_ = material({0.06f, 0.06f, 0.07f, 1});
+        lantern_ = material({1.0f, 0.96f, 0.82f, 1});
+        lantern_->name = "LampHead";
+        lantern_->emission = {0.25f, 0.23f, 0.18f};  // frosted glass by day
+        out_.lampGlow = lantern_;
+        frame_ = material({0.93f, 0.92f, 0.88f, 1});
+        markWhite_ = material({0.95f, 0.95f, 0.93f, 1});
+        pane_ = material({0.28f, 0.38f, 0.48f, 1});
+        door_ = material({0.30f, 0.20f, 0.14f, 1});
+        trim_ = material(look_.roofTrim);
+        chimney_ = material({0.50f, 0.27f, 0.20f, 1});
+        shutter_ = material({0.55f, 0.58f, 0.60f, 1}, stripeTexture());
+        for (glm::vec4 c : {glm::vec4(0.75f, 0.15f, 0.15f, 1), glm::vec4(0.15f, 0.45f, 0.30f, 1),
+                            glm::vec4(0.20f, 0.30f, 0.60f, 1), glm::vec4(0.85f, 0.60f, 0.15f, 1)})
+            awnings_.push_back(material(c));
+        shopSigns_ = material({1, 1, 1, 1}, shopSignAtlas());
         for (auto& c : look_.walls) walls_.push_back(material(c));
         for (auto& c : look_.roofs) roofs_.push_back(material(c));
         for (auto& c : look_.crowns) crowns_.push_back(material(c));
@@ -313,10 +359,27 @@ private:
                             glm::vec2 at;
                             if (segmentsCross(pa[i], pa[i + 1], pb[j], pb[j + 1], at)) patch(at, radius);
                         }
-                    for (glm::vec2 end : {pb.front(), pb.back()})
-                        if (segmentDistance(end, pa[i], pa[i + 1]) < A.width / 2 + 0.5f) patch(end, radius);
+                    for (int e = 0; e < 2; ++e) {
+                        glm::vec2 end = e ? pb.back() : pb.front();
+                        float off = segmentDistance(end, pa[i], pa[i + 1]);
+                        if (off >= A.width / 2 + 0.5f) continue;
+                        patch(end, radius);
+                        if (!givenWay_.insert({q, e}).second) continue;
+                        glm::vec2 into = glm::normalize(e ? end - pb[pb.size() - 2] : end - pb[1]);
+                        giveWay(B, end - into * (A.width / 2 - off + 0.8f), into);
+                    }
                 }
             }
+    }
+
+    // A road that ends on another gives way: a dashed line across its lane at the mouth, and a
+    // short solid centre line leading up to it.
+    void giveWay(const Road& road, glm::vec2 at, glm::vec2 into) {
+        GameObject* group = &s_.create("GiveWay " + road.name, statics_);
+        float h = headingOf(into), half = road.width / 2;
+        for (float x = 0.35f; x + 0.25f < half; x += 0.9f)
+            prop("GiveWayDash", group, ground(at + rightOf(into) * x, kMarkY), h, plane({0.55f, 0.3f}), markWhite_);
+        prop("CentreLine", group, ground(at - into * 4.0f, kMarkY), h, plane({0.15f, 8.0f}), markWhite_);
     }
 
     void kerbs(GameObject* group, std::size_t road, std::size_t seg, glm::vec2 a, glm::vec2 d, float len, float width) {
@@ -361,10 +424,33 @@ private:
         }
     }
 
+    // A post with the crossed boards and a bar of two red lamps, seen from both ways along the
+    // road. The lamps that flash are drawn apart from the batched post: they switch on and off.
+    void crossingPost(GameObject* track, glm::vec2 p, float h, TrainObjects& o) {
+        GameObject& post = prop("CrossingPost", track, ground(p), h, box({0.15f, 3.2f, 0.15f}), metal_);
+        solid(post, {0.2f, 3.2f, 0.2f});
+        for (float tilt : {-35.0f, 35.0f}) {
+            GameObject& board = node("Crossbuck", &post, {0, 3.0f, 0});
+            board.transform.localRotation = glm::angleAxis(glm::radians(tilt), glm::vec3(0, 0, 1));
+            draw(board, content::box({1.3f, 0.22f, 0.05f}), stripes_, true);
+        }
+        draw(node("LampBar", &post, {0, 2.2f, 0}), content::box({1.1f, 0.42f, 0.1f}), dark_, true);
+        GameObject* lit = &node("CrossingLamps", out_.root, ground(p), h);
+        for (float x : {-0.32f, 0.32f}) {
+            draw(node("LampHood", &post, {x, 2.2f, 0}), cylinder(0.2f, 0.16f, 12), dark_, true)
+                .gameObject()
+                .transform.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+            auto& r = draw(node("Lamp", lit, {x, 2.2f, 0}), sphere(0.13f, 6, 10), lampRed_, false);
+            r.enabled = false;
+            (x < 0 ? o.lampsA : o.lampsB).push_back(&r);
+        }
+    }
+
     // ---- railways: track bed and rails past both ends, crossing posts, the hidden train
     void railways() {
         for (std::size_t k = 0; k < L_.trains.size(); ++k) {
             const Train& t = L_.trains[k];
+            TrainObjects o;
             glm::vec2 d = glm::normalize(t.end - t.start);
             glm::vec2 a = t.start - d * 25.0f, b = t.end + d * 25.0f, mid = (a + b) * 0.5f;
             float len = glm::length(b - a), h = headingOf(d);
@@ -382,15 +468,11 @@ private:
                     glm::vec2 rd = glm::normalize(pts[i + 1] - pts[i]);
                     for (float side : {-1.0f, 1.0f}) {
                         glm::vec2 p = at + rightOf(rd) * (side * (r.width / 2 + 1.2f)) - rd * (side * 3.0f);
-                        solid(prop("CrossingPost", track, ground(p), headingOf(rd), box({0.15f, 2.6f, 0.15f}), metal_),
-                              {0.2f, 2.6f, 0.2f});
-                        prop("CrossingSign", track, ground(p, 2.4f), headingOf(rd), content::box({1.1f, 0.5f, 0.06f}),
-                             signRed_);
+                        crossingPost(track, p, headingOf(rd), o);
                     }
                 }
             }
 
-            TrainObjects o;
             float carLen = 12.0f, gap = 0.6f, total = t.cars * carLen + (t.cars - 1) * gap;
             o.train = &node("Train", out_.root, ground(t.start), h);
             o.train->tag = "MovingCar";
@@ -517,6 +599,9 @@ private:
             prop("BayLine", statics_, ground(laneMid + fwd * (end * kBayHalfLength), kMarkY), h,
                  plane({rr.width / 2 - 0.4f, 0.25f}), bayPaint_);
         prop("BayLine", statics_, ground(outer, kMarkY), h, plane({0.25f, 2 * kBayHalfLength}), bayPaint_);
+        // Read from the driver's seat on the way in: the words lie across the lane near the bay's end.
+        glm::vec2 words = laneMid + fwd * (kBayHalfLength - 2.2f);
+        prop("BayWords", statics_, ground(words, kMarkY), h, plane({rr.width / 2 - 1.2f, 1.5f}), bayWords_);
 
         // Shelter at the back of the pavement, facing the road.
         o.shelter =
@@ -529,6 +614,7 @@ private:
         part("SideL", {-2.1f, 1.15f, 0}, {0.08f, 2.3f, 1.3f}, glass_);
         part("SideR", {2.1f, 1.15f, 0}, {0.08f, 2.3f, 1.3f}, glass_);
         part("Bench", {0, 0.45f, -0.3f}, {3.0f, 0.1f, 0.45f}, trunk_);
+        nameBoard(*o.shelter, st.name);
         solid(*o.shelter, {4.6f, 2.46f, 1.6f});
         glm::vec2 signAt = st.kerb + side * 0.5f + fwd * (kBayHalfLength - 1.0f);
         solid(prop("StopSignPost", statics_, ground(signAt), h, box({0.1f, 2.8f, 0.1f}), metal_), {0.14f, 2.8f, 0.14f});
@@ -538,6 +624,19 @@ private:
 
         out_.stages.push_back(&g);
         out_.stations.push_back(o);
+    }
+
+    // The station's name along the front of the shelter roof, readable from the bus lane. Its
+    // own material (named after the station), so each stop's lettering is its own texture.
+    void nameBoard(GameObject& shelter, const std::string& name) {
+        SignStyle style{.ink = {1, 1, 1, 1}, .board = {0.10f, 0.22f, 0.45f, 1}, .margin = 6};
+        auto paint = material({1, 1, 1, 1}, paintSign(name, 320, 40, style));
+        paint->name = name;
+        // Pixel rows run top down, texture v bottom up.
+        paint->mainTextureScale = {1, -1};
+        paint->mainTextureOffset = {0, 1};
+        prop("StationSign", &shelter, {0, 2.72f, 0.55f}, 0, content::box({3.6f, 0.45f, 0.08f}), paint);
+        prop("SignFrame", &shelter, {0, 2.72f, 0.5f}, 0, content::box({3.75f, 0.55f, 0.04f}), metal_);
     }
 
     // ---- scripted traffic: a body at the first waypoint and the waypoint objects
@@ -560,7 +659,6 @@ private:
         auto& rb = v.addComponent<engine::Rigidbody>();
         rb.setKinematic(true);
         auto& anim = v.addComponent<engine::Animator>();
-        GameObject* bob = nullptr;
         if (kind == VehicleKind::Pedestrian) {
             v.tag = "MovingPerson";
             rb.mass = 70.0f;
@@ -568,11 +666,11 @@ private:
             cap.radius = 0.3f;
             cap.height = 1.75f;
             cap.center = {0, 0.875f, 0};
-            bob = &node("Figure", &v, {0, 0, 0});
-            glm::vec4 wall = look_.walls[std::size_t(rng_.pick(int(look_.walls.size())))];
-            MaterialPtr coat = material({glm::vec3(wall) * 0.7f, 1.0f});
-            draw(node("Body", bob, {0, 0.8f, 0}), capsule(0.28f, 1.3f), coat, false).blobShadow = true;
-            draw(node("Head", bob, {0, 1.58f, 0}), sphere(0.15f), material({0.86f, 0.68f, 0.55f, 1}), false);
+            // Numbers past any station's, so a walker never dresses like the passenger it passes.
+            PassengerFigure f = buildFigure(s_, "Figure", &v, passengerLook(100u + unsigned(rng_.pick(1000))));
+            anim.clips["Move"] = walkCycle(f);
+            anim.play("Move");
+            return v;
         } else {
             v.tag = "MovingCar";
             glm::vec3 size = kind == VehicleKind::Car   ? glm::vec3(1.8f, 1.45f, 4.2f)
@@ -603,19 +701,15 @@ private:
                     w.transform.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
                     draw(w, cylinder(0.35f, 0.25f, 12), tyre, false);
                 }
-            bob = &v;
         }
         // A gentle bob, so the animation freeze after a crash is visible.
-        const bool walker = kind == VehicleKind::Pedestrian;
         engine::AnimationClip clip;
-        clip.length = walker ? 0.6 : 0.4;
+        clip.length = 0.4;
         clip.loop = true;
-        GameObject* target = walker ? bob : v.children().front();
+        GameObject* target = v.children().front();
         float base = target->transform.localPosition.y;
-        clip.sample = [target, base, walker](GameObject&, double t) {
-            float amp = walker ? 0.05f : 0.01f;
-            target->transform.localPosition.y =
-                base + amp * float(std::abs(std::sin(t * 3.14159265 / (walker ? 0.6 : 0.4))));
+        clip.sample = [target, base](GameObject&, double t) {
+            target->transform.localPosition.y = base + 0.01f * float(std::abs(std::sin(t * 3.14159265 / 0.4)));
         };
         anim.clips["Move"] = clip;
         anim.play("Move");
@@ -693,6 +787,8 @@ private:
                             tree(group, a + d * t + out * (r.width / 2 + kPavementWidth + 1.6f));
                     for (float t = side > 0 ? 6.0f : 21.0f; t < len - 3; t += 30.0f)
                         lamp(group, a + d * t, out, r.width);
+                    for (float t = deco_.range(10, 30); t < len - 4; t += deco_.range(35, 60))
+                        bench(group, a + d * t + out * (r.width / 2 + kPavementWidth + 0.7f), -out);
                 }
             }
         }
@@ -711,30 +807,144 @@ private:
         // The building's front (its local +Z) faces the road.
         float h = headingOf(-out);
         GameObject& g = node("Building", group, ground(c), h);
-        draw(g, box(size), walls_[std::size_t(rng_.pick(int(walls_.size())))], true);
+        MaterialPtr wall = walls_[std::size_t(rng_.pick(int(walls_.size())))];
+        draw(g, box(size), wall, true);
         solid(g, size);
         MaterialPtr roof = roofs_[std::size_t(rng_.pick(int(roofs_.size())))];
-        if (!harbour && rng_.unit() < 0.8f) {
-            // Pitched roof: two slabs leaning on the ridge.
-            for (float s : {-1.0f, 1.0f}) {
-                GameObject& slab = node("Roof", &g, {0, size.y + 1.0f, s * size.z / 4});
-                slab.transform.localRotation = glm::angleAxis(glm::radians(s * 28.0f), glm::vec3(1, 0, 0));
-                draw(slab, content::box({size.x + 0.6f, 0.2f, size.z / 2 / std::cos(glm::radians(28.0f)) + 0.4f}), roof,
-                     true);
-            }
-        } else {
-            draw(node("Roof", &g, {0, size.y + 0.15f, 0}), content::box({size.x + 0.4f, 0.3f, size.z + 0.4f}), roof,
-                 true);
-        }
-        // Windows and a door on the road side.
-        draw(node("Door", &g, {0, 1.1f, size.z / 2 + 0.03f}), content::box({1.2f, 2.2f, 0.06f}), trunk_, true);
-        int floors = std::max(1, int(size.y / 3.0f));
-        for (int f = 0; f < floors; ++f)
-            draw(node("Windows", &g, {0, 1.7f + f * 3.0f + (f > 0 ? 0.0f : 0.4f), size.z / 2 + 0.02f}),
-                 content::box({size.x * 0.8f, 1.0f, 0.04f}), glass_, true);
+        bool pitched = !harbour && rng_.unit() < 0.8f;
+        if (pitched) pitchedRoof(g, size, wall, roof);
+        else flatRoof(g, size, roof);
+        // Only the front row shows its face to the road; the row behind gets windows alone.
+        bool shop = row == 0 && !harbour && size.x >= 9.0f && deco_.unit() < 0.45f;
+        if (harbour) warehouseFront(g, size);
+        else if (shop) shopFront(g, size);
+        else houseFront(g, size);
+        windowGrid(g, size, harbour ? 1 : shop ? 1 : 0);
+        if (row == 0 && !harbour && !shop && deco_.unit() < 0.35f) gardenEdge(group, c, -out, size);
         out_.buildings.push_back(&g);
     }
 
+    // Half the roofs run their ridge along the street, half turn a gable end to it.
+    void pitchedRoof(GameObject& g, glm::vec3 size, const MaterialPtr& wall, const MaterialPtr& roof) {
+        bool gableToStreet = deco_.unit() < 0.5f;
+        float span = gableToStreet ? size.x : size.z, length = gableToStreet ? size.z : size.x;
+        float pitch = glm::radians(deco_.range(24.0f, 36.0f)), rise = span / 2 * std::tan(pitch);
+        GameObject& top = node("Gable", &g, {0, size.y, 0}, gableToStreet ? 90.0f : 0.0f);
+        draw(top, wedge({length, rise, span}), wall, true);
+        for (float s : {-1.0f, 1.0f}) {
+            GameObject& slab = node("Roof", &top, {0, rise / 2 + 0.1f, s * span / 4});
+            slab.transform.localRotation = glm::angleAxis(s * pitch, glm::vec3(1, 0, 0));
+            draw(slab, content::box({length + 0.6f, 0.2f, span / 2 / std::cos(pitch) + 0.4f}), roof, true);
+        }
+        if (deco_.unit() < 0.7f) {
+            float x = deco_.range(-0.3f, 0.3f) * length;
+            draw(node("Chimney", &top, {x, rise * 0.6f, span * 0.15f}), box({0.6f, rise * 0.4f + 1.2f, 0.6f}), chimney_,
+                 true);
+        }
+    }
+
+    // Flat roofs: a parapet round the edge and plant boxes on top.
+    void flatRoof(GameObject& g, glm::vec3 size, const MaterialPtr& roof) {
+        draw(node("Roof", &g, {0, size.y, 0}), box({size.x + 0.4f, 0.3f, size.z + 0.4f}), roof, true);
+        for (float s : {-1.0f, 1.0f}) {
+            draw(node("Parapet", &g, {0, size.y + 0.3f, s * (size.z / 2 + 0.1f)}), box({size.x + 0.4f, 0.5f, 0.2f}),
+                 trim_, true);
+            draw(node("Parapet", &g, {s * (size.x / 2 + 0.1f), size.y + 0.3f, 0}), box({0.2f, 0.5f, size.z}), trim_,
+                 true);
+        }
+        int boxes = deco_.pick(3);
+        for (int k = 0; k < boxes; ++k)
+            draw(node("RoofBox", &g,
+                      {deco_.range(-0.3f, 0.3f) * size.x, size.y + 0.3f, deco_.range(-0.3f, 0.2f) * size.z}),
+                 box({deco_.range(1.2f, 2.5f), deco_.range(0.8f, 1.6f), deco_.range(1.2f, 2.0f)}), metal_, true);
+    }
+
+    // Columns of windows over every floor, the ground floor's left to the door or shop front
+    // unless `skipFloors` is 0.
+    void windowGrid(GameObject& g, glm::vec3 size, int skipFloors) {
+        int floors = std::max(1, int(size.y / 3.0f)), cols = std::max(1, int((size.x - 1.0f) / 2.4f));
+        float pitch = size.x / float(cols), front = size.z / 2;
+        int doorCol = cols / 2;
+        for (int f = skipFloors; f < floors; ++f)
+            for (int i = 0; i < cols; ++i) {
+                if (f == 0 && i == doorCol) continue;
+                glm::vec3 at{-size.x / 2 + pitch * (float(i) + 0.5f), 1.7f + 3.0f * float(f), front};
+                draw(node("WindowFrame", &g, at + glm::vec3(0, 0, 0.025f)), content::box({1.3f, 1.5f, 0.05f}), frame_,
+                     true);
+                draw(node("Window", &g, at + glm::vec3(0, 0.05f, 0.04f)), content::box({1.05f, 1.2f, 0.06f}), pane_,
+                     true);
+            }
+    }
+
+    void houseFront(GameObject& g, glm::vec3 size) {
+        int cols = std::max(1, int((size.x - 1.0f) / 2.4f));
+        float x = -size.x / 2 + size.x / float(cols) * (float(cols / 2) + 0.5f), front = size.z / 2;
+        draw(node("DoorFrame", &g, {x, 1.2f, front + 0.02f}), content::box({1.4f, 2.4f, 0.04f}), frame_, true);
+        draw(node("Door", &g, {x, 1.1f, front + 0.05f}), content::box({1.1f, 2.2f, 0.06f}), door_, true);
+        draw(node("Step", &g, {x, 0.1f, front + 0.3f}), content::box({1.6f, 0.2f, 0.6f}), kerb_, true);
+        draw(node("Canopy", &g, {x, 2.55f, front + 0.4f}), content::box({1.8f, 0.12f, 0.8f}), trim_, true);
+    }
+
+    // A shop window across most of the ground floor under an awning, and the shop's name above.
+    void shopFront(GameObject& g, glm::vec3 size) {
+        float front = size.z / 2, w = size.x - 1.0f;
+        draw(node("ShopFrame", &g, {0, 1.4f, front + 0.02f}), content::box({w, 2.6f, 0.04f}), frame_, true);
+        draw(node("ShopWindow", &g, {-0.9f, 1.35f, front + 0.05f}), content::box({w - 2.6f, 2.0f, 0.06f}), pane_, true);
+        draw(node("Door", &g, {w / 2 - 0.9f, 1.1f, front + 0.05f}), content::box({1.1f, 2.2f, 0.06f}), pane_, true);
+        GameObject& awning = node("Awning", &g, {0, 2.85f, front + 0.6f});
+        awning.transform.localRotation = glm::angleAxis(glm::radians(18.0f), glm::vec3(1, 0, 0));
+        draw(awning, content::box({w, 0.08f, 1.3f}), awnings_[std::size_t(deco_.pick(int(awnings_.size())))], true);
+        auto sign = content::box({std::min(w, 6.0f), 0.6f, 0.08f});
+        int row = deco_.pick(kShopNames);
+        // The atlas holds one name a row, its first pixel row on top: the sign's faces take that row.
+        for (auto& v : sign->vertices) v.uv.y = (float(row) + 1.0f - v.uv.y) / float(kShopNames);
+        draw(node("ShopSign", &g, {0, 3.45f, front + 0.06f}), sign, shopSigns_, true);
+    }
+
+    // Harbour sheds: a roller door big enough for a lorry beside a small side door.
+    void warehouseFront(GameObject& g, glm::vec3 size) {
+        float front = size.z / 2, dw = std::min(4.0f, size.x * 0.35f);
+        float x = deco_.range(-0.2f, 0.2f) * size.x;
+        draw(node("LoadingDoorFrame", &g, {x, 2.0f, front + 0.02f}), content::box({dw + 0.4f, 4.0f, 0.04f}), trim_,
+             true);
+        draw(node("LoadingDoor", &g, {x, 1.9f, front + 0.05f}), content::box({dw, 3.8f, 0.06f}), shutter_, true);
+        float side = x > 0 ? -1.0f : 1.0f;
+        draw(node("Door", &g, {x + side * (dw / 2 + 1.5f), 1.1f, front + 0.05f}), content::box({1.0f, 2.2f, 0.06f}),
+             door_, true);
+    }
+
+    // A hedge or a fence between the pavement and a house, open where the path meets the door.
+    void gardenEdge(GameObject* group, glm::vec2 c, glm::vec2 facing, glm::vec3 size) {
+        glm::vec2 across = rightOf(facing);
+        glm::vec2 line = c + facing * (size.z / 2 + 1.8f);
+        for (const Road& r : L_.roads) {
+            const auto& pts = r.line.points();
+            for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+                if (rectDistance(pts[i], pts[i + 1], line, facing, {size.x / 2, 0.4f}) <
+                    r.width / 2 + kPavementWidth + 0.3f)
+                    return;
+        }
+        bool hedge = deco_.unit() < 0.5f;
+        float gap = 1.6f, piece = size.x / 2 - gap / 2;
+        for (float s : {-1.0f, 1.0f}) {
+            glm::vec2 at = line + across * (s * (gap / 2 + piece / 2));
+            GameObject& g = node(hedge ? "Hedge" : "Fence", group, ground(at), headingOf(facing));
+            if (hedge) {
+                draw(g, box({piece, 1.0f, 0.7f}), crowns_.front(), true);
+                solid(g, {piece, 1.0f, 0.7f});
+                continue;
+            }
+            solid(g, {piece, 1.0f, 0.3f});
+            for (float y : {0.35f, 0.75f})
+                draw(node("Rail", &g, {0, y, 0}), content::box({piece, 0.1f, 0.05f}), frame_, true);
+            int posts = std::max(2, int(std::round(piece / 1.2f)) + 1);
+            for (int k = 0; k < posts; ++k)
+                draw(node("FencePost", &g, {-piece / 2 + piece * float(k) / float(posts - 1), 0, 0}),
+                     box({0.1f, 1.0f, 0.1f}), frame_, true);
+        }
+    }
+
+    // A few kinds, so a street is not planted with one tree: round, tall and narrow, or bushy.
     void tree(GameObject* group, glm::vec2 at) {
         if (!clear(at, 1.2f, kPavementWidth + 0.3f)) return;
         occupied_.push_back({at, 1.5f});
@@ -750,9 +960,39 @@ private:
                 draw(node("Tier", &g, {0, h * 0.55f + k * 1.0f, 0}), cylinder(r, 0.9f, 10), crown, true);
                 draw(node("Snow", &g, {0, h * 0.55f + k * 1.0f + 0.5f, 0}), cylinder(r * 0.8f, 0.12f, 10), kerb_, true);
             }
-        } else {
-            draw(node("Crown", &g, {0, h + 0.8f, 0}), sphere(rng_.range(1.3f, 2.0f), 8, 12), crown, true);
+            return;
         }
+        float r = rng_.range(1.3f, 2.0f);
+        int kind = deco_.pick(4);
+        if (kind == 1) {
+            GameObject& top = node("Crown", &g, {0, h + 1.6f, 0});
+            top.transform.localScale = {0.55f, 1.6f, 0.55f};
+            draw(top, sphere(r, 8, 12), crown, true);
+        } else if (kind == 2) {
+            for (int k = 0; k < 3; ++k) {
+                float a = glm::radians(120.0f * float(k) + deco_.range(0, 60));
+                glm::vec3 off{std::cos(a) * r * 0.5f, h + 0.5f + 0.3f * float(k), std::sin(a) * r * 0.5f};
+                draw(node("Crown", &g, off), sphere(r * 0.75f, 6, 10), crown, true);
+            }
+        } else if (kind == 3) {
+            // A spruce among the broadleaves.
+            for (int k = 0; k < 3; ++k)
+                draw(node("Tier", &g, {0, h * 0.45f + float(k) * 1.1f, 0}),
+                     cylinder(r * (1.0f - 0.3f * float(k)), 1.0f, 10), crowns_.back(), true);
+        } else {
+            draw(node("Crown", &g, {0, h + 0.8f, 0}), sphere(r, 8, 12), crown, true);
+        }
+    }
+
+    // Just off the back of the pavement, facing the road.
+    void bench(GameObject* group, glm::vec2 at, glm::vec2 facing) {
+        if (!clear(at, 1.0f, kPavementWidth + 0.1f)) return;
+        occupied_.push_back({at, 1.2f});
+        GameObject& g = node("Bench", group, ground(at), headingOf(facing));
+        solid(g, {1.8f, 0.9f, 0.6f});
+        draw(node("Seat", &g, {0, 0.42f, 0}), content::box({1.7f, 0.07f, 0.45f}), trunk_, true);
+        draw(node("Backrest", &g, {0, 0.72f, -0.22f}), content::box({1.7f, 0.3f, 0.06f}), trunk_, true);
+        for (float x : {-0.7f, 0.7f}) draw(node("BenchLeg", &g, {x, 0, 0}), box({0.07f, 0.42f, 0.4f}), metal_, true);
     }
 
     bool clearOfBuildings(glm::vec2 p, float radius) const {
@@ -778,21 +1018,26 @@ private:
         draw(node("Pole", &g, {0, 2.6f, 0}), cylinder(0.08f, 5.2f, 8), metal_, true);
         solid(g, {0.2f, 5.2f, 0.2f});
         draw(node("Arm", &g, {0, 5.15f, 0.6f}), content::box({0.12f, 0.1f, 1.3f}), metal_, true);
-        draw(node("Lantern", &g, {0, 5.0f, 1.2f}), content::box({0.35f, 0.18f, 0.5f}), lantern_, true);
+        draw(node("LampHood", &g, {0, 5.12f, 1.2f}), content::box({0.45f, 0.1f, 0.62f}), metal_, true);
+        // The glowing part alone carries the lamp's own material, so evening light can find it.
+        draw(node("Lantern", &g, {0, 5.0f, 1.2f}), content::box({0.35f, 0.14f, 0.5f}), lantern_, true);
     }
 
     Scene& s_;
     const LevelFile& L_;
     Look look_;
     Rng rng_;
+    Rng deco_;  // looks only: where things stand comes from rng_ alone
     BuiltWorld out_;
     GameObject* statics_ = nullptr;
     glm::vec2 lo_{0}, hi_{0};
     std::vector<std::pair<glm::vec2, float>> occupied_, patches_;
     std::vector<std::pair<glm::vec2, glm::vec2>> tracks_;
+    std::set<std::pair<std::size_t, int>> givenWay_;  // road ends already marked
     MaterialPtr road_, asphalt_, pavement_, kerb_, bank_, water_, track_, rail_, stripes_, metal_, glass_, trunk_;
-    MaterialPtr bayPaint_, ringPaint_, arrowPaint_, warnPaint_, signRed_, lantern_;
-    std::vector<MaterialPtr> walls_, roofs_, crowns_;
+    MaterialPtr bayPaint_, ringPaint_, arrowPaint_, warnPaint_, lantern_, lampRed_, dark_;
+    MaterialPtr bayWords_, markWhite_, frame_, pane_, door_, trim_, chimney_, shutter_, shopSigns_;
+    std::vector<MaterialPtr> walls_, roofs_, crowns_, awnings_;
 };
 
 }  // namespace

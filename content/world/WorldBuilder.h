@@ -4,6 +4,7 @@
 
 #include "content/levels/LevelFile.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Render.h"
 
 namespace content::world {
 
@@ -56,6 +57,8 @@ struct TrainObjects {
     GameObject* train = nullptr;    // tagged "MovingCar", hidden until its run; cars are children
     GameObject* end = nullptr;      // where the run ends
     GameObject* trigger = nullptr;  // starts the run when the bus enters
+    // The red lamps at its road crossings, two sets lit in turn; all off when built.
+    std::vector<engine::MeshRenderer*> lampsA, lampsB;
 };
 
 struct BarrierObjects {
@@ -83,6 +86,9 @@ struct BuiltWorld {
     std::vector<BarrierObjects> barriers;
     std::vector<GameObject*> buildings;  // for tests and the autopilot's map
     std::vector<GameObject*> solids;     // every solid piece of scenery, the play area's hedges too
+    // The glowing part of every street lamp, one material for all of them: its emission is the
+    // lamps' light, low by day.
+    std::shared_ptr<engine::Material> lampGlow;
 };
 
 // Builds everything under a new object named after the level, itself under `parent`.

@@ -99,6 +99,7 @@ void Engine::frame(double realDt) {
     if (inputBackend_) inputBackend_->poll(*input_, time_);
     ui_->setViewport(input_->windowSize);
     ui_->processPointer(s, *input_);
+    ui_->processFocus(s, *input_);
     profile_.end(FrameProfile::Input);
 
     // 2. fixed steps due

@@ -3,8 +3,9 @@
 namespace engine {
 
 namespace {
-constexpr const char* kNames[] = {"Left",   "Right", "Up",    "Down", "W",  "A", "S", "D", "Space", "C",
-                                  "Escape", "F9",    "Enter", "P",    "F3", "Q", "E", "H", "T"};
+constexpr const char* kNames[] = {"Left",  "Right", "Up",     "Down",    "W",        "A",     "S",      "D",
+                                  "Space", "C",     "Escape", "F9",      "Enter",    "P",     "F3",     "Q",
+                                  "E",     "H",     "T",      "PadLeft", "PadRight", "PadUp", "PadDown"};
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<int>(Key::Count));
 }  // namespace
 

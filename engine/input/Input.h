@@ -11,7 +11,32 @@ namespace engine {
 struct Time;
 
 // New keys go last: recorded input files name keys, but the order is the recorder's.
-enum class Key : int { Left, Right, Up, Down, W, A, S, D, Space, C, Escape, F9, Enter, P, F3, Q, E, H, T, Count };
+enum class Key : int {
+    Left,
+    Right,
+    Up,
+    Down,
+    W,
+    A,
+    S,
+    D,
+    Space,
+    C,
+    Escape,
+    F9,
+    Enter,
+    P,
+    F3,
+    Q,
+    E,
+    H,
+    T,
+    PadLeft,
+    PadRight,
+    PadUp,
+    PadDown,  // the gamepad's d-pad: moves the focus, never drives
+    Count
+};
 
 const char* keyName(Key k);
 bool keyFromName(const std::string& name, Key& out);

@@ -48,9 +48,9 @@ ScriptParse parseInputScript(const std::string& text, const std::string& fileNam
         float f;
         if (c == "down" || c == "up") {
             if (e.args.size() != 1 || !keyFromName(e.args[0], k))
-                return fail(
-                    c +
-                    ": expects one key name (Left, Right, Up, Down, W, A, S, D, Space, C, Escape, F9, Enter, P, F3)");
+                return fail(c +
+                            ": expects one key name (Left, Right, Up, Down, W, A, S, D, Space, C, Escape, F9, Enter, "
+                            "P, F3, Q, E, H, T, PadLeft, PadRight, PadUp, PadDown)");
         } else if (c == "click") {
             if (e.args.size() != 2 || !toFloat(e.args[0], f) || !toFloat(e.args[1], f))
                 return fail("click: expects x y in window pixels (finite numbers)");
@@ -58,6 +58,8 @@ ScriptParse parseInputScript(const std::string& text, const std::string& fileNam
             if (e.args.size() != 3 || (e.args[0] != "down" && e.args[0] != "up" && e.args[0] != "move") ||
                 !toFloat(e.args[1], f) || !toFloat(e.args[2], f))
                 return fail("pointer: expects down|up|move x y");
+        } else if (c == "tap") {
+            if (e.args.size() != 1) return fail("tap: expects one element name");
         } else if (c == "tilt" || c == "steer" || c == "throttle" || c == "brake") {
             if (e.args.size() != 1 || !toFloat(e.args[0], f)) return fail(c + ": expects one finite number");
         } else {
@@ -82,6 +84,14 @@ void ScriptedInput::apply(Input& in, const InputEvent& e) {
         toFloat(e.args[1], y);
         in.pointer(PointerEvent::Type::Down, {x, y});
         releaseNext_.push_back({x, y});  // a tap: released on the following frame
+    } else if (e.command == "tap") {
+        std::optional<glm::vec2> at = locate ? locate(e.args[0]) : std::nullopt;
+        if (!at) {
+            missed_.push_back("frame " + std::to_string(e.frame) + ": " + e.args[0]);
+            return;
+        }
+        in.pointer(PointerEvent::Type::Down, *at);
+        releaseNext_.push_back(*at);
     } else if (e.command == "pointer") {
         toFloat(e.args[1], x);
         toFloat(e.args[2], y);

@@ -1,6 +1,7 @@
 // Input from a per-frame script, and a recorder that writes the same format, so runs replay exactly.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,6 +18,8 @@ namespace engine {
 //   <frame> click <x> <y>                  pointer down and up at window pixel x,y
 //   <frame> pointer down|up|move <x> <y>   a single pointer event
 //   <frame> tilt|steer|throttle|brake <v>  analogue value held until changed
+//   <frame> tap <Name>                     a click at the centre of the live element so named
+//                                          (needs `locate`), so a script outlives a new layout
 struct InputEvent {
     std::uint64_t frame = 0;
     std::string command;
@@ -39,10 +42,16 @@ public:
     }
     void poll(Input& in, const Time& t) override;
 
+    // Window pixel at the centre of the live element with this name, if there is one.
+    std::function<std::optional<glm::vec2>(const std::string&)> locate;
+    // Taps whose element was not there when they came due, as "frame N: Name".
+    const std::vector<std::string>& missedTaps() const { return missed_; }
+
 private:
     void apply(Input& in, const InputEvent& e);
     std::multimap<std::uint64_t, InputEvent> pending_;
     std::vector<glm::vec2> releaseNext_;
+    std::vector<std::string> missed_;
 };
 
 // Wraps another backend and writes every change it sees as script lines.

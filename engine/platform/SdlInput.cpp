@@ -174,6 +174,10 @@ void SdlInput::handle(const SDL_Event& e, Input& in) {
                 case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: in.setKey(Key::E, down); break;
                 case SDL_CONTROLLER_BUTTON_LEFTSTICK: in.setKey(Key::H, down); break;
                 case SDL_CONTROLLER_BUTTON_RIGHTSTICK: in.setKey(Key::T, down); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: in.setKey(Key::PadLeft, down); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: in.setKey(Key::PadRight, down); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP: in.setKey(Key::PadUp, down); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: in.setKey(Key::PadDown, down); break;
                 default: break;
             }
             break;

@@ -1,6 +1,7 @@
 #include "engine/ui/UI.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -127,6 +128,113 @@ bool UISystem::clickByName(Scene& scene, const std::string& objectName) {
             return true;
         }
     return false;
+}
+
+namespace {
+
+bool within(const GameObject* g, const GameObject& root) {
+    for (; g; g = g->parent())
+        if (g == &root) return true;
+    return false;
+}
+
+// The best button from `from` towards `dir`: inside a 45-degree cone if any, else anywhere on
+// that side; nearer along the way and less off it wins.
+UIButton* toward(const std::vector<UIButton*>& among, const UIButton* from, glm::vec2 dir) {
+    glm::vec2 c = from->gameObject().getComponent<RectTransform>()->rect().center();
+    UIButton* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    bool bestInCone = false;
+    for (UIButton* b : among) {
+        if (b == from) continue;
+        glm::vec2 v = b->gameObject().getComponent<RectTransform>()->rect().center() - c;
+        float along = glm::dot(v, dir);
+        if (along < 1.0f) continue;
+        float off = std::abs(v.x * dir.y - v.y * dir.x);
+        bool inCone = off <= along;
+        float score = along + 2.0f * off;
+        if ((inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
+            best = b;
+            bestScore = score;
+            bestInCone = inCone;
+        }
+    }
+    return best;
+}
+
+UIButton* nearest(const std::vector<UIButton*>& among, glm::vec2 p) {
+    UIButton* best = nullptr;
+    float bestDist = std::numeric_limits<float>::max();
+    for (UIButton* b : among) {
+        glm::vec2 v = b->gameObject().getComponent<RectTransform>()->rect().center() - p;
+        if (float d = glm::dot(v, v); d < bestDist) {
+            best = b;
+            bestDist = d;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+std::vector<UIButton*> UISystem::focusable() const {
+    std::vector<UIButton*> out;
+    const UIRectF screen{0, 0, kCanvasWidth, kCanvasHeight};
+    for (RectTransform* r : order_) {
+        auto* b = r->gameObject().getComponent<UIButton>();
+        if (!b || !b->enabled || !b->interactable || !b->onClick) continue;
+        UIRectF rc = r->rect();
+        if (rc.w <= 0 || rc.h <= 0 || !screen.contains(rc.center())) continue;
+        // Only what a tap at its centre would reach: nothing under a panel.
+        RectTransform* top = hit(rc.center());
+        if (top && within(&top->gameObject(), r->gameObject())) out.push_back(b);
+    }
+    return out;
+}
+
+UIButton* UISystem::focused() const {
+    auto* b = focusShown_ ? static_cast<UIButton*>(focus_.get()) : nullptr;
+    return b && b->isLive() && b->interactable ? b : nullptr;
+}
+
+void UISystem::processFocus(Scene& scene, const Input& in) {
+    focusTookEnter_ = false;
+    for (const PointerEvent& e : in.pointerEvents())
+        if (e.type == PointerEvent::Type::Down) focusShown_ = false;
+    for (FocusGate* g : scene.all<FocusGate>())
+        if (g->isLive() && g->open && !g->open()) {
+            focusShown_ = false;
+            return;
+        }
+    struct Dir {
+        Key key, pad;
+        glm::vec2 d;
+    };
+    static constexpr Dir kDirs[] = {{Key::Left, Key::PadLeft, {-1, 0}},
+                                    {Key::Right, Key::PadRight, {1, 0}},
+                                    {Key::Up, Key::PadUp, {0, -1}},
+                                    {Key::Down, Key::PadDown, {0, 1}}};
+    const Dir* move = nullptr;
+    for (const Dir& d : kDirs)
+        if (in.keyDown(d.key) || in.keyDown(d.pad)) move = &d;
+    if (!move && !focusShown_) return;
+
+    collect(scene);
+    std::vector<UIButton*> among = focusable();
+    if (among.empty()) return;  // shown again once something can take it
+    auto* cur = focusShown_ ? static_cast<UIButton*>(focus_.get()) : nullptr;
+    bool stillThere = cur && std::find(among.begin(), among.end(), cur) != among.end();
+    // A first press only shows the focus; a screen that changed under it hands it on.
+    if (!stillThere) cur = nearest(among, focusAt_);
+    else if (move)
+        if (UIButton* next = toward(among, cur, move->d)) cur = next;
+    focus_ = cur->handle();
+    focusShown_ = true;
+    focusAt_ = cur->gameObject().getComponent<RectTransform>()->rect().center();
+    if (stillThere && in.keyDown(Key::Enter)) {
+        focusTookEnter_ = true;
+        cur->onClick();
+    }
 }
 
 }  // namespace engine

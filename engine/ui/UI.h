@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/ui/Translate.h"
 
 namespace engine {
 
@@ -74,7 +75,8 @@ public:
 class UIText : public Component {
 public:
     enum class Align { Left, Center, Right };
-    std::string text;  // UTF-8
+    std::string text;  // UTF-8, in English; what is drawn is shown()
+    const std::string& shown() const { return tr(text); }
     glm::vec4 color{1.0f};
     float fontSize = 28.0f;  // canvas units
     bool bold = false;
@@ -88,6 +90,13 @@ public:
     bool pressed() const { return pressed_; }
     // Set by the UI system while a pointer that went down on this button is still held.
     bool pressed_ = false;
+};
+
+// Put on any object of a scene whose arrow keys do something else at times (steering a bus):
+// focus moves only while `open` says so. Scenes without one always navigate.
+class FocusGate : public Component {
+public:
+    std::function<bool()> open;
 };
 
 // Collects the live UI in hierarchy order and turns pointer input into clicks.
@@ -119,6 +128,17 @@ public:
     const glm::vec2* heldPointer(const UIButton* b) const;
     bool pointerOverUI() const { return pointerOverUI_; }
 
+    // Keyboard and gamepad focus among the buttons a tap could reach now (live, interactable,
+    // top-most at their centre). Arrows or the d-pad show the focus and move it to the nearest
+    // button that way; Enter or A presses it. A pointer press hides it again.
+    void processFocus(Scene& scene, const Input& input);
+    // The focused button while the focus is shown, else null; the renderer rings it.
+    UIButton* focused() const;
+    // Enter pressed the focused button this frame: key shortcuts leave it alone.
+    bool focusTookEnter() const { return focusTookEnter_; }
+    // Buttons that focus can land on, in draw order; valid after collect().
+    std::vector<UIButton*> focusable() const;
+
 private:
     glm::ivec2 window_{1280, 720};
     float scale_ = 1.0f;
@@ -134,6 +154,11 @@ private:
     std::map<int, Held> held_;  // by pointer id
     std::uint64_t presses_ = 0;
     bool pointerOverUI_ = false;
+    Handle<Component> focus_;
+    UIButton* focusButton_ = nullptr;
+    glm::vec2 focusAt_{kCanvasWidth * 0.5f, 0.0f};  // where the focus was last, for its successor
+    bool focusShown_ = false;
+    bool focusTookEnter_ = false;
 };
 
 }  // namespace engine

@@ -49,6 +49,9 @@ void LevelSelection::start() {
     }
     for (const Unlock& u : kUnlocks)
         if (prefs().getInt(keys::level(u.completedLevel)) == 1) hide(this->*u.lock);
+    for (int n = 1; n <= 20; ++n)
+        if (GameObject* mark = doneMarks[static_cast<std::size_t>(n)])
+            mark->setActive(prefs().getInt(keys::level(n)) == 1);
     showWeather();
 }
 

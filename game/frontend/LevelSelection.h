@@ -1,5 +1,7 @@
 // The level-selection screen of the menu: locks, the weather choice, and the hand-over to a level.
 #pragma once
+#include <array>
+
 #include "game/shared/Common.h"
 
 namespace game {
@@ -11,6 +13,8 @@ public:
                *lock7 = nullptr, *lock8 = nullptr, *lock9 = nullptr, *lock10 = nullptr, *lock11 = nullptr,
                *lock12 = nullptr, *lock13 = nullptr, *lock14 = nullptr, *lock15 = nullptr, *lock16 = nullptr,
                *lock17 = nullptr, *lock18 = nullptr, *lock19 = nullptr, *lock20 = nullptr;
+    // The mark on each level's card (by level number, 1 … 20) shown once that level is completed.
+    std::array<GameObject*, 21> doneMarks{};
     GameObject* passenger = nullptr;
     GameObject* passengerDrop = nullptr;
     GameObject* busImg = nullptr;  // carries a TweenPlayer

@@ -1,5 +1,7 @@
 #include "game/frontend/MainMenu.h"
 
+#include <algorithm>
+
 #include "game/frontend/Outfit.h"
 #include "game/frontend/ScriptManager.h"
 #include "game/frontend/carSelection.h"
@@ -14,7 +16,7 @@ namespace game {
 namespace {
 constexpr double kPassengerGone = 3.0;
 constexpr double kPassengerDropped = 5.3;
-constexpr double kLoadingDone = 5.5;
+constexpr double kLoadingDone = MainMenu::kLoadingSeconds;
 
 bool reached(double timer, double mark) { return timer + engine::Time::kEpsilon >= mark; }
 
@@ -88,8 +90,9 @@ void MainMenu::update() {
         show(mainmenu);
         hide(loadingPanel);
     }
-    // Without a connection the back key is ignored: the quit dialog carries store links.
-    if (online() && input().backKey()) show(quitPanel);
+    // Without a connection the back key is ignored: the quit dialog carries store links. Another
+    // screen or panel up takes the back key for its own way back.
+    if (online() && input().backKey() && menuOnTop()) show(quitPanel);
 }
 
 void MainMenu::play() {
@@ -218,6 +221,13 @@ Routine MainMenu::lessCoins() {
     show(enoughCoinpannel);
     co_await engine::waitSeconds(0.5);
     hide(enoughCoinpannel);
+}
+
+bool MainMenu::menuOnTop() const {
+    auto up = [](const GameObject* g) { return g && g->isLive(); };
+    if (up(settingPanel) || (!rateusObjs.empty() && up(rateusObjs[0]))) return false;
+    const ScriptManager* reg = ScriptManager::instance;
+    return !reg || std::all_of(reg->Mainmenu.begin(), reg->Mainmenu.end(), up);
 }
 
 bool MainMenu::online() const {

@@ -28,6 +28,7 @@ public:
     engine::UIImage* soundBtn = nullptr;
     engine::UIImage* muteBtn = nullptr;
     double timer = 0.0;  // seconds since the loading phase began
+    static constexpr double kLoadingSeconds = 5.5;
     GameObject* enoughCoinpannel = nullptr;
     GameObject* DummyPlaybtn = nullptr;
     bool once = false;
@@ -67,6 +68,7 @@ public:
 
 private:
     bool online() const;
+    bool menuOnTop() const;
     void openLink(const std::string& url);
     void disableRateUs();
     void showSoundOn();

@@ -93,6 +93,7 @@ void carSelection::checkbuses_Cond() {
 }
 
 void carSelection::update() {
+    restorePrices();
     if (settingOpen) return;
     if (busIndex < 0 || busIndex >= keys::kBusCount) return;
     if (owns(busIndex)) {
@@ -165,8 +166,32 @@ void carSelection::purchaseBus() {
         prefs().setInt(keys::busOwned(busIndex + 1), 1);
         pay(price);
     } else {
+        warnPrice(purchaseTxt);
         startRoutine(lessCoins());
     }
+}
+
+void carSelection::warnPrice(engine::UIText* price) {
+    if (!price) return;
+    const double until = time().time + priceWarnSeconds;
+    for (auto& w : warned_)
+        if (w.text == price) {
+            w.until = until;  // a second refusal keeps it red from now
+            return;
+        }
+    warned_.push_back({price, price->color, until});
+    price->color = priceWarnColor;
+}
+
+// Checked every frame the garage is live, so a price left red when the garage closed is put
+// back as soon as it shows again.
+void carSelection::restorePrices() {
+    const double now = time().time;
+    std::erase_if(warned_, [now](const WarnedPrice& w) {
+        if (now < w.until) return false;
+        w.text->color = w.ink;
+        return true;
+    });
 }
 
 Routine carSelection::lessCoins() {
@@ -258,6 +283,7 @@ void carSelection::paintButton(int n, int k) {
         unlockTextures();
         p.setInt(keys::textureIndex(n), k - 1);
     } else {
+        warnPrice(paintPriceTxts[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(k - 1)]);
         startRoutine(lessCoins());
     }
 }
@@ -289,6 +315,7 @@ void carSelection::tyreButton(int k, int price) {
         p.setInt(keys::Tyre, k);
     } else {
         // Refused: "Tyre" keeps the last set actually owned, so the level never fits an unpaid set.
+        warnPrice(tyrePriceTxts[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(k - 1)]);
         startRoutine(lessCoins());
     }
 }

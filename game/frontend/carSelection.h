@@ -1,5 +1,7 @@
 // The garage: browsing, buying and outfitting buses, and its paint and tyre shop.
 #pragma once
+#include <array>
+
 #include "game/frontend/Outfit.h"
 #include "game/shared/Common.h"
 
@@ -49,6 +51,13 @@ public:
     bool settingbtnbool = false;
     int bus1textureIndex = 0, bus2textureIndex = 0, bus3textureIndex = 0, bus4textureIndex = 0;
     int bus1tyreIndex = 0, bus2tyreIndex = 0, bus3tyreIndex = 0, bus4tyreIndex = 0;
+
+    // The price a refused purchase was for turns red a while, so the reason stays readable after
+    // the notice's flash: [bus index][scheme or tyre set 1 … 3 less one]; the bus's own price
+    // is purchaseTxt.
+    std::array<std::array<engine::UIText*, 3>, 4> paintPriceTxts{}, tyrePriceTxts{};
+    double priceWarnSeconds = 2.0;
+    glm::vec4 priceWarnColor{1.0f, 0.32f, 0.26f, 1.0f};
 
     static constexpr int kPaintPrice2 = 50;
     static constexpr int kPaintPrice3 = 100;
@@ -103,6 +112,14 @@ private:
     void tyreButton(int k, int price);
     void showBus();
     void pay(int price);
+    void warnPrice(engine::UIText* price);
+    void restorePrices();
+    struct WarnedPrice {
+        engine::UIText* text;
+        glm::vec4 ink;
+        double until;
+    };
+    std::vector<WarnedPrice> warned_;
     const std::vector<GameObject*>& doors(int n) const;
     const MaterialList& paints(int n) const;
     const std::vector<GameObject*>& tyres(int n) const;

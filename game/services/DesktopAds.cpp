@@ -58,7 +58,11 @@ glm::vec2 anchorOf(AdPosition p) {
 // Canvas units (1280x720): the standard banner and the medium rectangle, scaled for the canvas.
 glm::vec2 sizeOf(AdSize s) { return s == AdSize::Banner ? glm::vec2{480, 75} : glm::vec2{300, 250}; }
 
-std::string secondsLeft(double s) { return std::to_string(static_cast<int>(std::ceil(std::max(0.0, s)))) + " s"; }
+std::string countdown(const std::string& kind, double s) {
+    std::string left = std::to_string(static_cast<int>(std::ceil(std::max(0.0, s))));
+    return engine::trf(kind == placements::rewardedVideo ? engine::N_("Reward in {1} s") : engine::N_("Ends in {1} s"),
+                       {left});
+}
 
 }  // namespace
 
@@ -269,10 +273,8 @@ void DesktopAds::openFullScreen(const std::string& kind, bool withSkip, bool wit
         };
     };
     if (video) {
-        ui::label(s, &cover, "Countdown",
-                  std::string(kind == placements::rewardedVideo ? "Reward in " : "Ends in ") +
-                      secondsLeft(fullScreen_.remaining),
-                  {ui::at::bottom, {0, -70}, {600, 50}}, {.fontSize = 30.0f});
+        ui::label(s, &cover, "Countdown", countdown(kind, fullScreen_.remaining), {ui::at::bottom, {0, -70}, {600, 50}},
+                  {.fontSize = 30.0f});
     } else {
         ui::button(s, &cover, kCloseButton, "X", {ui::at::topRight, {-60, 50}, {80, 60}}, kButton,
                    onSdk([](DesktopAds& d) { d.closeFullScreen(ShowResult::Finished); }));
@@ -321,9 +323,7 @@ void DesktopAds::updateCountdown() {
     std::vector<engine::UIText*> texts;
     root->gameObject().getComponentsInChildren(texts);
     for (auto* t : texts)
-        if (t->gameObject().name == "Countdown")
-            t->text = std::string(fullScreen_.kind == placements::rewardedVideo ? "Reward in " : "Ends in ") +
-                      secondsLeft(fullScreen_.remaining);
+        if (t->gameObject().name == "Countdown") t->text = countdown(fullScreen_.kind, fullScreen_.remaining);
 }
 
 // ---- the clock ----

@@ -1,6 +1,7 @@
 #include "game/services/GraphicsChoice.h"
 
 #include "engine/prefs/PrefsStore.h"
+#include "engine/ui/Translate.h"
 #include "game/services/Settings.h"
 #include "game/shared/SavedKeys.h"
 
@@ -35,13 +36,14 @@ void cycleFrameCap(engine::PrefsStore& prefs, const GameSettings& settings) {
 }
 
 std::string qualityCaption(const engine::PrefsStore& prefs, const GameSettings& settings) {
-    static const char* kNames[] = {"Auto", "Low", "Medium", "High"};
+    using engine::N_;
+    static const char* kNames[] = {N_("Auto"), N_("Low"), N_("Medium"), N_("High")};
     engine::Quality q = chosenQuality(prefs, settings);
-    return std::string("Graphics: ") + kNames[static_cast<int>(q)];
+    return engine::trf("Graphics: {1}", {engine::tr(kNames[static_cast<int>(q)])});
 }
 
 std::string frameCapCaption(const engine::PrefsStore& prefs, const GameSettings& settings) {
-    return "Frame cap: " + std::to_string(chosenFrameCap(prefs, settings));
+    return engine::trf("Frame cap: {1}", {std::to_string(chosenFrameCap(prefs, settings))});
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/prefs/PrefsStore.h"
 #include "game/services/Settings.h"
@@ -69,6 +70,41 @@ void chooseLanguage(engine::PrefsStore& p, std::string_view code) {
     for (int i = 0; i < 3; ++i)
         if (code == kLanguages[i]) v = i + 1;
     p.setInt(keys::Language, v);
+}
+
+namespace {
+// "de_DE.UTF-8", "fr", "en_GB@euro": the letters before any '_', '.' or '@'.
+std::string fromLocale(std::string_view name) {
+    std::string_view code = name.substr(0, name.find_first_of("_.@-"));
+    for (const char* l : kLanguages)
+        if (code == l) return l;
+    return "";
+}
+bool isSet(const char* v) { return v && *v; }
+}  // namespace
+
+std::string systemLanguage(const char* language, const char* lcAll, const char* lcMessages, const char* lang) {
+    const char* locale = isSet(lcAll) ? lcAll : isSet(lcMessages) ? lcMessages : isSet(lang) ? lang : "C";
+    // The C locale means no translation at all, whatever LANGUAGE says.
+    std::string_view base = locale;
+    bool plain = base == "C" || base == "POSIX" || base.rfind("C.", 0) == 0;
+    if (isSet(language) && !plain) {
+        std::string_view list = language;
+        while (!list.empty()) {
+            std::size_t colon = list.find(':');
+            if (std::string l = fromLocale(list.substr(0, colon)); !l.empty()) return l;
+            list = colon == std::string_view::npos ? std::string_view{} : list.substr(colon + 1);
+        }
+    }
+    std::string l = fromLocale(base);
+    return l.empty() ? "en" : l;
+}
+
+std::string shownLanguage(const engine::PrefsStore& p) {
+    std::string chosen = chosenLanguage(p);
+    if (!chosen.empty()) return chosen;
+    return systemLanguage(std::getenv("LANGUAGE"), std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                          std::getenv("LANG"));
 }
 
 void chooseMusicVolume(engine::PrefsStore& p, float v) { choose(p, kMusic, v); }

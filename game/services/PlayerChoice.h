@@ -32,6 +32,12 @@ const char* unitsCaption(SpeedUnits units);  // "km/h", "mph"
 std::string chosenLanguage(const engine::PrefsStore& prefs);
 // Anything but those three codes goes back to following the system.
 void chooseLanguage(engine::PrefsStore& prefs, std::string_view code);
+// The language shown: the saved choice, else the system's, else "en".
+std::string shownLanguage(const engine::PrefsStore& prefs);
+// The system's from the environment's values as the C library reads them (a null or empty one
+// is unset): LANGUAGE, a colon-separated list whose first known language wins, then the first
+// set of LC_ALL, LC_MESSAGES and LANG. "en" when none names a language we have.
+std::string systemLanguage(const char* language, const char* lcAll, const char* lcMessages, const char* lang);
 
 // For the settings panel's sliders : saved as whole percentages,
 // clamped to each setting's range.

@@ -9,6 +9,8 @@
 #include "game/services/ScriptedAds.h"
 #include "game/services/Services.h"
 #include "game/services/SettingsFile.h"
+#include "game/services/Translations.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -19,6 +21,7 @@ InstalledServices::~InstalledServices() {
     if (Services::banners == banners.get()) Services::banners = nullptr;
     if (Services::video == video.get()) Services::video = nullptr;
     if (Services::share == share.get()) Services::share = nullptr;
+    if (translator && engine::translator() == translator.get()) engine::setTranslator(nullptr);
 }
 
 std::unique_ptr<InstalledServices> installServices(engine::Engine& engine, const ServiceOptions& options) {
@@ -47,6 +50,12 @@ std::unique_ptr<InstalledServices> installServices(engine::Engine& engine, const
     AppPaths::persistentDataPath = options.dataDir.string();
     out->share = std::make_unique<DesktopShare>(options.dataDir / "shared", options.dataDir / "share-requests.jsonl");
     Services::share = out->share.get();
+
+    auto dirs = options.localeDirs;
+    dirs.emplace_back(QV_LOCALE_DIR);
+    out->translator = std::make_unique<GameTranslator>(
+        [&engine]() -> const engine::PrefsStore& { return engine.prefs(); }, std::move(dirs));
+    engine::setTranslator(out->translator.get());
     return out;
 }
 

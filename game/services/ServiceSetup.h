@@ -3,6 +3,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "game/services/Analytics.h"
 #include "game/services/Settings.h"
@@ -16,6 +17,7 @@ namespace game {
 class BannerAdSdk;
 class VideoAdService;
 class ShareService;
+class GameTranslator;
 
 enum class AdvertKind { Desktop, Scripted };
 
@@ -23,6 +25,8 @@ struct ServiceOptions {
     std::filesystem::path settingsFile;  // its messages go to stderr; a missing file means defaults
     std::filesystem::path dataDir;       // events.jsonl is appended here
     AdvertKind adverts = AdvertKind::Desktop;
+    // Where the compiled catalogues are looked for, first to last; the build tree's come last.
+    std::vector<std::filesystem::path> localeDirs = {};
 };
 
 // Owns what it installed; destroying it empties game::Services again.
@@ -34,6 +38,7 @@ public:
     std::shared_ptr<BannerAdSdk> banners;
     std::shared_ptr<VideoAdService> video;
     std::unique_ptr<ShareService> share;
+    std::unique_ptr<GameTranslator> translator;
 };
 
 std::unique_ptr<InstalledServices> installServices(engine::Engine& engine, const ServiceOptions& options);

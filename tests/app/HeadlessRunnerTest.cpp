@@ -47,6 +47,15 @@ TEST(HeadlessRunner, ProfilePrintsThePhaseTableAtExit) {
         EXPECT_NE(r.out.find(row), std::string::npos) << row << "\n" << r.out;
 }
 
+// Keys given on the command line are in the store before the level reads them.
+TEST(HeadlessRunner, PrefsFromTheCommandLineReachTheStore) {
+    std::string dir = testing::TempDir() + "qv-runner-prefs-" + std::to_string(::getpid());
+    RunResult r = runQuorvant("--headless --level 1 --frames 10 --pref Coins=1234 --data-dir " + dir);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("level 1 unfinished; coins 1234"), std::string::npos) << r.out;
+}
+
 TEST(HeadlessRunner, BadArgumentsGiveUsageAndExitCodeTwo) {
     std::string file = testing::TempDir() + "qv-runner-not-a-folder-" + std::to_string(::getpid());
     std::ofstream(file) << "x";
@@ -64,6 +73,14 @@ TEST(HeadlessRunner, BadArgumentsGiveUsageAndExitCodeTwo) {
         {"--headless --data-dir " + file, "'" + file + "' is not a folder"},
         {"--headless --data-dir " + file + "/below", "cannot create data folder"},
         {"--headless --log-level loud", "loud"},
+        {"--headless --pref Coins", "--pref wants KEY=VALUE (got 'Coins')"},
+        {"--headless --pref Coins=lots", "--pref Coins: the value must be a whole number (got 'lots')"},
+        {"--headless --pref =3", "--pref wants KEY=VALUE"},
+        {"--window-size 100x50", "must be WxH, 160x90 to 7680x4320 (got '100x50')"},
+        {"--window-size 640by360", "got '640by360'"},
+        {"--headless --quality ultra", "ultra"},
+        {"--headless --weather fog", "fog"},
+        {"--headless --shot x.png", "--shot needs the window"},
     };
     for (const Case& c : cases) {
         RunResult r = runQuorvant(c.args);

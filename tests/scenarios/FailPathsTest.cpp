@@ -14,11 +14,6 @@ namespace {
 
 class FailPaths : public Scenario {
 protected:
-    // Starts a level with the player at the wheel, past its loading screen.
-    void play(int level, int bus = 0) {
-        startLevel({.level = level, .bus = bus, .autopilot = false});
-        seconds(5);
-    }
     game::movingCars* patrolOf(const std::string& tag) {
         for (auto* mc : engine.scene().all<game::movingCars>())
             if (mc->car && mc->car->tag == tag && mc->car->isLive()) return mc;

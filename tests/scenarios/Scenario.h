@@ -38,6 +38,11 @@ protected:
 
     // Stores the player's choices and loads the level's scene, as the level selection would.
     void startLevel(const LevelStart& start);
+    // A level with the player at the wheel, past its loading screen.
+    void play(int level, int bus = 0) {
+        startLevel({.level = level, .bus = bus, .autopilot = false});
+        seconds(5);
+    }
     void openMainMenu();
 
     // Frames are counted, not game seconds: held game time must not stall a test.

@@ -15,8 +15,8 @@ namespace scenario {
 namespace {
 
 // What scenery of each kind is called in the built world.
-const char* const kKinds[] = {"Building",     "Tree",         "Lamp",        "Shelter",
-                              "StopSignPost", "CrossingPost", "BarrierPost", "Bound"};
+const char* const kKinds[] = {"Building",    "Tree",  "Lamp",  "Shelter", "StopSignPost", "CrossingPost",
+                              "BarrierPost", "Hedge", "Fence", "Bench",   "Bound"};
 
 class SolidWorld : public Scenario, public ::testing::WithParamInterface<int> {
 protected:

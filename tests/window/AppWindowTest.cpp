@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -79,6 +82,52 @@ TEST(AppWindowTest, PlaysTheDemoInAWindowAndQuitsCleanly) {
     GameRun r = runGame({"--frames", "45", "--data-dir", dir}, {"SDL_AUDIODRIVER"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dir) / "prefs.db"));
+    std::filesystem::remove_all(dir);
+}
+
+// The PNG's size from its header: width and height are the big-endian words at bytes 16 and 20.
+std::pair<int, int> pngSize(const std::string& bytes) {
+    if (bytes.size() < 24) return {0, 0};
+    auto word = [&](std::size_t at) {
+        return int((unsigned char)bytes[at]) << 24 | int((unsigned char)bytes[at + 1]) << 16 |
+               int((unsigned char)bytes[at + 2]) << 8 | int((unsigned char)bytes[at + 3]);
+    };
+    return {word(16), word(20)};
+}
+
+std::string readAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A still is the same picture every time: the fixed step, the full 3D resolution and the script
+// leave nothing to the machine's speed.
+TEST(AppWindowTest, AShotIsTheSameFrameEveryTimeAtTheAskedSize) {
+    ASSERT_TRUE(std::getenv("DISPLAY")) << "run through scripts/with-display.sh";
+    std::string dir = dataDir();
+    auto base = std::filesystem::path(dir);
+    std::ofstream(base / "menu.txt") << "340 tap SettingsButton\n";
+    std::string shots[2];
+    for (int i = 0; i < 2; ++i) {
+        auto png = base / ("shot" + std::to_string(i) + ".png");
+        auto data = base / ("data" + std::to_string(i));
+        GameRun r = runGame({"--shot", png.string(), "--frames", "400", "--window-size", "320x180", "--data-dir",
+                             data.string(), "--input", (base / "menu.txt").string()},
+                            {});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        shots[i] = readAll(png);
+    }
+    EXPECT_EQ(pngSize(shots[0]), std::make_pair(320, 180));
+    EXPECT_FALSE(shots[0].empty());
+    EXPECT_TRUE(shots[0] == shots[1]) << "two runs of the same still differ";
+
+    // A tap whose button is not on screen would leave the still showing another screen: it fails.
+    std::ofstream(base / "missing.txt") << "5 tap NoSuchButton\n";
+    GameRun r = runGame({"--shot", (base / "x.png").string(), "--frames", "10", "--window-size", "320x180",
+                         "--data-dir", (base / "data2").string(), "--input", (base / "missing.txt").string()},
+                        {});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("frame 5: NoSuchButton: no such element on screen"), std::string::npos) << r.err;
     std::filesystem::remove_all(dir);
 }
 

@@ -179,7 +179,7 @@ void UiPass::text(const RectTransform& r, const Affine& a, float alphaScale) {
 
     // Lines: explicit breaks, then word wrap inside the rectangle's width.
     std::vector<std::vector<char32_t>> lines(1);
-    std::vector<char32_t> cps = decodeUtf8(t->text);
+    std::vector<char32_t> cps = decodeUtf8(t->shown());
     auto width = [&](const std::vector<char32_t>& line) {
         int w = 0;
         char32_t prev = 0;
@@ -245,6 +245,7 @@ int UiPass::draw(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, std::
     glm::ivec2 win = ui.viewport();
     float pixelRatio = win.x > 0 ? float(drawable.x) / float(win.x) : 1.0f;
 
+    const UIButton* ringed = ui.focused();
     for (RectTransform* r : ui.drawOrder()) {
         GameObject& g = r->gameObject();
         auto* img = g.getComponent<UIImage>();
@@ -252,6 +253,15 @@ int UiPass::draw(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, std::
         if (!(img && img->enabled) && !(txt && txt->enabled)) continue;
         auto* btn = g.getComponent<UIButton>();
         Affine a = placement(*r, ui, pixelRatio);
+        if (btn && btn == ringed) {
+            // The focus ring: a bright rim drawn just behind the button's face.
+            constexpr float kRim = 7.0f;
+            UIRectF rc = r->rect();
+            glm::vec2 half{(rc.w * 0.5f + kRim) * a.scale, (rc.h * 0.5f + kRim) * a.scale};
+            float radius = std::min({((img ? img->cornerRadius : 0.0f) + kRim) * a.scale, half.x, half.y});
+            quad(a, {rc.x - kRim, rc.y - kRim}, {rc.x + rc.w + kRim, rc.y + rc.h + kRim}, {0, 0}, {1, 1},
+                 {1.0f, 0.93f, 0.35f, 1.0f}, rc.center(), {half, radius, -1.0f}, 0.0f, 0, false);
+        }
         if (img && img->enabled) {
             glm::vec4 c = buttonTint(btn, img->color);
             bool radial = img->fill == UIImage::Fill::Radial360;

@@ -75,7 +75,8 @@ protected:
             if (top == r) {
                 open.push_back(r);
             } else if (top && top->gameObject().getComponent<engine::UIButton>()) {
-                out.push_back(where + " is hidden by " + top->gameObject().name);
+                // A cover of the button's own (a locked level's lock) answers its taps.
+                if (top->gameObject().parent() != &g) out.push_back(where + " is hidden by " + top->gameObject().name);
             }
         }
         for (std::size_t i = 0; i < open.size(); ++i)

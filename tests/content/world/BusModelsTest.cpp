@@ -103,6 +103,30 @@ TEST_F(BusModelsTest, DoorPointAndCamerasFaceTheDoor) {
     }
 }
 
+// Painted words read left to right from where they are seen: from ahead the bus's +X is on the
+// viewer's right, from behind its -X.
+TEST_F(BusModelsTest, DestinationAndPlatesAreNotMirrored) {
+    for (const BusParts& b : buses) {
+        SCOPED_TRACE(b.index);
+        ASSERT_NE(b.destination, nullptr);
+        ASSERT_NE(b.destinationBoard, nullptr);
+        EXPECT_EQ(b.destination->getComponent<engine::MeshRenderer>()->material->mainTexture, b.destinationBoard);
+        std::vector<const engine::Mesh*> meshes = {b.destination->getComponent<engine::MeshRenderer>()->mesh.get()};
+        for (GameObject* k : b.root->children())
+            if (k->name == "Plates") meshes.push_back(k->getComponent<engine::MeshRenderer>()->mesh.get());
+        ASSERT_EQ(meshes.size(), 2u);
+        int faces = 0;
+        for (const engine::Mesh* m : meshes)
+            for (std::size_t q = 0; q + 3 < m->vertices.size(); q += 4) {
+                const auto &a = m->vertices[q], &c = m->vertices[q + 1];
+                float viewerRight = a.normal.z > 0 ? 1.0f : -1.0f;  // +X seen from ahead, -X from behind
+                EXPECT_GT((c.uv.x - a.uv.x) * (c.position.x - a.position.x) * viewerRight, 0.0f) << m->name;
+                ++faces;
+            }
+        EXPECT_EQ(faces, 3) << "the display and a plate at each end";
+    }
+}
+
 // A bus number read from a damaged saved key still gives a bus.
 TEST_F(BusModelsTest, OutOfRangeIndexGivesTheFirstBus) {
     EXPECT_STREQ(busDimensions(7).name, busDimensions(0).name);

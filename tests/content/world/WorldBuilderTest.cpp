@@ -65,6 +65,15 @@ TEST_F(WorldBuilderTest, RouteObjectsMatchTheLevel) {
             const Stage& stage = L.stages[std::size_t(st.stage)];
             EXPECT_LT(glm::length(flat(st.stopPoint->transform.position()) - stage.stop.position), 1e-3f);
             EXPECT_GT(glm::length(flat(st.dropPoint->transform.position()) - stage.stop.position), 12.0f);
+            // The shelter carries a board lettered with this very station's name.
+            ASSERT_NE(st.shelter, nullptr);
+            GameObject* sign = nullptr;
+            for (GameObject* c : st.shelter->children())
+                if (c->name == "StationSign") sign = c;
+            ASSERT_NE(sign, nullptr) << stage.name;
+            auto* board = sign->getComponent<engine::MeshRenderer>();
+            ASSERT_TRUE(board && board->material && board->material->mainTexture);
+            EXPECT_EQ(board->material->name, stage.name);
         }
         for (const auto& cp : w.checkpoints) {
             EXPECT_EQ(cp.trigger, w.stages[cp.stage]);
@@ -88,6 +97,10 @@ TEST_F(WorldBuilderTest, RouteObjectsMatchTheLevel) {
             EXPECT_EQ(t.train->tag, "MovingCar");
             EXPECT_FALSE(t.train->activeSelf());
             EXPECT_TRUE(hasTriggerBox(t.trigger));
+            // Every train in the shipped levels crosses a road: two posts, a lamp of each set on each.
+            EXPECT_GE(t.lampsA.size(), 2u);
+            EXPECT_EQ(t.lampsA.size(), t.lampsB.size());
+            for (auto* lamp : t.lampsA) EXPECT_FALSE(lamp->enabled || lamp->isStatic) << "dark, and free to switch";
         }
         for (const auto& p : w.traffic) {
             EXPECT_TRUE(p.body->tag == "MovingCar" || p.body->tag == "MovingPerson");

@@ -196,6 +196,31 @@ TEST(InputScript, FrameZeroEventsApplyAtTheFirstFrame) {
     EXPECT_FALSE(e.input().key(engine::Key::Up));
 }
 
+// A tap goes where the named element is when it comes due; one that is not there is kept, not
+// sent to a stale place.
+TEST(InputScript, TapsClickWhereTheNamedElementIsAndReportTheMissing) {
+    auto parsed = engine::parseInputScript("1 tap Play\n2 tap Gone\n", "s.txt");
+    ASSERT_EQ(parsed.error, "");
+    auto script = std::make_unique<engine::ScriptedInput>(std::move(parsed.events));
+    engine::ScriptedInput* in = script.get();
+    in->locate = [](const std::string& name) -> std::optional<glm::vec2> {
+        if (name == "Play") return glm::vec2(640, 430);
+        return std::nullopt;
+    };
+    engine::Engine e({.headless = true});
+    e.setInputBackend(std::move(script));
+    e.registerScene("s", [](engine::Scene&) {});
+    e.loadSceneNow("s");
+    e.frame();
+    ASSERT_EQ(e.input().pointerEvents().size(), 1u);
+    EXPECT_EQ(e.input().pointerEvents()[0].type, engine::PointerEvent::Type::Down);
+    EXPECT_EQ(e.input().pointerEvents()[0].position, glm::vec2(640, 430));
+    e.frame();
+    ASSERT_EQ(e.input().pointerEvents().size(), 1u);
+    EXPECT_EQ(e.input().pointerEvents()[0].type, engine::PointerEvent::Type::Up);
+    EXPECT_EQ(in->missedTaps(), std::vector<std::string>{"frame 2: Gone"});
+}
+
 TEST(InputScript, ErrorsNameFileLineAndField) {
     struct Case {
         const char* text;
@@ -209,7 +234,8 @@ TEST(InputScript, ErrorsNameFileLineAndField) {
                    Case{"5 steer nan\n", "s.txt:1: steer: expects one finite number"},
                    Case{"1 down Up\n5 throttle inf\n", "s.txt:2: throttle: expects one finite number"},
                    Case{"5 click -inf 3\n", "s.txt:1: click: expects x y in window pixels"},
-                   Case{"5 pointer move 1 NaN\n", "s.txt:1: pointer: expects down|up|move x y"}}) {
+                   Case{"5 pointer move 1 NaN\n", "s.txt:1: pointer: expects down|up|move x y"},
+                   Case{"5 tap\n", "s.txt:1: tap: expects one element name"}}) {
         auto r = engine::parseInputScript(c.text, "s.txt");
         EXPECT_EQ(r.error.substr(0, std::string(c.error).size()), c.error) << c.text;
     }

@@ -1,4 +1,6 @@
 // Patrols, train runs, crossing barriers and the traffic freeze.
+#include "engine/render/Render.h"
+#include "game/world/CrossingLights.h"
 #include "game/world/moveTrain.h"
 #include "game/world/movingCars.h"
 #include "game/world/stopPerson.h"
@@ -8,6 +10,7 @@
 namespace world_test {
 namespace {
 
+using game::CrossingLights;
 using game::moveTrain;
 using game::movingCars;
 using game::stopPerson;
@@ -55,6 +58,12 @@ protected:
             other.tag = "MovingCar";
             carCollider = &other.addComponent<engine::BoxCollider>();
             poke = &make(s, "Poke").addComponent<FixedStepPoke>();
+            lights = &mt->gameObject().addComponent<CrossingLights>();
+            lights->train = train;
+            lampA = &make(s, "LampA").addComponent<engine::MeshRenderer>();
+            lampB = &make(s, "LampB").addComponent<engine::MeshRenderer>();
+            lights->lampsA = {lampA};
+            lights->lampsB = {lampB};
         });
     }
     // Enters the trigger from the next frame's fixed step, as the physics world would.
@@ -72,6 +81,8 @@ protected:
     moveTrain* mt{};
     engine::BoxCollider *busCollider{}, *carCollider{};
     FixedStepPoke* poke{};
+    CrossingLights* lights{};
+    engine::MeshRenderer *lampA{}, *lampB{};
 };
 
 TEST_F(Traffic, PatrolTurnsAtBothEnds) {
@@ -162,6 +173,27 @@ TEST_F(Traffic, TrainRunEndsHiddenWithinTwoUnitsAndReentryShowsItOneFrame) {
     frames(1);
     EXPECT_FALSE(train->isLive());
     EXPECT_FALSE(mt->moveTrainBool);
+}
+
+// Dark before and after the run; while the train is out the two lamps take turns, half a second
+// each, never lit together and never both dark.
+TEST_F(Traffic, CrossingLampsFlashInTurnOnlyWhileTheTrainRuns) {
+    buildTrain();
+    wait(2.0);
+    EXPECT_FALSE(lampA->enabled || lampB->enabled);
+
+    enterDuringNextFrame();
+    std::string pattern;
+    while (mt->moveTrainBool) {
+        EXPECT_NE(lampA->enabled, lampB->enabled) << "frame " << pattern.size();
+        if (pattern.empty() || pattern.back() != (lampA->enabled ? 'A' : 'B')) pattern += lampA->enabled ? 'A' : 'B';
+        frames(1);
+    }
+    // About 6 s of run: 12 half-second turns, starting on the first set.
+    EXPECT_EQ(pattern.substr(0, 4), "ABAB");
+    EXPECT_NEAR(double(pattern.size()), 12.0, 1.0);
+    frames(1);
+    EXPECT_FALSE(lampA->enabled || lampB->enabled);
 }
 
 TEST_F(Traffic, FrozenTrafficShowsTheTrainButHoldsIt) {

@@ -1,0 +1,162 @@
+// What the bus shows as it is driven, on the shipped levels with real physics: wheels that roll
+// and steer, the destination display, sinking in water, and views that stay outside the model.
+#include "scenarios/Scenario.h"
+
+#include <cmath>
+
+#include "content/world/DestinationDisplay.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastVehicle.h"
+#include "game/play/GameStart.h"
+#include "game/play/LevelManager.h"
+#include "game/services/DesktopAds.h"
+#include "game/vehicle/BusMotion.h"
+
+namespace scenario {
+namespace {
+
+class BusLooks : public Scenario {
+protected:
+    game::BusMotion& motion() { return *bus()->getComponent<game::BusMotion>(); }
+};
+
+// The roll of a wheel about its own axle, read back from the drawn tyre (radians, -pi..pi).
+float yawOf(const engine::GameObject& tyre) {
+    glm::vec3 axle = tyre.transform.localRotation * glm::vec3(0, 1, 0);  // the cylinder's axis
+    return std::atan2(axle.z, -axle.x);
+}
+
+TEST_F(BusLooks, WheelsRollAtTheBusSpeedAndTheFrontOnesSteer) {
+    for (int b : {0, 2}) {
+        SCOPED_TRACE(b);
+        play(1, b);
+        drive(1.0f);
+        seconds(3);
+        auto* vehicle = bus()->getComponent<engine::RaycastVehicle>();
+        float speed = vehicle->speedKmh() / 3.6f;
+        ASSERT_GT(speed, 3.0f) << "the bus never got going";
+        float before = motion().spin();
+        frames(1);
+        float turned = std::remainder(motion().spin() - before, 6.2831853f);
+        float radius = motion().wheels.front().radius;
+        EXPECT_NEAR(turned, speed / 60.0f / radius, 0.25f * speed / 60.0f / radius);
+
+        drive(0.4f, 1.0f);
+        seconds(0.5);
+        float steer = vehicle->wheels[0].steering;
+        ASSERT_GT(std::abs(steer), 0.05f);
+        for (const auto& w : motion().wheels) {
+            float yaw = yawOf(*w.tyre);
+            if (w.steers) EXPECT_NEAR(yaw, steer, 0.02f) << "a front wheel does not follow the steering";
+            else EXPECT_NEAR(yaw, 0.0f, 0.02f) << "a rear wheel steers";
+        }
+    }
+}
+
+// The display names the next station and moves on at each stop, to the final one.
+TEST_F(BusLooks, DestinationDisplayFollowsTheRoute) {
+    startLevel({.level = 6, .autopilot = true});
+    frames(1);
+    auto* display = engine.scene().findFirst<content::world::DestinationDisplay>(false);
+    ASSERT_NE(display, nullptr);
+    std::vector<std::string> seen;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (seen.empty() || seen.back() != display->shown()) seen.push_back(display->shown());
+            return game::GameStart::winBool;
+        },
+        260))
+        << "level 6 was not won";
+    std::vector<std::string> route = {"Station Road", "Railway Halt", "Hill View", "Orchard", "Town Hall"};
+    EXPECT_EQ(seen, route);
+}
+
+// At a stop the doors open; when the stop lets the bus go they swing shut again.
+TEST_F(BusLooks, DoorsCloseAsTheBusPullsAway) {
+    startLevel({.level = 2, .autopilot = true});
+    frames(1);
+    engine::GameObject* door = nullptr;
+    for (auto* k : bus()->children())
+        if (k->name == "FrontDoor") door = k;
+    ASSERT_NE(door, nullptr);
+    const glm::vec3 closed = door->transform.localPosition;
+    auto doorsOpen = [&] {
+        auto* anim = bus()->getComponent<engine::Animator>();
+        return anim && anim->current() == "openDoorBus1" && anim->clipTime() >= 1.0;
+    };
+    ASSERT_TRUE(runUntil(doorsOpen, 120)) << "no stop opened the doors";
+    EXPECT_GT(glm::length(door->transform.localPosition - closed), 0.3f) << "the door did not open";
+    auto* rb = bus()->getComponent<engine::Rigidbody>();
+    EXPECT_TRUE(rb->isKinematic());
+    ASSERT_TRUE(runUntil([&] { return !rb->isKinematic(); }, 20)) << "the stop never let the bus go";
+    seconds(1.5);
+    EXPECT_LT(glm::length(door->transform.localPosition - closed), 0.01f) << "the door stayed open";
+}
+
+// Over water the frozen bus goes down nose first while the fail flow runs as it always does;
+// a respawn brings it back up on the road.
+TEST_F(BusLooks, BusSinksInWaterAndARespawnLiftsItOut) {
+    for (bool respawn : {true, false}) {
+        SCOPED_TRACE(respawn ? "respawned" : "declined");
+        play(5);
+        auto water = tagged("Water");
+        ASSERT_FALSE(water.empty());
+        glm::vec3 w = water.front()->transform.position();
+        placeBus(w, w + glm::vec3(30, 0, 0), 14.0f);
+        drive(1.0f);
+        ASSERT_TRUE(runUntil([this] { return shown("RespawnPanel"); }, 10));
+        drive(0.0f);
+        float atCrash = bus()->transform.position().y;
+        auto* sink = bus()->getComponent<game::SinkingBus>();
+        seconds(1);
+        ASSERT_TRUE(sink->sinking());
+        EXPECT_LT(bus()->transform.position().y, atCrash - 0.3f) << "the bus did not go down";
+        EXPECT_LT(bus()->transform.forward().y, -0.01f) << "nose first";
+        if (respawn) {
+            ASSERT_TRUE(tap("RespawnBtn"));
+            ASSERT_TRUE(runUntil([this] { return !shown(game::DesktopAds::kSkipButton); }, 10));
+            frames(2);
+            EXPECT_FALSE(sink->sinking());
+            EXPECT_FALSE(bus()->getComponent<engine::Rigidbody>()->isKinematic());
+            EXPECT_GT(bus()->transform.position().y, -0.3f) << "respawned under the road";
+            EXPECT_NEAR(bus()->transform.forward().y, 0.0f, 0.05f);
+        } else {
+            ASSERT_TRUE(tap("RespawnNoBtn"));
+            EXPECT_TRUE(runUntil([this] { return shown("FailPanel"); }, 4));
+            seconds(3);
+            EXPECT_LT(bus()->transform.position().y, atCrash - 1.5f) << "stopped short of the windows";
+        }
+    }
+}
+
+// No view mounted on a bus starts inside any part of it: each camera, widened by its near
+// plane, stays clear of the bounds of every mesh the bus draws.
+TEST_F(BusLooks, BusMountedViewsSitOutsideTheModel) {
+    for (int b = 0; b < 4; ++b) {
+        SCOPED_TRACE(b);
+        play(1, b);
+        std::vector<engine::MeshRenderer*> meshes;
+        std::vector<engine::Camera*> cams;
+        std::function<void(engine::GameObject&)> walk = [&](engine::GameObject& g) {
+            if (auto* r = g.getComponent<engine::MeshRenderer>(); r && r->mesh) meshes.push_back(r);
+            if (auto* c = g.getComponent<engine::Camera>()) cams.push_back(c);
+            for (auto* k : g.children()) walk(*k);
+        };
+        walk(*bus());
+        ASSERT_GE(cams.size(), 3u);
+        for (engine::Camera* cam : cams) {
+            glm::vec3 eye = cam->gameObject().transform.position();
+            for (engine::MeshRenderer* r : meshes) {
+                const glm::mat4 toMesh = glm::inverse(r->gameObject().transform.worldMatrix());
+                glm::vec3 p = glm::vec3(toMesh * glm::vec4(eye, 1.0f));
+                float pad = cam->nearPlane * 1.5f;
+                bool inside = glm::all(glm::greaterThan(p, r->mesh->boundsMin - pad)) &&
+                              glm::all(glm::lessThan(p, r->mesh->boundsMax + pad));
+                EXPECT_FALSE(inside) << cam->gameObject().name << " is inside " << r->gameObject().name;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace scenario

@@ -1,0 +1,231 @@
+// Every screen and panel laid out for a desktop window and two phone shapes: each label's text
+// fits its box (measured with the game's own font), nothing the player reads or presses leaves
+// the screen, and no two of them overlap unless one holds the other.
+#include "scenarios/Scenario.h"
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+
+#include "engine/platform/TtfGlyphs.h"
+#include "engine/render/GlyphSource.h"
+#include "engine/ui/UI.h"
+#include "game/play/LevelManager.h"
+
+namespace scenario {
+namespace {
+
+constexpr glm::ivec2 kSizes[] = {{1280, 720}, {800, 480}, {2400, 1080}};
+
+bool within(const engine::GameObject* g, const engine::GameObject* root) {
+    for (; g; g = g->parent())
+        if (g == root) return true;
+    return false;
+}
+
+bool underAdvert(const engine::GameObject* g) {
+    for (; g; g = g->parent())
+        if (g->name == "AdvertScreen" || g->name == "AdvertBanner") return true;
+    return false;
+}
+
+bool overlaps(const engine::UIRectF& a, const engine::UIRectF& b) {
+    // Touching edges and rounding slivers are not an overlap.
+    float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return w > 1.0f && h > 1.0f;
+}
+
+bool inside(const engine::UIRectF& in, const engine::UIRectF& out, float slack = 0.5f) {
+    return in.x >= out.x - slack && in.y >= out.y - slack && in.x + in.w <= out.x + out.w + slack &&
+           in.y + in.h <= out.y + out.h + slack;
+}
+
+class Layout : public Scenario {
+protected:
+    std::unique_ptr<engine::GlyphSource> glyphs = engine::platform::openTtfGlyphs();
+
+    ~Layout() override { engine.ui().setViewport({1280, 720}); }
+
+    // What a player can see of it: no opaque picture drawn later hides it whole.
+    bool seen(engine::RectTransform* r) {
+        const auto& order = engine.ui().drawOrder();
+        auto it = std::find(order.begin(), order.end(), r);
+        engine::UIRectF rc = r->rect();
+        for (++it; it != order.end(); ++it) {
+            engine::GameObject& g = (*it)->gameObject();
+            auto* img = g.getComponent<engine::UIImage>();
+            if (!img || img->color.a < 0.9f || within(&g, &r->gameObject())) continue;
+            if (inside(rc, (*it)->rect())) return false;
+        }
+        return true;
+    }
+
+    // Behind a modal panel's shade: dimmed and out of reach, so it is not part of this screen.
+    bool behindShade(engine::RectTransform* r) {
+        const auto& order = engine.ui().drawOrder();
+        auto it = std::find(order.begin(), order.end(), r);
+        for (++it; it != order.end(); ++it) {
+            engine::GameObject& g = (*it)->gameObject();
+            auto* img = g.getComponent<engine::UIImage>();
+            engine::UIRectF rc = (*it)->rect();
+            if (!img || !img->raycastTarget || img->color.a < 0.3f || within(&g, &r->gameObject())) continue;
+            if (rc.w >= engine::kCanvasWidth - 1 && rc.h >= engine::kCanvasHeight - 1) return true;
+        }
+        return false;
+    }
+
+    // The pixel width of a line as the renderer sets it.
+    int lineWidth(const std::u32string& line, bool bold, int px) const {
+        int w = 0;
+        char32_t prev = 0;
+        for (char32_t cp : line) {
+            engine::GlyphImage g;
+            if (glyphs->render(bold, px, cp, g)) w += g.advance;
+            if (prev) w += glyphs->kerning(bold, px, prev, cp);
+            prev = cp;
+        }
+        return w;
+    }
+
+    // Why the text does not fit its box at this scale, or empty: wrapped at spaces as drawn, every
+    // line must fit the width and the lines the height.
+    std::string misfit(const engine::UIText& t, engine::UIRectF box, float scale, bool oneLine) const {
+        int px = static_cast<int>(std::lround(t.fontSize * scale));
+        float boxW = box.w * scale, boxH = box.h * scale;
+        std::vector<std::u32string> lines(1);
+        std::istringstream words(t.text);
+        for (std::string word; words >> word;) {
+            std::u32string w(word.begin(), word.end());
+            std::u32string trial = lines.back().empty() ? w : lines.back() + U" " + w;
+            if (!lines.back().empty() && lineWidth(trial, t.bold, px) > boxW) lines.push_back(w);
+            else lines.back() = trial;
+        }
+        for (const auto& l : lines)
+            if (lineWidth(l, t.bold, px) > boxW + 1.0f) return "too wide";
+        if (oneLine && lines.size() > 1) return "a caption broken over lines";
+        float height = float(glyphs->metrics(t.bold, px).lineSkip) * float(lines.size());
+        // Glyphs keep their ink inside the line; allow the leading below the last one.
+        if (height > boxH + float(px) * 0.25f) return std::to_string(lines.size()) + " lines, too tall";
+        return {};
+    }
+
+    std::vector<std::string> faults() {
+        std::vector<std::string> out;
+        std::vector<engine::RectTransform*> seenItems;
+        for (engine::RectTransform* r : liveLabelsAndControls())
+            if (!underAdvert(&r->gameObject()) && seen(r) && !behindShade(r)) seenItems.push_back(r);
+        const engine::UIRectF screen{0, 0, engine::kCanvasWidth, engine::kCanvasHeight};
+        const float scale = engine.ui().scale();
+        for (engine::RectTransform* r : seenItems) {
+            const std::string& name = r->gameObject().name;
+            engine::UIRectF rc = r->rect();
+            if (!inside(rc, screen)) out.push_back(name + " leaves the screen");
+            auto* text = r->gameObject().getComponent<engine::UIText>();
+            if (!text || r->gameObject().getComponent<engine::UIButton>()) continue;
+            // A button's caption reads at a glance only on one line.
+            auto* owner = r->gameObject().parent();
+            bool caption = owner && owner->getComponent<engine::UIButton>();
+            if (glyphs->ready())
+                if (std::string why = misfit(*text, rc, scale, caption); !why.empty())
+                    out.push_back(name + " \"" + text->text + "\": " + why);
+            // A label on a box (a button, a card, a badge) stays on it.
+            for (auto* p = r->gameObject().parent(); p; p = p->parent())
+                if (auto* img = p->getComponent<engine::UIImage>(); img && img->color.a > 0.05f) {
+                    if (!inside(rc, p->getComponent<engine::RectTransform>()->rect()))
+                        out.push_back(name + " spills out of " + p->name);
+                    break;
+                }
+        }
+        for (std::size_t i = 0; i < seenItems.size(); ++i)
+            for (std::size_t j = i + 1; j < seenItems.size(); ++j) {
+                engine::GameObject &a = seenItems[i]->gameObject(), &b = seenItems[j]->gameObject();
+                engine::UIRectF ra = seenItems[i]->rect(), rb = seenItems[j]->rect();
+                // One holding the other, by hierarchy or as a cover over all of it (a lock over a card).
+                if (within(&a, &b) || within(&b, &a) || inside(ra, rb) || inside(rb, ra)) continue;
+                if (overlaps(ra, rb)) out.push_back(a.name + " overlaps " + b.name);
+            }
+        return out;
+    }
+
+    void expectTidy(const std::string& screen) {
+        closeAdvert();
+        frames(1);
+        for (glm::ivec2 size : kSizes) {
+            engine.ui().setViewport(size);
+            engine.ui().collect(engine.scene());
+            std::string all;
+            for (const std::string& f : faults()) all += "\n  " + f;
+            EXPECT_TRUE(all.empty()) << screen << " at " << size.x << "x" << size.y << ":" << all;
+        }
+        engine.ui().setViewport({1280, 720});
+    }
+};
+
+TEST_F(Layout, MenuScreensAtEverySize) {
+    openMainMenu();
+    frames(30);  // the scene's fade-in gone
+    expectTidy("menu loading");
+    seconds(7);
+    expectTidy("main menu");
+    ASSERT_TRUE(tap("SettingsButton"));
+    expectTidy("settings");
+    tap("CloseSettings");
+    ASSERT_TRUE(tap("RateUsButton"));
+    expectTidy("rate us");
+    tap("StarButton");
+    expectTidy("rate us, answered");
+    tap("FollowUpButton");
+    ASSERT_TRUE(tap("QuitButton"));
+    expectTidy("quit");
+    tap("QuitNo");
+    ASSERT_TRUE(tap("PlayButton"));
+    seconds(1);
+    expectTidy("garage");
+    tap("NextBus");
+    ASSERT_TRUE(tap("BuyBus"));
+    expectTidy("garage, not enough coins");
+    tap("PreviousBus");
+    ASSERT_TRUE(tap("PaintAndTyres"));
+    expectTidy("shop");
+    tap("ShopDone");
+    ASSERT_TRUE(tap("SelectBus"));
+    seconds(1);
+    expectTidy("level selection");
+    ASSERT_TRUE(tap("Lock"));  // level 2's, the first locked card
+    expectTidy("level selection, locked level");
+}
+
+TEST_F(Layout, LevelScreensAtEverySize) {
+    startLevel({.level = 1, .mode = 4, .autopilot = false});
+    frames(30);
+    expectTidy("weather instructions over the loading panel");
+    tap("ModeInstructionCloseBtn");
+    expectTidy("tutorial");
+    tap("TutorialCloseBtn");
+    seconds(5);
+    expectTidy("driving");
+    ASSERT_TRUE(tap("PauseBtn"));
+    expectTidy("pause");
+    tap("ResumeBtn");
+
+    startLevel({.level = 11});
+    ASSERT_TRUE(runUntil([] { return game::LevelManager::winBool; }, 200));
+    expectTidy("level complete");
+    ASSERT_TRUE(runUntil([this] { return shown("DoubleCoinsPanel"); }, 5));
+    expectTidy("double coins");
+    ASSERT_TRUE(runUntil([this] { return shown("NoThanksDC"); }, 10));
+    tap("NoThanksDC");
+    engine.prefs().setInt("Level20", 1);
+    ASSERT_TRUE(tap("NextBtn"));
+    expectTidy("rating");
+    tap("Star_fivestar");
+    expectTidy("rating, answered");
+
+    startLevel({.level = 11, .autopilot = false});
+    ASSERT_TRUE(runUntil([this] { return shown("FailPanel"); }, 120));
+    expectTidy("time up");
+}
+
+}  // namespace
+}  // namespace scenario
