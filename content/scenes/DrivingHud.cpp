@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "content/assets/Meshes.h"
 #include "content/world/BusModels.h"
 #include "content/world/WorldBuilder.h"
+#include "engine/ui/Translate.h"
 #include "game/passengers/activeArrow.h"
 #include "game/play/GameStart.h"
 #include "game/shared/Colliders.h"
@@ -19,12 +19,13 @@ namespace {
 
 using namespace ui;
 
-// Shown text; the lang work translates these whole.
-constexpr const char* kNextStopFormat = "Next: %s";
-constexpr const char* kDistanceFormat = "%d m";
-constexpr const char* kStopsLeftFormat = "Stops left: %d";
-constexpr const char* kBayAheadFormat = "Bay ahead: %d m";
-constexpr const char* kBayBehindFormat = "Bay behind: %d m";
+// Formats are translated whole, filled in the language in use.
+constexpr const char* kNextStopFormat = engine::N_("Next: {1}");
+constexpr const char* kDistanceFormat = engine::N_("{1} m");
+constexpr const char* kStopsLeftFormat = engine::N_("Stops left: {1}");
+constexpr const char* kBayAheadFormat = engine::N_("Bay ahead: {1} m");
+constexpr const char* kBayBehindFormat = engine::N_("Bay behind: {1} m");
+// Plain texts stay English in the label; the label shows their translation.
 constexpr const char* kInTheBay = "In the bay";
 constexpr const char* kNorthUp = "N";
 constexpr const char* kHeadingUp = "\u25B2";
@@ -37,16 +38,8 @@ constexpr float kMapSize = 200.0f;
 constexpr float kHeadingUpMetres = 150.0f;  // at least this far from the bus fits the map when heading up
 constexpr float kTrackWidth = 260.0f;
 
-std::string format(const char* fmt, int v) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, fmt, v);
-    return buf;
-}
-std::string format(const char* fmt, const std::string& v) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, fmt, v.c_str());
-    return buf;
-}
+std::string format(const char* fmt, int v) { return engine::trf(fmt, {std::to_string(v)}); }
+std::string format(const char* fmt, const std::string& v) { return engine::trf(fmt, {v}); }
 
 // Glyphs are laid out again whenever a text changes, so only a new value writes.
 void write(engine::UIText* t, const std::string& s) {
@@ -174,11 +167,7 @@ void DrivingHud::showSpeed(const game::VehicleController* bus) {
     game::SpeedUnits units = game::chosenUnits(prefs());
     float kmh = bus ? bus->speedKmh() : 0.0f;
     int v = speedIn(kmh, units);
-    if (v != shownSpeed || units != shownUnits) {
-        shownSpeed = v;
-        write(hud.speedTxt, std::to_string(v));
-    }
-    shownUnits = units;
+    write(hud.speedTxt, std::to_string(v));
     write(hud.speedUnitTxt, game::unitsCaption(units));
     if (hud.speedDial) {
         float top = bus ? std::max(bus->model().topSpeedKmh, 1.0f) : 1.0f;
@@ -186,15 +175,12 @@ void DrivingHud::showSpeed(const game::VehicleController* bus) {
     }
 }
 
+// Formatted every frame, so a change of language shows at once; written only when it differs.
 void DrivingHud::showNextStop() {
     int next = nextStation();
     int count = static_cast<int>(level->stages.size());
-    if (next != shownStage) {
-        shownStage = next;
-        shownDistance = -1;
-        write(hud.nextStopTxt, next < count ? format(kNextStopFormat, stopName(level->stages[next])) : "");
-        write(hud.stopsLeftTxt, format(kStopsLeftFormat, stopsLeft()));
-    }
+    write(hud.nextStopTxt, next < count ? format(kNextStopFormat, stopName(level->stages[next])) : "");
+    write(hud.stopsLeftTxt, format(kStopsLeftFormat, stopsLeft()));
     if (next >= count) {
         write(hud.stopDistanceTxt, "");
         return;
@@ -202,10 +188,7 @@ void DrivingHud::showNextStop() {
     float d = std::max(level->stages[next].at - routePosition, 0.0f);
     int shown = d >= 100.0f ? static_cast<int>(std::lround(d / config.roundFarTo) * config.roundFarTo)
                             : static_cast<int>(std::lround(d));
-    if (shown != shownDistance) {
-        shownDistance = shown;
-        write(hud.stopDistanceTxt, format(kDistanceFormat, shown));
-    }
+    write(hud.stopDistanceTxt, format(kDistanceFormat, shown));
 }
 
 void DrivingHud::showBayGuide(const game::VehicleController* bus) {

@@ -12,6 +12,7 @@
 #include "engine/render/Render.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
+#include "game/services/PlayerChoice.h"
 #include "game/shared/SavedKeys.h"
 #include "game/vehicle/VehicleController.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 class DrivingHud : public Scenario {
 protected:
+    DrivingHud() { game::chooseLanguage(engine.prefs(), "en"); }
     std::string text(const std::string& name) const {
         engine::GameObject* g = live(name);
         auto* t = g ? g->getComponent<engine::UIText>() : nullptr;
