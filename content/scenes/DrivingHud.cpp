@@ -223,11 +223,14 @@ void DrivingHud::showBayGuide(const game::VehicleController* bus) {
     if (hud.backLamp) hud.backLamp->color = lit(backContacts) ? ui::colors::go : ui::colors::neutral;
 }
 
+float DrivingHud::headingUpScale() const {
+    return std::max(mapScale_, (kMapSize / 2 - config.mapInset) / kHeadingUpMetres);
+}
+
 glm::vec2 DrivingHud::mapPoint(glm::vec2 p, glm::vec2 busAt, glm::vec2 busDir) const {
     if (!headingUp) return glm::vec2(-(p.x - mapCentre_.x), -(p.y - mapCentre_.y)) * mapScale_;
-    float scale = std::max(mapScale_, (kMapSize / 2 - config.mapInset) / kHeadingUpMetres);
     glm::vec2 d = p - busAt;
-    return glm::vec2(glm::dot(d, rightOf(busDir)), -glm::dot(d, busDir)) * scale;
+    return glm::vec2(glm::dot(d, rightOf(busDir)), -glm::dot(d, busDir)) * headingUpScale();
 }
 
 // Off the map is hidden by its ink, so no object changes its liveness as the map turns.
@@ -244,11 +247,17 @@ void DrivingHud::place(GameObject* dot, glm::vec2 p, glm::vec2 busAt, glm::vec2 
 void DrivingHud::drawMap(glm::vec2 busAt, glm::vec2 busDir) {
     write(hud.mapModeTxt, headingUp ? kHeadingUp : kNorthUp);
     const Polyline& line = level->routeRoad().line;
-    for (std::size_t i = 0; i < roadDots.size(); ++i) {
-        float s =
-            line.length() * static_cast<float>(i) / static_cast<float>(std::max<std::size_t>(roadDots.size() - 1, 1));
-        place(roadDots[i], line.at(s).position, busAt, busDir);
+    // North-up strings the dots along the whole road; heading-up only along the stretch the map
+    // can show, out to its corners, so they stay close enough to read as a road.
+    float from = 0.0f, to = line.length();
+    if (headingUp) {
+        float reach = 1.42f * (kMapSize / 2) / headingUpScale();
+        from = std::max(routePosition - reach, 0.0f);
+        to = std::min(routePosition + reach, line.length());
     }
+    float step = (to - from) / static_cast<float>(std::max<std::size_t>(roadDots.size(), 2) - 1);
+    for (std::size_t i = 0; i < roadDots.size(); ++i)
+        place(roadDots[i], line.at(from + step * static_cast<float>(i)).position, busAt, busDir);
     int cur = currentStage();
     for (std::size_t i = 0; i < stageDots.size() && i < level->stages.size(); ++i) {
         const Stage& st = level->stages[i];

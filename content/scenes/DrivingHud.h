@@ -74,6 +74,7 @@ private:
     void showNextStop();
     void showBayGuide(const game::VehicleController* bus);
     void drawMap(glm::vec2 busAt, glm::vec2 busDir);
+    float headingUpScale() const;  // canvas units per metre
     glm::vec2 mapPoint(glm::vec2 p, glm::vec2 busAt, glm::vec2 busDir) const;
     void place(GameObject* dot, glm::vec2 p, glm::vec2 busAt, glm::vec2 busDir);
 
