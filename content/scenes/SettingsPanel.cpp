@@ -131,11 +131,10 @@ void buildRows(Scene& s, GameObject* card) {
 void cycleButton(Scene& s, GameObject* card, const char* name, Place place, std::function<void()> cycle,
                  std::function<std::string()> caption) {
     GameObject& b = button(s, card, name, caption(), place, menuButton({.color = pal::plain, .fontSize = 24}), {});
-    auto* text = b.getComponentInChildren<engine::UIText>();
-    b.getComponent<engine::UIButton>()->onClick = [text, cycle, caption] {
-        cycle();
-        if (text) text->text = caption();
-    };
+    // Remade each frame, so it follows both the choice and the language.
+    if (auto* text = b.getComponentInChildren<engine::UIText>())
+        text->gameObject().addComponent<menu::LiveLabel>().text = caption;
+    b.getComponent<engine::UIButton>()->onClick = std::move(cycle);
 }
 
 // Graphics, speed units and language, under the steering buttons.
