@@ -91,6 +91,9 @@ public:
         tail_ = material({0.45f, 0.04f, 0.04f, 1});
         halo_ = unlit({1.0f, 0.12f, 0.08f, 1});
         head_ = unlit({1.0f, 0.98f, 0.88f, 1});
+        // Lamps by name, so the evening light can find and brighten them.
+        head_->name = "head lamp";
+        tail_->name = "tail lamp";
     }
 
     BusParts run(GameObject* parent) {

@@ -55,6 +55,23 @@ TEST_F(BusLooks, WheelsRollAtTheBusSpeedAndTheFrontOnesSteer) {
     }
 }
 
+// Wipers sweep in the rain and rest in dry weather.
+TEST_F(BusLooks, WipersRunOnlyInTheRain) {
+    for (int mode : {4, 0}) {
+        SCOPED_TRACE(mode);
+        startLevel({.level = 2, .mode = mode, .autopilot = false});
+        seconds(5);
+        ASSERT_EQ(motion().wipers.size(), 2u);
+        float widest = 0;
+        for (int f = 0; f < 90; ++f) {
+            frames(1);
+            widest = std::max(widest, glm::angle(motion().wipers[0]->transform.localRotation));
+        }
+        if (mode == 4) EXPECT_GT(widest, glm::radians(60.0f)) << "no sweep in the rain";
+        else EXPECT_LT(widest, 1e-3f) << "wipers moving in the dry";
+    }
+}
+
 // The display names the next station and moves on at each stop, to the final one.
 TEST_F(BusLooks, DestinationDisplayFollowsTheRoute) {
     startLevel({.level = 6, .autopilot = true});
