@@ -43,9 +43,19 @@ TEST_F(BusLooks, WheelsRollAtTheBusSpeedAndTheFrontOnesSteer) {
         float radius = motion().wheels.front().radius;
         EXPECT_NEAR(turned, speed / 60.0f / radius, 0.25f * speed / 60.0f / radius);
 
+        // The shell dips its nose under the brakes.
+        drive(0.0f, 0.0f, 1.0f);
+        float dip = 0;
+        for (int f = 0; f < 24; ++f) {
+            frames(1);
+            dip = std::max(dip, motion().lean().y);
+        }
+        EXPECT_GT(dip, 0.5f);
         drive(0.4f, 1.0f);
-        seconds(0.5);
+        seconds(1.0);
         float steer = vehicle->wheels[0].steering;
+        // The shell leans out of the bend: a turn toward -X rolls it toward +X.
+        EXPECT_GT(motion().lean().x * -steer, 0.0f) << "lean " << motion().lean().x << " for steering " << steer;
         ASSERT_GT(std::abs(steer), 0.05f);
         for (const auto& w : motion().wheels) {
             float yaw = yawOf(*w.tyre);
@@ -95,8 +105,9 @@ TEST_F(BusLooks, DoorsCloseAsTheBusPullsAway) {
     startLevel({.level = 2, .autopilot = true});
     frames(1);
     engine::GameObject* door = nullptr;
-    for (auto* k : bus()->children())
-        if (k->name == "FrontDoor") door = k;
+    for (auto* shell : bus()->children())
+        for (auto* k : shell->children())
+            if (k->name == "FrontDoor") door = k;
     ASSERT_NE(door, nullptr);
     const glm::vec3 closed = door->transform.localPosition;
     auto doorsOpen = [&] {
