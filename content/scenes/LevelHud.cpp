@@ -191,7 +191,7 @@ void buildRouteInfo(Scene& s, LevelHud& h, GameObject* c) {
               {.fontSize = 20, .bold = true});
         return g.getComponent<engine::UIImage>();
     };
-    h.backLamp = lamp("BackLamp", "Back", -70);
+    h.backLamp = lamp("BackLamp", "Rear", -70);
     h.frontLamp = lamp("FrontLamp", "Front", 70);
     h.bayGuide->setActive(false);
 }

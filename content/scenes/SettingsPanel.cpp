@@ -50,11 +50,12 @@ void buildSettingsPanel(Scene& s, game::MainMenu& mm, GameObject& overlays) {
         engine::PrefsStore& prefs = s.engine().prefs();
         GameObject& b = button(s, card, name, caption(prefs, game::settings()), {kTop, {x, 482}, {340, 66}},
                                menuButton({.color = pal::plain, .fontSize = 26}), {});
-        auto* text = b.getComponentInChildren<engine::UIText>();
-        b.getComponent<engine::UIButton>()->onClick = [&prefs, text, cycle, caption] {
-            cycle(prefs, game::settings());
-            if (text) text->text = caption(prefs, game::settings());
-        };
+        // Redrawn each frame: a caption holds a number, so it follows the language only when remade.
+        if (auto* text = b.getComponentInChildren<engine::UIText>())
+            text->gameObject().addComponent<menu::LiveLabel>().text = [&prefs, caption] {
+                return caption(prefs, game::settings());
+            };
+        b.getComponent<engine::UIButton>()->onClick = [&prefs, cycle] { cycle(prefs, game::settings()); };
     };
     graphicsButton("QualityButton", -190, game::cycleQuality, game::qualityCaption);
     graphicsButton("FrameCapButton", 190, game::cycleFrameCap, game::frameCapCaption);
