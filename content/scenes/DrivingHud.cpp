@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "content/assets/Meshes.h"
-#include "engine/ui/Translate.h"
 #include "content/world/BusModels.h"
 #include "content/world/WorldBuilder.h"
+#include "engine/ui/Translate.h"
 #include "game/passengers/activeArrow.h"
 #include "game/play/GameStart.h"
 #include "game/shared/Colliders.h"
@@ -20,14 +19,14 @@ namespace {
 
 using namespace ui;
 
-// Shown text, translated whole: a language may move the value.
-using engine::N_;
-const std::string kNextStopFormat = N_("Next: {1}");
-const std::string kDistanceFormat = N_("{1} m");
-const std::string kStopsLeftFormat = N_("Stops left: {1}");
-const std::string kBayAheadFormat = N_("Bay ahead: {1} m");
-const std::string kBayBehindFormat = N_("Bay behind: {1} m");
-constexpr const char* kInTheBay = N_("In the bay");
+// Formats are translated whole, filled in the language in use.
+constexpr const char* kNextStopFormat = engine::N_("Next: {1}");
+constexpr const char* kDistanceFormat = engine::N_("{1} m");
+constexpr const char* kStopsLeftFormat = engine::N_("Stops left: {1}");
+constexpr const char* kBayAheadFormat = engine::N_("Bay ahead: {1} m");
+constexpr const char* kBayBehindFormat = engine::N_("Bay behind: {1} m");
+// Plain texts stay English in the label; the label shows their translation.
+constexpr const char* kInTheBay = "In the bay";
 constexpr const char* kNorthUp = "N";
 constexpr const char* kHeadingUp = "\u25B2";
 
@@ -39,9 +38,9 @@ constexpr float kMapSize = 200.0f;
 constexpr float kHeadingUpMetres = 150.0f;  // at least this far from the bus fits the map when heading up
 constexpr float kTrackWidth = 260.0f;
 
-std::string format(const std::string& fmt, int v) { return engine::trf(fmt, {std::to_string(v)}); }
+std::string format(const char* fmt, int v) { return engine::trf(fmt, {std::to_string(v)}); }
 // A stop's name is shown in the language too.
-std::string format(const std::string& fmt, const std::string& v) { return engine::trf(fmt, {engine::tr(v)}); }
+std::string format(const char* fmt, const std::string& v) { return engine::trf(fmt, {engine::tr(v)}); }
 
 // Glyphs are laid out again whenever a text changes, so only a new value writes.
 void write(engine::UIText* t, const std::string& s) {
@@ -169,11 +168,7 @@ void DrivingHud::showSpeed(const game::VehicleController* bus) {
     game::SpeedUnits units = game::chosenUnits(prefs());
     float kmh = bus ? bus->speedKmh() : 0.0f;
     int v = speedIn(kmh, units);
-    if (v != shownSpeed || units != shownUnits) {
-        shownSpeed = v;
-        write(hud.speedTxt, std::to_string(v));
-    }
-    shownUnits = units;
+    write(hud.speedTxt, std::to_string(v));
     write(hud.speedUnitTxt, game::unitsCaption(units));
     if (hud.speedDial) {
         float top = bus ? std::max(bus->model().topSpeedKmh, 1.0f) : 1.0f;
@@ -181,15 +176,12 @@ void DrivingHud::showSpeed(const game::VehicleController* bus) {
     }
 }
 
+// Formatted every frame, so a change of language shows at once; written only when it differs.
 void DrivingHud::showNextStop() {
     int next = nextStation();
     int count = static_cast<int>(level->stages.size());
-    if (next != shownStage) {
-        shownStage = next;
-        shownDistance = -1;
-        write(hud.nextStopTxt, next < count ? format(kNextStopFormat, stopName(level->stages[next])) : "");
-        write(hud.stopsLeftTxt, format(kStopsLeftFormat, stopsLeft()));
-    }
+    write(hud.nextStopTxt, next < count ? format(kNextStopFormat, stopName(level->stages[next])) : "");
+    write(hud.stopsLeftTxt, format(kStopsLeftFormat, stopsLeft()));
     if (next >= count) {
         write(hud.stopDistanceTxt, "");
         return;
@@ -197,10 +189,7 @@ void DrivingHud::showNextStop() {
     float d = std::max(level->stages[next].at - routePosition, 0.0f);
     int shown = d >= 100.0f ? static_cast<int>(std::lround(d / config.roundFarTo) * config.roundFarTo)
                             : static_cast<int>(std::lround(d));
-    if (shown != shownDistance) {
-        shownDistance = shown;
-        write(hud.stopDistanceTxt, format(kDistanceFormat, shown));
-    }
+    write(hud.stopDistanceTxt, format(kDistanceFormat, shown));
 }
 
 void DrivingHud::showBayGuide(const game::VehicleController* bus) {
@@ -235,11 +224,14 @@ void DrivingHud::showBayGuide(const game::VehicleController* bus) {
     if (hud.backLamp) hud.backLamp->color = lit(backContacts) ? ui::colors::go : ui::colors::neutral;
 }
 
+float DrivingHud::headingUpScale() const {
+    return std::max(mapScale_, (kMapSize / 2 - config.mapInset) / kHeadingUpMetres);
+}
+
 glm::vec2 DrivingHud::mapPoint(glm::vec2 p, glm::vec2 busAt, glm::vec2 busDir) const {
     if (!headingUp) return glm::vec2(-(p.x - mapCentre_.x), -(p.y - mapCentre_.y)) * mapScale_;
-    float scale = std::max(mapScale_, (kMapSize / 2 - config.mapInset) / kHeadingUpMetres);
     glm::vec2 d = p - busAt;
-    return glm::vec2(glm::dot(d, rightOf(busDir)), -glm::dot(d, busDir)) * scale;
+    return glm::vec2(glm::dot(d, rightOf(busDir)), -glm::dot(d, busDir)) * headingUpScale();
 }
 
 // Off the map is hidden by its ink, so no object changes its liveness as the map turns.
@@ -256,11 +248,17 @@ void DrivingHud::place(GameObject* dot, glm::vec2 p, glm::vec2 busAt, glm::vec2 
 void DrivingHud::drawMap(glm::vec2 busAt, glm::vec2 busDir) {
     write(hud.mapModeTxt, headingUp ? kHeadingUp : kNorthUp);
     const Polyline& line = level->routeRoad().line;
-    for (std::size_t i = 0; i < roadDots.size(); ++i) {
-        float s =
-            line.length() * static_cast<float>(i) / static_cast<float>(std::max<std::size_t>(roadDots.size() - 1, 1));
-        place(roadDots[i], line.at(s).position, busAt, busDir);
+    // North-up strings the dots along the whole road; heading-up only along the stretch the map
+    // can show, out to its corners, so they stay close enough to read as a road.
+    float from = 0.0f, to = line.length();
+    if (headingUp) {
+        float reach = 1.42f * (kMapSize / 2) / headingUpScale();
+        from = std::max(routePosition - reach, 0.0f);
+        to = std::min(routePosition + reach, line.length());
     }
+    float step = (to - from) / static_cast<float>(std::max<std::size_t>(roadDots.size(), 2) - 1);
+    for (std::size_t i = 0; i < roadDots.size(); ++i)
+        place(roadDots[i], line.at(from + step * static_cast<float>(i)).position, busAt, busDir);
     int cur = currentStage();
     for (std::size_t i = 0; i < stageDots.size() && i < level->stages.size(); ++i) {
         const Stage& st = level->stages[i];

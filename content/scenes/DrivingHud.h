@@ -52,11 +52,6 @@ public:
     std::vector<GameObject*> stageDots;  // by stage
     GameObject *busDot = nullptr, *busNose = nullptr;
 
-    // What the labels say now; rewritten only when these change.
-    int shownSpeed = -1;
-    game::SpeedUnits shownUnits = game::SpeedUnits::Kmh;
-    int shownStage = -1;
-    int shownDistance = -1;
     bool headingUp = false;
     float routePosition = 0.0f;  // metres along the route road, the bus's nearest point
 
@@ -79,6 +74,7 @@ private:
     void showNextStop();
     void showBayGuide(const game::VehicleController* bus);
     void drawMap(glm::vec2 busAt, glm::vec2 busDir);
+    float headingUpScale() const;  // canvas units per metre
     glm::vec2 mapPoint(glm::vec2 p, glm::vec2 busAt, glm::vec2 busDir) const;
     void place(GameObject* dot, glm::vec2 p, glm::vec2 busAt, glm::vec2 busDir);
 

@@ -529,6 +529,7 @@ int wireLoader(Scene& s, int firstLevel, SharedRig& rig, const LevelSceneOptions
         }
         auto& holder = root.addComponent<LevelFileHolder>();
         holder.file = std::make_shared<const LevelFile>(std::move(*load.level));
+        s.environment() = engine::withTimeOfDay(s.environment(), holder.file->timeOfDay);
         buildSetup(s, *holder.file, root, rig, opt);
     }
     ll.instructionPanel = h.instructionPanel;

@@ -100,6 +100,8 @@ public:
         for (int k = 0; k < 3; ++k) {
             p_.paints[std::size_t(k)] = material({b.paintColours[std::size_t(k)], 1.0f}, livery(k));
             p_.paints[std::size_t(k)]->name = std::string(b.name) + " paint " + std::to_string(k + 1);
+            p_.paints[std::size_t(k)]->roughness = 0.3f;  // glossy paint
+            p_.paints[std::size_t(k)]->specular = 0.5f;
         }
         p_.root = &s_.create(b.name, parent);
         p_.body = p_.root;

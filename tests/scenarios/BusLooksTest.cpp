@@ -11,6 +11,8 @@
 #include "game/play/LevelManager.h"
 #include "game/services/DesktopAds.h"
 #include "game/vehicle/BusMotion.h"
+#include "game/world/RollingWheels.h"
+#include "game/world/movingCars.h"
 
 namespace scenario {
 namespace {
@@ -127,6 +129,28 @@ TEST_F(BusLooks, BusSinksInWaterAndARespawnLiftsItOut) {
             EXPECT_LT(bus()->transform.position().y, atCrash - 1.5f) << "stopped short of the windows";
         }
     }
+}
+
+// A patrolling car's wheels turn by the road it covers, frame by frame.
+TEST_F(BusLooks, TrafficWheelsRollWithTheRoadTheyCover) {
+    play(8);
+    game::RollingWheels* wheels = nullptr;
+    for (auto* mc : engine.scene().all<game::movingCars>())
+        if (mc->car && mc->car->tag == "MovingCar" && mc->car->isLive())
+            wheels = mc->car->getComponent<game::RollingWheels>();
+    ASSERT_NE(wheels, nullptr);
+    ASSERT_EQ(wheels->wheels.size(), 4u);
+    engine::Transform& body = wheels->gameObject().transform;
+    float rolled = 0, covered = 0;
+    for (int f = 0; f < 30; ++f) {
+        glm::vec3 at = body.position();
+        float spin = wheels->spin();
+        frames(1);
+        covered += glm::dot(body.position() - at, body.forward());
+        rolled += std::remainder(wheels->spin() - spin, 6.2831853f) * wheels->radius;
+    }
+    ASSERT_GT(covered, 1.0f) << "the car did not move";
+    EXPECT_NEAR(rolled, covered, 0.05f * covered);
 }
 
 // No view mounted on a bus starts inside any part of it: each camera, widened by its near

@@ -12,6 +12,7 @@
 #include "engine/render/Render.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
+#include "game/services/PlayerChoice.h"
 #include "game/shared/SavedKeys.h"
 #include "game/vehicle/VehicleController.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 class DrivingHud : public Scenario {
 protected:
+    DrivingHud() { game::chooseLanguage(engine.prefs(), "en"); }
     std::string text(const std::string& name) const {
         engine::GameObject* g = live(name);
         auto* t = g ? g->getComponent<engine::UIText>() : nullptr;
@@ -188,6 +190,44 @@ TEST_F(DrivingHud, RecentreShowsInTiltModeOnlyAndTheMapTurnsWithATap) {
     EXPECT_LT(nose->offset.y, 0.0f) << "and pointing up";
     EXPECT_TRUE(tap("RouteMap"));
     EXPECT_EQ(engine.prefs().getInt(game::keys::MapView), 1);
+}
+
+// The boxes a driver reads or presses, near a stop (the guide and the warning up), in each
+// steering mode: apart from each other and on the canvas.
+TEST_F(DrivingHud, ItsBoxesStayApartFromEachOtherAndTheControlsInEveryMode) {
+    startLevel({.level = 2});
+    ASSERT_TRUE(runUntil([&] { return shown("BayGuide") && shown("WarningPanel"); }, 120));
+    const char* boxes[] = {"PauseBtn",        "TimerBox",      "CameraBtn",     "ShareBtn", "LeftLightOnBtn",
+                           "RightLightOnBtn", "DoorBtn",       "WarningPanel",  "Gear",     "GearForwardSign",
+                           "SteerLeftBtn",    "SteerRightBtn", "SteeringWheel", "GasBtn",   "BrakeBtn",
+                           "HandbrakeBtn",    "HornBtn",       "RecentreBtn",   "Speedo",   "NextStop",
+                           "RouteMap",        "BayGuide"};
+    struct Mode {
+        const char* key;
+        const char* shows;
+    };
+    for (Mode m : {Mode{game::keys::Btn, "SteerLeftBtn"}, Mode{game::keys::Wheel, "SteeringWheel"},
+                   Mode{game::keys::Tilt, "RecentreBtn"}}) {
+        for (const char* k : {game::keys::Btn, game::keys::Wheel, game::keys::Tilt})
+            engine.prefs().setInt(k, k == m.key ? 1 : 0);
+        frames(2);
+        ASSERT_TRUE(shown(m.shows)) << m.key;
+        std::vector<std::pair<std::string, engine::UIRectF>> live;
+        for (const char* name : boxes)
+            if (engine::GameObject* g = this->live(name))
+                live.emplace_back(name, g->getComponent<engine::RectTransform>()->rect());
+        EXPECT_GE(live.size(), 18u) << m.key;
+        for (std::size_t i = 0; i < live.size(); ++i) {
+            const engine::UIRectF& a = live[i].second;
+            EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.w <= engine::kCanvasWidth && a.y + a.h <= engine::kCanvasHeight)
+                << live[i].first << " leaves the screen";
+            for (std::size_t j = i + 1; j < live.size(); ++j) {
+                const engine::UIRectF& b = live[j].second;
+                bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+                EXPECT_FALSE(overlap) << m.key << ": " << live[i].first << " and " << live[j].first;
+            }
+        }
+    }
 }
 
 }  // namespace
