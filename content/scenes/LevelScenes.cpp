@@ -540,7 +540,7 @@ int wireLoader(Scene& s, int firstLevel, SharedRig& rig, const LevelSceneOptions
     ll.tutorialpanel = h.tutorialpanel;
     ll.loadingPannel = h.loadingPannel;
     ll.controlText = h.controlText;
-    ll.buses = rig.roots;
+    for (const w::BusParts& b : rig.buses) ll.buses.push_back(b.body);
     std::vector<GameObject*>* doors[] = {&ll.bus1doors, &ll.bus2doors, &ll.bus3doors, &ll.bus4doors};
     game::MaterialList* mats[] = {&ll.bus1Mat, &ll.bus2Mat, &ll.bus3Mat, &ll.bus4Mat};
     std::vector<GameObject*>* tyreLists[] = {&ll.bus1Tyres, &ll.bus2Tyres, &ll.bus3Tyres, &ll.bus4Tyres};
