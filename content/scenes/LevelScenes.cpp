@@ -40,6 +40,8 @@
 #include "game/passengers/removeBarrier.h"
 #include "game/passengers/showArrows.h"
 #include "game/passengers/stationFind.h"
+#include "game/services/DesktopAds.h"
+#include "game/services/PlayerChoice.h"
 #include "game/vehicle/ChaseCamera.h"
 #include "game/vehicle/SteeringWheel.h"
 #include "game/vehicle/VehicleController.h"
@@ -129,7 +131,7 @@ SharedRig buildRig(Scene& s) {
     GameObject& chase = s.create("MainCamera");
     chase.tag = "MainCamera";
     chase.addComponent<engine::Camera>().fieldOfView = 58.0f;
-    chase.addComponent<game::ChaseCamera>();
+    chase.addComponent<game::ChaseCamera>().distanceScale = game::chosenChaseDistance(s.engine().prefs());
     r.chase = &chase;
 
     auto tyres = w::makeTyreMaterials();
@@ -468,7 +470,9 @@ void bindKeys(GameObject& signals, const LevelHud& h) {
         // The back key closes what is up, else pauses: a panel's way out, never a reward given up.
         {engine::Key::Escape,
          {h.resumeBtn, h.tutorialCloseBtn, h.instructionCloseBtn, h.modeInstructionCloseBtn, h.respawnNoBtn,
-          h.completeMenuBtn, h.failMenuBtn, h.pauseBtn}},
+          h.completeMenuBtn, h.failMenuBtn, h.pauseBtn},
+         false,
+         {game::DesktopAds::kCloseButton, game::DesktopAds::kSkipButton}},
         {engine::Key::P, {h.resumeBtn, h.pauseBtn}},
         {engine::Key::Enter,
          {h.tutorialCloseBtn, h.instructionCloseBtn, h.modeInstructionCloseBtn, h.nextBtn, h.failReplayBtn}}};

@@ -89,6 +89,7 @@ public:
         trim_ = material({0.12f, 0.12f, 0.13f, 1});
         amber_ = unlit({1.0f, 0.62f, 0.05f, 1});
         tail_ = material({0.45f, 0.04f, 0.04f, 1});
+        tail_->nightEmission = {0.75f, 0.06f, 0.03f};
         halo_ = unlit({1.0f, 0.12f, 0.08f, 1});
         head_ = unlit({1.0f, 0.98f, 0.88f, 1});
         head_->name = "head lamp";
@@ -362,6 +363,12 @@ private:
                 &part("IndicatorRear", p_.body, {x, y + 0.35f, back}, content::box({0.25f, 0.15f, 0.04f}), amber_));
             p_.headLamps.push_back(&part("Headlight", p_.body, {side * (b.width / 2 - 0.45f), y, front},
                                          content::box({0.4f, 0.2f, 0.04f}), head_));
+            // The beam's pool on the road ahead, lit at dusk.
+            auto& beam = s_.create("HeadlightBeam", p_.root).addComponent<engine::PointLight>();
+            beam.gameObject().transform.localPosition = {side * 0.8f, 1.2f, front + 5.0f};
+            beam.color = {1.0f, 0.95f, 0.85f};
+            beam.range = 9.0f;
+            beam.intensity = 2.0f;
             glm::vec3 tailAt{side * (b.width / 2 - 0.45f), y + 0.35f, back};
             p_.tailLamps.push_back(&part("TailLight", p_.body, tailAt, content::box({0.35f, 0.3f, 0.04f}), tail_));
             GameObject& halo =
