@@ -63,6 +63,7 @@ void FramePacer::applySettings() {
         quality_ = q;
         haveQuality_ = true;
         governor_.setQuality(engine::resolveQuality(q, engine::gl::softwareRenderer()));
+        gl_.setQuality(engine::resolveQuality(q, engine::gl::softwareRenderer()));
     }
     cap_ = std::min(game::chosenFrameCap(prefs, game::settings()), window_.refreshRate());
     governor_.setBudget(1.0 / cap_);

@@ -85,6 +85,8 @@ else
   list="$(shots | grep -E "^($(tr ' ' '|' <<<"$GOLDEN")) ")"
 fi
 [ -n "$list" ] || { echo "gallery: no shot matches '$ONLY'" >&2; exit 2; }
+# A whole run starts clean, so a renamed shot leaves no stale picture behind.
+[ "$MODE" = gallery ] && [ "$ONLY" = . ] && rm -f "$OUT"/*.png
 start=$SECONDS
 # Three at a time: each still is one window on the shared server; pixels do not depend on it.
 if ! printf '%s\n' "$list" | xargs -d '\n' -P "${QV_JOBS:-3}" -I{} bash -c 'shoot "$1"' _ {}; then
@@ -99,7 +101,9 @@ case "$MODE" in
       echo "<!doctype html><meta charset=utf-8><title>Quorvant gallery</title>"
       echo "<style>body{background:#222;color:#eee;font:14px sans-serif}figure{display:inline-block;margin:8px}"
       echo "img{width:640px;display:block}</style><h1>Quorvant gallery</h1>"
-      printf '%s\n' "$list" | while read -r name _; do
+      # Every shot of the list taken so far, so an --only run keeps the others on the page.
+      shots | while read -r name _; do
+        [ -f "$OUT/$name.png" ] || continue
         echo "<figure><a href=\"$name.png\"><img src=\"$name.png\" alt=\"$name\"></a><figcaption>$name</figcaption></figure>"
       done
     } >"$OUT/index.html"

@@ -130,6 +130,7 @@ int main(int argc, char** argv) {
         eng.setRenderBackend(std::move(renderer));
         const engine::Quality resolved = engine::resolveQuality(quality, engine::gl::softwareRenderer());
         engine::RenderScaleGovernor governor(resolved);
+        gl->setQuality(resolved);
         gl->setRenderScale(governor.scale());
         eng.setInputBackend(std::make_unique<pf::SdlInput>(window->handle()));
         bench::CityStats city;

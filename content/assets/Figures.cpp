@@ -101,17 +101,14 @@ PassengerFigure buildFigure(engine::Scene& s, const std::string& name, GameObjec
     auto shirt = material(look.shirt), legs = material(look.trousers), skin = material(look.skin);
     auto shoes = material({0.12f, 0.10f, 0.09f, 1});
     part(s, "Torso", f.body, {0, 1.18f, 0}, box({0.46f, 0.62f, 0.26f}), shirt);
-    part(s, "Neck", f.body, {0, 1.51f, 0}, box({0.12f, 0.08f, 0.12f}), skin);
-    part(s, "Head", f.body, {0, 1.64f, 0}, sphere(0.14f, 8, 12), skin);
-    part(s, "Hair", f.body, {0, 1.70f, -0.02f}, sphere(0.145f, 6, 12), material(look.hair)).transform.localScale = {
+    part(s, "Head", f.body, {0, 1.62f, 0}, sphere(0.14f, 8, 12), skin);
+    part(s, "Hair", f.body, {0, 1.68f, -0.02f}, sphere(0.145f, 6, 12), material(look.hair)).transform.localScale = {
         1.0f, 0.7f, 1.0f};
 
     f.shoulderL = &pivot(s, "ShoulderL", f.body, {-0.30f, 1.44f, 0});
     f.shoulderR = &pivot(s, "ShoulderR", f.body, {0.30f, 1.44f, 0});
-    for (GameObject* sh : {f.shoulderL, f.shoulderR}) {
-        part(s, sh == f.shoulderL ? "ArmL" : "ArmR", sh, {0, -0.27f, 0}, box({0.12f, 0.54f, 0.14f}), shirt);
-        part(s, "Hand", sh, {0, -0.60f, 0}, box({0.10f, 0.12f, 0.10f}), skin);
-    }
+    part(s, "ArmL", f.shoulderL, {0, -0.29f, 0}, box({0.12f, 0.58f, 0.14f}), shirt);
+    part(s, "ArmR", f.shoulderR, {0, -0.29f, 0}, box({0.12f, 0.58f, 0.14f}), shirt);
     f.hipL = &pivot(s, "HipL", f.body, {-0.12f, 0.88f, 0});
     f.hipR = &pivot(s, "HipR", f.body, {0.12f, 0.88f, 0});
     for (GameObject* hip : {f.hipL, f.hipR}) {

@@ -39,7 +39,7 @@ struct PassengerFigure {
 
 inline const std::string kIdleClip = "Idle";
 
-// About 1.75 units tall: head with hair, torso, two arms and two legs as child objects, with no
+// About 1.75 units tall: head with hair, torso, two arms and two legs with shoes as child objects, no
 // Animator. The parts never carry colliders: whoever places the figure gives it its volume.
 PassengerFigure buildFigure(engine::Scene& s, const std::string& name, engine::GameObject* parent,
                             const PassengerLook& look);

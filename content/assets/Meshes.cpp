@@ -49,6 +49,16 @@ std::shared_ptr<Mesh> plane(glm::vec2 s, glm::vec2 uv) {
     return finish(m, "plane");
 }
 
+std::shared_ptr<Mesh> panel(glm::vec2 s, glm::vec2 uv) {
+    auto m = std::make_shared<Mesh>();
+    glm::vec2 h = s * 0.5f;
+    quad(*m, {-h.x, h.y, 0}, {h.x, h.y, 0}, {h.x, -h.y, 0}, {-h.x, -h.y, 0}, {0, 0, 1}, uv);
+    // Corners start at the top left, so the winding is turned to stay counter-clockwise in front.
+    std::swap(m->indices[1], m->indices[2]);
+    std::swap(m->indices[4], m->indices[5]);
+    return finish(m, "panel");
+}
+
 std::shared_ptr<Mesh> cylinder(float r, float height, int seg) {
     auto m = std::make_shared<Mesh>();
     float h = height * 0.5f;

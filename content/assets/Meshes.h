@@ -8,7 +8,10 @@ namespace content {
 
 // Centred on the origin unless said otherwise; UVs span 0..1 per face unless `uvScale` is given.
 std::shared_ptr<engine::Mesh> box(glm::vec3 size, glm::vec2 uvScale = {1, 1});
-std::shared_ptr<engine::Mesh> plane(glm::vec2 size, glm::vec2 uvScale = {1, 1});        // XZ, facing +Y
+std::shared_ptr<engine::Mesh> plane(glm::vec2 size, glm::vec2 uvScale = {1, 1});  // XZ, facing +Y
+// XY, facing +Z, one-sided: the face of a wall's window or sign. v runs down from the top edge,
+// as a painted texture's rows do, so lettering reads upright.
+std::shared_ptr<engine::Mesh> panel(glm::vec2 size, glm::vec2 uvScale = {1, 1});
 std::shared_ptr<engine::Mesh> cylinder(float radius, float height, int segments = 20);  // along Y
 std::shared_ptr<engine::Mesh> sphere(float radius, int rings = 10, int segments = 16);
 std::shared_ptr<engine::Mesh> capsule(float radius, float height, int segments = 16);           // along Y

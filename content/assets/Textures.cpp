@@ -259,4 +259,11 @@ std::shared_ptr<engine::Texture> stripeTexture() {
                  byPixel([](int x, int) { return (x / 8) % 2 ? glm::vec3(0.95f) : glm::vec3(0.85f, 0.1f, 0.1f); }));
 }
 
+std::shared_ptr<engine::Texture> shutterTexture() {
+    return paint("shutter", 8, 32, byPixel([](int, int y) {
+                     int k = y % 8;
+                     return glm::vec3(k == 7 ? 0.35f : k == 0 ? 0.78f : 0.62f - 0.01f * float(k));
+                 }));
+}
+
 }  // namespace content

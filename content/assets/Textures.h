@@ -56,5 +56,7 @@ std::shared_ptr<engine::Texture> waterTexture();
 std::shared_ptr<engine::Texture> trackTexture();
 // Red and white bands along u, for barriers.
 std::shared_ptr<engine::Texture> stripeTexture();
+// Grey slats across v with a shadow line under each, for roller doors.
+std::shared_ptr<engine::Texture> shutterTexture();
 
 }  // namespace content

@@ -7,20 +7,13 @@
 
 namespace content {
 
-// Flakes or drops that fall on game time inside a box that follows the active camera.
+// Rain or snow for the scene once shown: the renderer draws the falling drops around the
+// camera and the wet or snowy look from the scene's environment, which this turns on.
 class WeatherParticles : public engine::Component {
 public:
     enum class Kind { Rain, Snow };
     Kind kind = Kind::Rain;
-    float fallSpeed = 14.0f;
-    glm::vec3 box{40.0f, 18.0f, 40.0f};
     void start() override;
-    void update() override;
-
-private:
-    std::vector<engine::GameObject*> drops_;
-    std::vector<glm::vec3> offsets_;
-    glm::vec3 centre_{0.0f};
 };
 
 // Bits of colour that burst up and tumble down, looping while shown.

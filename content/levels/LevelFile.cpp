@@ -204,13 +204,17 @@ public:
         L.path = file;
         const Reader& r = root_;
         r.allow({"name", "level", "town", "levelTime", "levelScore", "seed", "route", "start", "roads", "stages",
-                 "traffic", "trains", "water", "warnings", "respawns", "barriers"});
+                 "time", "traffic", "trains", "water", "warnings", "respawns", "barriers"});
         L.name = r.string("name", 40);
         L.level = int(r.integer("level", 1, 20));
         L.town = r.choice<Town>("town", {{"suburb", Town::Suburb}, {"harbour", Town::Harbour}});
         if ((L.town == Town::Suburb) != (L.level <= 10))
             r.fail("town",
                    L.level <= 10 ? "levels 1 to 10 are in the suburb" : "levels 11 to 20 are in the harbour town");
+        if (r.has("time"))
+            L.timeOfDay = r.choice<engine::TimeOfDay>("time", {{"morning", engine::TimeOfDay::Morning},
+                                                               {"noon", engine::TimeOfDay::Noon},
+                                                               {"evening", engine::TimeOfDay::Evening}});
         L.levelTime = r.number("levelTime", 20.0f, 900.0f);
         {
             long long score = r.integer("levelScore", 0, 1000000);

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "content/levels/Polyline.h"
+#include "engine/render/Environment.h"
 
 namespace content {
 
@@ -87,6 +88,8 @@ struct LevelFile {
     std::string name;
     int level = 1;
     Town town = Town::Suburb;
+    // Optional `time = "morning" | "noon" | "evening"`; noon when absent.
+    engine::TimeOfDay timeOfDay = engine::TimeOfDay::Noon;
     float levelTime = 60.0f;
     int levelScore = 50;
     unsigned seed = 1;

@@ -39,7 +39,8 @@ constexpr float kHeadingUpMetres = 150.0f;  // at least this far from the bus fi
 constexpr float kTrackWidth = 260.0f;
 
 std::string format(const char* fmt, int v) { return engine::trf(fmt, {std::to_string(v)}); }
-std::string format(const char* fmt, const std::string& v) { return engine::trf(fmt, {v}); }
+// A stop's name is shown in the language too.
+std::string format(const char* fmt, const std::string& v) { return engine::trf(fmt, {engine::tr(v)}); }
 
 // Glyphs are laid out again whenever a text changes, so only a new value writes.
 bool write(engine::UIText* t, const std::string& s) {

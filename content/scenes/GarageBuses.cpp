@@ -1,12 +1,20 @@
 #include "content/scenes/GarageBuses.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/assets/Meshes.h"
+#include "content/world/BusShell.h"
 
 namespace content {
 
 using engine::GameObject;
+using world::addBlock;
+using world::addShell;
+using world::ShellMeshes;
+using world::ShellSpec;
 
 namespace {
 
@@ -80,21 +88,42 @@ const Shape& shape(int index) {
     return shapes[index];
 }
 
-// One mesh from several boxes, so the whole body takes one paint material.
-std::shared_ptr<engine::Mesh> mergedBoxes(const std::vector<Box>& boxes) {
-    auto out = std::make_shared<engine::Mesh>();
-    out->name = "displayBusBody";
-    for (const Box& b : boxes) {
-        auto part = box(b.size);
-        auto base = static_cast<std::uint32_t>(out->vertices.size());
-        for (engine::Vertex v : part->vertices) {
-            v.position += b.centre;
-            out->vertices.push_back(v);
-        }
-        for (auto i : part->indices) out->indices.push_back(base + i);
+// The body as a bevelled shell in its own frame (centred on the body box), with its window bands
+// and windscreen open, glazed and lined, so the seats' side of the glass reads from the turntable.
+ShellMeshes displayShell(const Shape& sh) {
+    ShellSpec spec;
+    spec.halfWidth = sh.width / 2;
+    spec.bottom = -sh.height / 2;
+    spec.top = sh.height / 2;
+    spec.back = -sh.length / 2;
+    spec.front = sh.length / 2;
+    spec.bevel = 0.14f;
+    spec.paintBack = spec.back;
+    spec.paintLength = sh.length;
+    spec.paintTop = spec.top;
+    spec.paintHeight = sh.height;
+    for (glm::vec2 w : sh.windows) {
+        float y0 = w.x - w.y / 2 - sh.height / 2, y1 = w.x + w.y / 2 - sh.height / 2;
+        float z0 = spec.back + 0.5f, z1 = spec.front - 0.45f;
+        int n = std::max(1, int(std::lround((z1 - z0) / 1.5f)));
+        float step = (z1 - z0) / float(n);
+        for (int k = 0; k < n; ++k) spec.kerb.push_back({z0 + k * step + 0.07f, z0 + (k + 1) * step - 0.07f, y0, y1});
     }
-    out->computeBounds();
-    return out;
+    spec.off = spec.kerb;
+    float half = sh.width * 0.45f - spec.bevel;
+    spec.front_.push_back(
+        {-half, half, sh.height * 0.66f - sh.height * 0.225f - sh.height / 2,
+         std::min(sh.height * 0.66f + sh.height * 0.225f - sh.height / 2, spec.top - spec.bevel - 0.1f)});
+    ShellMeshes m;
+    addShell(m, spec);
+    for (std::size_t i = 0; i < sh.extraBody.size(); ++i) {
+        glm::vec3 c = sh.extraBody[i].centre;
+        c.z -= sh.bodyZ;
+        addBlock(*m.body, sh.extraBody[i].size, c);
+    }
+    m.finish();
+    m.body->name = "displayBusBody";
+    return m;
 }
 
 GameObject& part(engine::Scene& s, const char* name, GameObject* parent, std::shared_ptr<engine::Mesh> mesh,
@@ -136,19 +165,17 @@ DisplayBus buildDisplayBus(engine::Scene& s, int index, GameObject* parent,
     const float floorY = kClearance;
     const float midY = floorY + sh.height * 0.5f;
 
-    std::vector<Box> bodyBoxes = {{{sh.width, sh.height, sh.length}, {0, 0, 0}}};
-    bodyBoxes.insert(bodyBoxes.end(), sh.extraBody.begin(), sh.extraBody.end());
-    for (std::size_t i = 1; i < bodyBoxes.size(); ++i) bodyBoxes[i].centre.z -= sh.bodyZ;
-    bus.body = &part(s, "Body", &root, mergedBoxes(bodyBoxes), bus.paints[0], {0, midY, sh.bodyZ});
+    ShellMeshes shell = displayShell(sh);
+    bus.body = &part(s, "Body", &root, shell.body, bus.paints[0], {0, midY, sh.bodyZ});
     bus.body->getComponent<engine::MeshRenderer>()->blobShadow = true;
     bus.body->getComponent<engine::MeshRenderer>()->blobRadius = sh.length * 0.55f;
+    static const auto clear = material({0.30f, 0.40f, 0.46f, 0.4f});
+    static const auto lining = material({0.72f, 0.70f, 0.64f, 1});
+    part(s, "Glass", bus.body, shell.glass, clear, {});
+    part(s, "WindowFrames", bus.body, shell.frames, trim, {});
+    part(s, "Interior", bus.body, shell.lining, lining, {});
 
     const float front = sh.bodyZ + sh.length * 0.5f;
-    for (glm::vec2 w : sh.windows)
-        part(s, "Windows", &root, box({sh.width + 0.04f, w.y, sh.length * 0.86f}), glass,
-             {0, floorY + w.x, sh.bodyZ - 0.2f});
-    part(s, "Windscreen", &root, box({sh.width * 0.9f, sh.height * 0.45f, 0.05f}), glass,
-         {0, floorY + sh.height * 0.66f, front + 0.01f});
     part(s, "Bumper", &root, box({sh.width + 0.04f, 0.3f, sh.length + 0.1f}), trim, {0, floorY + 0.15f, sh.bodyZ});
     const float noseZ = sh.extraBody.empty() ? front : sh.extraBody[0].centre.z + sh.extraBody[0].size.z * 0.5f;
     const float lampY = sh.extraBody.empty() ? floorY + 0.6f : floorY + 0.8f;

@@ -115,7 +115,7 @@ void buildDriveControls(Scene& s, LevelHud& h, GameObject* c) {
     glm::vec4 pad{0.12f, 0.14f, 0.18f, 0.72f};
     h.steerButtons = &layer(s, h.controls, "SteerButtons");
     auto ctl = [&](GameObject* parent, const char* name, const char* cap, Place p, glm::vec4 col) {
-        return button(s, parent, name, cap, p, {.color = col, .fontSize = 30}).getComponent<engine::UIButton>();
+        return button(s, parent, name, cap, p, {.color = col, .fontSize = 24}).getComponent<engine::UIButton>();
     };
     h.leftBtn = iconButton(s, h.steerButtons, "SteerLeftBtn", icons::arrowLeft(),
                            {at::bottomLeft, {36, -36}, {130, 130}}, {.color = pad})
@@ -199,7 +199,7 @@ void buildRouteInfo(Scene& s, LevelHud& h, GameObject* c) {
 // The horn above the handbrake; recentring the tilt where the steering buttons sit in the other modes.
 void buildDriveExtras(Scene& s, LevelHud& h, GameObject* c) {
     h.hornBtn = &button(s, h.controls, "HornBtn", "Horn", {at::bottomRight, {-326, -140}, {96, 80}},
-                        {.color = {0.12f, 0.14f, 0.18f, 0.72f}, .fontSize = 22});
+                        {.color = {0.12f, 0.14f, 0.18f, 0.72f}, .fontSize = 20});
     h.recentreBtn = &button(s, c, "RecentreBtn", "Recentre", {at::bottomLeft, {36, -120}, {160, 70}},
                             {.color = {0.12f, 0.14f, 0.18f, 0.72f}, .fontSize = 22});
     h.recentreBtn->setActive(false);
@@ -227,12 +227,12 @@ void buildResultPanels(Scene& s, LevelHud& h, GameObject* c) {
     label(s, card, "RewardCaption", "Reward", {at::top, {0, 112}, {400, 36}}, {.fontSize = 28});
     h.winScores = &label(s, card, "WinScores", "0", {at::top, {0, 150}, {400, 76}},
                          {.color = colors::gold, .fontSize = 64, .bold = true});
-    h.completeMenuBtn = &button(s, card, "CompleteMenuBtn", "Menu", {at::bottom, {-190, -70}, {160, 72}},
+    h.completeMenuBtn = &button(s, card, "CompleteMenuBtn", "Menu", {at::bottom, {-190, -48}, {160, 72}},
                                 {.color = colors::neutral, .fontSize = 26});
-    h.completeReplayBtn = &button(s, card, "CompleteReplayBtn", "Replay", {at::bottom, {0, -70}, {160, 72}},
+    h.completeReplayBtn = &button(s, card, "CompleteReplayBtn", "Replay", {at::bottom, {0, -48}, {160, 72}},
                                   {.color = colors::primary, .fontSize = 26});
     h.nextBtn =
-        &button(s, card, "NextBtn", "Next", {at::bottom, {190, -70}, {160, 72}}, {.color = colors::go, .fontSize = 26});
+        &button(s, card, "NextBtn", "Next", {at::bottom, {190, -48}, {160, 72}}, {.color = colors::go, .fontSize = 26});
     h.promoComplete = &button(s, card, "PromoComplete", "More games", {at::bottom, {0, -150}, {220, 44}},
                               {.color = colors::neutral, .fontSize = 20});
     h.completePanel->setActive(false);
@@ -241,11 +241,11 @@ void buildResultPanels(Scene& s, LevelHud& h, GameObject* c) {
     label(s, card, "CoinsCaption", "Coins", {at::top, {0, 112}, {400, 36}}, {.fontSize = 28});
     h.failscores = &label(s, card, "FailScores", "0", {at::top, {0, 150}, {400, 70}},
                           {.color = colors::gold, .fontSize = 56, .bold = true});
-    h.failMenuBtn = &button(s, card, "FailMenuBtn", "Menu", {at::bottom, {-110, -70}, {180, 72}},
+    h.failMenuBtn = &button(s, card, "FailMenuBtn", "Menu", {at::bottom, {-110, -48}, {180, 72}},
                             {.color = colors::neutral, .fontSize = 26});
-    h.failReplayBtn = &button(s, card, "FailReplayBtn", "Try again", {at::bottom, {110, -70}, {180, 72}},
+    h.failReplayBtn = &button(s, card, "FailReplayBtn", "Try again", {at::bottom, {110, -48}, {180, 72}},
                               {.color = colors::primary, .fontSize = 26});
-    h.promoFail = &button(s, card, "PromoFail", "More games", {at::bottom, {0, -150}, {220, 44}},
+    h.promoFail = &button(s, card, "PromoFail", "More games", {at::bottom, {0, -140}, {220, 44}},
                           {.color = colors::neutral, .fontSize = 20});
     h.failpanel->setActive(false);
 }
@@ -257,9 +257,9 @@ void buildPausePanel(Scene& s, LevelHud& h, GameObject* c) {
         &label(s, card, "PauseTimer", "", {at::top, {0, 110}, {300, 50}}, {.color = colors::gold, .fontSize = 36});
     h.resumeBtn = &button(s, card, "ResumeBtn", "Resume", {at::center, {0, -22}, {260, 76}},
                           {.color = colors::go, .fontSize = 26});
-    h.pauseReplayBtn = &button(s, card, "PauseReplayBtn", "Restart", {at::center, {-150, 68}, {200, 64}},
+    h.pauseReplayBtn = &button(s, card, "PauseReplayBtn", "Restart", {at::center, {-150, 68}, {220, 64}},
                                {.color = colors::primary, .fontSize = 26});
-    h.pauseMenuBtn = &button(s, card, "PauseMenuBtn", "Menu", {at::center, {150, 68}, {200, 64}},
+    h.pauseMenuBtn = &button(s, card, "PauseMenuBtn", "Menu", {at::center, {150, 68}, {220, 64}},
                              {.color = colors::neutral, .fontSize = 26});
     // Each toggle shows the state now in force, in words and icon; a tap moves to the next.
     h.soundOffBtn = &button(s, card, "SoundOffBtn", "Sound: on", {at::bottom, {-170, -56}, {230, 56}},

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <array>
 
-#include <fmt/format.h>
-
 #include "content/EventProbe.h"
 #include "content/scenes/AdvertFacade.h"
 #include "game/outreach/GamelinkBTN.h"
@@ -17,10 +15,12 @@
 #include "content/scenes/SettingsPanel.h"
 #include "content/ui/Flash.h"
 #include "content/ui/ProgressBar.h"
+#include "engine/ui/Translate.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/ScriptManager.h"
 #include "game/frontend/carSelection.h"
+#include "game/services/DesktopAds.h"
 #include "game/services/Services.h"
 
 namespace content {
@@ -141,7 +141,7 @@ std::array<GameObject*, 3> buildMenuBar(Scene& s, game::MainMenu& mm, GameObject
         auto h = bar[i].handler;
         GameObject& b =
             button(s, &content, bar[i].name, bar[i].caption, {kBottom, {-460.0f + i * 230.0f, -40}, {210, 88}},
-                   menuButton({.color = pal::plain, .fontSize = 26}), [&mm, h] { (mm.*h)(); });
+                   menuButton({.color = pal::plain, .fontSize = 24}), [&mm, h] { (mm.*h)(); });
         if (i == 1) {
             rateBtn = &b;
             rateLabel = b.children()[0];
@@ -303,9 +303,9 @@ void buildGarageBar(Scene& s, game::carSelection& cs, GameObject& root) {
                                  menuButton({.color = pal::plain}), [&cs] { cs.previous(); });
     cs.nextBtn = &iconButton(s, &root, "NextBus", icons::arrowRight(), {kRight, {-28, 0}, {100, 160}},
                              menuButton({.color = pal::plain}), [&cs] { cs.next(); });
-    cs.busSettingBtn = &button(s, &root, "PaintAndTyres", "Paint & tyres", {kBottom, {-180, -30}, {320, 100}},
-                               menuButton({.color = pal::plain, .fontSize = 34}), [&cs] { cs.busSetting(); });
-    cs.selectBtn = &button(s, &root, "SelectBus", "Select", {kBottom, {180, -30}, {320, 100}},
+    cs.busSettingBtn = &button(s, &root, "PaintAndTyres", "Paint & tyres", {kBottom, {-180, -30}, {340, 100}},
+                               menuButton({.color = pal::plain, .fontSize = 30}), [&cs] { cs.busSetting(); });
+    cs.selectBtn = &button(s, &root, "SelectBus", "Select", {kBottom, {180, -30}, {340, 100}},
                            menuButton({.color = pal::go, .fontSize = 40}), [&cs] { cs.select(); });
     cs.purchaseBtn = &button(s, &root, "BuyBus", "Buy", {kBottom, {0, -30}, {320, 100}},
                              menuButton({.color = pal::buy, .fontSize = 40}), [&cs] { cs.purchaseBus(); });
@@ -402,8 +402,8 @@ const CardTitle& cardTitle(int level) {
         std::array<CardTitle, 21> t{};
         for (int n = 1; n <= 20; ++n)
             if (LevelLoad load = loadLevelFile(levelFilePath(n)))
-                t[static_cast<std::size_t>(n)] = {load.level->name,
-                                                  load.level->town == Town::Harbour ? "Harbour" : "Suburb"};
+                t[static_cast<std::size_t>(n)] = {
+                    load.level->name, load.level->town == Town::Harbour ? engine::N_("Harbour") : engine::N_("Suburb")};
         return t;
     }();
     return titles[static_cast<std::size_t>(std::clamp(level, 0, 20))];
@@ -438,16 +438,17 @@ GameObject& levelCard(Scene& s, GameObject& root, int slot, glm::vec2 at, game::
     icon(s, &badge, "Padlock", icons::lock(), {kCentre, {0, 0}, {26, 26}}, pal::paper);
     int before = levelOfSlot(slot - 1);
     lock.addComponent<engine::UIButton>().onClick = [&hint, level, before] {
-        hint.show(fmt::format(fmt::runtime("Level {} opens once you complete level {}."), level, before));
+        hint.show(engine::trf("Level {1} opens once you complete level {2}.",
+                              {std::to_string(level), std::to_string(before)}));
     };
     return lock;
 }
 
 void buildLevelCards(Scene& s, game::LevelSelection& ls, GameObject& root) {
     GameObject& hint =
-        picture(s, &root, "UnlockHint", {kBottom, {0, -12}, {820, 52}}, {.color = pal::warn, .radius = 16});
+        picture(s, &root, "UnlockHint", {kBottom, {0, -12}, {900, 52}}, {.color = pal::warn, .radius = 16});
     auto& flash = hint.addComponent<ui::Flash>();
-    flash.text = &label(s, &hint, "UnlockHintText", "", {kCentre, {0, 0}, {800, 44}}, {.fontSize = 26, .bold = true});
+    flash.text = &label(s, &hint, "UnlockHintText", "", {kCentre, {0, 0}, {880, 44}}, {.fontSize = 24, .bold = true});
     hint.setActive(false);
     GameObject** locks[] = {nullptr,    nullptr,    &ls.lock2,  &ls.lock3,  &ls.lock4,  &ls.lock5,  &ls.lock6,
                             &ls.lock7,  &ls.lock8,  &ls.lock9,  &ls.lock10, &ls.lock11, &ls.lock12, &ls.lock13,
@@ -466,11 +467,11 @@ void buildLevelSelection(Scene& s, game::LevelSelection& ls, GameObject& root, G
     // The small banner takes the top centre: the title sits below it, the weather to its right.
     label(s, &root, "LevelsTitle", "Choose a level", {kTop, {0, 80}, {460, 46}}, {.fontSize = 36, .bold = true});
     ls.clearBtn = &button(s, &root, "WeatherClear", "Clear", {kTopRight, {-274, 16}, {115, 80}},
-                          menuButton({.color = pal::plain, .fontSize = 30}), [&ls] { ls.weatherClear(); });
+                          menuButton({.color = pal::plain, .fontSize = 24}), [&ls] { ls.weatherClear(); });
     ls.rainBtn = &button(s, &root, "WeatherRain", "Rain", {kTopRight, {-149, 16}, {115, 80}},
-                         menuButton({.color = pal::plain, .fontSize = 30}), [&ls] { ls.weatherRain(); });
+                         menuButton({.color = pal::plain, .fontSize = 24}), [&ls] { ls.weatherRain(); });
     ls.snowBtn = &button(s, &root, "WeatherSnow", "Snow", {kTopRight, {-24, 16}, {115, 80}},
-                         menuButton({.color = pal::plain, .fontSize = 30}), [&ls] { ls.weatherSnow(); });
+                         menuButton({.color = pal::plain, .fontSize = 24}), [&ls] { ls.weatherSnow(); });
     // The captions are dark on the chosen (gold) face and light otherwise; keep them readable either way.
     for (GameObject* b : {ls.clearBtn, ls.rainBtn, ls.snowBtn})
         b->children()[0]->getComponent<engine::UIText>()->color = pal::ink;
@@ -509,9 +510,6 @@ void build(Scene& s, bool printEvents) {
     // The registry publishes before the main menu wakes: it is the first component of the scene.
     auto& registry = s.create("PanelRegistry").addComponent<game::ScriptManager>();
     addAdvertFacade(s);
-    // Before the main menu: on its quit dialog the back key's "No" must not outlast the menu's
-    // own reading of the key.
-    auto& backKeys = s.create("BackKeys").addComponent<KeyShortcuts>();
     auto& mm = s.create("MainMenuController").addComponent<game::MainMenu>();
 
     GameObject& sun = s.create("Sun");
@@ -553,7 +551,9 @@ void build(Scene& s, bool printEvents) {
     for (const char* name :
          {"CloseSettings", "QuitNo", "CloseRateUs", "InstructionOk", "ShopDone", "GarageBack", "LevelsBack"})
         backs.push_back(s.findByName(name));
-    backKeys.bindings = {{engine::Key::Escape, backs}};
+    // After the main menu, which leaves a back press to the screen that was up when it began.
+    s.create("BackKeys").addComponent<KeyShortcuts>().bindings = {
+        {engine::Key::Escape, backs, false, {game::DesktopAds::kCloseButton, game::DesktopAds::kSkipButton}}};
 
     if (printEvents) {
         auto& probe = s.create("EventProbe").addComponent<EventProbe>();

@@ -11,6 +11,7 @@
 #include "content/assets/Meshes.h"
 #include "content/assets/SignText.h"
 #include "content/assets/Textures.h"
+#include "content/world/TrafficModels.h"
 #include "engine/anim/Animation.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
@@ -240,6 +241,7 @@ private:
         lantern_ = material({1.0f, 0.96f, 0.82f, 1});
         lantern_->name = "LampHead";
         lantern_->emission = {0.25f, 0.23f, 0.18f};  // frosted glass by day
+        lantern_->nightEmission = {1.0f, 0.88f, 0.62f};
         out_.lampGlow = lantern_;
         frame_ = material({0.93f, 0.92f, 0.88f, 1});
         markWhite_ = material({0.95f, 0.95f, 0.93f, 1});
@@ -247,11 +249,19 @@ private:
         door_ = material({0.30f, 0.20f, 0.14f, 1});
         trim_ = material(look_.roofTrim);
         chimney_ = material({0.50f, 0.27f, 0.20f, 1});
-        shutter_ = material({0.55f, 0.58f, 0.60f, 1}, stripeTexture());
+        shutter_ = material({0.85f, 0.88f, 0.92f, 1}, shutterTexture());
         for (glm::vec4 c : {glm::vec4(0.75f, 0.15f, 0.15f, 1), glm::vec4(0.15f, 0.45f, 0.30f, 1),
                             glm::vec4(0.20f, 0.30f, 0.60f, 1), glm::vec4(0.85f, 0.60f, 0.15f, 1)})
             awnings_.push_back(material(c));
         shopSigns_ = material({1, 1, 1, 1}, shopSignAtlas());
+        road_->roughness = asphalt_->roughness = 0.9f;
+        road_->specular = asphalt_->specular = 0.08f;
+        road_->snowCover = asphalt_->snowCover = 0.35f;  // the traffic keeps the road partly clear
+        water_->water = true;
+        metal_->roughness = rail_->roughness = 0.35f;
+        metal_->specular = rail_->specular = 0.7f;
+        glass_->roughness = 0.08f;
+        glass_->specular = 0.9f;
         for (auto& c : look_.walls) walls_.push_back(material(c));
         for (auto& c : look_.roofs) roofs_.push_back(material(c));
         for (auto& c : look_.crowns) crowns_.push_back(material(c));
@@ -434,13 +444,13 @@ private:
             board.transform.localRotation = glm::angleAxis(glm::radians(tilt), glm::vec3(0, 0, 1));
             draw(board, content::box({1.3f, 0.22f, 0.05f}), stripes_, true);
         }
-        draw(node("LampBar", &post, {0, 2.2f, 0}), content::box({1.1f, 0.42f, 0.1f}), dark_, true);
+        draw(node("LampBar", &post, {0, 2.2f, 0}), content::box({1.3f, 0.5f, 0.1f}), dark_, true);
         GameObject* lit = &node("CrossingLamps", out_.root, ground(p), h);
-        for (float x : {-0.32f, 0.32f}) {
-            draw(node("LampHood", &post, {x, 2.2f, 0}), cylinder(0.2f, 0.16f, 12), dark_, true)
+        for (float x : {-0.38f, 0.38f}) {
+            draw(node("LampHood", &post, {x, 2.2f, 0}), cylinder(0.25f, 0.16f, 12), dark_, true)
                 .gameObject()
                 .transform.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
-            auto& r = draw(node("Lamp", lit, {x, 2.2f, 0}), sphere(0.13f, 6, 10), lampRed_, false);
+            auto& r = draw(node("Lamp", lit, {x, 2.2f, 0}), sphere(0.18f, 6, 10), lampRed_, false);
             r.enabled = false;
             (x < 0 ? o.lampsA : o.lampsB).push_back(&r);
         }
@@ -480,16 +490,7 @@ private:
             rb.mass = 40000.0f;
             rb.setKinematic(true);
             box(*o.train, {3.1f, 3.8f, total}, false);
-            for (int c = 0; c < t.cars; ++c) {
-                float z = total / 2 - carLen / 2 - c * (carLen + gap);
-                bool loco = c == 0;
-                MaterialPtr paint =
-                    material(loco ? glm::vec4(0.75f, 0.15f, 0.12f, 1) : glm::vec4(0.30f, 0.38f, 0.45f, 1));
-                GameObject& car = node(loco ? "Locomotive" : "Wagon", o.train, {0, 0, z});
-                draw(car, box({3.0f, loco ? 3.8f : 3.4f, carLen}), paint, false);
-                GameObject& win = node("Windows", &car, {0, 2.4f, 0});
-                draw(win, content::box({3.04f, 0.7f, carLen - 2.0f}), glass_, false);
-            }
+            drawTrain(s_, *o.train, t.cars, carLen, gap);
             o.train->setActive(false);
             o.end = &node("TrainEnd", out_.root, ground(t.end), h);
             o.trigger = &triggerBox("TrainTrigger", out_.root, t.trigger);
@@ -680,27 +681,9 @@ private:
             box(v, size, false);
             static const glm::vec4 kPaints[] = {{0.8f, 0.1f, 0.1f, 1},    {0.1f, 0.3f, 0.7f, 1}, {0.9f, 0.9f, 0.9f, 1},
                                                 {0.15f, 0.15f, 0.15f, 1}, {0.9f, 0.6f, 0.1f, 1}, {0.2f, 0.5f, 0.3f, 1}};
-            MaterialPtr paint = material(kPaints[rng_.pick(6)]);
-            float clearance = 0.35f;
-            auto& body = draw(node("Body", &v, {0, clearance + (size.y * 0.55f - clearance) / 2, 0}),
-                              content::box({size.x, size.y * 0.55f - clearance, size.z}), paint, false);
-            body.blobShadow = true;
-            body.blobRadius = size.z / 2;
-            float cabZ = kind == VehicleKind::Car ? -0.2f : size.z * 0.5f - 1.2f;
-            float cabLen = kind == VehicleKind::Car ? size.z * 0.55f : 2.2f;
-            draw(node("Cabin", &v, {0, size.y * 0.55f + size.y * 0.225f, cabZ}),
-                 content::box({size.x * 0.92f, size.y * 0.45f, cabLen}), kind == VehicleKind::Car ? glass_ : paint,
-                 false);
-            if (kind == VehicleKind::Truck)
-                draw(node("Load", &v, {0, size.y * 0.62f, -1.1f}),
-                     content::box({size.x, size.y * 0.76f, size.z - 2.6f}), material({0.75f, 0.75f, 0.72f, 1}), false);
-            MaterialPtr tyre = material({0.08f, 0.08f, 0.08f, 1});
-            for (float x : {-1.0f, 1.0f})
-                for (float z : {-1.0f, 1.0f}) {
-                    GameObject& w = node("Wheel", &v, {x * size.x / 2, 0.35f, z * (size.z / 2 - 0.9f)});
-                    w.transform.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
-                    draw(w, cylinder(0.35f, 0.25f, 12), tyre, false);
-                }
+            // One draw from the level's seed, as before, so the scenery after it stays where it was.
+            int pick = rng_.pick(6);
+            drawVehicle(s_, v, carBody(kind, pick), size, kPaints[pick]);
         }
         // A gentle bob, so the animation freeze after a crash is visible.
         engine::AnimationClip clip;
@@ -869,18 +852,16 @@ private:
             for (int i = 0; i < cols; ++i) {
                 if (f == 0 && i == doorCol) continue;
                 glm::vec3 at{-size.x / 2 + pitch * (float(i) + 0.5f), 1.7f + 3.0f * float(f), front};
-                draw(node("WindowFrame", &g, at + glm::vec3(0, 0, 0.025f)), content::box({1.3f, 1.5f, 0.05f}), frame_,
-                     true);
-                draw(node("Window", &g, at + glm::vec3(0, 0.05f, 0.04f)), content::box({1.05f, 1.2f, 0.06f}), pane_,
-                     true);
+                draw(node("WindowFrame", &g, at + glm::vec3(0, 0, 0.02f)), panel({1.3f, 1.5f}), frame_, true);
+                draw(node("Window", &g, at + glm::vec3(0, 0.05f, 0.04f)), panel({1.05f, 1.2f}), pane_, true);
             }
     }
 
     void houseFront(GameObject& g, glm::vec3 size) {
         int cols = std::max(1, int((size.x - 1.0f) / 2.4f));
         float x = -size.x / 2 + size.x / float(cols) * (float(cols / 2) + 0.5f), front = size.z / 2;
-        draw(node("DoorFrame", &g, {x, 1.2f, front + 0.02f}), content::box({1.4f, 2.4f, 0.04f}), frame_, true);
-        draw(node("Door", &g, {x, 1.1f, front + 0.05f}), content::box({1.1f, 2.2f, 0.06f}), door_, true);
+        draw(node("DoorFrame", &g, {x, 1.2f, front + 0.02f}), panel({1.4f, 2.4f}), frame_, true);
+        draw(node("Door", &g, {x, 1.1f, front + 0.05f}), panel({1.1f, 2.2f}), door_, true);
         draw(node("Step", &g, {x, 0.1f, front + 0.3f}), content::box({1.6f, 0.2f, 0.6f}), kerb_, true);
         draw(node("Canopy", &g, {x, 2.55f, front + 0.4f}), content::box({1.8f, 0.12f, 0.8f}), trim_, true);
     }
@@ -888,16 +869,16 @@ private:
     // A shop window across most of the ground floor under an awning, and the shop's name above.
     void shopFront(GameObject& g, glm::vec3 size) {
         float front = size.z / 2, w = size.x - 1.0f;
-        draw(node("ShopFrame", &g, {0, 1.4f, front + 0.02f}), content::box({w, 2.6f, 0.04f}), frame_, true);
-        draw(node("ShopWindow", &g, {-0.9f, 1.35f, front + 0.05f}), content::box({w - 2.6f, 2.0f, 0.06f}), pane_, true);
-        draw(node("Door", &g, {w / 2 - 0.9f, 1.1f, front + 0.05f}), content::box({1.1f, 2.2f, 0.06f}), pane_, true);
+        draw(node("ShopFrame", &g, {0, 1.4f, front + 0.02f}), panel({w, 2.6f}), frame_, true);
+        draw(node("ShopWindow", &g, {-0.9f, 1.35f, front + 0.05f}), panel({w - 2.6f, 2.0f}), pane_, true);
+        draw(node("Door", &g, {w / 2 - 0.9f, 1.1f, front + 0.05f}), panel({1.1f, 2.2f}), pane_, true);
         GameObject& awning = node("Awning", &g, {0, 2.85f, front + 0.6f});
         awning.transform.localRotation = glm::angleAxis(glm::radians(18.0f), glm::vec3(1, 0, 0));
         draw(awning, content::box({w, 0.08f, 1.3f}), awnings_[std::size_t(deco_.pick(int(awnings_.size())))], true);
-        auto sign = content::box({std::min(w, 6.0f), 0.6f, 0.08f});
+        auto sign = panel({std::min(w, 6.0f), 0.6f});
         int row = deco_.pick(kShopNames);
-        // The atlas holds one name a row, its first pixel row on top: the sign's faces take that row.
-        for (auto& v : sign->vertices) v.uv.y = (float(row) + 1.0f - v.uv.y) / float(kShopNames);
+        // The atlas holds one name a row: the sign's face takes that row.
+        for (auto& v : sign->vertices) v.uv.y = (float(row) + v.uv.y) / float(kShopNames);
         draw(node("ShopSign", &g, {0, 3.45f, front + 0.06f}), sign, shopSigns_, true);
     }
 
@@ -905,12 +886,10 @@ private:
     void warehouseFront(GameObject& g, glm::vec3 size) {
         float front = size.z / 2, dw = std::min(4.0f, size.x * 0.35f);
         float x = deco_.range(-0.2f, 0.2f) * size.x;
-        draw(node("LoadingDoorFrame", &g, {x, 2.0f, front + 0.02f}), content::box({dw + 0.4f, 4.0f, 0.04f}), trim_,
-             true);
-        draw(node("LoadingDoor", &g, {x, 1.9f, front + 0.05f}), content::box({dw, 3.8f, 0.06f}), shutter_, true);
+        draw(node("LoadingDoorFrame", &g, {x, 2.0f, front + 0.02f}), panel({dw + 0.4f, 4.0f}), trim_, true);
+        draw(node("LoadingDoor", &g, {x, 1.9f, front + 0.05f}), panel({dw, 3.8f}, {1, 4}), shutter_, true);
         float side = x > 0 ? -1.0f : 1.0f;
-        draw(node("Door", &g, {x + side * (dw / 2 + 1.5f), 1.1f, front + 0.05f}), content::box({1.0f, 2.2f, 0.06f}),
-             door_, true);
+        draw(node("Door", &g, {x + side * (dw / 2 + 1.5f), 1.1f, front + 0.05f}), panel({1.0f, 2.2f}), door_, true);
     }
 
     // A hedge or a fence between the pavement and a house, open where the path meets the door.
@@ -1020,7 +999,11 @@ private:
         draw(node("Arm", &g, {0, 5.15f, 0.6f}), content::box({0.12f, 0.1f, 1.3f}), metal_, true);
         draw(node("LampHood", &g, {0, 5.12f, 1.2f}), content::box({0.45f, 0.1f, 0.62f}), metal_, true);
         // The glowing part alone carries the lamp's own material, so evening light can find it.
-        draw(node("Lantern", &g, {0, 5.0f, 1.2f}), content::box({0.35f, 0.14f, 0.5f}), lantern_, true);
+        GameObject& head = node("Lantern", &g, {0, 5.0f, 1.2f});
+        draw(head, content::box({0.35f, 0.14f, 0.5f}), lantern_, true);
+        auto& pool = node("LampLight", &head, {0, -0.3f, 0}).addComponent<engine::PointLight>();
+        pool.range = 11.0f;
+        pool.intensity = 3.0f;
     }
 
     Scene& s_;

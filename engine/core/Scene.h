@@ -10,18 +10,14 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Environment.h"
 
 namespace engine {
 
 class Engine;
 
-struct RenderSettings {
-    glm::vec3 ambient{0.35f, 0.37f, 0.42f};
-    glm::vec3 skyColor{0.55f, 0.72f, 0.92f};
-    glm::vec3 fogColor{0.70f, 0.78f, 0.88f};
-    float fogStart = 60.0f;
-    float fogEnd = 320.0f;
-};
+// Older name of the scene-wide look, kept for the scene builders that set sky and fog.
+using RenderSettings = Environment;
 
 class Scene {
 public:
@@ -74,6 +70,8 @@ public:
     }
 
     RenderSettings renderSettings;
+    Environment& environment() { return renderSettings; }
+    const Environment& environment() const { return renderSettings; }
 
     // Runtime internals.
     bool building() const { return building_; }

@@ -51,6 +51,17 @@ struct Material {
     glm::vec2 mainTextureOffset{0.0f};
     glm::vec2 mainTextureScale{1.0f};
     glm::vec3 emission{0.0f};
+    // Extra glow scaled by the scene's `Environment::night`: lamp heads, lit windows, head and
+    // tail lamps are dark by day and shine at dusk.
+    glm::vec3 nightEmission{0.0f};
+    // Surface response to the sun: 0 is a mirror-smooth gloss, 1 is chalk. `specular` is the
+    // strength of the highlight (about 0.04 for most things, up to 1 for bare metal).
+    float roughness = 0.7f;
+    float specular = 0.2f;
+    // How readily snow settles on the up-facing parts (0 for things kept clear, like a road).
+    float snowCover = 1.0f;
+    // Drawn as moving water: scrolling ripples and a view-dependent sky tint.
+    bool water = false;
     bool unlit = false;
     // "_MainTex" is the only texture property this renderer has.
     void setTextureOffset(const std::string& property, glm::vec2 offset) {
@@ -88,6 +99,17 @@ public:
     glm::vec3 color{1.0f, 0.97f, 0.9f};
     float intensity = 1.0f;
     // Light travels along the object's forward (+Z) axis.
+};
+
+// A lamp: lights the ground around it (a pool under a street lamp) and, on a wet road, shows as
+// a mirrored highlight. The renderer lights the ones nearest the view, from medium quality up.
+class PointLight : public Component {
+public:
+    glm::vec3 color{1.0f, 0.82f, 0.55f};
+    float intensity = 1.0f;
+    float range = 12.0f;  // metres to where the light has faded out
+    // Scaled by the scene's `Environment::night`: street lamps are off by day.
+    bool nightOnly = true;
 };
 
 // The rendered frame, RGB 8 bits per channel, rows from the top.

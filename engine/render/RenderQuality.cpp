@@ -53,4 +53,29 @@ void RenderScaleGovernor::frame(double seconds) {
     else if (mean < budget_ * 0.6) scale_ = std::min(max_, scale_ * 1.1f);
 }
 
+RenderFeatures featuresFor(Quality q) {
+    RenderFeatures f;
+    f.rainDrops = 500;
+    f.snowFlakes = 350;
+    if (q == Quality::Low || q == Quality::Auto) return f;
+    f.shadows = true;
+    f.shadowMapSize = 1024;
+    f.shadowRadius = 40.0f;
+    f.pixelLighting = true;
+    f.lamps = 4;
+    f.cloudOctaves = 3;
+    f.splashes = true;
+    f.rainDrops = 1400;
+    f.snowFlakes = 900;
+    if (q == Quality::Medium) return f;
+    f.shadowMapSize = 2048;
+    f.shadowRadius = 60.0f;
+    f.reflections = true;
+    f.lamps = 8;
+    f.rainDrops = 2400;
+    f.snowFlakes = 1600;
+    f.drawDistance = 1.4f;
+    return f;
+}
+
 }  // namespace engine

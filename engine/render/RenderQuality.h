@@ -12,6 +12,23 @@ std::optional<Quality> parseQuality(const std::string& name);  // "auto", "low",
 const char* qualityName(Quality q);
 Quality resolveQuality(Quality q, bool softwareRenderer);
 
+// What each quality draws. Low stays at the cost of the plain look (per-vertex light, blob
+// shadows); medium adds a sun shadow map, per-pixel highlights, lamp light and denser weather;
+// high adds sky reflections, a sharper and wider shadow and a longer view.
+struct RenderFeatures {
+    bool shadows = false;
+    int shadowMapSize = 0;      // texels per side
+    float shadowRadius = 0.0f;  // metres around the view's focus
+    bool pixelLighting = false;
+    bool reflections = false;
+    bool splashes = false;  // rings where rain hits the road
+    int lamps = 0;          // nearest point lights lit per pixel
+    int cloudOctaves = 2;
+    int rainDrops = 0, snowFlakes = 0;
+    float drawDistance = 1.0f;  // times the camera's far plane and the fog distances
+};
+RenderFeatures featuresFor(Quality resolved);
+
 // The 3D pass's share of the window's pixels per axis; the UI is always drawn at full size.
 // Each quality has a ceiling (what it draws when the budget is met) and a floor (how far it
 // may fall when frames run late). Steps are coarse and rare, so the picture never shimmers.

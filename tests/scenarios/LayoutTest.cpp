@@ -1,4 +1,5 @@
-// Every screen and panel laid out for a desktop window and two phone shapes: each label's text
+// Every screen and panel laid out for a desktop window and two phone shapes, in each language the
+// game speaks: each label's text
 // fits its box (measured with the game's own font), nothing the player reads or presses leaves
 // the screen, and no two of them overlap unless one holds the other.
 #include "scenarios/Scenario.h"
@@ -11,6 +12,7 @@
 #include "engine/render/GlyphSource.h"
 #include "engine/ui/UI.h"
 #include "game/play/LevelManager.h"
+#include "game/services/PlayerChoice.h"
 
 namespace scenario {
 namespace {
@@ -27,6 +29,20 @@ bool underAdvert(const engine::GameObject* g) {
     for (; g; g = g->parent())
         if (g->name == "AdvertScreen" || g->name == "AdvertBanner") return true;
     return false;
+}
+
+std::u32string decode(const std::string& s) {
+    std::u32string out;
+    for (std::size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        char32_t cp = extra ? c & (0x3F >> extra) : c;
+        for (int k = 1; k <= extra && i + k < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += 1 + extra;
+    }
+    return out;
 }
 
 bool overlaps(const engine::UIRectF& a, const engine::UIRectF& b) {
@@ -94,9 +110,9 @@ protected:
         int px = static_cast<int>(std::lround(t.fontSize * scale));
         float boxW = box.w * scale, boxH = box.h * scale;
         std::vector<std::u32string> lines(1);
-        std::istringstream words(t.text);
+        std::istringstream words(t.shown());
         for (std::string word; words >> word;) {
-            std::u32string w(word.begin(), word.end());
+            std::u32string w = decode(word);
             std::u32string trial = lines.back().empty() ? w : lines.back() + U" " + w;
             if (!lines.back().empty() && lineWidth(trial, t.bold, px) > boxW) lines.push_back(w);
             else lines.back() = trial;
@@ -128,7 +144,7 @@ protected:
             bool caption = owner && owner->getComponent<engine::UIButton>();
             if (glyphs->ready())
                 if (std::string why = misfit(*text, rc, scale, caption); !why.empty())
-                    out.push_back(name + " \"" + text->text + "\": " + why);
+                    out.push_back(name + " \"" + text->shown() + "\": " + why);
             // A label on a box (a button, a card, a badge) stays on it.
             for (auto* p = r->gameObject().parent(); p; p = p->parent())
                 if (auto* img = p->getComponent<engine::UIImage>(); img && img->color.a > 0.05f) {
@@ -151,13 +167,18 @@ protected:
     void expectTidy(const std::string& screen) {
         closeAdvert();
         frames(1);
-        for (glm::ivec2 size : kSizes) {
-            engine.ui().setViewport(size);
-            engine.ui().collect(engine.scene());
-            std::string all;
-            for (const std::string& f : faults()) all += "\n  " + f;
-            EXPECT_TRUE(all.empty()) << screen << " at " << size.x << "x" << size.y << ":" << all;
+        for (const char* language : {"en", "de", "fr"}) {
+            game::chooseLanguage(engine.prefs(), language);
+            for (glm::ivec2 size : kSizes) {
+                engine.ui().setViewport(size);
+                engine.ui().collect(engine.scene());
+                std::string all;
+                for (const std::string& f : faults()) all += "\n  " + f;
+                EXPECT_TRUE(all.empty()) << screen << " in " << language << " at " << size.x << "x" << size.y << ":"
+                                         << all;
+            }
         }
+        game::chooseLanguage(engine.prefs(), "en");
         engine.ui().setViewport({1280, 720});
     }
 };
@@ -192,8 +213,12 @@ TEST_F(Layout, MenuScreensAtEverySize) {
     ASSERT_TRUE(tap("SelectBus"));
     seconds(1);
     expectTidy("level selection");
-    ASSERT_TRUE(tap("Lock"));  // level 2's, the first locked card
-    expectTidy("level selection, locked level");
+    // The hint is written in the language of the moment: each language's own.
+    for (const char* language : {"en", "de", "fr"}) {
+        game::chooseLanguage(engine.prefs(), language);
+        ASSERT_TRUE(tap("Lock"));  // level 2's, the first locked card
+        expectTidy(std::string("level selection, locked level hint written in ") + language);
+    }
 }
 
 TEST_F(Layout, LevelScreensAtEverySize) {

@@ -7,112 +7,20 @@
 #include <unordered_map>
 
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/gl/GlCommon.h"
 #include "engine/render/gl/GlUi.h"
 #include "engine/render/gl/ScaledTarget.h"
+#include "engine/render/gl/WorldShaders.h"
 #include "engine/ui/UI.h"
 
 namespace engine::gl {
 
 namespace {
-
-// Lighting is per vertex (exact for the flat faces most of our shapes have, and cheap on a
-// software rasteriser); fog is per pixel from the interpolated view vector, so a huge ground
-// quad still fogs correctly. Wrapped diffuse and a sky/ground ambient keep shadowed sides
-// readable; the fog blends to the horizon colour so the far clip never shows as an edge.
-const char* kMeshVs = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMat;
-uniform mat4 uViewProj;
-uniform vec4 uUvTransform;  // scale xy, offset zw
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCamPos;
-uniform int uUnlit;
-out vec3 vView;
-out vec3 vLight;
-out vec2 vUv;
-void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vView = w.xyz - uCamPos;
-    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    if (uUnlit != 0) {
-        vLight = vec3(1.0);
-    } else {
-        vec3 n = normalize(uNormalMat * aNormal);
-        float ndl = dot(n, -uLightDir);
-        float diff = clamp((ndl + 0.2) / 1.2, 0.0, 1.0);
-        float hemi = n.y * 0.5 + 0.5;
-        vec3 ambient = uAmbient * mix(vec3(0.74, 0.70, 0.64), vec3(1.15, 1.15, 1.22), hemi);
-        vLight = ambient + uLightColor * diff;
-    }
-    gl_Position = uViewProj * w;
-}
-)";
-
-const char* kMeshFs = R"(
-in vec3 vView;
-in vec3 vLight;
-in vec2 vUv;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform int uUnlit;
-uniform sampler2D uTex;
-uniform vec3 uFogColor;
-uniform vec2 uFog;  // start, 1 / (end - start)
-out vec4 fragColor;
-void main() {
-    vec4 albedo = uColor;
-    albedo *= texture(uTex, vUv);  // white when the material has none
-    vec3 c = albedo.rgb * vLight + uEmission;
-    // A soft shoulder above 0.8 keeps sunlit bright paint from flattening into pure colour.
-    if (uUnlit == 0) c = mix(c, 0.8 + 0.2 * (1.0 - exp((0.8 - c) * 5.0)), step(0.8, c));
-    float f = clamp((length(vView) - uFog.x) * uFog.y, 0.0, 1.0);
-    fragColor = vec4(mix(c, uFogColor, f * (2.0 - f) * 0.92), albedo.a);
-}
-)";
-
-// The view ray is linear in screen position (forward + x * right + y * up, scaled by the
-// field of view), so the vertex shader works it out and the rasteriser interpolates it exactly.
-const char* kSkyVs = R"(
-uniform vec3 uRayX;
-uniform vec3 uRayY;
-uniform vec3 uRayZ;
-out vec3 vRay;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vRay = uRayZ + p.x * uRayX + p.y * uRayY;
-    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
-}
-)";
-
-const char* kSkyFs = R"(
-in vec3 vRay;
-uniform vec3 uSky;
-uniform vec3 uHorizon;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-out vec4 fragColor;
-void main() {
-    vec3 d = normalize(vRay);
-    float up = d.y;
-    vec3 zenith = uSky * vec3(0.78, 0.86, 1.0);
-    vec3 c = mix(uHorizon, uSky, smoothstep(0.0, 0.22, up));
-    c = mix(c, zenith, smoothstep(0.25, 0.9, up));
-    c = mix(c, uHorizon * 0.92, smoothstep(0.0, -0.15, up));
-    float s = max(dot(d, -uSunDir), 0.0);
-    float s2 = s * s, s4 = s2 * s2, s12 = s4 * s4 * s4;
-    c += uSunColor * (smoothstep(0.9993, 0.9997, s) * 1.2 + s12 * 0.18);
-    fragColor = vec4(c, 1.0);
-}
-)";
 
 // A soft disc on the ground: darkest in the middle, fading out to nothing at the rim.
 const char* kBlobVs = R"(
@@ -181,9 +89,22 @@ void worldBounds(const Mesh& mesh, const glm::mat4& m, glm::vec3& mn, glm::vec3&
 }
 
 struct MeshUniforms {
-    GLint model, normalMat, viewProj, uvTransform, color, emission, unlit, lightDir, lightColor, ambient, fogColor, fog,
-        camPos;
+    GLint model, normalMat, viewProj, uvTransform, color, emission, unlit, lightDir, lightColor, skyLight, groundLight,
+        fogColor, skyTop, fog, camPos, surface, weather, shadowMat, shadowTexel, lampPos, lampColor, lampCount;
 };
+
+glm::vec3 linear(glm::vec3 c) { return c * c; }
+
+// Defines in front of a source pick the quality's variant of one shader text.
+std::string variant(const RenderFeatures& f, const char* src) {
+    std::string d;
+    if (f.pixelLighting) d += "#define PIXEL_LIGHT\n";
+    if (f.shadows) d += "#define SHADOWS\n";
+    if (f.reflections) d += "#define REFLECTIONS\n";
+    if (f.lamps > 0) d += "#define LAMPS " + std::to_string(f.lamps) + "\n";
+    d += "#define CLOUD_OCTAVES " + std::to_string(f.cloudOctaves) + "\n";
+    return d + src;
+}
 
 struct Batch {
     std::shared_ptr<Material> material;
@@ -200,13 +121,70 @@ struct DrawItem {
     float depth;  // distance along the view, for sorting
 };
 
+// The sun's depth map: a square around the view's focus, texel-snapped so edges do not crawl.
+struct ShadowMap {
+    GLuint fbo = 0, tex = 0;
+    int size = 0;
+    bool ready = false;
+    void make(int texels) {
+        release();
+        size = texels;
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // Compared in the sampler: linear filtering of the comparison gives soft edges for free.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        ready = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    void release() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (tex) glDeleteTextures(1, &tex);
+        fbo = tex = 0;
+        ready = false;
+    }
+};
+
+glm::mat4 sunMatrix(glm::vec3 focus, glm::vec3 sunDir, float radius, int texels) {
+    glm::vec3 up = std::abs(sunDir.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::mat4 view = glm::lookAt(glm::vec3(0.0f), sunDir, up);
+    // Snap the focus to whole texels in the light's own plane.
+    glm::vec3 f = glm::vec3(view * glm::vec4(focus, 1.0f));
+    float texel = 2.0f * radius / float(texels);
+    f.x = std::floor(f.x / texel) * texel;
+    f.y = std::floor(f.y / texel) * texel;
+    glm::mat4 proj = glm::ortho(f.x - radius, f.x + radius, f.y - radius, f.y + radius, -f.z - 150.0f, -f.z + 150.0f);
+    return proj * view;
+}
+
 }  // namespace
 
 struct GlRenderer::Impl {
-    Program meshProg, skyProg, blobProg;
+    Program meshProg, skyProg, blobProg, depthProg, weatherProg;
     MeshUniforms u{};
-    GLint skyRayX = -1, skyRayY = -1, skyRayZ = -1, skySky = -1, skyHorizon = -1, skySun = -1, skySunColor = -1;
+    GLint skyRayX = -1, skyRayY = -1, skyRayZ = -1, skySky = -1, skyHorizon = -1, skySun = -1, skySunColor = -1,
+          skyClouds = -1;
     GLint blobViewProj = -1, blobCam = -1, blobFog = -1;
+    GLint depthLightModel = -1;
+    GLint wViewProj = -1, wCam = -1, wRight = -1, wBox = -1, wTime = -1, wFall = -1, wSize = -1, wSnow = -1, wTint = -1,
+          wSplashes = -1;
+    RenderFeatures feats;
+    bool programsFor = false;  // the programs match `feats`
+    ShadowMap shadow;
+    float night = 0.0f;
+    std::vector<DrawItem> casterItems;
     GLuint emptyVao = 0, blobVao = 0, blobVbo = 0;
     GpuCache cache;
     std::unique_ptr<UiPass> ui;
@@ -225,7 +203,119 @@ struct GlRenderer::Impl {
     void blobFor(const MeshRenderer& r, const glm::mat4& m, glm::vec3 lightDir, const Frustum& frustum);
     void setMaterial(const Material& m);
     void drawItem(const DrawItem& d, RenderStats& stats);
+    void buildPrograms();
+    void gather(Scene& scene, const Frustum& frustum, const Frustum* sunBox, glm::vec3 eye, glm::vec3 fwd,
+                glm::vec3 lightDir, RenderStats& stats);
+    void drawShadowMap(const glm::mat4& lightVp, RenderStats& stats);
+    void setLamps(Scene& scene, glm::vec3 eye);
+    void drawWeather(const Environment& env, const glm::mat4& vp, glm::vec3 eye, glm::vec3 right, double seconds,
+                     RenderStats& stats);
 };
+
+void GlRenderer::Impl::buildPrograms() {
+    meshProg = Program("mesh", variant(feats, shaders::kMeshVs).c_str(), variant(feats, shaders::kMeshFs).c_str(),
+                       {{"uTex", 0}, {"uShadowMap", 1}});
+    skyProg = Program("sky", shaders::kSkyVs, variant(feats, shaders::kSkyFs).c_str());
+    const Program& m = meshProg;
+    u = {m.uniform("uModel"),      m.uniform("uNormalMat"), m.uniform("uViewProj"),    m.uniform("uUvTransform"),
+         m.uniform("uColor"),      m.uniform("uEmission"),  m.uniform("uUnlit"),       m.uniform("uLightDir"),
+         m.uniform("uLightColor"), m.uniform("uSkyLight"),  m.uniform("uGroundLight"), m.uniform("uFogColor"),
+         m.uniform("uSkyTop"),     m.uniform("uFog"),       m.uniform("uCamPos"),      m.uniform("uSurface"),
+         m.uniform("uWeather"),    m.uniform("uShadowMat"), m.uniform("uShadowTexel"), m.uniform("uLampPos"),
+         m.uniform("uLampColor"),  m.uniform("uLampCount")};
+    skyRayX = skyProg.uniform("uRayX");
+    skyRayY = skyProg.uniform("uRayY");
+    skyRayZ = skyProg.uniform("uRayZ");
+    skySky = skyProg.uniform("uSky");
+    skyHorizon = skyProg.uniform("uHorizon");
+    skySun = skyProg.uniform("uSunDir");
+    skySunColor = skyProg.uniform("uSunColor");
+    skyClouds = skyProg.uniform("uClouds");
+    if (feats.shadows && shadow.size != feats.shadowMapSize) shadow.make(feats.shadowMapSize);
+    if (!feats.shadows) shadow.release();
+    programsFor = true;
+}
+
+void GlRenderer::Impl::drawShadowMap(const glm::mat4& lightVp, RenderStats& stats) {
+    GLint target = 0;  // the window or the scaled 3D target
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
+    glViewport(0, 0, shadow.size, shadow.size);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depthProg.use();
+    for (const DrawItem& d : casterItems) {
+        glm::mat4 lm = lightVp * d.model;
+        glUniformMatrix4fv(depthLightModel, 1, GL_FALSE, glm::value_ptr(lm));
+        glBindVertexArray(d.mesh->vao);
+        glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+}
+
+void GlRenderer::Impl::setLamps(Scene& scene, glm::vec3 eye) {
+    std::vector<PointLight*> lamps;
+    scene.findAll(lamps);
+    std::vector<std::pair<float, glm::vec4>> near;
+    std::vector<glm::vec3> colours;
+    for (PointLight* l : lamps) {
+        float k = l->intensity * (l->nightOnly ? night : 1.0f);
+        if (!l->enabled || k <= 0.01f) continue;
+        glm::vec3 p = l->gameObject().transform.position() - eye;
+        near.push_back({glm::dot(p, p), glm::vec4(p, l->range)});
+        colours.push_back(linear(l->color) * k);
+    }
+    std::vector<std::size_t> order(near.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::size_t n = std::min<std::size_t>(order.size(), std::size_t(feats.lamps));
+    std::partial_sort(order.begin(), order.begin() + long(n), order.end(),
+                      [&](std::size_t a, std::size_t b) { return near[a].first < near[b].first; });
+    std::vector<glm::vec4> pos(n);
+    std::vector<glm::vec3> col(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        pos[i] = near[order[i]].second;
+        col[i] = colours[order[i]];
+    }
+    glUniform1i(u.lampCount, int(n));
+    if (n > 0) {
+        glUniform4fv(u.lampPos, GLsizei(n), glm::value_ptr(pos[0]));
+        glUniform3fv(u.lampColor, GLsizei(n), glm::value_ptr(col[0]));
+    }
+}
+
+void GlRenderer::Impl::drawWeather(const Environment& env, const glm::mat4& vp, glm::vec3 eye, glm::vec3 right,
+                                   double seconds, RenderStats& stats) {
+    bool snow = env.snowfall > env.rain;
+    float amount = std::max(env.rain, env.snowfall);
+    int count = int(float(snow ? feats.snowFlakes : feats.rainDrops) * amount);
+    if (count <= 0 || !weatherProg) return;
+    weatherProg.use();
+    glUniformMatrix4fv(wViewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform3fv(wCam, 1, glm::value_ptr(eye));
+    glUniform3fv(wRight, 1, glm::value_ptr(right));
+    glm::vec3 box = snow ? glm::vec3(36.0f, 16.0f, 36.0f) : glm::vec3(30.0f, 14.0f, 30.0f);
+    glUniform3fv(wBox, 1, glm::value_ptr(box));
+    glUniform1f(wTime, float(std::fmod(seconds, 3600.0)));
+    glUniform1f(wFall, snow ? 1.6f : 17.0f);
+    glUniform1f(wSize, snow ? 0.05f : 0.012f);
+    glUniform1i(wSnow, snow ? 1 : 0);
+    glUniform1i(wSplashes, feats.splashes ? 1 : 0);
+    float light = 1.0f - 0.5f * env.night;
+    glm::vec4 tint =
+        snow ? glm::vec4(glm::vec3(0.95f * light), 0.9f) : glm::vec4(glm::vec3(0.78f, 0.82f, 0.9f) * light, 0.45f);
+    glUniform4fv(wTint, 1, glm::value_ptr(tint));
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, count * 6);
+    ++stats.drawCalls;
+}
 
 void GlRenderer::Impl::rebuildBatches(const std::vector<MeshRenderer*>& statics) {
     for (auto& b : batches) destroyMesh(b->gpu);
@@ -262,7 +352,9 @@ void GlRenderer::Impl::rebuildBatches(const std::vector<MeshRenderer*>& statics)
 
 void GlRenderer::Impl::setMaterial(const Material& m) {
     glUniform4fv(u.color, 1, glm::value_ptr(m.color));
-    glUniform3fv(u.emission, 1, glm::value_ptr(m.emission));
+    glm::vec3 glow = linear(m.emission + m.nightEmission * night);
+    glUniform3fv(u.emission, 1, glm::value_ptr(glow));
+    glUniform4f(u.surface, m.roughness, m.specular, m.snowCover, m.water ? 1.0f : 0.0f);
     glUniform4f(u.uvTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                 m.mainTextureOffset.y);
     glUniform1i(u.unlit, m.unlit ? 1 : 0);
@@ -285,21 +377,22 @@ void GlRenderer::Impl::drawItem(const DrawItem& d, RenderStats& stats) {
 GlRenderer::GlRenderer(std::function<glm::ivec2()> drawable, std::unique_ptr<GlyphSource> glyphs)
     : impl_(std::make_unique<Impl>()), drawable_(std::move(drawable)) {
     Impl& I = *impl_;
-    I.meshProg = Program("mesh", kMeshVs, kMeshFs, {{"uTex", 0}});
-    I.skyProg = Program("sky", kSkyVs, kSkyFs);
+    I.buildPrograms();
     I.blobProg = Program("shadow", kBlobVs, kBlobFs);
-    const Program& m = I.meshProg;
-    I.u = {m.uniform("uModel"),      m.uniform("uNormalMat"), m.uniform("uViewProj"), m.uniform("uUvTransform"),
-           m.uniform("uColor"),      m.uniform("uEmission"),  m.uniform("uUnlit"),    m.uniform("uLightDir"),
-           m.uniform("uLightColor"), m.uniform("uAmbient"),   m.uniform("uFogColor"), m.uniform("uFog"),
-           m.uniform("uCamPos")};
-    I.skyRayX = I.skyProg.uniform("uRayX");
-    I.skyRayY = I.skyProg.uniform("uRayY");
-    I.skyRayZ = I.skyProg.uniform("uRayZ");
-    I.skySky = I.skyProg.uniform("uSky");
-    I.skyHorizon = I.skyProg.uniform("uHorizon");
-    I.skySun = I.skyProg.uniform("uSunDir");
-    I.skySunColor = I.skyProg.uniform("uSunColor");
+    I.depthProg = Program("depth", shaders::kDepthVs, shaders::kDepthFs);
+    I.depthLightModel = I.depthProg.uniform("uLightModel");
+    I.weatherProg = Program("weather", shaders::kWeatherVs, shaders::kWeatherFs);
+    const Program& w = I.weatherProg;
+    I.wViewProj = w.uniform("uViewProj");
+    I.wCam = w.uniform("uCamPos");
+    I.wRight = w.uniform("uCamRight");
+    I.wBox = w.uniform("uBox");
+    I.wTime = w.uniform("uTime");
+    I.wFall = w.uniform("uFall");
+    I.wSize = w.uniform("uSize");
+    I.wSnow = w.uniform("uSnow");
+    I.wTint = w.uniform("uTint");
+    I.wSplashes = w.uniform("uSplashes");
     I.blobViewProj = I.blobProg.uniform("uViewProj");
     I.blobCam = I.blobProg.uniform("uCamPos");
     I.blobFog = I.blobProg.uniform("uFog");
@@ -323,6 +416,7 @@ GlRenderer::~GlRenderer() {
     for (auto& b : I.batches) destroyMesh(b->gpu);
     I.ui.reset();
     I.scaled.reset();
+    I.shadow.release();
     I.cache.clear();
     glDeleteBuffers(1, &I.blobVbo);
     glDeleteVertexArrays(1, &I.blobVao);
@@ -400,27 +494,44 @@ void GlRenderer::render(Scene& scene, UISystem& ui) {
     rendered_ = true;
 }
 
-void GlRenderer::drawWorld(Scene& scene, Camera& cam, glm::ivec2 size) {
-    Impl& I = *impl_;
-    const RenderSettings& rs = scene.renderSettings;
-    float aspect = float(size.x) / float(size.y);
-    glm::mat4 view = cam.view(), vp = cam.projection(aspect) * view;
-    glm::vec3 eye = cam.gameObject().transform.position();
-    glm::vec3 fwd = cam.gameObject().transform.forward();
-    Frustum frustum(vp);
-
-    glm::vec3 lightDir = glm::normalize(glm::vec3(0.3f, -1.0f, 0.4f));
-    glm::vec3 lightColor(0.9f);
+namespace {
+struct Sun {
+    glm::vec3 dir, color;
+};
+Sun sunOf(Scene& scene, const Environment& env) {
+    Sun sun{glm::normalize(env.sunDirection), env.sunColor * env.sunIntensity};
+    if (env.sunFromEnvironment) return sun;
     if (auto* l = scene.findFirst<DirectionalLight>(); l && l->enabled) {
-        lightDir = glm::normalize(l->gameObject().transform.forward());
-        lightColor = l->color * l->intensity;
+        sun.dir = glm::normalize(l->gameObject().transform.forward());
+        sun.color = l->color * l->intensity * env.sunIntensity;
     }
+    return sun;
+}
+}  // namespace
 
-    // Gather: static renderers go into batches, the rest are culled one by one.
+void GlRenderer::setQuality(Quality resolved) {
+    RenderFeatures f = featuresFor(resolved);
+    Impl& I = *impl_;
+    if (I.programsFor && f.shadows == I.feats.shadows && f.shadowMapSize == I.feats.shadowMapSize &&
+        f.pixelLighting == I.feats.pixelLighting && f.reflections == I.feats.reflections && f.lamps == I.feats.lamps &&
+        f.cloudOctaves == I.feats.cloudOctaves) {
+        I.feats = f;
+        return;
+    }
+    I.feats = f;
+    I.buildPrograms();
+}
+
+const RenderFeatures& GlRenderer::features() const { return impl_->feats; }
+
+void GlRenderer::Impl::gather(Scene& scene, const Frustum& frustum, const Frustum* sunBox, glm::vec3 eye, glm::vec3 fwd,
+                              glm::vec3 lightDir, RenderStats& stats_) {
+    Impl& I = *this;
     std::vector<MeshRenderer*> renderers, statics;
     scene.findAll(renderers);
     I.opaque.clear();
     I.transparent.clear();
+    I.casterItems.clear();
     I.blobVerts.clear();
     std::uint64_t sig = 1469598103934665603ull;
     auto mix = [&sig](std::uint64_t v) { sig = (sig ^ v) * 1099511628211ull; };
@@ -429,11 +540,13 @@ void GlRenderer::drawWorld(Scene& scene, Camera& cam, glm::ivec2 size) {
     auto sortKey = [&](glm::vec3 mn, glm::vec3 mx) {
         return glm::dot((mn + mx) * 0.5f - eye, fwd) + glm::length(mx - mn) * 0.5f;
     };
+    // Glass, markers, weather and water neither cast nor need a sun shadow of their own.
+    auto casts = [](const Material& m) { return !m.unlit && !m.water && m.color.a >= 0.999f; };
     for (MeshRenderer* r : renderers) {
         if (!r->enabled || !r->mesh || !r->material) continue;
         const Mesh& mesh = *r->mesh;
         glm::mat4 m = r->gameObject().transform.worldMatrix();
-        if (r->blobShadow) I.blobFor(*r, m, lightDir, frustum);
+        if (r->blobShadow && !sunBox) I.blobFor(*r, m, lightDir, frustum);
         if (r->isStatic) {
             statics.push_back(r);
             // Object sequence numbers are never reused, unlike addresses after a scene load.
@@ -446,14 +559,17 @@ void GlRenderer::drawWorld(Scene& scene, Camera& cam, glm::ivec2 size) {
         }
         glm::vec3 mn, mx;
         worldBounds(mesh, m, mn, mx);
-        if (!frustum.visible(mn, mx)) {
+        bool seen = frustum.visible(mn, mx);
+        bool caster = sunBox && casts(*r->material) && sunBox->visible(mn, mx);
+        if (!seen && !caster) {
             ++stats_.meshesCulled;
             continue;
         }
         GpuMesh* g = I.cache.mesh(mesh, I.frame);
         if (!g) continue;
-        (r->material->color.a < 0.999f ? I.transparent : I.opaque)
-            .push_back({r->material.get(), g, m, sortKey(mn, mx)});
+        DrawItem item{r->material.get(), g, m, sortKey(mn, mx)};
+        if (caster) I.casterItems.push_back(item);
+        if (seen) (r->material->color.a < 0.999f ? I.transparent : I.opaque).push_back(item);
     }
     if (sig != I.batchSignature || &scene != I.batchScene) {
         I.rebuildBatches(statics);
@@ -462,24 +578,80 @@ void GlRenderer::drawWorld(Scene& scene, Camera& cam, glm::ivec2 size) {
     }
     const glm::mat4 identity(1.0f);
     for (auto& b : I.batches) {
+        DrawItem item{b->material.get(), &b->gpu, identity, sortKey(b->mn, b->mx)};
+        if (sunBox && casts(*b->material) && sunBox->visible(b->mn, b->mx)) I.casterItems.push_back(item);
         if (!frustum.visible(b->mn, b->mx)) {
             ++stats_.meshesCulled;
             continue;
         }
-        (b->material->color.a < 0.999f ? I.transparent : I.opaque)
-            .push_back({b->material.get(), &b->gpu, identity, sortKey(b->mn, b->mx)});
+        (b->material->color.a < 0.999f ? I.transparent : I.opaque).push_back(item);
         ++stats_.staticBatches;
     }
+}
 
+void GlRenderer::drawWorld(Scene& scene, Camera& cam, glm::ivec2 size) {
+    Impl& I = *impl_;
+    const Environment& env = scene.environment();
+    const RenderFeatures& F = I.feats;
+    float aspect = float(size.x) / float(size.y);
+    const float farBefore = cam.farPlane;
+    cam.farPlane *= F.drawDistance;
+    glm::mat4 view = cam.view(), vp = cam.projection(aspect) * view;
+    cam.farPlane = farBefore;
+    glm::vec3 eye = cam.gameObject().transform.position();
+    glm::vec3 fwd = cam.gameObject().transform.forward();
+    Frustum frustum(vp);
+    Sun sun = sunOf(scene, env);
+    I.night = env.night;
+
+    bool shadows = F.shadows && I.shadow.ready && I.depthProg && sun.dir.y < -0.05f;
+    glm::mat4 lightVp(1.0f);
+    if (shadows) {
+        // Centred a little ahead of the camera, where the bus and the road in front of it are.
+        glm::vec3 focus =
+            eye + glm::normalize(glm::vec3(fwd.x, 0.0f, fwd.z) + glm::vec3(1e-4f)) * F.shadowRadius * 0.5f;
+        lightVp = sunMatrix(focus, sun.dir, F.shadowRadius, I.shadow.size);
+    }
+    Frustum sunBox(lightVp);
+    I.gather(scene, frustum, shadows ? &sunBox : nullptr, eye, fwd, sun.dir, stats_);
+    if (shadows) {
+        I.drawShadowMap(lightVp, stats_);
+        glViewport(0, 0, size.x, size.y);
+    }
+
+    float fogScale = F.drawDistance;
+    glm::vec2 fog(env.fogStart * fogScale, 1.0f / std::max((env.fogEnd - env.fogStart) * fogScale, 1e-3f));
+    glm::vec3 fogLin = linear(env.fogColor), skyLin = linear(env.skyColor), ambLin = linear(env.ambient) * 2.1f;
     I.meshProg.use();
     glUniformMatrix4fv(I.u.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
-    glUniform3fv(I.u.lightDir, 1, glm::value_ptr(lightDir));
-    glUniform3fv(I.u.lightColor, 1, glm::value_ptr(lightColor));
-    glUniform3fv(I.u.ambient, 1, glm::value_ptr(rs.ambient));
-    glUniform3fv(I.u.fogColor, 1, glm::value_ptr(rs.fogColor));
-    glm::vec2 fog(rs.fogStart, 1.0f / std::max(rs.fogEnd - rs.fogStart, 1e-3f));
+    glUniform3fv(I.u.lightDir, 1, glm::value_ptr(sun.dir));
+    glm::vec3 sunLin = linear(sun.color) * 1.5f;
+    glUniform3fv(I.u.lightColor, 1, glm::value_ptr(sunLin));
+    glm::vec3 skyLight = ambLin * glm::mix(glm::vec3(1.0f), skyLin / std::max(glm::length(skyLin), 1e-3f) * 1.7f, 0.2f);
+    glm::vec3 groundLight = ambLin * glm::vec3(0.55f, 0.52f, 0.48f) + sunLin * 0.06f;
+    glUniform3fv(I.u.skyLight, 1, glm::value_ptr(skyLight));
+    glUniform3fv(I.u.groundLight, 1, glm::value_ptr(groundLight));
+    glUniform3fv(I.u.fogColor, 1, glm::value_ptr(fogLin));
+    glUniform3fv(I.u.skyTop, 1, glm::value_ptr(skyLin));
     glUniform2fv(I.u.fog, 1, glm::value_ptr(fog));
     glUniform3fv(I.u.camPos, 1, glm::value_ptr(eye));
+    double seconds = scene.engine().time().time;
+    glUniform4f(I.u.weather, env.wetness, env.snow, float(std::fmod(seconds, 600.0)), env.night);
+    if (shadows) {
+        // From clip space to texture space, where the depth map is looked up.
+        glm::mat4 bias =
+            glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+        glm::mat4 sm = bias * lightVp;
+        glUniformMatrix4fv(I.u.shadowMat, 1, GL_FALSE, glm::value_ptr(sm));
+        glUniform1f(I.u.shadowTexel, 0.75f / float(I.shadow.size));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, I.shadow.tex);
+        glActiveTexture(GL_TEXTURE0);
+    } else if (F.shadows) {
+        // The sun is down: a cleared map lights everything.
+        glUniformMatrix4fv(I.u.shadowMat, 1, GL_FALSE, glm::value_ptr(glm::mat4(0.0f)));
+    }
+    if (F.lamps > 0) I.setLamps(scene, eye);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -508,10 +680,12 @@ void GlRenderer::drawWorld(Scene& scene, Camera& cam, glm::ivec2 size) {
         glUniform3fv(I.skyRayX, 1, glm::value_ptr(rx));
         glUniform3fv(I.skyRayY, 1, glm::value_ptr(ry));
         glUniform3fv(I.skyRayZ, 1, glm::value_ptr(rz));
-        glUniform3fv(I.skySky, 1, glm::value_ptr(rs.skyColor));
-        glUniform3fv(I.skyHorizon, 1, glm::value_ptr(rs.fogColor));
-        glUniform3fv(I.skySun, 1, glm::value_ptr(lightDir));
-        glUniform3fv(I.skySunColor, 1, glm::value_ptr(lightColor));
+        glUniform3fv(I.skySky, 1, glm::value_ptr(skyLin));
+        glUniform3fv(I.skyHorizon, 1, glm::value_ptr(fogLin));
+        glUniform3fv(I.skySun, 1, glm::value_ptr(sun.dir));
+        glUniform3fv(I.skySunColor, 1, glm::value_ptr(sunLin));
+        float cloudLight = glm::clamp(0.25f + 0.8f * (sun.color.r + sun.color.g + sun.color.b) / 3.0f, 0.1f, 1.0f);
+        glUniform3f(I.skyClouds, env.clouds, float(std::fmod(seconds, 3600.0)), cloudLight * cloudLight);
         glDisable(GL_CULL_FACE);
         glBindVertexArray(I.emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -549,6 +723,7 @@ void GlRenderer::drawWorld(Scene& scene, Camera& cam, glm::ivec2 size) {
             I.drawItem(d, stats_);
         }
     }
+    I.drawWeather(env, vp, eye, cam.gameObject().transform.right(), seconds, stats_);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/render/GlyphSource.h"
 #include "engine/render/Render.h"
+#include "engine/render/RenderQuality.h"
 
 namespace engine::gl {
 
@@ -36,6 +37,9 @@ public:
     // The 3D pass's share of the window's size per axis (0.25..1); the UI stays full size.
     void setRenderScale(float scale);
     float renderScale() const { return renderScale_; }
+    // Picks what the 3D pass draws (shadows, per-pixel light, reflections); a resolved quality.
+    void setQuality(Quality resolved);
+    const RenderFeatures& features() const;
 
     const RenderStats& stats() const { return stats_; }
     // "renderer, version" of the current context, for logs and benchmark reports.

@@ -86,6 +86,7 @@ TEST(LevelFile, ValidFileResolvesRoutePositions) {
     ASSERT_TRUE(r) << r.error;
     const LevelFile& L = *r.level;
     EXPECT_EQ(L.levelScore, 100);
+    EXPECT_EQ(L.timeOfDay, engine::TimeOfDay::Noon) << "no time given means noon";
     EXPECT_EQ(L.seed, 3u);  // defaults to the level number
     ASSERT_EQ(L.stages.size(), 3u);
     // Route heads +Z: the driver's right is -X, so a right-side stop sits at x = -width/4.
@@ -134,6 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
                "lv.toml:3: town: \"city\" is not one of: suburb, harbour"},
         Broken{"town of level", "town = \"suburb\"", "town = \"harbour\"",
                "lv.toml:3: town: levels 1 to 10 are in the suburb"},
+        Broken{"time of day word", "town = \"suburb\"", "town = \"suburb\"\ntime = \"midnight\"",
+               "lv.toml:4: time: \"midnight\" is not one of: morning, noon, evening"},
+        Broken{"time of day type", "town = \"suburb\"", "town = \"suburb\"\ntime = 18",
+               "lv.toml:4: time: expected one of: morning, noon, evening"},
         Broken{"time not number", "levelTime = 90", "levelTime = \"90\"", "lv.toml:4: levelTime: expected a number"},
         Broken{"time infinite", "levelTime = 90", "levelTime = inf", "lv.toml:4: levelTime: must be a finite number"},
         Broken{"time too short", "levelTime = 90", "levelTime = 30",
@@ -287,6 +292,7 @@ TEST(LevelFile, UnreadableFile) {
 
 TEST(LevelFile, EveryShippedLevelLoads) {
     std::set<std::string> names;
+    int times[3][2] = {};  // by time of day, then town
     for (int n = 1; n <= 20; ++n) {
         auto r = content::loadLevelFile(content::levelFilePath(n));
         ASSERT_TRUE(r) << r.error;
@@ -294,6 +300,7 @@ TEST(LevelFile, EveryShippedLevelLoads) {
         EXPECT_EQ(L.level, n);
         EXPECT_EQ(L.town, n <= 10 ? content::Town::Suburb : content::Town::Harbour);
         EXPECT_TRUE(names.insert(L.name).second) << "two levels named " << L.name;
+        ++times[int(L.timeOfDay)][L.town == content::Town::Harbour];
         // Every level warns before its stops, and the countdown leaves a careful driver room.
         EXPECT_FALSE(L.warnings.empty()) << n;
         EXPECT_GE(L.levelTime, L.minimumTime() * 1.3f) << n;
@@ -311,6 +318,8 @@ TEST(LevelFile, EveryShippedLevelLoads) {
                 }
         }
     }
+    // Each town is seen in the morning, at noon and in the evening.
+    for (auto& t : times) EXPECT_TRUE(t[0] >= 2 && t[1] >= 2) << t[0] << " " << t[1];
 }
 
 // The levels grow: the first is short and gentle, later ones add every hazard.
