@@ -164,9 +164,9 @@ void buildRouteInfo(Scene& s, LevelHud& h, GameObject* c) {
     h.nextStopTxt = &label(s, h.nextStopBox, "NextStopText", "", {at::top, {0, 8}, {280, 40}},
                            {.fontSize = 24, .bold = true, .align = engine::UIText::Align::Left});
     h.stopDistanceTxt =
-        &label(s, h.nextStopBox, "StopDistance", "", {at::bottomLeft, {10, -8}, {120, 34}},
+        &label(s, h.nextStopBox, "StopDistance", "", {at::bottomLeft, {10, -8}, {90, 34}},
                {.color = colors::gold, .fontSize = 22, .bold = true, .align = engine::UIText::Align::Left});
-    h.stopsLeftTxt = &label(s, h.nextStopBox, "StopsLeft", "", {at::bottomRight, {-10, -8}, {150, 34}},
+    h.stopsLeftTxt = &label(s, h.nextStopBox, "StopsLeft", "", {at::bottomRight, {-10, -8}, {184, 34}},
                             {.fontSize = 20, .align = engine::UIText::Align::Right});
 
     h.routeMap = &button(s, c, "RouteMap", "", {at::topLeft, {36, 136}, {200, 200}},
