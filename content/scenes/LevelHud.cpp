@@ -359,7 +359,7 @@ void buildRespawnPanel(Scene& s, LevelHud& h, GameObject* c) {
 void buildLoadingAndHelp(Scene& s, LevelHud& h, GameObject* c) {
     GameObject* card = nullptr;
     // The loading screen first: the panels a player must answer draw, and take taps, over it.
-    h.loadingPannel = &fill(s, c, "LoadingPanel", {.color = {0.06f, 0.08f, 0.12f, 1.0f}});
+    h.loadingPannel = &fill(s, c, "LoadingPanel", {.color = {0.06f, 0.08f, 0.12f, 1.0f}, .bleed = true});
     label(s, h.loadingPannel, "LoadingText", "Loading...", {at::center, {0, -30}, {600, 80}},
           {.fontSize = 48, .bold = true});
     progressBar(s, h.loadingPannel, "LoadingBar", {at::center, {0, 40}, {520, 22}}, game::LoadLevel::kLoadingSeconds,
