@@ -308,6 +308,10 @@ private:
         metal_->specular = rail_->specular = 0.7f;
         glass_->roughness = 0.08f;
         glass_->specular = 0.9f;
+        // See-through, so the waiting passenger and the door view are never hidden behind it.
+        shelterGlass_ = material({0.62f, 0.78f, 0.86f, 0.35f});
+        shelterGlass_->roughness = 0.08f;
+        shelterGlass_->specular = 0.9f;
         for (auto& c : look_.walls) walls_.push_back(palette_.add(c));
         for (auto& c : look_.roofs) roofs_.push_back(palette_.add(c));
         for (auto& c : look_.crowns) crowns_.push_back(palette_.add(c));
@@ -657,10 +661,10 @@ private:
         auto part = [&](const char* name, glm::vec3 local, glm::vec3 size, MaterialPtr m) {
             prop(name, o.shelter, local, 0, content::box(size), std::move(m));
         };
-        part("BackWall", {0, 1.15f, -0.6f}, {4.2f, 2.3f, 0.1f}, glass_);
+        part("BackWall", {0, 1.15f, -0.6f}, {4.2f, 2.3f, 0.1f}, shelterGlass_);
         part("Roof", {0, 2.4f, 0}, {4.6f, 0.12f, 1.6f}, metal_);
-        part("SideL", {-2.1f, 1.15f, 0}, {0.08f, 2.3f, 1.3f}, glass_);
-        part("SideR", {2.1f, 1.15f, 0}, {0.08f, 2.3f, 1.3f}, glass_);
+        part("SideL", {-2.1f, 1.15f, 0}, {0.08f, 2.3f, 1.3f}, shelterGlass_);
+        part("SideR", {2.1f, 1.15f, 0}, {0.08f, 2.3f, 1.3f}, shelterGlass_);
         part("Bench", {0, 0.45f, -0.3f}, {3.0f, 0.1f, 0.45f}, trunk_);
         nameBoard(*o.shelter, st.name);
         solid(*o.shelter, {4.6f, 2.46f, 1.6f});
@@ -1067,7 +1071,7 @@ private:
     std::set<std::pair<std::size_t, int>> givenWay_;  // road ends already marked
     MaterialPtr road_, asphalt_, pavement_, kerb_, bank_, water_, track_, rail_, stripes_, metal_, glass_, trunk_;
     MaterialPtr bayPaint_, ringPaint_, arrowPaint_, warnPaint_, lantern_, lampRed_, dark_;
-    MaterialPtr bayWords_, markWhite_, frame_, pane_, door_, trim_, chimney_, shutter_, shopSigns_;
+    MaterialPtr shelterGlass_, bayWords_, markWhite_, frame_, pane_, door_, trim_, chimney_, shutter_, shopSigns_;
     std::vector<MaterialPtr> walls_, roofs_, crowns_, awnings_;
 };
 
