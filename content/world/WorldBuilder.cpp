@@ -292,6 +292,9 @@ private:
         pane_ = material({0.28f, 0.38f, 0.48f, 1});
         pane_->roughness = 0.1f;
         pane_->specular = 0.8f;
+        // Some rooms have the light on at dusk; shop windows always do.
+        litPane_ = std::make_shared<engine::Material>(*pane_);
+        litPane_->nightEmission = {0.85f, 0.65f, 0.35f};
         door_ = palette_.add({0.30f, 0.20f, 0.14f, 1});
         trim_ = palette_.add(look_.roofTrim);
         chimney_ = palette_.add({0.50f, 0.27f, 0.20f, 1});
@@ -904,7 +907,8 @@ private:
                 if (f == 0 && i == doorCol) continue;
                 glm::vec3 at{-size.x / 2 + pitch * (float(i) + 0.5f), 1.7f + 3.0f * float(f), front};
                 draw(node("WindowFrame", &g, at + glm::vec3(0, 0, 0.02f)), panel({1.3f, 1.5f}), frame_, true);
-                draw(node("Window", &g, at + glm::vec3(0, 0.05f, 0.04f)), panel({1.05f, 1.2f}), pane_, true);
+                draw(node("Window", &g, at + glm::vec3(0, 0.05f, 0.04f)), panel({1.05f, 1.2f}),
+                     deco_.unit() < 0.4f ? litPane_ : pane_, true);
             }
     }
 
@@ -921,7 +925,7 @@ private:
     void shopFront(GameObject& g, glm::vec3 size) {
         float front = size.z / 2, w = size.x - 1.0f;
         draw(node("ShopFrame", &g, {0, 1.4f, front + 0.02f}), panel({w, 2.6f}), frame_, true);
-        draw(node("ShopWindow", &g, {-0.9f, 1.35f, front + 0.05f}), panel({w - 2.6f, 2.0f}), pane_, true);
+        draw(node("ShopWindow", &g, {-0.9f, 1.35f, front + 0.05f}), panel({w - 2.6f, 2.0f}), litPane_, true);
         draw(node("Door", &g, {w / 2 - 0.9f, 1.1f, front + 0.05f}), panel({1.1f, 2.2f}), pane_, true);
         GameObject& awning = node("Awning", &g, {0, 2.85f, front + 0.6f});
         awning.transform.localRotation = glm::angleAxis(glm::radians(18.0f), glm::vec3(1, 0, 0));
@@ -1071,7 +1075,8 @@ private:
     std::set<std::pair<std::size_t, int>> givenWay_;  // road ends already marked
     MaterialPtr road_, asphalt_, pavement_, kerb_, bank_, water_, track_, rail_, stripes_, metal_, glass_, trunk_;
     MaterialPtr bayPaint_, ringPaint_, arrowPaint_, warnPaint_, lantern_, lampRed_, dark_;
-    MaterialPtr shelterGlass_, bayWords_, markWhite_, frame_, pane_, door_, trim_, chimney_, shutter_, shopSigns_;
+    MaterialPtr shelterGlass_, bayWords_, markWhite_, frame_, pane_, litPane_, door_, trim_, chimney_, shutter_,
+        shopSigns_;
     std::vector<MaterialPtr> walls_, roofs_, crowns_, awnings_;
 };
 
