@@ -199,7 +199,7 @@ void buildRouteInfo(Scene& s, LevelHud& h, GameObject* c) {
 // The horn above the handbrake; recentring the tilt where the steering buttons sit in the other modes.
 void buildDriveExtras(Scene& s, LevelHud& h, GameObject* c) {
     h.hornBtn = &button(s, h.controls, "HornBtn", "Horn", {at::bottomRight, {-326, -140}, {96, 80}},
-                        {.color = {0.12f, 0.14f, 0.18f, 0.72f}, .fontSize = 22});
+                        {.color = {0.12f, 0.14f, 0.18f, 0.72f}, .fontSize = 20});
     h.recentreBtn = &button(s, c, "RecentreBtn", "Recentre", {at::bottomLeft, {36, -120}, {160, 70}},
                             {.color = {0.12f, 0.14f, 0.18f, 0.72f}, .fontSize = 22});
     h.recentreBtn->setActive(false);

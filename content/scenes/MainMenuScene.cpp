@@ -20,6 +20,7 @@
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/ScriptManager.h"
 #include "game/frontend/carSelection.h"
+#include "game/services/DesktopAds.h"
 #include "game/services/Services.h"
 
 namespace content {
@@ -509,9 +510,6 @@ void build(Scene& s, bool printEvents) {
     // The registry publishes before the main menu wakes: it is the first component of the scene.
     auto& registry = s.create("PanelRegistry").addComponent<game::ScriptManager>();
     addAdvertFacade(s);
-    // Before the main menu: on its quit dialog the back key's "No" must not outlast the menu's
-    // own reading of the key.
-    auto& backKeys = s.create("BackKeys").addComponent<KeyShortcuts>();
     auto& mm = s.create("MainMenuController").addComponent<game::MainMenu>();
 
     GameObject& sun = s.create("Sun");
@@ -553,7 +551,9 @@ void build(Scene& s, bool printEvents) {
     for (const char* name :
          {"CloseSettings", "QuitNo", "CloseRateUs", "InstructionOk", "ShopDone", "GarageBack", "LevelsBack"})
         backs.push_back(s.findByName(name));
-    backKeys.bindings = {{engine::Key::Escape, backs}};
+    // After the main menu, which leaves a back press to the screen that was up when it began.
+    s.create("BackKeys").addComponent<KeyShortcuts>().bindings = {
+        {engine::Key::Escape, backs, false, {game::DesktopAds::kCloseButton, game::DesktopAds::kSkipButton}}};
 
     if (printEvents) {
         auto& probe = s.create("EventProbe").addComponent<EventProbe>();

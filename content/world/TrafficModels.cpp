@@ -30,6 +30,8 @@ const Looks& looks() {
         k.darkGlass = material({0.10f, 0.13f, 0.17f, 1});
         k.head = unlit({1.0f, 0.97f, 0.86f, 1});
         k.tail = material({0.6f, 0.05f, 0.05f, 1});
+        k.head->name = "head lamp";
+        k.tail->name = "tail lamp";
         k.chassis = material({0.09f, 0.09f, 0.1f, 1});
         k.lining = material({0.62f, 0.60f, 0.55f, 1});
         // A tyre round a five-spoke rim; the tread reads the dark corner.

@@ -132,12 +132,6 @@ bool UISystem::clickByName(Scene& scene, const std::string& objectName) {
 
 namespace {
 
-bool within(const GameObject* g, const GameObject& root) {
-    for (; g; g = g->parent())
-        if (g == &root) return true;
-    return false;
-}
-
 // The best button from `from` towards `dir`: inside a 45-degree cone if any, else anywhere on
 // that side; nearer along the way and less off it wins.
 UIButton* toward(const std::vector<UIButton*>& among, const UIButton* from, glm::vec2 dir) {
@@ -177,6 +171,11 @@ UIButton* nearest(const std::vector<UIButton*>& among, glm::vec2 p) {
 
 }  // namespace
 
+UIButton* UISystem::neighbour(const std::vector<UIButton*>& among, UIButton* from, glm::vec2 dir) {
+    UIButton* next = toward(among, from, dir);
+    return next ? next : from;
+}
+
 std::vector<UIButton*> UISystem::focusable() const {
     std::vector<UIButton*> out;
     const UIRectF screen{0, 0, kCanvasWidth, kCanvasHeight};
@@ -185,9 +184,8 @@ std::vector<UIButton*> UISystem::focusable() const {
         if (!b || !b->enabled || !b->interactable || !b->onClick) continue;
         UIRectF rc = r->rect();
         if (rc.w <= 0 || rc.h <= 0 || !screen.contains(rc.center())) continue;
-        // Only what a tap at its centre would reach: nothing under a panel.
-        RectTransform* top = hit(rc.center());
-        if (top && within(&top->gameObject(), r->gameObject())) out.push_back(b);
+        // Only what a tap at its centre would press: nothing under a panel or a lock.
+        if (hit(rc.center()) == r) out.push_back(b);
     }
     return out;
 }
@@ -226,8 +224,7 @@ void UISystem::processFocus(Scene& scene, const Input& in) {
     bool stillThere = cur && std::find(among.begin(), among.end(), cur) != among.end();
     // A first press only shows the focus; a screen that changed under it hands it on.
     if (!stillThere) cur = nearest(among, focusAt_);
-    else if (move)
-        if (UIButton* next = toward(among, cur, move->d)) cur = next;
+    else if (move) cur = neighbour(among, cur, move->d);
     focus_ = cur->handle();
     focusShown_ = true;
     focusAt_ = cur->gameObject().getComponent<RectTransform>()->rect().center();
