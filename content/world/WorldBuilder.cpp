@@ -167,12 +167,12 @@ public:
         auto tex = std::make_shared<engine::Texture>();
         tex->name = "scenery palette";
         tex->width = tex->height = kSide;
-        tex->rgba.assign(std::size_t(kSide * kSide * 4), 255);
+        tex->rgba.assign(std::size_t(kSide) * kSide * 4, 255);
         tex->repeat = false;
         tex->smooth = false;  // a blend between neighbouring texels would mix two colours
         for (auto& [m, slot] : slots_)
             for (int k = 0; k < 4; ++k)
-                tex->rgba[std::size_t(slot * 4 + k)] =
+                tex->rgba[std::size_t(slot) * 4 + std::size_t(k)] =
                     static_cast<std::uint8_t>(std::lround(std::clamp(m->color[k], 0.0f, 1.0f) * 255.0f));
         shared_ = material({1, 1, 1, 1}, std::move(tex));
     }
