@@ -92,9 +92,28 @@ public:
         tail_->nightEmission = {0.75f, 0.06f, 0.03f};
         halo_ = unlit({1.0f, 0.12f, 0.08f, 1});
         head_ = unlit({1.0f, 0.98f, 0.88f, 1});
-        // Lamps by name, so the evening light can find and brighten them.
         head_->name = "head lamp";
         tail_->name = "tail lamp";
+        // How each surface takes the sun; nothing inside the shell gathers snow.
+        surface(*glass_, 0.05f, 0.9f, 0.0f);
+        surface(*doorGlass_, 0.05f, 0.9f, 0.0f);
+        surface(*rubber_, 0.9f, 0.05f, 1.0f);
+        surface(*lining_, 0.85f, 0.04f, 0.0f);
+        surface(*seat_, 0.95f, 0.02f, 0.0f);
+        surface(*rim_, 0.3f, 0.8f, 0.0f);
+        surface(*trim_, 0.6f, 0.15f, 1.0f);
+        surface(*tail_, 0.3f, 0.5f, 0.0f);
+        head_->snowCover = 0.0f;
+        // Dark by day, lit at dusk: the lamps and, faintly, the saloon behind the glass.
+        head_->nightEmission = {1.4f, 1.3f, 1.1f};
+        tail_->nightEmission = {0.9f, 0.06f, 0.04f};
+        lining_->nightEmission = {0.30f, 0.27f, 0.20f};
+    }
+
+    static void surface(engine::Material& m, float roughness, float specular, float snow) {
+        m.roughness = roughness;
+        m.specular = specular;
+        m.snowCover = snow;
     }
 
     BusParts run(GameObject* parent) {
@@ -103,6 +122,7 @@ public:
         p_.doorClip = "openDoorBus" + std::to_string(i_ + 1);
         for (int k = 0; k < 3; ++k) {
             p_.paints[std::size_t(k)] = material({b.paintColours[std::size_t(k)], 1.0f}, livery(k));
+            surface(*p_.paints[std::size_t(k)], 0.35f, 0.5f, 1.0f);  // glossy paint
             p_.paints[std::size_t(k)]->name = std::string(b.name) + " paint " + std::to_string(k + 1);
             p_.paints[std::size_t(k)]->roughness = 0.3f;  // glossy paint
             p_.paints[std::size_t(k)]->specular = 0.5f;
@@ -369,6 +389,7 @@ private:
         auto dispMat = unlit({1, 1, 1, 1});
         dispMat->mainTexture = p_.destinationBoard;
         dispMat->name = std::string(b.name) + " destination";
+        dispMat->snowCover = 0.0f;
         auto dispMesh = std::make_shared<Mesh>();
         // Seen from ahead the bus's +X is on the right, so the words start at -X.
         addQuad(*dispMesh, {-dispW / 2, -dispH / 2, 0}, {dispW / 2, -dispH / 2, 0}, {dispW / 2, dispH / 2, 0},
@@ -381,6 +402,7 @@ private:
             {1, 1, 1, 1},
             paintSign(plateNumber(), 128, 32,
                       {.ink = {0.05f, 0.05f, 0.05f, 1}, .board = {0.96f, 0.86f, 0.2f, 1}, .bold = true, .margin = 3}));
+        plateMat->snowCover = 0.0f;
         auto plates = std::make_shared<Mesh>();
         float py = b.clearance + 0.15f, pw = 0.52f, ph = 0.13f;
         for (float end : {1.0f, -1.0f}) {

@@ -176,17 +176,20 @@ UIButton* UISystem::neighbour(const std::vector<UIButton*>& among, UIButton* fro
     return next ? next : from;
 }
 
+bool UISystem::takesFocus(const UIButton& b) const {
+    if (!b.enabled || !b.interactable || !b.onClick || !b.isLive()) return false;
+    auto* r = b.gameObject().getComponent<RectTransform>();
+    if (!r) return false;
+    UIRectF rc = r->rect();
+    const UIRectF screen{0, 0, kCanvasWidth, kCanvasHeight};
+    // Only what a tap at its centre would press: nothing under a panel or a lock.
+    return rc.w > 0 && rc.h > 0 && screen.contains(rc.center()) && hit(rc.center()) == r;
+}
+
 std::vector<UIButton*> UISystem::focusable() const {
     std::vector<UIButton*> out;
-    const UIRectF screen{0, 0, kCanvasWidth, kCanvasHeight};
-    for (RectTransform* r : order_) {
-        auto* b = r->gameObject().getComponent<UIButton>();
-        if (!b || !b->enabled || !b->interactable || !b->onClick) continue;
-        UIRectF rc = r->rect();
-        if (rc.w <= 0 || rc.h <= 0 || !screen.contains(rc.center())) continue;
-        // Only what a tap at its centre would press: nothing under a panel or a lock.
-        if (hit(rc.center()) == r) out.push_back(b);
-    }
+    for (RectTransform* r : order_)
+        if (auto* b = r->gameObject().getComponent<UIButton>(); b && takesFocus(*b)) out.push_back(b);
     return out;
 }
 
@@ -218,6 +221,9 @@ void UISystem::processFocus(Scene& scene, const Input& in) {
     if (!move && !focusShown_) return;
 
     collect(scene);
+    auto* shown = focusShown_ ? static_cast<UIButton*>(focus_.get()) : nullptr;
+    // Most frames the focus stays put: one hit test says so.
+    if (!move && !in.keyDown(Key::Enter) && shown && takesFocus(*shown)) return;
     std::vector<UIButton*> among = focusable();
     if (among.empty()) return;  // shown again once something can take it
     auto* cur = focusShown_ ? static_cast<UIButton*>(focus_.get()) : nullptr;

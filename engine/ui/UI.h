@@ -138,6 +138,7 @@ public:
     bool focusTookEnter() const { return focusTookEnter_; }
     // Buttons that focus can land on, in draw order; valid after collect().
     std::vector<UIButton*> focusable() const;
+    bool takesFocus(const UIButton& b) const;
     // Where an arrow that way ((-1, 0) left … (0, 1) down) takes the focus from `from`, among
     // `among`; `from` itself when nothing lies that way.
     static UIButton* neighbour(const std::vector<UIButton*>& among, UIButton* from, glm::vec2 dir);
