@@ -446,8 +446,9 @@ void buildLevelCards(Scene& s, game::LevelSelection& ls, GameObject& root) {
     GameObject** locks[] = {nullptr,    nullptr,    &ls.lock2,  &ls.lock3,  &ls.lock4,  &ls.lock5,  &ls.lock6,
                             &ls.lock7,  &ls.lock8,  &ls.lock9,  &ls.lock10, &ls.lock11, &ls.lock12, &ls.lock13,
                             &ls.lock14, &ls.lock15, &ls.lock16, &ls.lock17, &ls.lock18, &ls.lock19, &ls.lock20};
+    // Cards stand in level order, a town to two rows; the unlock order still runs by slot.
     for (int slot = 1; slot <= 20; ++slot) {
-        int col = (slot - 1) % 5, row = (slot - 1) / 5;
+        int col = (levelOfSlot(slot) - 1) % 5, row = (levelOfSlot(slot) - 1) / 5;
         GameObject& made = levelCard(s, root, slot, {46.0f + col * 240.0f, 132.0f + row * 130.0f}, ls, flash);
         if (slot >= 2) *locks[slot] = &made;
     }
