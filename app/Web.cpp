@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/UI.h"
+#include "game/services/PlayerChoice.h"
 #include "game/vehicle/VehicleController.h"
 #include "game/play/LevelManager.h"
 
@@ -62,6 +63,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qv_state() {
     out += ",\"tilt\":" + std::to_string(eng->input().hasTiltSensor ? eng->input().tilt : 0.0f);
     out += std::string(",\"tiltSensor\":") + (eng->input().hasTiltSensor ? "true" : "false");
     out += ",\"speedKmh\":" + std::to_string(speed) + ",\"pressed\":[" + pressed + "]";
+    // The language in use and one caption as drawn, so a test can tell the catalogue was read.
+    out += ",\"language\":\"" + game::shownLanguage(eng->prefs()) + "\",\"playCaption\":\"" + engine::tr("PLAY") + "\"";
     out += ",\"pending\":" + std::string(eng->prefs().pending() ? "true" : "false") + ",\"keys\":{";
     bool firstKey = true;
     for (const auto& [k, v] : eng->prefs().values()) {

@@ -43,9 +43,24 @@ std::string format(const char* fmt, int v) { return engine::trf(fmt, {std::to_st
 std::string format(const char* fmt, const std::string& v) { return engine::trf(fmt, {engine::tr(v)}); }
 
 // Glyphs are laid out again whenever a text changes, so only a new value writes.
-void write(engine::UIText* t, const std::string& s) {
-    if (t && t->text != s) t->text = s;
+bool write(engine::UIText* t, const std::string& s) {
+    if (!t || t->text == s) return false;
+    t->text = s;
+    return true;
 }
+
+// A long stop name or a long translation shrinks to its box rather than spill out of it. The
+// width is a generous guess at the font's average advance: no glyph metrics exist headless.
+float fittedSize(const engine::UIText& t, float base) {
+    const std::string& shown = t.shown();
+    auto chars =
+        static_cast<float>(std::count_if(shown.begin(), shown.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    auto* r = t.gameObject().getComponent<engine::RectTransform>();
+    float width = r ? r->size.x : 0.0f, advance = t.bold ? 0.66f : 0.62f;
+    if (chars <= 0.0f || width <= 0.0f) return base;
+    return std::clamp(width / (chars * advance), std::min(base, 14.0f), base);
+}
+
 void showIf(GameObject* g, bool on) {
     if (g && g->activeSelf() != on) g->setActive(on);
 }
@@ -135,7 +150,18 @@ void DrivingHud::start() {
     float span = std::max({hi.x - lo.x, hi.y - lo.y, 1.0f});
     mapScale_ = (kMapSize - 2 * config.mapInset) / span;
     headingUp = prefs().getInt(game::keys::MapView) == 2;
+    for (engine::UIText* t : {hud.nextStopTxt, hud.stopsLeftTxt, hud.stopDistanceTxt, hud.bayDistanceTxt})
+        if (t) fitted_.push_back({t, t->fontSize, ""});
     routePosition = level->startAt;
+}
+
+void DrivingHud::writeFitted(engine::UIText* t, const std::string& s) {
+    write(t, s);
+    for (Fitted& f : fitted_)
+        if (f.label == t && f.shown != t->shown()) {
+            f.shown = t->shown();
+            t->fontSize = fittedSize(*t, f.base);
+        }
 }
 
 void DrivingHud::toggleMap() {
@@ -180,16 +206,16 @@ void DrivingHud::showSpeed(const game::VehicleController* bus) {
 void DrivingHud::showNextStop() {
     int next = nextStation();
     int count = static_cast<int>(level->stages.size());
-    write(hud.nextStopTxt, next < count ? format(kNextStopFormat, stopName(level->stages[next])) : "");
-    write(hud.stopsLeftTxt, format(kStopsLeftFormat, stopsLeft()));
+    writeFitted(hud.nextStopTxt, next < count ? format(kNextStopFormat, stopName(level->stages[next])) : "");
+    writeFitted(hud.stopsLeftTxt, format(kStopsLeftFormat, stopsLeft()));
     if (next >= count) {
-        write(hud.stopDistanceTxt, "");
+        writeFitted(hud.stopDistanceTxt, "");
         return;
     }
     float d = std::max(level->stages[next].at - routePosition, 0.0f);
     int shown = d >= 100.0f ? static_cast<int>(std::lround(d / config.roundFarTo) * config.roundFarTo)
                             : static_cast<int>(std::lround(d));
-    write(hud.stopDistanceTxt, format(kDistanceFormat, shown));
+    writeFitted(hud.stopDistanceTxt, format(kDistanceFormat, shown));
 }
 
 void DrivingHud::showBayGuide(const game::VehicleController* bus) {
@@ -203,7 +229,9 @@ void DrivingHud::showBayGuide(const game::VehicleController* bus) {
     busLength = world::busDimensions(game::keys::clampIndex(bus->busIndex, world::kBusCount)).length;
 
     int m = static_cast<int>(std::lround(d));
-    write(hud.bayDistanceTxt, m > 0 ? format(kBayAheadFormat, m) : m < 0 ? format(kBayBehindFormat, -m) : kInTheBay);
+    writeFitted(hud.bayDistanceTxt, m > 0   ? format(kBayAheadFormat, m)
+                                    : m < 0 ? format(kBayBehindFormat, -m)
+                                            : kInTheBay);
     float range = config.guideAhead + config.guidePast;
     float perMetre = kTrackWidth / range, bayAt = config.guideAhead * perMetre;
     if (auto* r = hud.bayZone ? hud.bayZone->getComponent<engine::RectTransform>() : nullptr) {

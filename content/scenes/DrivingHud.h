@@ -69,6 +69,14 @@ public:
     void recentre();
 
 private:
+    struct Fitted {
+        engine::UIText* label;
+        float base;         // the builder's size, the largest it may take
+        std::string shown;  // what it was fitted to
+    };
+    // Writes a label that shrinks to fit its box; refitted when what it shows changes.
+    void writeFitted(engine::UIText* t, const std::string& s);
+    std::vector<Fitted> fitted_;
     game::VehicleController* activeBus() const;
     void showSpeed(const game::VehicleController* bus);
     void showNextStop();

@@ -2,6 +2,7 @@
 // could tap right now (live and interactable), exactly as a click would. Enter gives way to the
 // keyboard focus when that pressed a button of its own.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -16,6 +17,9 @@ public:
         engine::Key key;
         std::vector<engine::GameObject*> buttons;  // tried in order
         bool padCamera = false;                    // also the gamepad's camera button
+        // Buttons made while the scene runs (an advert's), found by name when the key goes down
+        // and tried first.
+        std::vector<std::string> named = {};
     };
     std::vector<Binding> bindings;
 
@@ -25,7 +29,12 @@ public:
         for (const Binding& b : bindings) {
             if (!input().keyDown(b.key) && !(b.padCamera && padCam)) continue;
             if (b.key == engine::Key::Enter && engine().ui().focusTookEnter()) continue;
-            for (engine::GameObject* g : b.buttons) {
+            std::vector<engine::GameObject*> tried;
+            for (const std::string& name : b.named)
+                for (engine::UIButton* btn : scene().all<engine::UIButton>())
+                    if (btn->isLive() && btn->gameObject().name == name) tried.push_back(&btn->gameObject());
+            tried.insert(tried.end(), b.buttons.begin(), b.buttons.end());
+            for (engine::GameObject* g : tried) {
                 auto* btn = g ? g->getComponent<engine::UIButton>() : nullptr;
                 if (btn && btn->isLive() && btn->interactable && btn->onClick && !coveredByModal(*g)) {
                     btn->onClick();

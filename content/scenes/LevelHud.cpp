@@ -164,9 +164,9 @@ void buildRouteInfo(Scene& s, LevelHud& h, GameObject* c) {
     h.nextStopTxt = &label(s, h.nextStopBox, "NextStopText", "", {at::top, {0, 8}, {280, 40}},
                            {.fontSize = 24, .bold = true, .align = engine::UIText::Align::Left});
     h.stopDistanceTxt =
-        &label(s, h.nextStopBox, "StopDistance", "", {at::bottomLeft, {10, -8}, {120, 34}},
+        &label(s, h.nextStopBox, "StopDistance", "", {at::bottomLeft, {10, -8}, {90, 34}},
                {.color = colors::gold, .fontSize = 22, .bold = true, .align = engine::UIText::Align::Left});
-    h.stopsLeftTxt = &label(s, h.nextStopBox, "StopsLeft", "", {at::bottomRight, {-10, -8}, {150, 34}},
+    h.stopsLeftTxt = &label(s, h.nextStopBox, "StopsLeft", "", {at::bottomRight, {-10, -8}, {184, 34}},
                             {.fontSize = 20, .align = engine::UIText::Align::Right});
 
     h.routeMap = &button(s, c, "RouteMap", "", {at::topLeft, {36, 136}, {200, 200}},
@@ -359,7 +359,7 @@ void buildRespawnPanel(Scene& s, LevelHud& h, GameObject* c) {
 void buildLoadingAndHelp(Scene& s, LevelHud& h, GameObject* c) {
     GameObject* card = nullptr;
     // The loading screen first: the panels a player must answer draw, and take taps, over it.
-    h.loadingPannel = &fill(s, c, "LoadingPanel", {.color = {0.06f, 0.08f, 0.12f, 1.0f}});
+    h.loadingPannel = &fill(s, c, "LoadingPanel", {.color = {0.06f, 0.08f, 0.12f, 1.0f}, .bleed = true});
     label(s, h.loadingPannel, "LoadingText", "Loading...", {at::center, {0, -30}, {600, 80}},
           {.fontSize = 48, .bold = true});
     progressBar(s, h.loadingPannel, "LoadingBar", {at::center, {0, 40}, {520, 22}}, game::LoadLevel::kLoadingSeconds,

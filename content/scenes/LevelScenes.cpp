@@ -40,6 +40,8 @@
 #include "game/passengers/removeBarrier.h"
 #include "game/passengers/showArrows.h"
 #include "game/passengers/stationFind.h"
+#include "game/services/DesktopAds.h"
+#include "game/services/PlayerChoice.h"
 #include "game/vehicle/ChaseCamera.h"
 #include "game/vehicle/SteeringWheel.h"
 #include "game/vehicle/VehicleController.h"
@@ -129,7 +131,7 @@ SharedRig buildRig(Scene& s) {
     GameObject& chase = s.create("MainCamera");
     chase.tag = "MainCamera";
     chase.addComponent<engine::Camera>().fieldOfView = 58.0f;
-    chase.addComponent<game::ChaseCamera>();
+    chase.addComponent<game::ChaseCamera>().distanceScale = game::chosenChaseDistance(s.engine().prefs());
     r.chase = &chase;
 
     auto tyres = w::makeTyreMaterials();
@@ -468,7 +470,9 @@ void bindKeys(GameObject& signals, const LevelHud& h) {
         // The back key closes what is up, else pauses: a panel's way out, never a reward given up.
         {engine::Key::Escape,
          {h.resumeBtn, h.tutorialCloseBtn, h.instructionCloseBtn, h.modeInstructionCloseBtn, h.respawnNoBtn,
-          h.completeMenuBtn, h.failMenuBtn, h.pauseBtn}},
+          h.completeMenuBtn, h.failMenuBtn, h.pauseBtn},
+         false,
+         {game::DesktopAds::kCloseButton, game::DesktopAds::kSkipButton}},
         {engine::Key::P, {h.resumeBtn, h.pauseBtn}},
         {engine::Key::Enter,
          {h.tutorialCloseBtn, h.instructionCloseBtn, h.modeInstructionCloseBtn, h.nextBtn, h.failReplayBtn}}};
@@ -536,7 +540,7 @@ int wireLoader(Scene& s, int firstLevel, SharedRig& rig, const LevelSceneOptions
     ll.tutorialpanel = h.tutorialpanel;
     ll.loadingPannel = h.loadingPannel;
     ll.controlText = h.controlText;
-    ll.buses = rig.roots;
+    for (const w::BusParts& b : rig.buses) ll.buses.push_back(b.body);
     std::vector<GameObject*>* doors[] = {&ll.bus1doors, &ll.bus2doors, &ll.bus3doors, &ll.bus4doors};
     game::MaterialList* mats[] = {&ll.bus1Mat, &ll.bus2Mat, &ll.bus3Mat, &ll.bus4Mat};
     std::vector<GameObject*>* tyreLists[] = {&ll.bus1Tyres, &ll.bus2Tyres, &ll.bus3Tyres, &ll.bus4Tyres};

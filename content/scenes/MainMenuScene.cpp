@@ -20,6 +20,7 @@
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/ScriptManager.h"
 #include "game/frontend/carSelection.h"
+#include "game/services/DesktopAds.h"
 #include "game/services/Services.h"
 
 namespace content {
@@ -79,7 +80,7 @@ GameObject& coinBadge(Scene& s, GameObject* parent, Place p, engine::UIText*& te
 
 // The screen behind everything of the main menu.
 void buildMenuBackdrop(Scene& s, GameObject& root) {
-    GameObject& bg = fill(s, &root, "Background", {.color = {0.20f, 0.46f, 0.74f, 1}});
+    GameObject& bg = fill(s, &root, "Background", {.color = {0.20f, 0.46f, 0.74f, 1}, .bleed = true});
     for (int i = 0; i < 9; ++i) {
         float h = 120.0f + float((i * 37) % 5) * 40.0f;
         picture(s, &bg, "Building", {{0, 1}, {i * 150.0f - 10.0f, -160}, {130, h}},
@@ -157,7 +158,7 @@ std::array<GameObject*, 3> buildMenuBar(Scene& s, game::MainMenu& mm, GameObject
 
 // The loading panel, over the whole menu while the scene opens.
 void buildMenuLoading(Scene& s, game::MainMenu& mm, GameObject& root) {
-    GameObject& loading = fill(s, &root, "LoadingPanel", {.color = pal::night});
+    GameObject& loading = fill(s, &root, "LoadingPanel", {.color = pal::night, .bleed = true});
     roadStrip(s, &loading);
     mm.loadingPanel = &loading;
     mm.passenger = &personPicture(s, "Passenger", &loading, {-470, 40}, {0.85f, 0.30f, 0.25f, 1});
@@ -460,7 +461,7 @@ void buildLevelCards(Scene& s, game::LevelSelection& ls, GameObject& root) {
 }
 
 void buildLevelSelection(Scene& s, game::LevelSelection& ls, GameObject& root, GameObject* veil) {
-    fill(s, &root, "Background", {.color = pal::night});
+    fill(s, &root, "Background", {.color = pal::night, .bleed = true});
     button(s, &root, "LevelsBack", "Back", {kTopLeft, {24, 16}, {170, 80}},
            menuButton({.color = pal::plain, .fontSize = 34}), [&ls] { ls.back(); });
     // The small banner takes the top centre: the title sits below it, the weather to its right.
@@ -485,7 +486,7 @@ void buildLevelSelection(Scene& s, game::LevelSelection& ls, GameObject& root, G
     instruction.setActive(false);
     ls.instructionPanel = &instruction;
 
-    GameObject& loading = fill(s, &root, "LevelLoadingPanel", {.color = pal::night});
+    GameObject& loading = fill(s, &root, "LevelLoadingPanel", {.color = pal::night, .bleed = true});
     roadStrip(s, &loading);
     ls.passenger = &personPicture(s, "Passenger", &loading, {-470, 40}, {0.25f, 0.55f, 0.85f, 1});
     ls.busImg = &busPicture(s, "BusPicture", &loading, {0, 60});
@@ -509,9 +510,6 @@ void build(Scene& s, bool printEvents) {
     // The registry publishes before the main menu wakes: it is the first component of the scene.
     auto& registry = s.create("PanelRegistry").addComponent<game::ScriptManager>();
     addAdvertFacade(s);
-    // Before the main menu: on its quit dialog the back key's "No" must not outlast the menu's
-    // own reading of the key.
-    auto& backKeys = s.create("BackKeys").addComponent<KeyShortcuts>();
     auto& mm = s.create("MainMenuController").addComponent<game::MainMenu>();
 
     GameObject& sun = s.create("Sun");
@@ -553,7 +551,9 @@ void build(Scene& s, bool printEvents) {
     for (const char* name :
          {"CloseSettings", "QuitNo", "CloseRateUs", "InstructionOk", "ShopDone", "GarageBack", "LevelsBack"})
         backs.push_back(s.findByName(name));
-    backKeys.bindings = {{engine::Key::Escape, backs}};
+    // After the main menu, which leaves a back press to the screen that was up when it began.
+    s.create("BackKeys").addComponent<KeyShortcuts>().bindings = {
+        {engine::Key::Escape, backs, false, {game::DesktopAds::kCloseButton, game::DesktopAds::kSkipButton}}};
 
     if (printEvents) {
         auto& probe = s.create("EventProbe").addComponent<EventProbe>();

@@ -1,10 +1,17 @@
 #include "content/scenes/SettingsPanel.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "content/scenes/MenuDressing.h"
-#include "engine/ui/Widgets.h"
+#include "content/ui/Icons.h"
+#include "engine/audio/Audio.h"
+#include "engine/ui/Translate.h"
 #include "game/frontend/MainMenu.h"
 #include "game/outreach/GamelinkBTNSettings.h"
 #include "game/services/GraphicsChoice.h"
+#include "game/services/PlayerChoice.h"
 #include "game/services/Services.h"
 #include "qv/Version.h"
 
@@ -18,59 +25,183 @@ namespace pal = ui::palette;
 namespace {
 
 constexpr glm::vec2 kTopLeft{0, 0}, kTop{0.5f, 0}, kTopRight{1, 0};
+constexpr float kColumn = -290;  // the left column's centre, from the card's
+
+// One row of the right-hand column: the setting's name, its value in words or figures, and
+// arrows either side to move it.
+struct Row {
+    const char* name;
+    const char* caption;
+    std::function<std::string()> show;
+    std::function<void(int)> step;  // -1 or +1
+};
+
+void row(Scene& s, GameObject* card, float y, const Row& r) {
+    std::string name = r.name;
+    label(s, card, name + "Label", r.caption, {kTopLeft, {600, y}, {220, 64}},
+          {.fontSize = 25, .align = engine::UIText::Align::Left});
+    auto* value = &label(s, card, name + "Value", r.show(), {kTopLeft, {820, y}, {140, 64}},
+                         {.color = pal::gold, .fontSize = 26, .bold = true});
+    auto nudge = [value, r](int by) {
+        r.step(by);
+        value->text = r.show();
+    };
+    iconButton(s, card, name + "Down", icons::arrowLeft(), {kTopLeft, {970, y}, {72, 64}},
+               menuButton({.color = pal::plain}), [nudge] { nudge(-1); });
+    iconButton(s, card, name + "Up", icons::arrowRight(), {kTopLeft, {1056, y}, {72, 64}},
+               menuButton({.color = pal::plain}), [nudge] { nudge(1); });
+}
+
+std::string percent(float v) { return std::to_string(int(std::lround(v * 100.0f))) + "%"; }
+
+// A setting held as a share, shown in whole percent and moved a step at a time.
+Row percentRow(const char* name, const char* caption, float lo, float hi, float step, std::function<float()> get,
+               std::function<void(float)> set) {
+    return {name, caption, [get] { return percent(get()); },
+            [=](int by) {
+                // Rounded to the step so repeated presses land on whole figures.
+                float v = std::round((get() + float(by) * step) / step) * step;
+                set(std::clamp(v, lo, hi));
+            }};
+}
+
+// Each language named in its own tongue, so a player lost in another can find theirs.
+Row languageRow(engine::PrefsStore& p) {
+    static constexpr const char* kCodes[] = {"", "en", "de", "fr"};
+    static constexpr const char* kNames[] = {"System", "English", "Deutsch", "Fran\u00e7ais"};
+    auto current = [&p] {
+        std::string code = game::chosenLanguage(p);
+        int i = 0;
+        while (i < 3 && code != kCodes[i]) ++i;
+        return i;
+    };
+    return {"Language", "Language", [current] { return std::string(kNames[current()]); },
+            [&p, current](int by) { game::chooseLanguage(p, kCodes[(current() + by + 4) % 4]); }};
+}
+
+void applyVolumes(engine::Engine& e) {
+    e.audio().setChannelVolume(engine::AudioSystem::Channel::Music,
+                               game::chosenMusicVolume(e.prefs(), game::settings()));
+    e.audio().setChannelVolume(engine::AudioSystem::Channel::Effects,
+                               game::chosenEffectsVolume(e.prefs(), game::settings()));
+}
+
+// Volumes, steering feel, the chase camera and the language, in the right-hand column.
+void buildRows(Scene& s, GameObject* card) {
+    engine::Engine& e = s.engine();
+    engine::PrefsStore& p = e.prefs();
+    const auto& set = game::settings();
+    auto steer = [&](const char* name, const char* caption, game::SteerSource src) {
+        return percentRow(
+            name, caption, 0.25f, 3, 0.25f, [&p, &set, src] { return game::chosenSteerSensitivity(p, set, src); },
+            [&p, src](float v) { game::chooseSteerSensitivity(p, src, v); });
+    };
+    const Row rows[] = {
+        percentRow(
+            "MusicVolume", "Music", 0, 1, 0.1f, [&p, &set] { return game::chosenMusicVolume(p, set); },
+            [&e](float v) {
+                game::chooseMusicVolume(e.prefs(), v);
+                applyVolumes(e);
+            }),
+        percentRow(
+            "EffectsVolume", "Effects", 0, 1, 0.1f, [&p, &set] { return game::chosenEffectsVolume(p, set); },
+            [&e](float v) {
+                game::chooseEffectsVolume(e.prefs(), v);
+                applyVolumes(e);
+            }),
+        steer("SteerButtons", "Button steering", game::SteerSource::Buttons),
+        steer("SteerWheel", "Wheel steering", game::SteerSource::Wheel),
+        steer("SteerTilt", "Tilt steering", game::SteerSource::Tilt),
+        percentRow(
+            "TiltDeadZone", "Tilt dead zone", 0, 0.5f, 0.05f, [&p, &set] { return game::chosenTiltDeadZone(p, set); },
+            [&p](float v) { game::chooseTiltDeadZone(p, v); }),
+        percentRow(
+            "ChaseDistance", "Camera distance", 0.5f, 2, 0.1f, [&p] { return game::chosenChaseDistance(p); },
+            [&p](float v) { game::chooseChaseDistance(p, v); }),
+        languageRow(p),
+    };
+    float y = 94;
+    for (const Row& r : rows) {
+        row(s, card, y, r);
+        y += 66;
+    }
+}
+
+// A button that shows a choice and moves to the next on each tap.
+void cycleButton(Scene& s, GameObject* card, const char* name, Place place, std::function<void()> cycle,
+                 std::function<std::string()> caption) {
+    GameObject& b = button(s, card, name, caption(), place, menuButton({.color = pal::plain, .fontSize = 24}), {});
+    // Remade each frame, so it follows both the choice and the language.
+    if (auto* text = b.getComponentInChildren<engine::UIText>())
+        text->gameObject().addComponent<menu::LiveLabel>().text = caption;
+    b.getComponent<engine::UIButton>()->onClick = std::move(cycle);
+}
+
+// Graphics, speed units and language, under the steering buttons.
+void buildChoices(Scene& s, GameObject* card) {
+    engine::PrefsStore& p = s.engine().prefs();
+    const auto& set = game::settings();
+    // The window applies a saved graphics choice at once.
+    cycleButton(
+        s, card, "QualityButton", {kTop, {kColumn - 132, 350}, {256, 64}}, [&p, &set] { game::cycleQuality(p, set); },
+        [&p, &set] { return game::qualityCaption(p, set); });
+    cycleButton(
+        s, card, "FrameCapButton", {kTop, {kColumn + 132, 350}, {256, 64}}, [&p, &set] { game::cycleFrameCap(p, set); },
+        [&p, &set] { return game::frameCapCaption(p, set); });
+    cycleButton(
+        s, card, "UnitsButton", {kTop, {kColumn - 132, 428}, {256, 64}},
+        [&p] {
+            game::chooseUnits(
+                p, game::chosenUnits(p) == game::SpeedUnits::Kmh ? game::SpeedUnits::Mph : game::SpeedUnits::Kmh);
+        },
+        [&p] { return std::string("Speed: ") + game::unitsCaption(game::chosenUnits(p)); });
+}
+
+// The sound and control-mode buttons the main menu drives.
+void buildPartButtons(Scene& s, game::MainMenu& mm, GameObject* card) {
+    label(s, card, "SoundLabel", "Sound", {kTop, {kColumn, 84}, {160, 36}}, {.fontSize = 28});
+    GameObject& on =
+        menu::highlightedButton(s, card, "SoundOnButton", "On", {kTop, {kColumn - 120, 122}, {200, 70}},
+                                menuButton({.color = pal::plain, .fontSize = 32}), [&mm] { mm.soundOn(); });
+    GameObject& off = menu::highlightedButton(s, card, "MuteButton", "Off", {kTop, {kColumn + 120, 122}, {200, 70}},
+                                              menuButton({.color = pal::plain, .fontSize = 32}), [&mm] { mm.mute(); });
+    mm.soundBtn = on.getComponent<engine::UIImage>();
+    mm.muteBtn = off.getComponent<engine::UIImage>();
+    label(s, card, "SteeringLabel", "Steering", {kTop, {kColumn, 204}, {400, 36}}, {.fontSize = 28});
+    mm.tiltBtn = &menu::highlightedButton(s, card, "TiltButton", "Tilt", {kTop, {kColumn - 180, 242}, {160, 84}},
+                                          menuButton({.color = pal::paper, .fontSize = 30}), [&mm] { mm.tilt(); });
+    mm.btnBtn = &menu::highlightedButton(s, card, "ButtonsButton", "Buttons", {kTop, {kColumn, 242}, {160, 84}},
+                                         menuButton({.color = pal::paper, .fontSize = 30}), [&mm] { mm.btn(); });
+    mm.wheelbtn = &menu::highlightedButton(s, card, "WheelButton", "Wheel", {kTop, {kColumn + 180, 242}, {160, 84}},
+                                           menuButton({.color = pal::paper, .fontSize = 30}), [&mm] { mm.wheel(); });
+}
 
 }  // namespace
 
 void buildSettingsPanel(Scene& s, game::MainMenu& mm, GameObject& overlays) {
+    applyVolumes(s.engine());
     GameObject* card = nullptr;
-    // Where the platform can hand over the usage log (the browser), a row more holds its button.
-    const bool usageLog = static_cast<bool>(s.engine().platform().exportUsageLog);
-    GameObject& settings = dialog(s, &overlays, "SettingsPanel", {820, usageLog ? 620.0f : 560.0f}, menuDialog(), card);
+    GameObject& settings = dialog(s, &overlays, "SettingsPanel", {1180, 630}, menuDialog(), card);
+    // Below the small banner at the top of the screen.
+    card->getComponent<engine::RectTransform>()->offset.y = 40;
     mm.settingPanel = &settings;
-    label(s, card, "SettingsTitle", "Settings", {kTop, {0, 26}, {360, 56}}, {.fontSize = 46, .bold = true});
-    button(s, card, "CloseSettings", "X", {kTopRight, {-18, 18}, {76, 76}},
+    label(s, card, "SettingsTitle", "Settings", {kTop, {0, 14}, {500, 50}}, {.fontSize = 42, .bold = true});
+    button(s, card, "CloseSettings", "X", {kTopRight, {-16, 16}, {68, 68}},
            menuButton({.color = pal::warn, .fontSize = 40}), [&mm] { mm.closeSetting(); });
-    label(s, card, "SoundLabel", "Sound", {kTop, {0, 110}, {400, 44}}, {.fontSize = 32});
-    GameObject& on =
-        menu::highlightedButton(s, card, "SoundOnButton", "On", {kTop, {-130, 168}, {220, 92}},
-                                menuButton({.color = pal::plain, .fontSize = 34}), [&mm] { mm.soundOn(); });
-    GameObject& off = menu::highlightedButton(s, card, "MuteButton", "Off", {kTop, {130, 168}, {220, 92}},
-                                              menuButton({.color = pal::plain, .fontSize = 34}), [&mm] { mm.mute(); });
-    mm.soundBtn = on.getComponent<engine::UIImage>();
-    mm.muteBtn = off.getComponent<engine::UIImage>();
-    label(s, card, "SteeringLabel", "Steering", {kTop, {0, 300}, {400, 44}}, {.fontSize = 32});
-    mm.tiltBtn = &menu::highlightedButton(s, card, "TiltButton", "Tilt", {kTop, {-240, 362}, {210, 110}},
-                                          menuButton({.color = pal::paper, .fontSize = 34}), [&mm] { mm.tilt(); });
-    mm.btnBtn = &menu::highlightedButton(s, card, "ButtonsButton", "Buttons", {kTop, {0, 362}, {210, 110}},
-                                         menuButton({.color = pal::paper, .fontSize = 34}), [&mm] { mm.btn(); });
-    mm.wheelbtn = &menu::highlightedButton(s, card, "WheelButton", "Wheel", {kTop, {240, 362}, {210, 110}},
-                                           menuButton({.color = pal::paper, .fontSize = 34}), [&mm] { mm.wheel(); });
-    // The window's graphics: each tap saves the next choice, which the window applies at once.
-    auto graphicsButton = [&s, card](const char* name, float x, auto cycle, auto caption) {
-        engine::PrefsStore& prefs = s.engine().prefs();
-        GameObject& b = button(s, card, name, caption(prefs, game::settings()), {kTop, {x, 482}, {340, 66}},
-                               menuButton({.color = pal::plain, .fontSize = 26}), {});
-        // Redrawn each frame: a caption holds a number, so it follows the language only when remade.
-        if (auto* text = b.getComponentInChildren<engine::UIText>())
-            text->gameObject().addComponent<menu::LiveLabel>().text = [&prefs, caption] {
-                return caption(prefs, game::settings());
-            };
-        b.getComponent<engine::UIButton>()->onClick = [&prefs, cycle] { cycle(prefs, game::settings()); };
-    };
-    graphicsButton("QualityButton", -190, game::cycleQuality, game::qualityCaption);
-    graphicsButton("FrameCapButton", 190, game::cycleFrameCap, game::frameCapCaption);
-    // Still to come here: music and effects volumes, steering sensitivity per mode and the tilt
-    // dead zone, each a game::choose…/chosen… pair in game/services/PlayerChoice.h.
     auto& settingsPromo = card->addComponent<game::GamelinkBTNSettings>();
     button(s, card, "SettingsMoreGames", "More games", {kTopLeft, {18, 18}, {200, 76}},
            menuButton({.color = pal::plain, .fontSize = 26}), [&settingsPromo] { settingsPromo.promoFive(); });
-    auto& version = label(s, card, "VersionLabel", "", {kTop, {0, 82}, {300, 28}},
+    auto& version = label(s, card, "VersionLabel", "", {kTop, {kColumn, 520}, {300, 30}},
                           {.color = {0.75f, 0.8f, 0.9f, 1}, .fontSize = 24});
     version.gameObject().addComponent<menu::LiveLabel>().text = [] {
         return engine::trf("Version {1}", {qv::kVersion});
     };
+    buildPartButtons(s, mm, card);
+    buildChoices(s, card);
+    buildRows(s, card);
+    // Where the platform can hand over the usage log (the browser), its button goes last.
     if (auto& exportLog = s.engine().platform().exportUsageLog)
-        button(s, card, "SettingsUsageLog", engine::N_("Usage log"), {kTop, {0, 558}, {240, 50}},
+        button(s, card, "SettingsUsageLog", engine::N_("Usage log"), {kTop, {kColumn + 132, 428}, {256, 64}},
                menuButton({.color = pal::plain, .fontSize = 24}), [&exportLog] { exportLog(); });
     settings.setActive(false);
 }

@@ -117,12 +117,19 @@ Tex coin() {
 
 Tex star() {
     static auto t = paintMask("icon-star", kSize, [](float u, float v) {
-        // Five points: inside when the radius is below the star's outline at this angle.
-        float a = std::atan2(u, -v);
-        float r = len(u, v);
-        float k = std::fmod(std::fabs(a), 2.0f * kPi / 5.0f) / (2.0f * kPi / 5.0f);
-        float outline = 0.42f + 0.53f * std::fabs(1.0f - 2.0f * k);
-        return r < outline * 0.98f;
+        // Five points with straight edges: a ten-corner polygon, alternating outer and inner tips.
+        glm::vec2 corner[10];
+        for (int i = 0; i < 10; ++i) {
+            float a = -kPi / 2 + float(i) * kPi / 5;
+            float r = i % 2 == 0 ? 0.96f : 0.4f;
+            corner[i] = {r * std::cos(a), r * std::sin(a) + 0.06f};
+        }
+        bool in = false;
+        for (int i = 0, j = 9; i < 10; j = i++) {
+            glm::vec2 p = corner[i], q = corner[j];
+            if ((p.y > v) != (q.y > v) && u < (q.x - p.x) * (v - p.y) / (q.y - p.y) + p.x) in = !in;
+        }
+        return in;
     });
     return t;
 }

@@ -66,9 +66,12 @@ inline Style menuButton(Style st) {
     return st;
 }
 
-// The menu's dialogs: a card named "Card" on the menu's darker shade.
+// The menu's dialogs: an opaque card named "Card" on the menu's darker shade (what lies behind
+// must not show through the card's words).
 inline Style menuDialog() {
-    return {.color = palette::panel, .radius = 22.0f, .partName = "Card", .shade = palette::dim};
+    glm::vec4 card = palette::panel;
+    card.a = 1.0f;
+    return {.color = card, .radius = 22.0f, .partName = "Card", .shade = palette::dim};
 }
 
 }  // namespace content::ui

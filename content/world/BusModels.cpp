@@ -89,8 +89,31 @@ public:
         trim_ = material({0.12f, 0.12f, 0.13f, 1});
         amber_ = unlit({1.0f, 0.62f, 0.05f, 1});
         tail_ = material({0.45f, 0.04f, 0.04f, 1});
+        tail_->nightEmission = {0.75f, 0.06f, 0.03f};
         halo_ = unlit({1.0f, 0.12f, 0.08f, 1});
         head_ = unlit({1.0f, 0.98f, 0.88f, 1});
+        head_->name = "head lamp";
+        tail_->name = "tail lamp";
+        // How each surface takes the sun; nothing inside the shell gathers snow.
+        surface(*glass_, 0.05f, 0.9f, 0.0f);
+        surface(*doorGlass_, 0.05f, 0.9f, 0.0f);
+        surface(*rubber_, 0.9f, 0.05f, 1.0f);
+        surface(*lining_, 0.85f, 0.04f, 0.0f);
+        surface(*seat_, 0.95f, 0.02f, 0.0f);
+        surface(*rim_, 0.3f, 0.8f, 0.0f);
+        surface(*trim_, 0.6f, 0.15f, 1.0f);
+        surface(*tail_, 0.3f, 0.5f, 0.0f);
+        head_->snowCover = 0.0f;
+        // Dark by day, lit at dusk: the lamps and, faintly, the saloon behind the glass.
+        head_->nightEmission = {1.4f, 1.3f, 1.1f};
+        tail_->nightEmission = {0.9f, 0.06f, 0.04f};
+        lining_->nightEmission = {0.30f, 0.27f, 0.20f};
+    }
+
+    static void surface(engine::Material& m, float roughness, float specular, float snow) {
+        m.roughness = roughness;
+        m.specular = specular;
+        m.snowCover = snow;
     }
 
     BusParts run(GameObject* parent) {
@@ -99,12 +122,14 @@ public:
         p_.doorClip = "openDoorBus" + std::to_string(i_ + 1);
         for (int k = 0; k < 3; ++k) {
             p_.paints[std::size_t(k)] = material({b.paintColours[std::size_t(k)], 1.0f}, livery(k));
+            surface(*p_.paints[std::size_t(k)], 0.35f, 0.5f, 1.0f);  // glossy paint
             p_.paints[std::size_t(k)]->name = std::string(b.name) + " paint " + std::to_string(k + 1);
             p_.paints[std::size_t(k)]->roughness = 0.3f;  // glossy paint
             p_.paints[std::size_t(k)]->specular = 0.5f;
         }
         p_.root = &s_.create(b.name, parent);
-        p_.body = p_.root;
+        // Everything drawn but the wheels hangs from the shell, so the body can lean over them.
+        p_.body = &s_.create("Shell", p_.root);
 
         std::vector<glm::vec2> spans;
         for (const DoorLayout& l : doorLayout()) spans.push_back({l.z - l.width / 2, l.z + l.width / 2});
@@ -216,14 +241,14 @@ private:
         if (i_ == 3) addBlock(*m.lining, {b.width - 0.16f, 0.12f, b.length - 0.4f}, {0, 2.3f, 0});
         m.finish();
         m.body->name = std::string(b.name) + " body";
-        auto& body = p_.root->addComponent<MeshRenderer>();
+        auto& body = p_.body->addComponent<MeshRenderer>();
         body.mesh = m.body;
         body.material = p_.paints[0];
         body.blobShadow = true;
         body.blobRadius = b.length * 0.55f;
-        p_.windows.push_back(&part("Glass", p_.root, {}, m.glass, glass_));
-        part("WindowFrames", p_.root, {}, m.frames, rubber_);
-        p_.interior = &part("Interior", p_.root, {}, m.lining, lining_);
+        p_.windows.push_back(&part("Glass", p_.body, {}, m.glass, glass_));
+        part("WindowFrames", p_.body, {}, m.frames, rubber_);
+        p_.interior = &part("Interior", p_.body, {}, m.lining, lining_);
         part("Seats", p_.interior, {}, seats(), seat_);
     }
 
@@ -264,7 +289,7 @@ private:
         }
         m->name = "trim";
         m->computeBounds();
-        part("Trim", p_.root, {}, m, trim_);
+        part("Trim", p_.body, {}, m, trim_);
     }
 
     struct DoorLayout {
@@ -292,7 +317,7 @@ private:
             DoorInfo info;
             info.motion = l.motion;
             info.closed = {x, (top + bottom) / 2, l.z};
-            GameObject& door = part(k == 0 ? "FrontDoor" : "RearDoor", p_.root, info.closed,
+            GameObject& door = part(k == 0 ? "FrontDoor" : "RearDoor", p_.body, info.closed,
                                     content::box({0.05f, top - bottom, l.width}), p_.paints[0]);
             part("DoorWindow", &door, {-0.03f, 0.25f, 0}, content::box({0.02f, (top - bottom) * 0.5f, l.width - 0.2f}),
                  doorGlass_);
@@ -333,15 +358,21 @@ private:
             auto& list = side > 0 ? p_.indicatorsLeft : p_.indicatorsRight;
             float x = side * (b.width / 2 - 0.15f);
             list.push_back(
-                &part("IndicatorFront", p_.root, {x, y, front}, content::box({0.25f, 0.15f, 0.04f}), amber_));
+                &part("IndicatorFront", p_.body, {x, y, front}, content::box({0.25f, 0.15f, 0.04f}), amber_));
             list.push_back(
-                &part("IndicatorRear", p_.root, {x, y + 0.35f, back}, content::box({0.25f, 0.15f, 0.04f}), amber_));
-            p_.headLamps.push_back(&part("Headlight", p_.root, {side * (b.width / 2 - 0.45f), y, front},
+                &part("IndicatorRear", p_.body, {x, y + 0.35f, back}, content::box({0.25f, 0.15f, 0.04f}), amber_));
+            p_.headLamps.push_back(&part("Headlight", p_.body, {side * (b.width / 2 - 0.45f), y, front},
                                          content::box({0.4f, 0.2f, 0.04f}), head_));
+            // The beam's pool on the road ahead, lit at dusk.
+            auto& beam = s_.create("HeadlightBeam", p_.root).addComponent<engine::PointLight>();
+            beam.gameObject().transform.localPosition = {side * 0.8f, 1.2f, front + 5.0f};
+            beam.color = {1.0f, 0.95f, 0.85f};
+            beam.range = 9.0f;
+            beam.intensity = 2.0f;
             glm::vec3 tailAt{side * (b.width / 2 - 0.45f), y + 0.35f, back};
-            p_.tailLamps.push_back(&part("TailLight", p_.root, tailAt, content::box({0.35f, 0.3f, 0.04f}), tail_));
+            p_.tailLamps.push_back(&part("TailLight", p_.body, tailAt, content::box({0.35f, 0.3f, 0.04f}), tail_));
             GameObject& halo =
-                part("BrakeHalo", p_.root, tailAt + glm::vec3(0, 0, -0.03f), content::box({0.7f, 0.6f, 0.02f}), halo_);
+                part("BrakeHalo", p_.body, tailAt + glm::vec3(0, 0, -0.03f), content::box({0.7f, 0.6f, 0.02f}), halo_);
             halo.setActive(false);
             p_.brakeLights.push_back(&halo);
         }
@@ -358,18 +389,20 @@ private:
         auto dispMat = unlit({1, 1, 1, 1});
         dispMat->mainTexture = p_.destinationBoard;
         dispMat->name = std::string(b.name) + " destination";
+        dispMat->snowCover = 0.0f;
         auto dispMesh = std::make_shared<Mesh>();
         // Seen from ahead the bus's +X is on the right, so the words start at -X.
         addQuad(*dispMesh, {-dispW / 2, -dispH / 2, 0}, {dispW / 2, -dispH / 2, 0}, {dispW / 2, dispH / 2, 0},
                 {-dispW / 2, dispH / 2, 0}, {0, 0, 1}, {0, 1}, {1, 0});
         dispMesh->computeBounds();
-        p_.destination = &part("Destination", p_.root, {0, dispY, front + 0.02f}, dispMesh, dispMat);
+        p_.destination = &part("Destination", p_.body, {0, dispY, front + 0.02f}, dispMesh, dispMat);
 
         // One plate material for both ends: one texture, and the same number front and back.
         auto plateMat = material(
             {1, 1, 1, 1},
             paintSign(plateNumber(), 128, 32,
                       {.ink = {0.05f, 0.05f, 0.05f, 1}, .board = {0.96f, 0.86f, 0.2f, 1}, .bold = true, .margin = 3}));
+        plateMat->snowCover = 0.0f;
         auto plates = std::make_shared<Mesh>();
         float py = b.clearance + 0.15f, pw = 0.52f, ph = 0.13f;
         for (float end : {1.0f, -1.0f}) {
@@ -378,17 +411,19 @@ private:
             addQuad(*plates, l, r, r + glm::vec3(0, ph, 0), l + glm::vec3(0, ph, 0), {0, 0, end}, {0, 1}, {1, 0});
         }
         plates->computeBounds();
-        part("Plates", p_.root, {}, plates, plateMat);
+        part("Plates", p_.body, {}, plates, plateMat);
 
         auto blade = content::box({0.03f, std::min(0.9f, (sc.y - sc.x) * 0.8f), 0.03f});
         for (float side : {1.0f, -1.0f}) {
-            GameObject& pivot = s_.create("Wiper", p_.root);
+            GameObject& pivot = s_.create("Wiper", p_.body);
             pivot.transform.localPosition = {side * 0.3f - 0.15f, sc.x + 0.05f, front + 0.05f};
             auto& r = part("WiperBlade", &pivot, {0, (sc.y - sc.x) * 0.4f, 0}, blade, rubber_);
             (void)r;
             p_.wipers.push_back(&pivot);
         }
-        p_.root->getComponent<game::BusMotion>()->wipers = p_.wipers;
+        auto& motion = *p_.root->getComponent<game::BusMotion>();
+        motion.wipers = p_.wipers;
+        motion.body = p_.body;
     }
 
     std::string plateNumber() const {

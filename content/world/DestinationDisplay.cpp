@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/world/BusModels.h"
+#include "engine/ui/Translate.h"
 #include "game/passengers/activeArrow.h"
 
 namespace content::world {
@@ -24,8 +25,10 @@ void DestinationDisplay::refresh() {
     stage_ = stage;
     // A route that ends in checkpoints still names the stop it last served.
     if (!names_[std::size_t(stage)].empty() || shown_.empty()) shown_ = names_[std::size_t(stage)];
+    // Painted in the language in use, like any shown text; a name without a translation stays as it is.
+    const std::string& words = engine::tr(shown_);
     for (const auto& b : boards)
-        if (b) paintDestination(*b, shown_);
+        if (b) paintDestination(*b, words);
 }
 
 }  // namespace content::world

@@ -30,6 +30,8 @@ const Looks& looks() {
         k.darkGlass = material({0.10f, 0.13f, 0.17f, 1});
         k.head = unlit({1.0f, 0.97f, 0.86f, 1});
         k.tail = material({0.6f, 0.05f, 0.05f, 1});
+        k.head->name = "head lamp";
+        k.tail->name = "tail lamp";
         k.chassis = material({0.09f, 0.09f, 0.1f, 1});
         k.lining = material({0.62f, 0.60f, 0.55f, 1});
         // A tyre round a five-spoke rim; the tread reads the dark corner.
@@ -40,6 +42,14 @@ const Looks& looks() {
                                                    : (r < 0.16f || std::abs(std::sin(a * 2.5f)) < 0.4f ? 0.72f : 0.22f);
                                return glm::vec4(glm::vec3(g), 1.0f);
                            }));
+        k.head->nightEmission = {1.4f, 1.3f, 1.1f};
+        k.tail->nightEmission = {0.9f, 0.06f, 0.04f};
+        k.lining->nightEmission = {0.30f, 0.27f, 0.20f};
+        for (auto* m : {&k.glass, &k.darkGlass}) {
+            (*m)->roughness = 0.05f;
+            (*m)->specular = 0.9f;
+        }
+        for (auto* m : {&k.head, &k.tail, &k.wheel, &k.chassis, &k.lining}) (*m)->snowCover = 0.0f;
         return k;
     }();
     return l;
@@ -181,6 +191,8 @@ CarBody carBody(VehicleKind kind, int variant) {
 
 void drawVehicle(engine::Scene& s, GameObject& v, CarBody body, glm::vec3 size, glm::vec4 paint) {
     MaterialPtr coat = material(paint);
+    coat->roughness = 0.35f;
+    coat->specular = 0.5f;
     if (body == CarBody::Van || body == CarBody::Lorry) van(s, v, size, coat, body == CarBody::Lorry);
     else car(s, v, body, size, coat);
     if (auto* r = v.children().front()->getComponent<engine::MeshRenderer>()) {

@@ -41,7 +41,7 @@ Environment withTimeOfDay(Environment env, TimeOfDay t) {
             env.sunIntensity = 0.6f;
             env.skyColor = {0.22f, 0.28f, 0.48f};
             env.fogColor = {0.72f, 0.50f, 0.42f};
-            env.ambient = env.ambient * glm::vec3(0.62f, 0.62f, 0.78f);
+            env.ambient = env.ambient * glm::vec3(0.72f, 0.68f, 0.74f);
             env.night = 1.0f;
             env.clouds = 0.45f;
             break;

@@ -64,6 +64,7 @@ RenderFeatures featuresFor(Quality q) {
     f.pixelLighting = true;
     f.lamps = 4;
     f.cloudOctaves = 3;
+    f.splashes = true;
     f.rainDrops = 1400;
     f.snowFlakes = 900;
     if (q == Quality::Medium) return f;

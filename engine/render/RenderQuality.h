@@ -21,7 +21,8 @@ struct RenderFeatures {
     float shadowRadius = 0.0f;  // metres around the view's focus
     bool pixelLighting = false;
     bool reflections = false;
-    int lamps = 0;  // nearest point lights lit per pixel
+    bool splashes = false;  // rings where rain hits the road
+    int lamps = 0;          // nearest point lights lit per pixel
     int cloudOctaves = 2;
     int rainDrops = 0, snowFlakes = 0;
     float drawDistance = 1.0f;  // times the camera's far plane and the fog distances

@@ -132,12 +132,6 @@ bool UISystem::clickByName(Scene& scene, const std::string& objectName) {
 
 namespace {
 
-bool within(const GameObject* g, const GameObject& root) {
-    for (; g; g = g->parent())
-        if (g == &root) return true;
-    return false;
-}
-
 // The best button from `from` towards `dir`: inside a 45-degree cone if any, else anywhere on
 // that side; nearer along the way and less off it wins.
 UIButton* toward(const std::vector<UIButton*>& among, const UIButton* from, glm::vec2 dir) {
@@ -177,18 +171,25 @@ UIButton* nearest(const std::vector<UIButton*>& among, glm::vec2 p) {
 
 }  // namespace
 
+UIButton* UISystem::neighbour(const std::vector<UIButton*>& among, UIButton* from, glm::vec2 dir) {
+    UIButton* next = toward(among, from, dir);
+    return next ? next : from;
+}
+
+bool UISystem::takesFocus(const UIButton& b) const {
+    if (!b.enabled || !b.interactable || !b.onClick || !b.isLive()) return false;
+    auto* r = b.gameObject().getComponent<RectTransform>();
+    if (!r) return false;
+    UIRectF rc = r->rect();
+    const UIRectF screen{0, 0, kCanvasWidth, kCanvasHeight};
+    // Only what a tap at its centre would press: nothing under a panel or a lock.
+    return rc.w > 0 && rc.h > 0 && screen.contains(rc.center()) && hit(rc.center()) == r;
+}
+
 std::vector<UIButton*> UISystem::focusable() const {
     std::vector<UIButton*> out;
-    const UIRectF screen{0, 0, kCanvasWidth, kCanvasHeight};
-    for (RectTransform* r : order_) {
-        auto* b = r->gameObject().getComponent<UIButton>();
-        if (!b || !b->enabled || !b->interactable || !b->onClick) continue;
-        UIRectF rc = r->rect();
-        if (rc.w <= 0 || rc.h <= 0 || !screen.contains(rc.center())) continue;
-        // Only what a tap at its centre would reach: nothing under a panel.
-        RectTransform* top = hit(rc.center());
-        if (top && within(&top->gameObject(), r->gameObject())) out.push_back(b);
-    }
+    for (RectTransform* r : order_)
+        if (auto* b = r->gameObject().getComponent<UIButton>(); b && takesFocus(*b)) out.push_back(b);
     return out;
 }
 
@@ -220,14 +221,16 @@ void UISystem::processFocus(Scene& scene, const Input& in) {
     if (!move && !focusShown_) return;
 
     collect(scene);
+    auto* shown = focusShown_ ? static_cast<UIButton*>(focus_.get()) : nullptr;
+    // Most frames the focus stays put: one hit test says so.
+    if (!move && !in.keyDown(Key::Enter) && shown && takesFocus(*shown)) return;
     std::vector<UIButton*> among = focusable();
     if (among.empty()) return;  // shown again once something can take it
     auto* cur = focusShown_ ? static_cast<UIButton*>(focus_.get()) : nullptr;
     bool stillThere = cur && std::find(among.begin(), among.end(), cur) != among.end();
     // A first press only shows the focus; a screen that changed under it hands it on.
     if (!stillThere) cur = nearest(among, focusAt_);
-    else if (move)
-        if (UIButton* next = toward(among, cur, move->d)) cur = next;
+    else if (move) cur = neighbour(among, cur, move->d);
     focus_ = cur->handle();
     focusShown_ = true;
     focusAt_ = cur->gameObject().getComponent<RectTransform>()->rect().center();

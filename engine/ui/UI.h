@@ -138,6 +138,10 @@ public:
     bool focusTookEnter() const { return focusTookEnter_; }
     // Buttons that focus can land on, in draw order; valid after collect().
     std::vector<UIButton*> focusable() const;
+    bool takesFocus(const UIButton& b) const;
+    // Where an arrow that way ((-1, 0) left … (0, 1) down) takes the focus from `from`, among
+    // `among`; `from` itself when nothing lies that way.
+    static UIButton* neighbour(const std::vector<UIButton*>& among, UIButton* from, glm::vec2 dir);
 
 private:
     glm::ivec2 window_{1280, 720};
@@ -156,7 +160,7 @@ private:
     bool pointerOverUI_ = false;
     Handle<Component> focus_;
     UIButton* focusButton_ = nullptr;
-    glm::vec2 focusAt_{kCanvasWidth * 0.5f, 0.0f};  // where the focus was last, for its successor
+    glm::vec2 focusAt_{kCanvasWidth * 0.5f, kCanvasHeight * 0.5f};  // where the focus was last, for its successor
     bool focusShown_ = false;
     bool focusTookEnter_ = false;
 };

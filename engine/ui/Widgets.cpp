@@ -48,6 +48,29 @@ GameObject& rect(Scene& s, GameObject* parent, const std::string& name, Place p,
 GameObject& fill(Scene& s, GameObject* parent, const std::string& name, const Style& st) {
     GameObject& g = layer(s, parent, name);
     paint(g, st, std::max(st.radius, 0.0f));
+    if (st.bleed) {
+        // Strips outside the fill on each side, its first children so they draw under whatever is
+        // placed on it; the fill keeps its own rectangle for what is anchored to it, and no spot
+        // is painted twice (a translucent shade stays one shade).
+        struct Strip {
+            glm::vec2 min, max, pivot, size;
+        };
+        const Strip strips[] = {{{0, 0}, {0, 1}, {1, 0.5f}, {kCanvasWidth, 2 * kCanvasHeight}},
+                                {{1, 0}, {1, 1}, {0, 0.5f}, {kCanvasWidth, 2 * kCanvasHeight}},
+                                {{0, 0}, {1, 0}, {0.5f, 1}, {0, kCanvasHeight}},
+                                {{0, 1}, {1, 1}, {0.5f, 0}, {0, kCanvasHeight}}};
+        Style bar = st;
+        bar.blocks = false;
+        for (const Strip& k : strips) {
+            GameObject& b = s.create(name + "Bleed", &g);
+            auto& r = b.addComponent<RectTransform>();
+            r.anchorMin = k.min;
+            r.anchorMax = k.max;
+            r.pivot = k.pivot;
+            r.size = k.size;
+            paint(b, bar, 0.0f);
+        }
+    }
     return g;
 }
 
@@ -84,7 +107,7 @@ GameObject& button(Scene& s, GameObject* parent, const std::string& name, const 
 
 GameObject& dialog(Scene& s, GameObject* parent, const std::string& name, glm::vec2 cardSize, const Style& st,
                    GameObject*& card) {
-    GameObject& shade = fill(s, parent, name, {.color = st.shade});
+    GameObject& shade = fill(s, parent, name, {.color = st.shade, .bleed = true});
     Style look = st;
     look.blocks = true;
     if (look.radius == kAutoRadius) look.radius = 22.0f;

@@ -41,6 +41,10 @@ struct Style {
     glm::vec2 captionInset{12, 4};    // a caption's box is the button's less this
     std::string partName{};           // a caption's or card's name; empty: the widget's + "Caption"/"Card"
     glm::vec4 shade{0, 0, 0, 0.55f};  // behind a dialog's card; it takes every tap
+    // A fill that is a backdrop reaches past the canvas into the bars a window of another shape
+    // leaves beside or above it (a first child, "<name>Bleed"), so they wear its colour too.
+    // Dialog shades always do.
+    bool bleed = false;
 };
 
 // A root covering the whole canvas, drawn in sortOrder among the roots.
@@ -51,7 +55,7 @@ GameObject& element(Scene& s, GameObject* parent, const std::string& name, Place
 GameObject& layer(Scene& s, GameObject* parent, const std::string& name);
 // A coloured (or textured) rectangle; `blocks` makes it take taps.
 GameObject& rect(Scene& s, GameObject* parent, const std::string& name, Place p, const Style& st = {});
-// A rectangle filling its parent.
+// A rectangle filling its parent (and the window's bars around the canvas with `bleed`).
 GameObject& fill(Scene& s, GameObject* parent, const std::string& name, const Style& st = {});
 // A rectangle that never takes input.
 GameObject& picture(Scene& s, GameObject* parent, const std::string& name, Place p, const Style& st = {});

@@ -7,6 +7,7 @@
 #include "game/frontend/carSelection.h"
 #include "game/outreach/Ads_Manager.h"
 #include "game/services/Analytics.h"
+#include "game/services/Network.h"
 #include "game/services/Services.h"
 #include "game/services/Settings.h"
 #include "game/play/LevelManager.h"
@@ -90,9 +91,11 @@ void MainMenu::update() {
         show(mainmenu);
         hide(loadingPanel);
     }
-    // Without a connection the back key is ignored: the quit dialog carries store links. Another
-    // screen or panel up takes the back key for its own way back.
-    if (online() && input().backKey() && menuOnTop()) show(quitPanel);
+    // Without a connection the back key is ignored: the quit dialog carries store links. A back
+    // press begun on another screen or panel is that one's way back until it is let go.
+    if (!input().backKey()) backClaimed_ = false;
+    else if (!menuOnTop()) backClaimed_ = true;
+    if (online() && input().backKey() && !backClaimed_) show(quitPanel);
 }
 
 void MainMenu::play() {
@@ -230,10 +233,8 @@ bool MainMenu::menuOnTop() const {
     return !reg || std::all_of(reg->Mainmenu.begin(), reg->Mainmenu.end(), up);
 }
 
-bool MainMenu::online() const {
-    auto& reachable = engine().platform().networkReachable;
-    return reachable && reachable();
-}
+// The settings file may force the answer, as it does for the adverts.
+bool MainMenu::online() const { return networkReachable(engine()); }
 
 void MainMenu::openLink(const std::string& url) {
     if (online()) {

@@ -75,6 +75,8 @@ private:
     void showSoundOff();
     void highlightControl(GameObject* current);
     void showStars(int count, int followUp);
+
+    bool backClaimed_ = false;
 };
 
 }  // namespace game

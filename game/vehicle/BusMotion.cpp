@@ -43,6 +43,26 @@ void BusMotion::lateUpdate() {
     }
     moveWipers(dt);
     closeDoorsOnRelease(body && body->isKinematic());
+    leanBody(dt, riding);
+}
+
+// The shell leans out of a bend and dips under braking, by the body's own acceleration, eased
+// so one rough physics step does not shake it.
+void BusMotion::leanBody(float dt, bool riding) {
+    auto* rb = gameObject().getComponent<engine::Rigidbody>();
+    glm::vec3 v = riding && rb ? rb->velocity() : glm::vec3(0.0f);
+    glm::vec3 accel = dt > 0.0f ? (v - lastVelocity_) / dt : glm::vec3(0.0f);
+    lastVelocity_ = v;
+    const engine::Transform& t = gameObject().transform;
+    constexpr float kG = 9.81f;
+    // Turning toward +X pushes the body out toward -X: it rolls that way.
+    glm::vec2 target{-glm::dot(accel, -t.right()) / kG * leanPerG, -glm::dot(accel, t.forward()) / kG * leanPerG};
+    target = glm::clamp(target, glm::vec2(-maxLean), glm::vec2(maxLean));
+    if (!riding) target = glm::vec2(0.0f);
+    lean_ += (target - lean_) * std::min(1.0f, dt * 4.0f);
+    if (body)
+        body->transform.localRotation = glm::angleAxis(glm::radians(lean_.y), glm::vec3(1, 0, 0)) *
+                                        glm::angleAxis(glm::radians(-lean_.x), glm::vec3(0, 0, 1));
 }
 
 void BusMotion::closeDoorsOnRelease(bool held) {

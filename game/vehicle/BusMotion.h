@@ -18,6 +18,9 @@ public:
         glm::quat base{1.0f, 0.0f, 0.0f, 0.0f};
     };
     std::vector<Wheel> wheels;
+    GameObject* body = nullptr;       // the drawn shell, leaned over the wheels
+    float leanPerG = 4.0f;            // degrees of roll and pitch per g of cornering or braking
+    float maxLean = 3.5f;             // degrees
     std::vector<GameObject*> wipers;  // each swings about its own local Z from its resting angle
     float wiperSweepDegrees = 80.0f;
     float wiperPeriod = 1.4f;  // seconds for a full sweep out and back
@@ -29,6 +32,7 @@ public:
     // Radians the wheels have turned and the wipers' phase; both carry on across frames.
     float spin() const { return spin_; }
     float steer() const { return steer_; }
+    glm::vec2 lean() const { return lean_; }  // degrees: roll toward the body's +X, pitch nose down
 
     // The tyre's turn for a given roll and steering angle (radians; positive steers toward +X).
     static glm::quat wheelTurn(glm::quat base, float spin, float steer);
@@ -38,6 +42,9 @@ public:
 private:
     void moveWipers(float dt);
     void closeDoorsOnRelease(bool held);
+    void leanBody(float dt, bool riding);
+    glm::vec3 lastVelocity_{0.0f};
+    glm::vec2 lean_{0.0f};
     bool wasHeld_ = false;
     float spin_ = 0.0f, steer_ = 0.0f, wiperPhase_ = 0.0f;
 };

@@ -35,11 +35,11 @@ void ChaseCamera::lateUpdate() {
     float want = wantedHeading();
     if (!placed_) {
         heading_ = want;
-        distanceNow_ = distance;
+        distanceNow_ = distance * distanceScale;
         heightNow_ = height;
     } else {
         heading_ = wrap180(heading_ + wrap180(want - heading_) * ease(headingRate, dt));
-        distanceNow_ += (distance - distanceNow_) * ease(followRate, dt);
+        distanceNow_ += (distance * distanceScale - distanceNow_) * ease(followRate, dt);
         heightNow_ += (height - heightNow_) * ease(followRate, dt);
     }
     float rad = glm::radians(heading_);

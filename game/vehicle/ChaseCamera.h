@@ -12,6 +12,8 @@ public:
     GameObject* target = nullptr;
     float distance = 10.0f;
     float height = 4.0f;
+    // The player's closer or farther view: scales every distance the game sets.
+    float distanceScale = 1.0f;
     // How quickly distance/height and heading catch up, per second.
     float followRate = 4.0f;
     float headingRate = 3.0f;

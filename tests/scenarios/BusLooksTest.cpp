@@ -43,15 +43,42 @@ TEST_F(BusLooks, WheelsRollAtTheBusSpeedAndTheFrontOnesSteer) {
         float radius = motion().wheels.front().radius;
         EXPECT_NEAR(turned, speed / 60.0f / radius, 0.25f * speed / 60.0f / radius);
 
+        // The shell dips its nose under the brakes.
+        drive(0.0f, 0.0f, 1.0f);
+        float dip = 0;
+        for (int f = 0; f < 24; ++f) {
+            frames(1);
+            dip = std::max(dip, motion().lean().y);
+        }
+        EXPECT_GT(dip, 0.5f);
         drive(0.4f, 1.0f);
-        seconds(0.5);
+        seconds(1.0);
         float steer = vehicle->wheels[0].steering;
+        // The shell leans out of the bend: a turn toward -X rolls it toward +X.
+        EXPECT_GT(motion().lean().x * -steer, 0.0f) << "lean " << motion().lean().x << " for steering " << steer;
         ASSERT_GT(std::abs(steer), 0.05f);
         for (const auto& w : motion().wheels) {
             float yaw = yawOf(*w.tyre);
             if (w.steers) EXPECT_NEAR(yaw, steer, 0.02f) << "a front wheel does not follow the steering";
             else EXPECT_NEAR(yaw, 0.0f, 0.02f) << "a rear wheel steers";
         }
+    }
+}
+
+// Wipers sweep in the rain and rest in dry weather.
+TEST_F(BusLooks, WipersRunOnlyInTheRain) {
+    for (int mode : {4, 0}) {
+        SCOPED_TRACE(mode);
+        startLevel({.level = 2, .mode = mode, .autopilot = false});
+        seconds(5);
+        ASSERT_EQ(motion().wipers.size(), 2u);
+        float widest = 0;
+        for (int f = 0; f < 90; ++f) {
+            frames(1);
+            widest = std::max(widest, glm::angle(motion().wipers[0]->transform.localRotation));
+        }
+        if (mode == 4) EXPECT_GT(widest, glm::radians(60.0f)) << "no sweep in the rain";
+        else EXPECT_LT(widest, 1e-3f) << "wipers moving in the dry";
     }
 }
 
@@ -78,8 +105,9 @@ TEST_F(BusLooks, DoorsCloseAsTheBusPullsAway) {
     startLevel({.level = 2, .autopilot = true});
     frames(1);
     engine::GameObject* door = nullptr;
-    for (auto* k : bus()->children())
-        if (k->name == "FrontDoor") door = k;
+    for (auto* shell : bus()->children())
+        for (auto* k : shell->children())
+            if (k->name == "FrontDoor") door = k;
     ASSERT_NE(door, nullptr);
     const glm::vec3 closed = door->transform.localPosition;
     auto doorsOpen = [&] {

@@ -23,6 +23,22 @@ const PLAY = [640, 430], SELECT_BUS = [820, 640], LEVEL_1 = [228, 186], SETTINGS
 // The full-screen advert's close button (top right).
 const CLOSE_ADVERT = [1220, 50];
 
+describe('languages', () => {
+  test('a French browser gets the French texts from the page\'s catalogues', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    // The C library's LANG comes from the browser's first language.
+    await page.evaluateOnNewDocument(() => Object.defineProperty(navigator, 'languages', { get: () => ['fr-FR'] }));
+    await page.setViewport(desktop);
+    await page.goto(`${server.url}/quorvant.html`);
+    await started(page);
+    const s = await state(page);
+    assert.equal(s.language, 'fr');
+    assert.equal(s.playCaption, 'JOUER');
+    await context.close();
+  });
+});
+
 describe('main menu', () => {
   test('renders like the reference picture, with no page errors', async () => {
     const context = await browser.createBrowserContext();

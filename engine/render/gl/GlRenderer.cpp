@@ -178,7 +178,8 @@ struct GlRenderer::Impl {
           skyClouds = -1;
     GLint blobViewProj = -1, blobCam = -1, blobFog = -1;
     GLint depthLightModel = -1;
-    GLint wViewProj = -1, wCam = -1, wRight = -1, wBox = -1, wTime = -1, wFall = -1, wSize = -1, wSnow = -1, wTint = -1;
+    GLint wViewProj = -1, wCam = -1, wRight = -1, wBox = -1, wTime = -1, wFall = -1, wSize = -1, wSnow = -1, wTint = -1,
+          wSplashes = -1;
     RenderFeatures feats;
     bool programsFor = false;  // the programs match `feats`
     ShadowMap shadow;
@@ -305,6 +306,7 @@ void GlRenderer::Impl::drawWeather(const Environment& env, const glm::mat4& vp, 
     glUniform1f(wFall, snow ? 1.6f : 17.0f);
     glUniform1f(wSize, snow ? 0.05f : 0.012f);
     glUniform1i(wSnow, snow ? 1 : 0);
+    glUniform1i(wSplashes, feats.splashes ? 1 : 0);
     float light = 1.0f - 0.5f * env.night;
     glm::vec4 tint =
         snow ? glm::vec4(glm::vec3(0.95f * light), 0.9f) : glm::vec4(glm::vec3(0.78f, 0.82f, 0.9f) * light, 0.45f);
@@ -390,6 +392,7 @@ GlRenderer::GlRenderer(std::function<glm::ivec2()> drawable, std::unique_ptr<Gly
     I.wSize = w.uniform("uSize");
     I.wSnow = w.uniform("uSnow");
     I.wTint = w.uniform("uTint");
+    I.wSplashes = w.uniform("uSplashes");
     I.blobViewProj = I.blobProg.uniform("uViewProj");
     I.blobCam = I.blobProg.uniform("uCamPos");
     I.blobFog = I.blobProg.uniform("uFog");

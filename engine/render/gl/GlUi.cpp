@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/UI.h"
@@ -254,13 +255,15 @@ int UiPass::draw(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, std::
         auto* btn = g.getComponent<UIButton>();
         Affine a = placement(*r, ui, pixelRatio);
         if (btn && btn == ringed) {
-            // The focus ring: a bright rim drawn just behind the button's face.
-            constexpr float kRim = 7.0f;
+            // The focus ring, unlike any button look: a white rim and a dark gap behind the face.
             UIRectF rc = r->rect();
-            glm::vec2 half{(rc.w * 0.5f + kRim) * a.scale, (rc.h * 0.5f + kRim) * a.scale};
-            float radius = std::min({((img ? img->cornerRadius : 0.0f) + kRim) * a.scale, half.x, half.y});
-            quad(a, {rc.x - kRim, rc.y - kRim}, {rc.x + rc.w + kRim, rc.y + rc.h + kRim}, {0, 0}, {1, 1},
-                 {1.0f, 0.93f, 0.35f, 1.0f}, rc.center(), {half, radius, -1.0f}, 0.0f, 0, false);
+            float corner = img ? img->cornerRadius : 0.0f;
+            for (auto [rim, colour] : {std::pair{8.0f, glm::vec4(1.0f)}, {3.0f, glm::vec4(0.04f, 0.05f, 0.09f, 1)}}) {
+                glm::vec2 half{(rc.w * 0.5f + rim) * a.scale, (rc.h * 0.5f + rim) * a.scale};
+                float radius = std::min({(corner + rim) * a.scale, half.x, half.y});
+                quad(a, {rc.x - rim, rc.y - rim}, {rc.x + rc.w + rim, rc.y + rc.h + rim}, {0, 0}, {1, 1}, colour,
+                     rc.center(), {half, radius, -1.0f}, 0.0f, 0, false);
+            }
         }
         if (img && img->enabled) {
             glm::vec4 c = buttonTint(btn, img->color);

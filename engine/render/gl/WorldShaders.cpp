@@ -28,12 +28,15 @@ out vec3 vAmbient;
 out float vDiffuse;
 out vec3 vNormal;
 out vec2 vUv;
+out float vUp;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vView = w.xyz - uCamPos;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     vec3 n = normalize(uNormalMat * aNormal);
     vNormal = n;
+    // How much the face looks at the sky: where snow settles and rain leaves a film.
+    vUp = smoothstep(0.6, 0.9, n.y);
     if (uUnlit != 0) {
         vAmbient = vec3(1.0);
         vDiffuse = 0.0;
@@ -62,6 +65,7 @@ in vec3 vAmbient;
 in float vDiffuse;
 in vec3 vNormal;
 in vec2 vUv;
+in float vUp;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform int uUnlit;
@@ -100,16 +104,15 @@ void main() {
         return;
     }
     vec3 base = albedo.rgb * albedo.rgb;
+    // Snow settles on what faces the sky; rain darkens it and leaves a smooth film.
+    float snow = vUp * uWeather.y * uSurface.z;
+    base = mix(base, vec3(0.78, 0.80, 0.84), snow);
+    float wet = vUp * uWeather.x * (1.0 - snow);
+    base *= 1.0 - 0.5 * wet;
+#ifdef PIXEL_LIGHT
     vec3 n = normalize(vNormal);
     vec3 v = -vView / max(dist, 1e-4);
-    float rough = uSurface.x, spec = uSurface.y;
-    float up = smoothstep(0.6, 0.9, n.y);
-    // Snow settles on what faces the sky; rain darkens it and leaves a smooth film.
-    float snow = up * uWeather.y * uSurface.z;
-    base = mix(base, vec3(0.78, 0.80, 0.84), snow);
-    float wet = up * uWeather.x * (1.0 - snow);
-    base *= 1.0 - 0.5 * wet;
-    rough = mix(rough, 0.9, snow);
+    float rough = mix(uSurface.x, 0.9, snow), spec = uSurface.y;
     if (uSurface.w > 0.5) {
         // Water: two ripple trains scrolling across each other.
         vec2 q = uCamPos.xz + vView.xz;
@@ -120,6 +123,7 @@ void main() {
         rough = 0.08;
         spec = 1.0;
     }
+#endif
     float shadow = 1.0;
 #ifdef SHADOWS
     vec3 sc = vShadow.xyz / vShadow.w;
@@ -196,7 +200,12 @@ vec3 filmic(vec3 x) {
     x *= 0.85;
     return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// Arithmetic only: a sine per lookup is dear on a software rasteriser.
+float hash(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
 float noise(vec2 p) {
     vec2 i = floor(p), f = fract(p);
     f = f * f * (3.0 - 2.0 * f);
@@ -253,22 +262,37 @@ uniform float uTime;
 uniform float uFall;
 uniform float uSize;
 uniform int uSnow;
+uniform int uSplashes;  // every fourth rain drop is a ring on the road instead
 out vec2 vLocal;
 out float vFade;
+out float vRing;
 float hash(float n) { return fract(sin(n) * 43758.5453); }
 void main() {
     int drop = gl_VertexID / 6, k = gl_VertexID % 6;
     float f = float(drop);
+    const vec2 kCorner[6] = vec2[6](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, -1.0),
+                                    vec2(1.0, 1.0), vec2(-1.0, 1.0));
+    vec2 corner = kCorner[k];
+    vLocal = corner;
+    vRing = 0.0;
+    if (uSnow == 0 && uSplashes != 0 && drop % 4 == 0) {
+        // A ring that widens and fades, then appears somewhere else near the camera.
+        float cycle = uTime * 2.2 + hash(f * 0.37);
+        float phase = fract(cycle), n = floor(cycle);
+        vec2 at = (vec2(hash(f * 1.7 + n * 3.3), hash(f * 2.9 + n * 1.9)) - 0.5) * uBox.xz * 0.6;
+        vec3 c = vec3(uCamPos.x + at.x, 0.04, uCamPos.z + at.y);
+        float size = 0.06 + 0.22 * phase;
+        vRing = 1.0;
+        vFade = (1.0 - phase) * smoothstep(1.0, 3.0, length(c - uCamPos));
+        gl_Position = uViewProj * vec4(c + vec3(corner.x, 0.0, corner.y) * size, 1.0);
+        return;
+    }
     vec3 seed = vec3(hash(f * 1.31 + 0.7), hash(f * 2.17 + 3.1), hash(f * 0.93 + 7.7));
     vec3 p = seed * uBox;
     p.y -= uTime * uFall * (0.8 + 0.4 * seed.x);
     if (uSnow != 0) p.xz += vec2(sin(uTime * 0.9 + f), cos(uTime * 0.7 + f * 1.3)) * 0.8;
     vec3 lo = uCamPos - uBox * 0.5;
     p = lo + mod(p - lo, uBox);
-    const vec2 kCorner[6] = vec2[6](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, -1.0),
-                                    vec2(1.0, 1.0), vec2(-1.0, 1.0));
-    vec2 corner = kCorner[k];
-    vLocal = corner;
     vec3 right = normalize(uCamRight);
     vec3 w;
     if (uSnow != 0) {
@@ -288,11 +312,14 @@ void main() {
 const char* const kWeatherFs = R"(
 in vec2 vLocal;
 in float vFade;
+in float vRing;
 uniform vec4 uTint;
 uniform int uSnow;
 out vec4 fragColor;
 void main() {
-    float a = uSnow != 0 ? 1.0 - smoothstep(0.2, 1.0, length(vLocal)) : (1.0 - abs(vLocal.x)) * (0.6 + 0.4 * vLocal.y);
+    float r = length(vLocal);
+    float a = uSnow != 0 ? 1.0 - smoothstep(0.2, 1.0, r) : (1.0 - abs(vLocal.x)) * (0.6 + 0.4 * vLocal.y);
+    if (vRing > 0.5) a = smoothstep(0.55, 0.8, r) * (1.0 - smoothstep(0.8, 1.0, r)) * 0.9;
     a *= vFade * uTint.a;
     if (a <= 0.01) discard;
     fragColor = vec4(uTint.rgb, a);

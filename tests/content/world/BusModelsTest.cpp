@@ -44,7 +44,7 @@ TEST_F(BusModelsTest, FourVisiblyDifferentBuses) {
         EXPECT_GE(e.y, lastHeight);
         lastLength = e.z;
         lastHeight = e.y;
-        EXPECT_EQ(b.body, b.root);  // the loader repaints the bus object itself
+        EXPECT_EQ(b.body->parent(), b.root);  // the loader repaints the shell
         EXPECT_EQ(b.body->getComponent<engine::MeshRenderer>()->material, b.paints[0]);
         for (const auto& p : b.paints) colours.insert({p->color.r, p->color.g, p->color.b});
         // Tyres stand on the ground, two per axle, with the tyre set on them.
@@ -112,7 +112,7 @@ TEST_F(BusModelsTest, DestinationAndPlatesAreNotMirrored) {
         ASSERT_NE(b.destinationBoard, nullptr);
         EXPECT_EQ(b.destination->getComponent<engine::MeshRenderer>()->material->mainTexture, b.destinationBoard);
         std::vector<const engine::Mesh*> meshes = {b.destination->getComponent<engine::MeshRenderer>()->mesh.get()};
-        for (GameObject* k : b.root->children())
+        for (GameObject* k : b.body->children())
             if (k->name == "Plates") meshes.push_back(k->getComponent<engine::MeshRenderer>()->mesh.get());
         ASSERT_EQ(meshes.size(), 2u);
         int faces = 0;

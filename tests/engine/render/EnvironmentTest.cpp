@@ -67,7 +67,7 @@ TEST(EnvironmentTest, QualityTurnsFeaturesOnInSteps) {
     EXPECT_EQ(low.lamps, 0);
     EXPECT_EQ(low.drawDistance, 1.0f);
     EXPECT_GT(low.rainDrops, 0) << "weather still falls at low";
-    EXPECT_TRUE(medium.shadows && medium.pixelLighting);
+    EXPECT_TRUE(medium.shadows && medium.pixelLighting && medium.splashes);
     EXPECT_FALSE(medium.reflections);
     EXPECT_GT(medium.rainDrops, low.rainDrops);
     EXPECT_TRUE(high.shadows && high.reflections);

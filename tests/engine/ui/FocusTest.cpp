@@ -67,7 +67,7 @@ protected:
 TEST_F(FocusTest, ArrowsAndDpadMoveToTheNearestButtonThatWayAndEnterPressesIt) {
     EXPECT_EQ(focus(), "") << "no ring until a key asks for it";
     press(Key::Down);
-    EXPECT_EQ(focus(), "B") << "the first press shows the focus on the button nearest the screen's top centre";
+    EXPECT_EQ(focus(), "B") << "the first press shows the focus on the button nearest the screen's centre";
     struct Step {
         Key key;
         const char* want;

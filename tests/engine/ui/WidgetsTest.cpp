@@ -84,4 +84,32 @@ TEST_F(WidgetsTest, DialogShadeTakesEveryTapAndPicturesNone) {
     EXPECT_EQ(card->getComponent<engine::RectTransform>()->rect().w, 400.0f);
 }
 
+// A window wider than the canvas shows bars beside it: a backdrop's strips fill them, each spot
+// painted once, and take no taps; what is anchored to the fill keeps the canvas's rectangle.
+TEST_F(WidgetsTest, ABackdropBleedsIntoTheBarsOnceAndTakesNoTapsThere) {
+    GameObject* bg = nullptr;
+    GameObject* title = nullptr;
+    build([&](Scene& s) {
+        GameObject& c = ui::canvas(s, "Canvas");
+        bg = &ui::fill(s, &c, "Backdrop", {.color = {0, 0, 1, 0.5f}, .bleed = true});
+        title = &ui::element(s, bg, "Title", {ui::at::top, {0, 10}, {200, 50}});
+    });
+    engine.ui().collect(scene());
+    EXPECT_FLOAT_EQ(title->getComponent<engine::RectTransform>()->rect().x, 540.0f);
+    std::vector<engine::UIRectF> painted;
+    for (engine::RectTransform* r : engine.ui().drawOrder())
+        if (r->gameObject().getComponent<engine::UIImage>()) painted.push_back(r->rect());
+    ASSERT_EQ(painted.size(), 5u) << "the fill and a strip on each side";
+    // Points in the canvas, in each bar and in a corner beyond it are each covered exactly once.
+    for (glm::vec2 p : {glm::vec2{640, 360}, glm::vec2{-100, 360}, glm::vec2{1400, 360}, glm::vec2{640, -50},
+                        glm::vec2{640, 800}, glm::vec2{-100, -50}}) {
+        int covers = 0;
+        for (const auto& r : painted)
+            if (p.x > r.x && p.x < r.x + r.w && p.y > r.y && p.y < r.y + r.h) ++covers;
+        EXPECT_EQ(covers, 1) << p.x << "," << p.y;
+    }
+    EXPECT_EQ(hitAt({640, 360}), "Backdrop");
+    EXPECT_EQ(hitAt({-100, 360}), "") << "the bars take no taps";
+}
+
 }  // namespace

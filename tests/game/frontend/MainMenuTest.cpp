@@ -256,6 +256,23 @@ TEST_F(MainMenuTest, BackKeyOpensTheQuitDialogOnlyWithANetwork) {
     EXPECT_TRUE(engine.quitRequested());
 }
 
+// A back press begun over the settings closes them (the scene's doing) and is theirs until let go.
+TEST_F(MainMenuTest, BackKeyHeldFromAnotherPanelLeavesTheQuitDialogShut) {
+    buildMenu();
+    online = true;
+    settings->setActive(true);
+    engine.input().setKey(engine::Key::Escape, true);
+    frames(1);
+    settings->setActive(false);
+    frames(5);
+    EXPECT_FALSE(quit->activeSelf());
+    engine.input().setKey(engine::Key::Escape, false);
+    frames(1);
+    engine.input().setKey(engine::Key::Escape, true);
+    frames(1);
+    EXPECT_TRUE(quit->activeSelf()) << "a fresh press on the menu is the menu's";
+}
+
 TEST_F(MainMenuTest, LinksOpenOnlineAndFlashTheNoticeOffline) {
     buildMenu();
     mm->privacyPolicy();
