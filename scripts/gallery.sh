@@ -39,6 +39,8 @@ if [ -z "${QV_GALLERY_DISPLAY:-}" ]; then
   exec scripts/with-display.sh "$0" "$flag" --only "$ONLY" "$BUILD_DIR"
 fi
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe SDL_AUDIODRIVER=dummy
+# The same words on every machine: English unless a shot asks for another language.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE=
 
 case "$MODE" in
   gallery) OUT="$BUILD_DIR/gallery"; SIZE=1280x720 ;;
@@ -63,7 +65,7 @@ shoot() {
   fi
   # shellcheck disable=SC2086  # the options are words from the shot list
   if ! timeout 120 "$GAME" --data-dir "$WORK/$name" --shot "$OUT/$name.png" --frames "$frames" \
-    --window-size "$SIZE" --log-level info $opts "${input[@]}" >"$WORK/$name/log" 2>&1; then
+    --window-size "$SIZE" --log-level info --pref Language=1 $opts "${input[@]}" >"$WORK/$name/log" 2>&1; then
     echo "gallery: $name failed:" >&2
     cat "$WORK/$name/log" >&2
     return 1

@@ -159,7 +159,6 @@ private:
     std::uint64_t presses_ = 0;
     bool pointerOverUI_ = false;
     Handle<Component> focus_;
-    UIButton* focusButton_ = nullptr;
     glm::vec2 focusAt_{kCanvasWidth * 0.5f, kCanvasHeight * 0.5f};  // where the focus was last, for its successor
     bool focusShown_ = false;
     bool focusTookEnter_ = false;
