@@ -383,7 +383,7 @@ void buildLoadingAndHelp(Scene& s, LevelHud& h, GameObject* c) {
     h.instructionCloseBtn = &button(s, card, "InstructionCloseBtn", "Start", {at::bottom, {0, -60}, {200, 64}},
                                     {.color = colors::go, .fontSize = 26});
     h.instructionPanel->setActive(false);
-    h.modeInstructionPanel = &titledDialog(s, c, "ModeInstructionPanel", "Weather ahead", {640, 340}, card);
+    h.modeInstructionPanel = &titledDialog(s, c, "ModeInstructionPanel", "Weather ahead", {840, 460}, card);
     label(s, card, "ModeInstructionText", "Roads are slippery: brake early.", {at::top, {0, 140}, {560, 40}},
           {.fontSize = 26});
     h.modeInstructionCloseBtn = &button(s, card, "ModeInstructionCloseBtn", "Drive", {at::bottom, {0, -60}, {200, 64}},

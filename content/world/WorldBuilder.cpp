@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 
 #include <glm/gtc/quaternion.hpp>
@@ -151,6 +152,48 @@ std::shared_ptr<engine::Texture> shopSignAtlas() {
     return atlas;
 }
 
+// Matte scenery colours share one material: a static piece's UVs are pinned to its colour's
+// texel, so a street of many colours draws as one batch per cell rather than one per colour.
+class Palette {
+public:
+    static constexpr int kSide = 8;  // room for 64 colours
+    // A material of its own for anything that moves or changes; static pieces trade it in.
+    MaterialPtr add(glm::vec4 color) {
+        MaterialPtr m = material(color);
+        if (int(slots_.size()) < kSide * kSide) slots_.emplace(m.get(), int(slots_.size()));
+        return m;
+    }
+    void finish() {
+        auto tex = std::make_shared<engine::Texture>();
+        tex->name = "scenery palette";
+        tex->width = tex->height = kSide;
+        tex->rgba.assign(std::size_t(kSide) * kSide * 4, 255);
+        tex->repeat = false;
+        tex->smooth = false;  // a blend between neighbouring texels would mix two colours
+        for (auto& [m, slot] : slots_)
+            for (int k = 0; k < 4; ++k)
+                tex->rgba[std::size_t(slot) * 4 + std::size_t(k)] =
+                    static_cast<std::uint8_t>(std::lround(std::clamp(m->color[k], 0.0f, 1.0f) * 255.0f));
+        shared_ = material({1, 1, 1, 1}, std::move(tex));
+    }
+    // Swaps a listed material for the shared one, on a copy of the mesh: meshes are never shared
+    // between pieces here, but a copy keeps that from mattering.
+    void pin(MeshPtr& mesh, MaterialPtr& mat) const {
+        auto it = shared_ && mesh ? slots_.find(mat.get()) : slots_.end();
+        if (it == slots_.end()) return;
+        auto copy = std::make_shared<engine::Mesh>(*mesh);
+        copy->id = engine::Mesh::nextId();
+        glm::vec2 uv{(float(it->second % kSide) + 0.5f) / kSide, (float(it->second / kSide) + 0.5f) / kSide};
+        for (auto& v : copy->vertices) v.uv = uv;
+        mesh = std::move(copy);
+        mat = shared_;
+    }
+
+private:
+    std::map<const engine::Material*, int> slots_;
+    MaterialPtr shared_;
+};
+
 class Builder {
 public:
     Builder(Scene& scene, const LevelFile& level, GameObject* parent)
@@ -185,6 +228,7 @@ private:
         return g;
     }
     MeshRenderer& draw(GameObject& g, MeshPtr mesh, MaterialPtr mat, bool isStatic) {
+        if (isStatic) palette_.pin(mesh, mat);
         auto& r = g.addComponent<MeshRenderer>();
         r.mesh = std::move(mesh);
         r.material = std::move(mat);
@@ -218,16 +262,16 @@ private:
     void makeMaterials() {
         road_ = material({1, 1, 1, 1}, roadTexture());
         asphalt_ = material({1, 1, 1, 1}, asphaltTexture());
-        pavement_ = material(look_.pavement);
-        kerb_ = material(look_.kerb);
-        bank_ = material(look_.bank);
+        pavement_ = palette_.add(look_.pavement);
+        kerb_ = palette_.add(look_.kerb);
+        bank_ = palette_.add(look_.bank);
         water_ = material({1, 1, 1, 1}, waterTexture());
         track_ = material({1, 1, 1, 1}, trackTexture());
         rail_ = material({0.55f, 0.55f, 0.58f, 1});
         stripes_ = material({1, 1, 1, 1}, stripeTexture());
         metal_ = material({0.35f, 0.36f, 0.38f, 1});
         glass_ = material({0.55f, 0.70f, 0.78f, 1});
-        trunk_ = material({0.38f, 0.26f, 0.16f, 1});
+        trunk_ = palette_.add({0.38f, 0.26f, 0.16f, 1});
         bayPaint_ = unlit({0.98f, 0.82f, 0.10f, 1});
         // Paint only where the letters are: the board is clear, so the road shows between them.
         bayWords_ = unlit({1, 1, 1, 0.99f});
@@ -237,22 +281,27 @@ private:
         arrowPaint_ = unlit({0.98f, 0.86f, 0.12f, 1});
         warnPaint_ = unlit({1.00f, 0.55f, 0.05f, 1});
         lampRed_ = unlit({1.0f, 0.12f, 0.08f, 1});
-        dark_ = material({0.06f, 0.06f, 0.07f, 1});
+        dark_ = palette_.add({0.06f, 0.06f, 0.07f, 1});
         lantern_ = material({1.0f, 0.96f, 0.82f, 1});
         lantern_->name = "LampHead";
         lantern_->emission = {0.25f, 0.23f, 0.18f};  // frosted glass by day
         lantern_->nightEmission = {1.0f, 0.88f, 0.62f};
         out_.lampGlow = lantern_;
-        frame_ = material({0.93f, 0.92f, 0.88f, 1});
-        markWhite_ = material({0.95f, 0.95f, 0.93f, 1});
+        frame_ = palette_.add({0.93f, 0.92f, 0.88f, 1});
+        markWhite_ = palette_.add({0.95f, 0.95f, 0.93f, 1});
         pane_ = material({0.28f, 0.38f, 0.48f, 1});
-        door_ = material({0.30f, 0.20f, 0.14f, 1});
-        trim_ = material(look_.roofTrim);
-        chimney_ = material({0.50f, 0.27f, 0.20f, 1});
+        pane_->roughness = 0.1f;
+        pane_->specular = 0.8f;
+        // Some rooms have the light on at dusk; shop windows always do.
+        litPane_ = std::make_shared<engine::Material>(*pane_);
+        litPane_->nightEmission = {0.85f, 0.65f, 0.35f};
+        door_ = palette_.add({0.30f, 0.20f, 0.14f, 1});
+        trim_ = palette_.add(look_.roofTrim);
+        chimney_ = palette_.add({0.50f, 0.27f, 0.20f, 1});
         shutter_ = material({0.85f, 0.88f, 0.92f, 1}, shutterTexture());
         for (glm::vec4 c : {glm::vec4(0.75f, 0.15f, 0.15f, 1), glm::vec4(0.15f, 0.45f, 0.30f, 1),
                             glm::vec4(0.20f, 0.30f, 0.60f, 1), glm::vec4(0.85f, 0.60f, 0.15f, 1)})
-            awnings_.push_back(material(c));
+            awnings_.push_back(palette_.add(c));
         shopSigns_ = material({1, 1, 1, 1}, shopSignAtlas());
         road_->roughness = asphalt_->roughness = 0.9f;
         road_->specular = asphalt_->specular = 0.08f;
@@ -262,9 +311,14 @@ private:
         metal_->specular = rail_->specular = 0.7f;
         glass_->roughness = 0.08f;
         glass_->specular = 0.9f;
-        for (auto& c : look_.walls) walls_.push_back(material(c));
-        for (auto& c : look_.roofs) roofs_.push_back(material(c));
-        for (auto& c : look_.crowns) crowns_.push_back(material(c));
+        // See-through, so the waiting passenger and the door view are never hidden behind it.
+        shelterGlass_ = material({0.62f, 0.78f, 0.86f, 0.35f});
+        shelterGlass_->roughness = 0.08f;
+        shelterGlass_->specular = 0.9f;
+        for (auto& c : look_.walls) walls_.push_back(palette_.add(c));
+        for (auto& c : look_.roofs) roofs_.push_back(palette_.add(c));
+        for (auto& c : look_.crowns) crowns_.push_back(palette_.add(c));
+        palette_.finish();
     }
 
     // ---- ground: one plane and one collider reaching past everything the level places
@@ -610,10 +664,10 @@ private:
         auto part = [&](const char* name, glm::vec3 local, glm::vec3 size, MaterialPtr m) {
             prop(name, o.shelter, local, 0, content::box(size), std::move(m));
         };
-        part("BackWall", {0, 1.15f, -0.6f}, {4.2f, 2.3f, 0.1f}, glass_);
+        part("BackWall", {0, 1.15f, -0.6f}, {4.2f, 2.3f, 0.1f}, shelterGlass_);
         part("Roof", {0, 2.4f, 0}, {4.6f, 0.12f, 1.6f}, metal_);
-        part("SideL", {-2.1f, 1.15f, 0}, {0.08f, 2.3f, 1.3f}, glass_);
-        part("SideR", {2.1f, 1.15f, 0}, {0.08f, 2.3f, 1.3f}, glass_);
+        part("SideL", {-2.1f, 1.15f, 0}, {0.08f, 2.3f, 1.3f}, shelterGlass_);
+        part("SideR", {2.1f, 1.15f, 0}, {0.08f, 2.3f, 1.3f}, shelterGlass_);
         part("Bench", {0, 0.45f, -0.3f}, {3.0f, 0.1f, 0.45f}, trunk_);
         nameBoard(*o.shelter, st.name);
         solid(*o.shelter, {4.6f, 2.46f, 1.6f});
@@ -853,7 +907,8 @@ private:
                 if (f == 0 && i == doorCol) continue;
                 glm::vec3 at{-size.x / 2 + pitch * (float(i) + 0.5f), 1.7f + 3.0f * float(f), front};
                 draw(node("WindowFrame", &g, at + glm::vec3(0, 0, 0.02f)), panel({1.3f, 1.5f}), frame_, true);
-                draw(node("Window", &g, at + glm::vec3(0, 0.05f, 0.04f)), panel({1.05f, 1.2f}), pane_, true);
+                draw(node("Window", &g, at + glm::vec3(0, 0.05f, 0.04f)), panel({1.05f, 1.2f}),
+                     deco_.unit() < 0.4f ? litPane_ : pane_, true);
             }
     }
 
@@ -870,7 +925,7 @@ private:
     void shopFront(GameObject& g, glm::vec3 size) {
         float front = size.z / 2, w = size.x - 1.0f;
         draw(node("ShopFrame", &g, {0, 1.4f, front + 0.02f}), panel({w, 2.6f}), frame_, true);
-        draw(node("ShopWindow", &g, {-0.9f, 1.35f, front + 0.05f}), panel({w - 2.6f, 2.0f}), pane_, true);
+        draw(node("ShopWindow", &g, {-0.9f, 1.35f, front + 0.05f}), panel({w - 2.6f, 2.0f}), litPane_, true);
         draw(node("Door", &g, {w / 2 - 0.9f, 1.1f, front + 0.05f}), panel({1.1f, 2.2f}), pane_, true);
         GameObject& awning = node("Awning", &g, {0, 2.85f, front + 0.6f});
         awning.transform.localRotation = glm::angleAxis(glm::radians(18.0f), glm::vec3(1, 0, 0));
@@ -1011,6 +1066,7 @@ private:
     Look look_;
     Rng rng_;
     Rng deco_;  // looks only: where things stand comes from rng_ alone
+    Palette palette_;
     BuiltWorld out_;
     GameObject* statics_ = nullptr;
     glm::vec2 lo_{0}, hi_{0};
@@ -1019,7 +1075,8 @@ private:
     std::set<std::pair<std::size_t, int>> givenWay_;  // road ends already marked
     MaterialPtr road_, asphalt_, pavement_, kerb_, bank_, water_, track_, rail_, stripes_, metal_, glass_, trunk_;
     MaterialPtr bayPaint_, ringPaint_, arrowPaint_, warnPaint_, lantern_, lampRed_, dark_;
-    MaterialPtr bayWords_, markWhite_, frame_, pane_, door_, trim_, chimney_, shutter_, shopSigns_;
+    MaterialPtr shelterGlass_, bayWords_, markWhite_, frame_, pane_, litPane_, door_, trim_, chimney_, shutter_,
+        shopSigns_;
     std::vector<MaterialPtr> walls_, roofs_, crowns_, awnings_;
 };
 

@@ -183,6 +183,9 @@ struct GlRenderer::Impl {
     RenderFeatures feats;
     bool programsFor = false;  // the programs match `feats`
     ShadowMap shadow;
+    glm::mat4 shadowVp{1.0f};  // what the map was last drawn with
+    std::uint64_t shadowFrame = 0;
+    const Scene* shadowScene = nullptr;
     float night = 0.0f;
     std::vector<DrawItem> casterItems;
     GLuint emptyVao = 0, blobVao = 0, blobVbo = 0;
@@ -204,7 +207,7 @@ struct GlRenderer::Impl {
     void setMaterial(const Material& m);
     void drawItem(const DrawItem& d, RenderStats& stats);
     void buildPrograms();
-    void gather(Scene& scene, const Frustum& frustum, const Frustum* sunBox, glm::vec3 eye, glm::vec3 fwd,
+    void gather(Scene& scene, const Frustum& frustum, const Frustum* sunBox, bool blobs, glm::vec3 eye, glm::vec3 fwd,
                 glm::vec3 lightDir, RenderStats& stats);
     void drawShadowMap(const glm::mat4& lightVp, RenderStats& stats);
     void setLamps(Scene& scene, glm::vec3 eye);
@@ -233,6 +236,7 @@ void GlRenderer::Impl::buildPrograms() {
     skyClouds = skyProg.uniform("uClouds");
     if (feats.shadows && shadow.size != feats.shadowMapSize) shadow.make(feats.shadowMapSize);
     if (!feats.shadows) shadow.release();
+    shadowScene = nullptr;  // a new map starts empty: draw it on the next frame
     programsFor = true;
 }
 
@@ -524,8 +528,8 @@ void GlRenderer::setQuality(Quality resolved) {
 
 const RenderFeatures& GlRenderer::features() const { return impl_->feats; }
 
-void GlRenderer::Impl::gather(Scene& scene, const Frustum& frustum, const Frustum* sunBox, glm::vec3 eye, glm::vec3 fwd,
-                              glm::vec3 lightDir, RenderStats& stats_) {
+void GlRenderer::Impl::gather(Scene& scene, const Frustum& frustum, const Frustum* sunBox, bool blobs, glm::vec3 eye,
+                              glm::vec3 fwd, glm::vec3 lightDir, RenderStats& stats_) {
     Impl& I = *this;
     std::vector<MeshRenderer*> renderers, statics;
     scene.findAll(renderers);
@@ -546,7 +550,7 @@ void GlRenderer::Impl::gather(Scene& scene, const Frustum& frustum, const Frustu
         if (!r->enabled || !r->mesh || !r->material) continue;
         const Mesh& mesh = *r->mesh;
         glm::mat4 m = r->gameObject().transform.worldMatrix();
-        if (r->blobShadow && !sunBox) I.blobFor(*r, m, lightDir, frustum);
+        if (r->blobShadow && blobs) I.blobFor(*r, m, lightDir, frustum);
         if (r->isStatic) {
             statics.push_back(r);
             // Object sequence numbers are never reused, unlike addresses after a scene load.
@@ -605,16 +609,21 @@ void GlRenderer::drawWorld(Scene& scene, Camera& cam, glm::ivec2 size) {
     I.night = env.night;
 
     bool shadows = F.shadows && I.shadow.ready && I.depthProg && sun.dir.y < -0.05f;
-    glm::mat4 lightVp(1.0f);
-    if (shadows) {
+    // The map is redrawn every other frame: a shadow a frame behind is not seen, and the depth
+    // pass is as dear as the view itself on a software rasteriser.
+    bool refresh = shadows && (I.frame % 2 == 0 || I.shadowFrame + 2 < I.frame || &scene != I.shadowScene);
+    if (refresh) {
         // Centred a little ahead of the camera, where the bus and the road in front of it are.
         glm::vec3 focus =
             eye + glm::normalize(glm::vec3(fwd.x, 0.0f, fwd.z) + glm::vec3(1e-4f)) * F.shadowRadius * 0.5f;
-        lightVp = sunMatrix(focus, sun.dir, F.shadowRadius, I.shadow.size);
+        I.shadowVp = sunMatrix(focus, sun.dir, F.shadowRadius, I.shadow.size);
+        I.shadowFrame = I.frame;
+        I.shadowScene = &scene;
     }
+    const glm::mat4 lightVp = I.shadowVp;
     Frustum sunBox(lightVp);
-    I.gather(scene, frustum, shadows ? &sunBox : nullptr, eye, fwd, sun.dir, stats_);
-    if (shadows) {
+    I.gather(scene, frustum, refresh ? &sunBox : nullptr, !shadows, eye, fwd, sun.dir, stats_);
+    if (refresh) {
         I.drawShadowMap(lightVp, stats_);
         glViewport(0, 0, size.x, size.y);
     }
