@@ -72,6 +72,17 @@ std::shared_ptr<engine::Texture> rimTexture() {
     });
 }
 
+// Every pane's uv runs 0..1 over it: two diagonal streaks of sky across each, so glass reads as
+// glass even where the sun is not in it.
+std::shared_ptr<engine::Texture> glassSheen() {
+    return painted("bus glass sheen", 32, 32, [](float u, float v, int, int) {
+        float d = u + (1.0f - v);
+        float streak = std::max(1.0f - std::abs(d - 0.8f) / 0.14f, 1.0f - std::abs(d - 1.12f) / 0.05f);
+        float k = std::clamp(streak, 0.0f, 1.0f);
+        return glm::vec4(glm::vec3(0.75f + 0.25f * k), 0.7f + 0.3f * k);
+    });
+}
+
 // The rear's small parts on one sheet, so they share a draw: amber and white lenses, a dark red
 // brake lens (the brake halo lights over it) and the engine grille's slats.
 enum class Fitting { Amber, White, Brake, Grille };
@@ -103,7 +114,7 @@ class BusBuilder {
 public:
     BusBuilder(engine::Scene& s, int index, const MaterialSet& tyres)
         : s_(s), i_(index), dims_(kDimensions[index]), tyres_(tyres) {
-        glass_ = material({0.30f, 0.40f, 0.46f, 0.38f});
+        glass_ = material({0.40f, 0.53f, 0.61f, 0.55f}, glassSheen());
         doorGlass_ = material({0.30f, 0.40f, 0.46f, 0.5f});
         rubber_ = material({0.05f, 0.05f, 0.06f, 1});
         lining_ = material({0.72f, 0.70f, 0.64f, 1});
