@@ -1,207 +1,147 @@
 #include "content/scenes/GarageBuses.h"
 
-#include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "content/assets/Meshes.h"
+#include "content/assets/SignText.h"
+#include "content/assets/Textures.h"
+#include "content/world/BusModels.h"
 #include "content/world/BusShell.h"
+#include "game/vehicle/BusMotion.h"
 
 namespace content {
 
 using engine::GameObject;
-using world::addBlock;
-using world::addShell;
-using world::ShellMeshes;
-using world::ShellSpec;
+namespace w = content::world;
 
 namespace {
 
-struct Box {
-    glm::vec3 size, centre;
-};
-
-// What makes each bus recognisable: proportions, axles, window bands, door places, colours.
-struct Shape {
-    const char* name;
-    float length, height, width;
-    std::vector<Box> extraBody;      // merged into the body mesh (a bonnet, say)
-    float bodyZ;                     // centre of the main box along the bus
-    std::vector<float> axles;        // z of each axle
-    std::vector<glm::vec2> windows;  // (centre height above the body's floor, band height)
-    std::vector<float> doorsZ;       // two door leaves
-    float doorWidth;
-    glm::vec4 schemes[3];
-};
-
-constexpr float kClearance = 0.35f;
-constexpr float kTyreRadius = 0.5f;
-
-const Shape& shape(int index) {
-    static const Shape shapes[kDisplayBusCount] = {
-        {"City bus",
-         10.0f,
-         2.9f,
-         2.5f,
-         {},
-         0.0f,
-         {3.2f, -3.0f},
-         {{1.85f, 1.0f}},
-         {3.9f, -0.3f},
-         1.2f,
-         {{0.96f, 0.76f, 0.10f, 1}, {0.20f, 0.60f, 0.30f, 1}, {0.92f, 0.92f, 0.90f, 1}}},
-        {"Coach",
-         12.0f,
-         3.4f,
-         2.55f,
-         {},
-         0.0f,
-         {3.9f, -3.2f, -4.5f},
-         {{2.2f, 1.2f}},
-         {5.1f, -0.6f},
-         1.0f,
-         {{0.15f, 0.35f, 0.75f, 1}, {0.70f, 0.72f, 0.75f, 1}, {0.14f, 0.14f, 0.16f, 1}}},
-        {"Double-decker",
-         10.5f,
-         4.3f,
-         2.5f,
-         {},
-         0.0f,
-         {3.3f, -3.0f},
-         {{1.5f, 0.9f}, {3.35f, 0.9f}},
-         {4.1f, -0.5f},
-         1.1f,
-         {{0.80f, 0.10f, 0.10f, 1}, {0.45f, 0.20f, 0.60f, 1}, {0.95f, 0.90f, 0.75f, 1}}},
-        {"School bus",
-         8.6f,
-         3.0f,
-         2.4f,
-         {{{2.2f, 1.25f, 1.8f}, {0.0f, -0.875f, 4.3f}}},
-         -0.9f,
-         {4.1f, -3.4f},
-         {{1.9f, 0.95f}},
-         {2.75f, 2.15f},
-         0.6f,
-         {{1.00f, 0.65f, 0.05f, 1}, {0.10f, 0.55f, 0.60f, 1}, {0.55f, 0.75f, 0.20f, 1}}},
-    };
-    return shapes[index];
-}
-
-// The body as a bevelled shell in its own frame (centred on the body box), with its window bands
-// and windscreen open, glazed and lined, so the seats' side of the glass reads from the turntable.
-ShellMeshes displayShell(const Shape& sh) {
-    ShellSpec spec;
-    spec.halfWidth = sh.width / 2;
-    spec.bottom = -sh.height / 2;
-    spec.top = sh.height / 2;
-    spec.back = -sh.length / 2;
-    spec.front = sh.length / 2;
-    spec.bevel = 0.14f;
-    spec.paintBack = spec.back;
-    spec.paintLength = sh.length;
-    spec.paintTop = spec.top;
-    spec.paintHeight = sh.height;
-    for (glm::vec2 w : sh.windows) {
-        float y0 = w.x - w.y / 2 - sh.height / 2, y1 = w.x + w.y / 2 - sh.height / 2;
-        float z0 = spec.back + 0.5f, z1 = spec.front - 0.45f;
-        int n = std::max(1, int(std::lround((z1 - z0) / 1.5f)));
-        float step = (z1 - z0) / float(n);
-        for (int k = 0; k < n; ++k) spec.kerb.push_back({z0 + k * step + 0.07f, z0 + (k + 1) * step - 0.07f, y0, y1});
-    }
-    spec.off = spec.kerb;
-    float half = sh.width * 0.45f - spec.bevel;
-    spec.front_.push_back(
-        {-half, half, sh.height * 0.66f - sh.height * 0.225f - sh.height / 2,
-         std::min(sh.height * 0.66f + sh.height * 0.225f - sh.height / 2, spec.top - spec.bevel - 0.1f)});
-    ShellMeshes m;
-    addShell(m, spec);
-    for (std::size_t i = 0; i < sh.extraBody.size(); ++i) {
-        glm::vec3 c = sh.extraBody[i].centre;
-        c.z -= sh.bodyZ;
-        addBlock(*m.body, sh.extraBody[i].size, c);
-    }
-    m.finish();
-    m.body->name = "displayBusBody";
-    return m;
-}
-
-GameObject& part(engine::Scene& s, const char* name, GameObject* parent, std::shared_ptr<engine::Mesh> mesh,
-                 std::shared_ptr<engine::Material> mat, glm::vec3 pos) {
-    GameObject& g = s.create(name, parent);
+GameObject& piece(engine::Scene& s, const char* name, GameObject& parent, std::shared_ptr<engine::Mesh> mesh,
+                  std::shared_ptr<engine::Material> mat, glm::vec3 pos) {
+    GameObject& g = s.create(name, &parent);
     auto& r = g.addComponent<engine::MeshRenderer>();
     r.mesh = std::move(mesh);
     r.material = std::move(mat);
+    r.isStatic = true;
     g.transform.localPosition = pos;
     return g;
 }
 
-}  // namespace
-
-const char* displayBusName(int index) { return shape(game::keys::clampIndex(index, kDisplayBusCount)).name; }
-
-game::MaterialList displayTyreSets() {
-    game::MaterialList sets = {material({0.08f, 0.08f, 0.09f, 1}), material({0.62f, 0.12f, 0.10f, 1}),
-                               material({0.60f, 0.72f, 0.84f, 1})};
-    const char* names[] = {"tyres: standard", "tyres: sport", "tyres: winter"};
-    for (int i = 0; i < 3; ++i) sets[i]->name = names[i];
-    return sets;
+std::shared_ptr<engine::Material> surface(glm::vec4 colour, float roughness, float specular,
+                                          std::shared_ptr<engine::Texture> tex = nullptr) {
+    auto m = material(colour, std::move(tex));
+    m->roughness = roughness;
+    m->specular = specular;
+    m->snowCover = 0.0f;  // indoors
+    return m;
 }
 
-DisplayBus buildDisplayBus(engine::Scene& s, int index, GameObject* parent,
-                           const std::shared_ptr<engine::Material>& tyreSet) {
-    const Shape& sh = shape(index);
+// Polished stone tiles, two to a repeat each way, in two close greys with dark grout.
+std::shared_ptr<engine::Texture> floorTiles() {
+    return painted("showroom tiles", 128, 128, [](float u, float v, int x, int y) {
+        float gu = std::fmod(u * 2.0f, 1.0f), gv = std::fmod(v * 2.0f, 1.0f);
+        if (gu < 0.02f || gu > 0.98f || gv < 0.02f || gv > 0.98f) return glm::vec4(0.12f, 0.12f, 0.14f, 1);
+        bool odd = (int(u * 2.0f) + int(v * 2.0f)) % 2 == 1;
+        float grain = 0.04f * hashNoise(x / 4, y / 4, 7u);
+        glm::vec3 c = odd ? glm::vec3(0.36f, 0.37f, 0.40f) : glm::vec3(0.48f, 0.48f, 0.50f);
+        return glm::vec4(c + grain, 1);
+    });
+}
+
+// One merged mesh of blocks along a wall: `along` is the wall's direction in the XZ plane.
+std::shared_ptr<engine::Mesh> blocksAlong(float length, float step, glm::vec3 size, float y) {
+    auto m = std::make_shared<engine::Mesh>();
+    for (float a = -length / 2 + step / 2; a < length / 2; a += step) w::addBlock(*m, size, {a, y, 0});
+    m->computeBounds();
+    return m;
+}
+
+// A back wall and a side wall, each with pilasters, a dark dado and a rail.
+void buildWalls(engine::Scene& s, GameObject& root) {
+    auto plaster = surface({0.34f, 0.40f, 0.50f, 1}, 0.85f, 0.05f);
+    auto dado = surface({0.20f, 0.24f, 0.32f, 1}, 0.6f, 0.15f);
+    auto pillar = surface({0.58f, 0.60f, 0.64f, 1}, 0.5f, 0.25f);
+    struct Wall {
+        const char* name;
+        glm::vec3 at;
+        float yaw, length;
+    };
+    for (const Wall& wall :
+         {Wall{"GarageWall", {0, 0, 16}, 0.0f, 60.0f}, Wall{"GarageSideWall", {-22, 0, 0}, -90.0f, 40.0f}}) {
+        GameObject& g = piece(s, wall.name, root, box({wall.length, 16, 0.5f}), plaster, wall.at + glm::vec3(0, 8, 0));
+        g.transform.setEulerAngles({0, wall.yaw, 0});
+        // Everything proud of the face sits on the room's side of it (local -Z).
+        piece(s, "WallDado", g, box({wall.length, 2.2f, 0.1f}), dado, {0, -6.9f, -0.3f});
+        piece(s, "WallRail", g, box({wall.length, 0.12f, 0.16f}), pillar, {0, -5.75f, -0.33f});
+        piece(s, "WallPilasters", g, blocksAlong(wall.length, 10.0f, {0.5f, 16.0f, 0.3f}, 0.0f), pillar, {0, 0, -0.4f});
+    }
+}
+
+// The depot's name over the back wall, lit like a shop sign. Seen from the room, +X is on the left.
+void buildNameBoard(engine::Scene& s, GameObject& root) {
+    auto board = unlit({1, 1, 1, 1});
+    board->mainTexture = paintSign("QUORVANT DEPOT", 512, 64,
+                                   {.ink = {1.0f, 0.80f, 0.20f, 1}, .board = {0.06f, 0.08f, 0.14f, 1}, .bold = true});
+    auto quad = std::make_shared<engine::Mesh>();
+    const float hw = 9.0f, hh = 1.1f;
+    w::addQuad(*quad, {hw, -hh, 0}, {-hw, -hh, 0}, {-hw, hh, 0}, {hw, hh, 0}, {0, 0, -1}, {0, 1}, {1, 0});
+    quad->computeBounds();
+    piece(s, "GarageNameBoard", root, quad, board, {0, 9.5f, 15.3f});
+}
+
+}  // namespace
+
+const char* displayBusName(int index) { return w::busDimensions(index).name; }
+
+game::MaterialList displayTyreSets() {
+    w::MaterialSet sets = w::makeTyreMaterials();
+    return {sets.begin(), sets.end()};
+}
+
+DisplayBus buildDisplayBus(engine::Scene& s, int index, GameObject* parent, const game::MaterialList& tyreSets) {
+    w::MaterialSet tyres{};
+    for (std::size_t k = 0; k < tyres.size(); ++k) tyres[k] = game::materialAt(tyreSets, int(k));
+    w::BusParts p = w::buildBus(s, index, tyres, parent);
+    // On the turntable nothing drives it: no stop contacts to trip, and the wipers stay parked
+    // whatever the weather chosen for the next level.
+    for (GameObject* contact : {p.frontContact, p.backContact})
+        if (contact) contact->setActive(false);
+    if (auto* motion = p.root->getComponent<game::BusMotion>()) motion->enabled = false;
     DisplayBus bus;
-    for (int k = 0; k < 3; ++k) {
-        bus.paints.push_back(material(sh.schemes[k]));
-        bus.paints.back()->name = std::string(sh.name) + " scheme " + std::to_string(k + 1);
-    }
-    static const auto glass = material({0.12f, 0.16f, 0.22f, 1});
-    static const auto trim = material({0.10f, 0.10f, 0.11f, 1});
-    static const auto lamp = unlit({1.0f, 0.95f, 0.75f, 1});
-
-    GameObject& root = s.create(sh.name, parent);
-    bus.root = &root;
-    const float floorY = kClearance;
-    const float midY = floorY + sh.height * 0.5f;
-
-    ShellMeshes shell = displayShell(sh);
-    bus.body = &part(s, "Body", &root, shell.body, bus.paints[0], {0, midY, sh.bodyZ});
-    bus.body->getComponent<engine::MeshRenderer>()->blobShadow = true;
-    bus.body->getComponent<engine::MeshRenderer>()->blobRadius = sh.length * 0.55f;
-    static const auto clear = material({0.30f, 0.40f, 0.46f, 0.4f});
-    static const auto lining = material({0.72f, 0.70f, 0.64f, 1});
-    part(s, "Glass", bus.body, shell.glass, clear, {});
-    part(s, "WindowFrames", bus.body, shell.frames, trim, {});
-    part(s, "Interior", bus.body, shell.lining, lining, {});
-
-    const float front = sh.bodyZ + sh.length * 0.5f;
-    part(s, "Bumper", &root, box({sh.width + 0.04f, 0.3f, sh.length + 0.1f}), trim, {0, floorY + 0.15f, sh.bodyZ});
-    const float noseZ = sh.extraBody.empty() ? front : sh.extraBody[0].centre.z + sh.extraBody[0].size.z * 0.5f;
-    const float lampY = sh.extraBody.empty() ? floorY + 0.6f : floorY + 0.8f;
-    for (float x : {-sh.width * 0.35f, sh.width * 0.35f})
-        part(s, "Headlamp", &root, box({0.35f, 0.2f, 0.04f}), lamp, {x, lampY, noseZ + 0.03f});
-
-    // Doors on the kerb side (+X), just proud of the body so they read as separate panels.
-    for (float z : sh.doorsZ) {
-        GameObject& d = part(s, "Door", &root, box({0.06f, sh.height * 0.72f, sh.doorWidth}), bus.paints[0],
-                             {sh.width * 0.5f + 0.03f, floorY + sh.height * 0.38f, z});
-        bus.doors.push_back(&d);
-        part(s, "DoorGlass", &d, box({0.02f, sh.height * 0.35f, sh.doorWidth * 0.7f}), glass,
-             {0.03f, sh.height * 0.1f, 0});
-    }
-
-    auto tyreMesh = cylinder(kTyreRadius, 0.34f, 18);
-    static const auto hub = material({0.75f, 0.75f, 0.78f, 1});
-    for (float z : sh.axles)
-        for (float side : {-1.0f, 1.0f}) {
-            GameObject& t =
-                part(s, "Tyre", &root, tyreMesh, tyreSet, {side * (sh.width * 0.5f - 0.12f), kTyreRadius, z});
-            t.transform.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
-            part(s, "Hub", &t, cylinder(kTyreRadius * 0.45f, 0.36f, 12), hub, {0, 0, 0});
-            bus.tyres.push_back(&t);
-        }
+    bus.root = p.root;
+    bus.body = p.body;
+    bus.doors = p.doors;
+    bus.tyres = p.tyres;
+    bus.paints = {p.paints.begin(), p.paints.end()};
     return bus;
+}
+
+void buildShowroom(engine::Scene& s, GameObject& root) {
+    GameObject& floor = s.create("GarageFloor", &root);
+    auto& fr = floor.addComponent<engine::MeshRenderer>();
+    fr.mesh = plane({60, 60}, {12, 12});
+    // Glossy enough to catch the lamps, so the floor reads as polished.
+    fr.material = surface({1, 1, 1, 1}, 0.25f, 0.45f, floorTiles());
+    fr.isStatic = true;
+    // A painted keep-clear ring round the turntable.
+    piece(s, "FloorRing", root, ring(7.6f, 7.9f, 0.02f, 64), surface({0.95f, 0.75f, 0.12f, 1}, 0.5f, 0.2f),
+          {0, 0.01f, 0});
+    buildWalls(s, root);
+    buildNameBoard(s, root);
+
+    // Two lamps over the table, warm and cool, to put highlights on the paint from both sides.
+    struct Lamp {
+        glm::vec3 at, colour;
+    };
+    for (const Lamp& l : {Lamp{{6, 7, -6}, {1.0f, 0.93f, 0.82f}}, Lamp{{-7, 6, 4}, {0.80f, 0.88f, 1.0f}}}) {
+        GameObject& g = s.create("ShowroomLamp", &root);
+        g.transform.localPosition = l.at;
+        auto& lamp = g.addComponent<engine::PointLight>();
+        lamp.color = l.colour;
+        lamp.intensity = 1.6f;
+        lamp.range = 18.0f;
+        lamp.nightOnly = false;
+    }
 }
 
 }  // namespace content

@@ -1,4 +1,4 @@
-// The garage's four display buses: turntable models with paintable bodies and doors and fit-able tyres.
+// The garage's turntable buses: the road's own models, with what only matters on the road left off.
 #pragma once
 #include <string>
 #include <vector>
@@ -18,11 +18,13 @@ struct DisplayBus {
 
 inline constexpr int kDisplayBusCount = 4;
 
-// Bus index 0 … 3: city bus, coach, double-decker, school bus with a bonnet.
-DisplayBus buildDisplayBus(engine::Scene& s, int index, engine::GameObject* parent,
-                           const std::shared_ptr<engine::Material>& tyreSet);
+// Bus index 0 … 3, the same model the level drives, fitted with tyre set 1.
+DisplayBus buildDisplayBus(engine::Scene& s, int index, engine::GameObject* parent, const game::MaterialList& tyreSets);
 const char* displayBusName(int index);
-// Tyre sets 1, 2, 3: standard, sport, winter.
+// Tyre sets 1, 2, 3, as the level fits them.
 game::MaterialList displayTyreSets();
+
+// The showroom round the turntable: tiled floor, panelled walls, lamps that bring out the paint.
+void buildShowroom(engine::Scene& s, engine::GameObject& root);
 
 }  // namespace content

@@ -248,23 +248,15 @@ void buildGarage3d(Scene& s, GameObject& root, game::carSelection& cs) {
     cam.transform.lookAt({0, 1.7f, 0});
     cs.cam = &cam;
 
-    GameObject& floor = s.create("GarageFloor", &root);
-    auto& fr = floor.addComponent<engine::MeshRenderer>();
-    fr.mesh = plane({60, 60}, {12, 12});
-    fr.material = material({0.55f, 0.56f, 0.58f, 1});
-    fr.isStatic = true;
-    GameObject& wall = s.create("GarageWall", &root);
-    auto& wr = wall.addComponent<engine::MeshRenderer>();
-    wr.mesh = box({60, 16, 0.5f});
-    wr.material = material({0.30f, 0.36f, 0.46f, 1});
-    wr.isStatic = true;
-    wall.transform.localPosition = {0, 8, 16};
+    buildShowroom(s, root);
 
     GameObject& table = s.create("Turntable", &root);
     table.addComponent<menu::Turntable>();
     auto& tr = table.addComponent<engine::MeshRenderer>();
     tr.mesh = cylinder(7.0f, 0.3f, 48);
     tr.material = material({0.26f, 0.27f, 0.30f, 1});
+    tr.material->roughness = 0.35f;  // brushed metal
+    tr.material->specular = 0.7f;
     table.transform.localPosition = {0, 0.15f, 0};
     GameObject& rim = s.create("TurntableRim", &table);
     auto& rr = rim.addComponent<engine::MeshRenderer>();
@@ -276,7 +268,7 @@ void buildGarage3d(Scene& s, GameObject& root, game::carSelection& cs) {
     std::array<std::vector<GameObject*>*, 4> tyres = {&cs.bus1Tyres, &cs.bus2Tyres, &cs.bus3Tyres, &cs.bus4Tyres};
     std::array<game::MaterialList*, 4> mats = {&cs.bus1Mat, &cs.bus2Mat, &cs.bus3Mat, &cs.bus4Mat};
     for (int b = 0; b < kDisplayBusCount; ++b) {
-        DisplayBus bus = buildDisplayBus(s, b, &table, cs.tyresMat[0]);
+        DisplayBus bus = buildDisplayBus(s, b, &table, cs.tyresMat);
         bus.root->transform.localPosition = {0, 0.15f, 0};
         cs.buses.push_back(bus.root);
         cs.busesText.push_back(bus.body);
@@ -356,7 +348,8 @@ void buildShop(Scene& s, game::carSelection& cs, GameObject& root) {
             H th = tyreHandlers[k];
             GameObject& tb = button(s, &tg, "TyreButton", "", {kTop, {0, 80.0f + k * 130.0f}, {330, 112}},
                                     menuButton({.color = pal::plain}), [&cs, th] { (cs.*th)(); });
-            picture(s, &tb, "TyreSwatch", {kLeft, {14, 0}, {76, 76}}, {.color = cs.tyresMat[k]->color, .radius = 38});
+            picture(s, &tb, "TyreSwatch", {kLeft, {14, 0}, {76, 76}},
+                    {.color = cs.tyresMat[k]->color, .radius = 38, .texture = cs.tyresMat[k]->mainTexture});
             label(s, &tb, "TyreName", tyreNames[k], {kLeft, {102, -18}, {170, 40}},
                   {.fontSize = 28, .bold = true, .align = engine::UIText::Align::Left});
             cs.tyrePriceTxts[b][k] = &label(s, &tb, "TyrePrice", tyrePrices[k], {kLeft, {102, 20}, {170, 34}},
@@ -453,8 +446,9 @@ void buildLevelCards(Scene& s, game::LevelSelection& ls, GameObject& root) {
     GameObject** locks[] = {nullptr,    nullptr,    &ls.lock2,  &ls.lock3,  &ls.lock4,  &ls.lock5,  &ls.lock6,
                             &ls.lock7,  &ls.lock8,  &ls.lock9,  &ls.lock10, &ls.lock11, &ls.lock12, &ls.lock13,
                             &ls.lock14, &ls.lock15, &ls.lock16, &ls.lock17, &ls.lock18, &ls.lock19, &ls.lock20};
+    // Cards stand in level order, a town to two rows; the unlock order still runs by slot.
     for (int slot = 1; slot <= 20; ++slot) {
-        int col = (slot - 1) % 5, row = (slot - 1) / 5;
+        int col = (levelOfSlot(slot) - 1) % 5, row = (levelOfSlot(slot) - 1) / 5;
         GameObject& made = levelCard(s, root, slot, {46.0f + col * 240.0f, 132.0f + row * 130.0f}, ls, flash);
         if (slot >= 2) *locks[slot] = &made;
     }

@@ -11,6 +11,7 @@
 #include "content/assets/Textures.h"
 #include "engine/anim/Animation.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Translate.h"
 #include "content/world/BusShell.h"
 #include "game/vehicle/BusModel.h"
 #include "game/vehicle/BusMotion.h"
@@ -31,14 +32,15 @@ BusDimensions makeDimensions(const char* name, float L, float W, float H, float 
     return s;
 }
 
+// Names are shown in the garage, translated there.
 const BusDimensions kDimensions[kBusCount] = {
-    makeDimensions("Minibus", 7.0f, 2.2f, 2.75f, 4500, 0.38f, 0.30f, {2.3f, -1.9f},
+    makeDimensions(engine::N_("Minibus"), 7.0f, 2.2f, 2.75f, 4500, 0.38f, 0.30f, {2.3f, -1.9f},
                    {glm::vec3{0.95f, 0.76f, 0.10f}, {0.20f, 0.45f, 0.85f}, {0.20f, 0.62f, 0.35f}}),
-    makeDimensions("City bus", 10.5f, 2.5f, 3.1f, 11000, 0.50f, 0.32f, {3.0f, -2.6f},
+    makeDimensions(engine::N_("City bus"), 10.5f, 2.5f, 3.1f, 11000, 0.50f, 0.32f, {3.0f, -2.6f},
                    {glm::vec3{0.82f, 0.12f, 0.12f}, {0.12f, 0.32f, 0.72f}, {0.95f, 0.52f, 0.10f}}),
-    makeDimensions("Coach", 12.2f, 2.55f, 3.6f, 14000, 0.52f, 0.40f, {3.9f, -2.4f, -3.0f},
+    makeDimensions(engine::N_("Coach"), 12.2f, 2.55f, 3.6f, 14000, 0.52f, 0.40f, {3.9f, -2.4f, -3.0f},
                    {glm::vec3{0.80f, 0.81f, 0.86f}, {0.42f, 0.20f, 0.58f}, {0.08f, 0.52f, 0.55f}}),
-    makeDimensions("Double-decker", 13.8f, 2.55f, 4.3f, 16500, 0.52f, 0.32f, {4.6f, -2.4f, -3.0f},
+    makeDimensions(engine::N_("Double-decker"), 13.8f, 2.55f, 4.3f, 16500, 0.52f, 0.32f, {4.6f, -2.4f, -3.0f},
                    {glm::vec3{0.78f, 0.08f, 0.10f}, {0.10f, 0.45f, 0.22f}, {0.10f, 0.16f, 0.38f}}),
 };
 
@@ -52,11 +54,14 @@ std::shared_ptr<engine::Texture> livery(int scheme) {
                  }));
 }
 
+// Set 2 (sport) wears a red sidewall ring; set 3 (winter) a pale one and a siped grey tread.
 std::shared_ptr<engine::Texture> tyreTexture(int set) {
-    return paint(set == 1 ? "tyre whitewall" : "tyre sport", 64, 64, byPixel([set](int x, int y) {
+    return paint(set == 1 ? "tyre sport" : "tyre winter", 64, 64, byPixel([set](int x, int y) {
                      float r = glm::length(glm::vec2(x - 31.5f, y - 31.5f)) / 32.0f;
-                     if (r < 0.50f) return set == 1 ? glm::vec3(0.80f) : glm::vec3(0.25f);  // rim
-                     if (r > 0.58f && r < 0.72f) return set == 1 ? glm::vec3(0.95f) : glm::vec3(0.85f, 0.10f, 0.08f);
+                     if (r < 0.50f) return set == 1 ? glm::vec3(0.25f) : glm::vec3(0.80f);  // rim
+                     if (r > 0.58f && r < 0.72f)
+                         return set == 1 ? glm::vec3(0.85f, 0.10f, 0.08f) : glm::vec3(0.70f, 0.84f, 0.95f);
+                     if (set == 2 && (x + y) % 6 == 0) return glm::vec3(0.22f);
                      return glm::vec3(0.09f);
                  }));
 }
@@ -630,7 +635,7 @@ void paintDestination(engine::Texture& board, const std::string& words) {
 MaterialSet makeTyreMaterials() {
     MaterialSet set = {material({0.10f, 0.10f, 0.10f, 1}), material({1, 1, 1, 1}, tyreTexture(1)),
                        material({1, 1, 1, 1}, tyreTexture(2))};
-    const char* names[] = {"tyre standard", "tyre whitewall", "tyre sport"};
+    const char* names[] = {"tyre standard", "tyre sport", "tyre winter"};
     for (std::size_t k = 0; k < 3; ++k) set[k]->name = names[k];
     return set;
 }

@@ -12,6 +12,7 @@
 #include "content/scenes/GarageBuses.h"
 #include "content/scenes/MainMenuScene.h"
 #include "content/ui/Palette.h"
+#include "content/world/BusModels.h"
 #include "engine/input/ScriptedInput.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/MainMenu.h"
@@ -274,7 +275,8 @@ TEST_F(MainMenuSceneTest, GarageShowsFourDifferentBusesTurningAndPaintedByTheSho
         sizes.insert({e.x, e.y, e.z});
     }
     EXPECT_EQ(sizes.size(), 4u);
-    EXPECT_EQ(c.bus2Tyres.size(), 6u);  // the coach's tandem rear axle
+    EXPECT_EQ(c.bus2Tyres.size(), 4u);  // the city bus: two axles
+    EXPECT_EQ(c.bus3Tyres.size(), 6u);  // the coach's tandem rear axle
 
     GameObject* table = scene().findByName("Turntable");
     glm::quat before = table->transform.localRotation;
@@ -294,6 +296,38 @@ TEST_F(MainMenuSceneTest, GarageShowsFourDifferentBusesTurningAndPaintedByTheSho
     for (GameObject* t : c.bus1Tyres) EXPECT_EQ(t->getComponent<engine::MeshRenderer>()->material, c.tyresMat[1]);
     EXPECT_EQ(prefs().getInt(keys::Coins), 50);
     EXPECT_FLOAT_EQ(c.tyresLock1[0]->getComponent<engine::UIImage>()->color.a, 0.3f);
+}
+
+// The bus picked is the bus driven: each turntable model is the level's, name, shell and paints.
+TEST_F(MainMenuSceneTest, GarageTurntableShowsTheModelsTheLevelDrives) {
+    open();
+    frames(340);
+    clickOn("PlayButton");
+    auto& c = cs();
+    namespace w = content::world;
+    w::MaterialSet roadTyres = w::makeTyreMaterials();
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(c.tyresMat[k]->name, roadTyres[k]->name);
+    const game::MaterialList* paints[] = {&c.bus1Mat, &c.bus2Mat, &c.bus3Mat, &c.bus4Mat};
+    const std::vector<GameObject*>* tyres[] = {&c.bus1Tyres, &c.bus2Tyres, &c.bus3Tyres, &c.bus4Tyres};
+    for (int b = 0; b < w::kBusCount; ++b) {
+        SCOPED_TRACE(b);
+        w::BusParts road = w::buildBus(scene(), b, roadTyres);
+        road.root->setActive(false);
+        EXPECT_EQ(c.buses[std::size_t(b)]->name, w::busDimensions(b).name);
+        const engine::Mesh& shown = *c.busesText[std::size_t(b)]->getComponent<engine::MeshRenderer>()->mesh;
+        const engine::Mesh& driven = *road.body->getComponent<engine::MeshRenderer>()->mesh;
+        EXPECT_EQ(shown.boundsMin, driven.boundsMin);
+        EXPECT_EQ(shown.boundsMax, driven.boundsMax);
+        EXPECT_EQ(tyres[b]->size(), road.tyres.size());
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_EQ((*paints[b])[k]->color, road.paints[k]->color);
+            const auto &shownLivery = (*paints[b])[k]->mainTexture, &roadLivery = road.paints[k]->mainTexture;
+            ASSERT_EQ(shownLivery == nullptr, roadLivery == nullptr);
+            if (roadLivery) {
+                EXPECT_EQ(shownLivery->name, roadLivery->name);
+            }
+        }
+    }
 }
 
 TEST_F(MainMenuSceneTest, GarageCameraKeepsTheTurningBusClearOfTheShopAndButtons) {
