@@ -77,15 +77,49 @@ std::shared_ptr<engine::Texture> rimTexture() {
     });
 }
 
+// Every pane's uv runs 0..1 over it: two diagonal streaks of sky across each, so glass reads as
+// glass even where the sun is not in it.
+std::shared_ptr<engine::Texture> glassSheen() {
+    return painted("bus glass sheen", 32, 32, [](float u, float v, int, int) {
+        float d = u + (1.0f - v);
+        float streak = std::max(1.0f - std::abs(d - 0.8f) / 0.14f, 1.0f - std::abs(d - 1.12f) / 0.05f);
+        float k = std::clamp(streak, 0.0f, 1.0f);
+        return glm::vec4(glm::vec3(0.75f + 0.25f * k), 0.7f + 0.3f * k);
+    });
+}
+
+// The rear's small parts on one sheet, so they share a draw: amber and white lenses, a dark red
+// brake lens (the brake halo lights over it) and the engine grille's slats.
+enum class Fitting { Amber, White, Brake, Grille };
+std::shared_ptr<engine::Texture> fittingsTexture() {
+    return painted("bus rear fittings", 64, 64, [](float u, float v, int, int) {
+        // Lenses get a fine prism grid so they glint rather than read as flat paint.
+        float prism = 0.85f + 0.15f * float((int(u * 64) + int(v * 64)) % 2);
+        glm::vec3 c;
+        if (u < 0.25f) c = glm::vec3(0.95f, 0.55f, 0.08f) * prism;
+        else if (u < 0.5f) c = glm::vec3(0.86f, 0.87f, 0.88f) * prism;
+        else if (u < 0.75f) c = glm::vec3(0.42f, 0.03f, 0.03f) * prism;
+        else c = std::fmod(v * 8.0f, 1.0f) < 0.55f ? glm::vec3(0.20f, 0.20f, 0.21f) : glm::vec3(0.03f);
+        return glm::vec4(c, 1.0f);
+    });
+}
+// The middle of a fitting's column on the sheet, clear of its neighbours' edges.
+glm::vec2 fittingU(Fitting f) {
+    float u0 = 0.25f * float(int(f));
+    return {u0 + 0.04f, u0 + 0.21f};
+}
+
 glm::quat lookRotation(glm::vec3 from, glm::vec3 to) {
     return glm::quatLookAt(-glm::normalize(to - from), glm::vec3(0, 1, 0));
 }
+
+constexpr float kBevel = 0.18f;
 
 class BusBuilder {
 public:
     BusBuilder(engine::Scene& s, int index, const MaterialSet& tyres)
         : s_(s), i_(index), dims_(kDimensions[index]), tyres_(tyres) {
-        glass_ = material({0.30f, 0.40f, 0.46f, 0.38f});
+        glass_ = material({0.40f, 0.53f, 0.61f, 0.55f}, glassSheen());
         doorGlass_ = material({0.30f, 0.40f, 0.46f, 0.5f});
         rubber_ = material({0.05f, 0.05f, 0.06f, 1});
         lining_ = material({0.72f, 0.70f, 0.64f, 1});
@@ -93,9 +127,11 @@ public:
         rim_ = material({0.78f, 0.79f, 0.82f, 1}, rimTexture());
         trim_ = material({0.12f, 0.12f, 0.13f, 1});
         amber_ = unlit({1.0f, 0.62f, 0.05f, 1});
-        tail_ = material({0.45f, 0.04f, 0.04f, 1});
+        tail_ = material({0.7f, 0.06f, 0.05f, 1});
         tail_->nightEmission = {0.75f, 0.06f, 0.03f};
         halo_ = unlit({1.0f, 0.12f, 0.08f, 1});
+        fittings_ = material({1, 1, 1, 1}, fittingsTexture());
+        fittings_->name = "rear fittings";
         head_ = unlit({1.0f, 0.98f, 0.88f, 1});
         head_->name = "head lamp";
         tail_->name = "tail lamp";
@@ -107,7 +143,8 @@ public:
         surface(*seat_, 0.95f, 0.02f, 0.0f);
         surface(*rim_, 0.3f, 0.8f, 0.0f);
         surface(*trim_, 0.6f, 0.15f, 1.0f);
-        surface(*tail_, 0.3f, 0.5f, 0.0f);
+        surface(*tail_, 0.1f, 0.8f, 0.0f);
+        surface(*fittings_, 0.15f, 0.7f, 0.0f);
         head_->snowCover = 0.0f;
         // Dark by day, lit at dusk: the lamps and, faintly, the saloon behind the glass.
         head_->nightEmission = {1.4f, 1.3f, 1.1f};
@@ -143,6 +180,7 @@ public:
         doors();
         wheels();
         lamps();
+        rearEnd();
         frontEnd();
         points();
         doorClip();
@@ -169,6 +207,18 @@ private:
         if (i_ == 3) return {{1.2f, 2.05f}, {2.55f, b.height - 0.3f}};
         return {{b.clearance + (i_ == 2 ? 1.35f : 0.85f), b.height - 0.32f}};
     }
+    // The rear windows (bottom, top), above the lamp clusters and the engine grille.
+    std::vector<glm::vec2> rearWindows() const {
+        const BusDimensions& b = dims_;
+        if (i_ == 3) return {{1.7f, 2.12f}, {2.75f, b.height - 0.45f}};
+        float bottom = i_ == 0 ? 1.65f : (i_ == 1 ? 1.95f : 2.1f);
+        return {{bottom, b.height - 0.3f}};
+    }
+    // Where a lamp cluster stands at the back: its centre x and its foot.
+    glm::vec2 clusterAt(float side) const {
+        return {side * (dims_.width / 2 - kBevel - 0.16f), dims_.clearance + 0.45f};
+    }
+
     // Windscreen bottom and top; the destination display sits above it.
     glm::vec2 screen() const {
         const BusDimensions& b = dims_;
@@ -202,6 +252,7 @@ private:
     ShellSpec cabinSpec(const std::vector<glm::vec2>& doorSpans, float doorTop) const {
         const BusDimensions& b = dims_;
         ShellSpec s;
+        s.bevel = kBevel;
         s.halfWidth = b.width / 2;
         s.bottom = b.clearance;
         s.top = b.height;
@@ -222,7 +273,7 @@ private:
         float half = b.width / 2 - s.bevel - 0.12f;
         s.front_.push_back({-half, half, sc.x, sc.y});
         if (i_ == 3) s.front_.push_back({-half, half, 2.55f, b.height - 0.3f});
-        s.rear.push_back({-half + 0.2f, half - 0.2f, b.height - 1.05f, b.height - 0.35f});
+        for (glm::vec2 band : rearWindows()) s.rear.push_back({-half, half, band.x, band.y});
         return s;
     }
 
@@ -263,6 +314,9 @@ private:
         std::vector<float> floors = {b.clearance + 0.3f};
         if (i_ == 3) floors.push_back(2.36f);
         float aisle = 0.28f, seatW = (b.width / 2 - 0.1f - aisle);
+        // The back row runs the full width.
+        addBlock(*m, {b.width - 0.3f, 0.12f, 0.4f}, {0, floors[0] + 0.45f, -b.length / 2 + 0.36f});
+        addBlock(*m, {b.width - 0.3f, 0.6f, 0.1f}, {0, floors[0] + 0.75f, -b.length / 2 + 0.16f});
         for (float floorY : floors)
             for (float z = -b.length / 2 + 0.8f; z < cabinFront() - 1.6f; z += 0.9f)
                 for (float side : {-1.0f, 1.0f}) {
@@ -282,6 +336,14 @@ private:
         float front = b.length / 2, back = -b.length / 2, y = b.clearance + 0.15f;
         addBlock(*m, {b.width + 0.06f, 0.32f, 0.16f}, {0, y, front + 0.06f});
         addBlock(*m, {b.width + 0.06f, 0.32f, 0.16f}, {0, y, back - 0.06f});
+        // Housings the rear lamps and the grille sit in, so they stand off the paint.
+        for (float side : {-1.0f, 1.0f}) {
+            glm::vec2 at = clusterAt(side);
+            addBlock(*m, {0.32f, 0.86f, 0.04f}, {at.x, at.y + 0.4f, back - 0.02f});
+        }
+        glm::vec2 g = grilleSpan();
+        float gh = grilleHalfWidth();
+        addBlock(*m, {2 * gh + 0.08f, g.y - g.x + 0.08f, 0.04f}, {0, (g.x + g.y) / 2, back - 0.02f});
         float mirrorY = i_ == 0 ? 1.85f : std::min(b.height - 0.7f, 2.4f), mirrorZ = cabinFront() - 0.15f;
         for (float side : {-1.0f, 1.0f}) {
             float x = side * (b.width / 2 + 0.22f);
@@ -358,14 +420,12 @@ private:
 
     void lamps() {
         const BusDimensions& b = dims_;
-        float front = b.length / 2 + 0.02f, back = -b.length / 2 - 0.02f, y = b.clearance + 0.55f;
+        float front = b.length / 2 + 0.02f, y = b.clearance + 0.55f;
         for (float side : {1.0f, -1.0f}) {
             auto& list = side > 0 ? p_.indicatorsLeft : p_.indicatorsRight;
-            float x = side * (b.width / 2 - 0.15f);
+            float x = side * (b.width / 2 - kBevel - 0.12f);
             list.push_back(
-                &part("IndicatorFront", p_.body, {x, y, front}, content::box({0.25f, 0.15f, 0.04f}), amber_));
-            list.push_back(
-                &part("IndicatorRear", p_.body, {x, y + 0.35f, back}, content::box({0.25f, 0.15f, 0.04f}), amber_));
+                &part("IndicatorFront", p_.body, {x, y, front}, content::box({0.22f, 0.15f, 0.04f}), amber_));
             p_.headLamps.push_back(&part("Headlight", p_.body, {side * (b.width / 2 - 0.45f), y, front},
                                          content::box({0.4f, 0.2f, 0.04f}), head_));
             // The beam's pool on the road ahead, lit at dusk.
@@ -374,13 +434,56 @@ private:
             beam.color = {1.0f, 0.95f, 0.85f};
             beam.range = 9.0f;
             beam.intensity = 2.0f;
-            glm::vec3 tailAt{side * (b.width / 2 - 0.45f), y + 0.35f, back};
-            p_.tailLamps.push_back(&part("TailLight", p_.body, tailAt, content::box({0.35f, 0.3f, 0.04f}), tail_));
+        }
+    }
+
+    // Each rear corner carries an upright cluster, bottom to top: reversing lamp, brake, tail and
+    // indicator. The lenses that never light share one draw; what lights has its own object.
+    void rearEnd() {
+        const BusDimensions& b = dims_;
+        const float back = -b.length / 2, lens = back - 0.045f;
+        auto tails = std::make_shared<Mesh>(), fittings = std::make_shared<Mesh>();
+        auto sheet = [&](Fitting f, float x0, float x1, float y0, float y1) {
+            glm::vec2 u = fittingU(f);
+            addQuad(*fittings, {x0, y0, lens}, {x1, y0, lens}, {x1, y1, lens}, {x0, y1, lens}, {0, 0, -1}, {u.x, 1},
+                    {u.y, 0});
+        };
+        for (float side : {1.0f, -1.0f}) {
+            glm::vec2 at = clusterAt(side);
+            float x0 = at.x - 0.13f, x1 = at.x + 0.13f, y = at.y;
+            sheet(Fitting::White, x0, x1, y, y + 0.16f);
+            sheet(Fitting::Brake, x0, x1, y + 0.18f, y + 0.38f);
+            addQuad(*tails, {x0, y + 0.4f, lens}, {x1, y + 0.4f, lens}, {x1, y + 0.58f, lens}, {x0, y + 0.58f, lens},
+                    {0, 0, -1});
+            sheet(Fitting::Amber, x0, x1, y + 0.6f, y + 0.8f);
+            auto& list = side > 0 ? p_.indicatorsLeft : p_.indicatorsRight;
+            list.push_back(&part("IndicatorRear", p_.body, {at.x, y + 0.7f, lens - 0.008f},
+                                 content::box({0.26f, 0.2f, 0.01f}), amber_));
+            // A touch larger than the brake lens, so it reads as a glow round it.
             GameObject& halo =
-                part("BrakeHalo", p_.body, tailAt + glm::vec3(0, 0, -0.03f), content::box({0.7f, 0.6f, 0.02f}), halo_);
+                part("BrakeHalo", p_.body, {at.x, y + 0.28f, lens - 0.012f}, content::box({0.3f, 0.24f, 0.01f}), halo_);
             halo.setActive(false);
             p_.brakeLights.push_back(&halo);
         }
+        grille(*fittings, lens);
+        tails->computeBounds();
+        fittings->computeBounds();
+        p_.tailLamps.push_back(&part("TailLights", p_.body, {}, tails, tail_));
+        part("RearFittings", p_.body, {}, fittings, fittings_);
+    }
+
+    // Slats between the clusters: the engine's air, or for the front-engined minibus a vent.
+    glm::vec2 grilleSpan() const {
+        float y0 = dims_.clearance + 0.48f;
+        return {y0, y0 + (i_ == 0 ? 0.25f : (i_ == 3 ? 0.6f : 0.8f))};
+    }
+    float grilleHalfWidth() const { return (clusterAt(1.0f).x - 0.24f) * (i_ == 0 ? 0.6f : 1.0f); }
+    void grille(Mesh& m, float z) const {
+        float half = grilleHalfWidth(), y0 = grilleSpan().x, y1 = grilleSpan().y;
+        glm::vec2 u = fittingU(Fitting::Grille);
+        float slats = (y1 - y0) / 0.1f;  // one slat a hand's width, however tall the grille
+        addQuad(m, {-half, y0, z}, {half, y0, z}, {half, y1, z}, {-half, y1, z}, {0, 0, -1}, {u.x, slats / 8.0f},
+                {u.y, 0});
     }
 
     // The destination display, the number plates and the wipers.
@@ -517,7 +620,7 @@ private:
     const BusDimensions& dims_;
     const MaterialSet& tyres_;
     BusParts p_;
-    MaterialPtr glass_, doorGlass_, rubber_, lining_, seat_, rim_, trim_, amber_, tail_, halo_, head_;
+    MaterialPtr glass_, doorGlass_, rubber_, lining_, seat_, rim_, trim_, amber_, tail_, halo_, head_, fittings_;
 };
 
 }  // namespace

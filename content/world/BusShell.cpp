@@ -1,6 +1,7 @@
 #include "content/world/BusShell.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -92,25 +93,61 @@ private:
         }
     }
 
+    // Rounded edges and corners, smooth-shaded, so the corners catch the light as the bus turns.
     void bevels() {
-        float w = s_.halfWidth, b = s_.bevel, t = s_.top, z0 = s_.back, z1 = s_.front, y0 = s_.bottom;
-        float wi = w - b, zi0 = z0 + b, zi1 = z1 - b;
-        const float d = std::sqrt(0.5f);
+        float w = s_.halfWidth, b = s_.bevel, t = s_.top;
+        float wi = w - b, zi0 = s_.back + b, zi1 = s_.front - b, yc = t - b;
         paintQuad({-wi, t, zi0}, {wi, t, zi0}, {wi, t, zi1}, {-wi, t, zi1}, {0, 1, 0});
-        for (float sx : {-1.0f, 1.0f}) {
-            paintQuad({sx * wi, t, zi0}, {sx * wi, t, zi1}, {sx * w, t - b, zi1}, {sx * w, t - b, zi0}, {sx * d, d, 0});
+        constexpr int kSteps = 3;
+        const float quarter = 1.5707963f / kSteps;
+        for (int k = 0; k < kSteps; ++k) {
+            float a0 = quarter * float(k), a1 = a0 + quarter;
+            glm::vec2 r0{std::cos(a0), std::sin(a0)}, r1{std::cos(a1), std::sin(a1)};
+            for (float sx : {-1.0f, 1.0f}) {
+                // Along the flank's roof edge.
+                glm::vec3 n0{sx * r0.x, r0.y, 0}, n1{sx * r1.x, r1.y, 0};
+                auto edge = [&](glm::vec3 n, float z) { return glm::vec3(sx * wi, yc, z) + b * n; };
+                smoothQuad({edge(n0, zi0), edge(n0, zi1), edge(n1, zi1), edge(n1, zi0)}, {n0, n0, n1, n1});
+            }
             for (float sz : {-1.0f, 1.0f}) {
-                float ze = sz > 0 ? z1 : z0, zi = sz > 0 ? zi1 : zi0;
-                glm::vec3 corner = glm::normalize(glm::vec3(sx, 0, sz));
-                paintQuad({sx * w, y0, zi}, {sx * wi, y0, ze}, {sx * wi, t - b, ze}, {sx * w, t - b, zi}, corner);
-                glm::vec3 p0{sx * wi, t, zi}, p1{sx * w, t - b, zi}, p2{sx * wi, t - b, ze};
-                paintQuad(p0, p1, p2, p2, glm::normalize(glm::vec3(sx, 1, sz)));
+                float zi = sz > 0 ? zi1 : zi0;
+                glm::vec3 n0{0, r0.y, sz * r0.x}, n1{0, r1.y, sz * r1.x};
+                auto edge = [&](glm::vec3 n, float x) { return glm::vec3(x, yc, zi) + b * n; };
+                smoothQuad({edge(n0, -wi), edge(n0, wi), edge(n1, wi), edge(n1, -wi)}, {n0, n0, n1, n1});
+                for (float sx : {-1.0f, 1.0f}) corner(sx, sz, a0, a1, kSteps);
             }
         }
-        for (float sz : {-1.0f, 1.0f}) {
-            float ze = sz > 0 ? z1 : z0, zi = sz > 0 ? zi1 : zi0;
-            paintQuad({-wi, t, zi}, {wi, t, zi}, {wi, t - b, ze}, {-wi, t - b, ze}, {0, d, sz * d});
+    }
+
+    // One slice (a0..a1 round the vertical) of a corner: the upright and the dome cap over it.
+    void corner(float sx, float sz, float a0, float a1, int steps) {
+        float b = s_.bevel, wi = s_.halfWidth - b, yc = s_.top - b;
+        float zi = sz > 0 ? s_.front - b : s_.back + b;
+        auto dir = [&](float a, float up) {
+            return glm::vec3(sx * std::cos(up) * std::cos(a), std::sin(up), sz * std::cos(up) * std::sin(a));
+        };
+        glm::vec3 c{sx * wi, yc, zi};
+        glm::vec3 n0 = dir(a0, 0), n1 = dir(a1, 0);
+        glm::vec3 low{0, s_.bottom - yc, 0};
+        smoothQuad({c + low + b * n0, c + low + b * n1, c + b * n1, c + b * n0}, {n0, n1, n1, n0});
+        const float quarter = 1.5707963f / float(steps);
+        for (int k = 0; k < steps; ++k) {
+            float u0 = quarter * float(k), u1 = u0 + quarter;
+            glm::vec3 d[4] = {dir(a0, u0), dir(a1, u0), dir(a1, u1), dir(a0, u1)};
+            smoothQuad({c + b * d[0], c + b * d[1], c + b * d[2], c + b * d[3]}, {d[0], d[1], d[2], d[3]});
         }
+    }
+
+    // A painted quad whose corners keep their own normals; wound to face the way they point.
+    void smoothQuad(std::array<glm::vec3, 4> p, std::array<glm::vec3, 4> n) {
+        Mesh& m = *o_.body;
+        auto base = static_cast<std::uint32_t>(m.vertices.size());
+        for (int k = 0; k < 4; ++k) m.vertices.push_back({p[k], n[k], paintUv(p[k])});
+        glm::vec3 mean = n[0] + n[1] + n[2] + n[3];
+        glm::vec3 across = glm::cross(p[1] - p[0], p[2] - p[0]) + glm::cross(p[2] - p[0], p[3] - p[0]);
+        bool flip = glm::dot(across, mean) < 0.0f;
+        const std::uint32_t order[] = {0, 1, 2, 0, 2, 3}, flipped[] = {0, 2, 1, 0, 3, 2};
+        for (std::uint32_t i : flip ? flipped : order) m.indices.push_back(base + i);
     }
 
     // The inside faces, facing inwards, so the far wall and the ceiling show through the glass.

@@ -63,6 +63,53 @@ TEST_F(BusModelsTest, FourVisiblyDifferentBuses) {
     EXPECT_EQ(colours.size(), 12u);  // every paint scheme of every bus is its own colour
 }
 
+engine::Mesh& childMesh(const GameObject& parent, const std::string& name) {
+    for (GameObject* c : parent.children())
+        if (c->name == name) return *c->getComponent<engine::MeshRenderer>()->mesh;
+    ADD_FAILURE() << "no " << name;
+    static engine::Mesh none;
+    return none;
+}
+
+// Brake and indicator lamps light over their own lenses, proud of them so neither hides the
+// other, on the side they belong to; and the tail lamps, which glow at dusk, stay their own mesh.
+TEST_F(BusModelsTest, RearLampsLightOverTheirOwnLenses) {
+    for (const BusParts& b : buses) {
+        SCOPED_TRACE(b.index);
+        const engine::Mesh& lenses = childMesh(*b.body, "RearFittings");
+        // The lens (x0, x1, y0, y1) under a lamp, and which column of the sheet it shows.
+        auto lensUnder = [&](glm::vec3 at) {
+            for (std::size_t v = 0; v + 3 < lenses.vertices.size(); v += 4) {
+                glm::vec3 lo = lenses.vertices[v].position, hi = lenses.vertices[v + 2].position;
+                if (at.x > std::min(lo.x, hi.x) && at.x < std::max(lo.x, hi.x) && at.y > lo.y && at.y < hi.y)
+                    return int(lenses.vertices[v].uv.x * 4);
+            }
+            return -1;
+        };
+        auto rearOf = [](const std::vector<GameObject*>& lamps) {
+            for (GameObject* l : lamps)
+                if (l->transform.localPosition.z < 0) return l;
+            return static_cast<GameObject*>(nullptr);
+        };
+        ASSERT_EQ(b.brakeLights.size(), 2u);
+        std::vector<GameObject*> lit = b.brakeLights;
+        lit.push_back(rearOf(b.indicatorsLeft));
+        lit.push_back(rearOf(b.indicatorsRight));
+        const int column[] = {2, 2, 0, 0};  // brake, brake, amber, amber
+        for (std::size_t k = 0; k < lit.size(); ++k) {
+            ASSERT_NE(lit[k], nullptr);
+            glm::vec3 at = lit[k]->transform.localPosition;
+            EXPECT_EQ(lensUnder(at), column[k]) << lit[k]->name;
+            EXPECT_LT(at.z + lit[k]->getComponent<engine::MeshRenderer>()->mesh->boundsMax.z, lenses.boundsMin.z)
+                << lit[k]->name << " is behind its lens";
+        }
+        EXPECT_LT(b.brakeLights[0]->transform.localPosition.x * b.brakeLights[1]->transform.localPosition.x, 0.0f);
+        EXPECT_GT(rearOf(b.indicatorsLeft)->transform.localPosition.x, 0.0f);
+        ASSERT_EQ(b.tailLamps.size(), 1u);
+        EXPECT_EQ(b.tailLamps[0]->getComponent<engine::MeshRenderer>()->material->name, "tail lamp");
+    }
+}
+
 // The door clip opens both doors outward on the kerb side (local -X), and they stay open.
 TEST_F(BusModelsTest, DoorClipOpensBothDoorsOnTheKerbSide) {
     for (int i = 0; i < kBusCount; ++i) {
