@@ -170,12 +170,12 @@ void buildPartButtons(Scene& s, game::MainMenu& mm, GameObject* card) {
     mm.soundBtn = on.getComponent<engine::UIImage>();
     mm.muteBtn = off.getComponent<engine::UIImage>();
     label(s, card, "SteeringLabel", "Steering", {kTop, {kColumn, 204}, {400, 36}}, {.fontSize = 28});
-    mm.tiltBtn = &menu::highlightedButton(s, card, "TiltButton", "Tilt", {kTop, {kColumn - 180, 242}, {168, 84}},
-                                          menuButton({.color = pal::paper, .fontSize = 21}), [&mm] { mm.tilt(); });
-    mm.btnBtn = &menu::highlightedButton(s, card, "ButtonsButton", "Buttons", {kTop, {kColumn, 242}, {168, 84}},
-                                         menuButton({.color = pal::paper, .fontSize = 21}), [&mm] { mm.btn(); });
-    mm.wheelbtn = &menu::highlightedButton(s, card, "WheelButton", "Wheel", {kTop, {kColumn + 180, 242}, {168, 84}},
-                                           menuButton({.color = pal::paper, .fontSize = 21}), [&mm] { mm.wheel(); });
+    mm.tiltBtn = &menu::highlightedButton(s, card, "TiltButton", "Tilt", {kTop, {kColumn - 186, 242}, {178, 84}},
+                                          menuButton({.color = pal::paper, .fontSize = 24}), [&mm] { mm.tilt(); });
+    mm.btnBtn = &menu::highlightedButton(s, card, "ButtonsButton", "Buttons", {kTop, {kColumn, 242}, {178, 84}},
+                                         menuButton({.color = pal::paper, .fontSize = 24}), [&mm] { mm.btn(); });
+    mm.wheelbtn = &menu::highlightedButton(s, card, "WheelButton", "Wheel", {kTop, {kColumn + 186, 242}, {178, 84}},
+                                           menuButton({.color = pal::paper, .fontSize = 24}), [&mm] { mm.wheel(); });
     // Each mode's picture beside its word, so the lit one reads at a glance.
     leadIcon(s, *mm.tiltBtn, icons::tilt(), pal::ink);
     leadIcon(s, *mm.btnBtn, icons::buttons(), pal::ink);
