@@ -165,15 +165,21 @@ void buildPartButtons(Scene& s, game::MainMenu& mm, GameObject* card) {
                                 menuButton({.color = pal::plain, .fontSize = 32}), [&mm] { mm.soundOn(); });
     GameObject& off = menu::highlightedButton(s, card, "MuteButton", "Off", {kTop, {kColumn + 120, 122}, {200, 70}},
                                               menuButton({.color = pal::plain, .fontSize = 32}), [&mm] { mm.mute(); });
+    leadIcon(s, on, icons::soundOn(), pal::paper);
+    leadIcon(s, off, icons::soundOff(), pal::paper);
     mm.soundBtn = on.getComponent<engine::UIImage>();
     mm.muteBtn = off.getComponent<engine::UIImage>();
     label(s, card, "SteeringLabel", "Steering", {kTop, {kColumn, 204}, {400, 36}}, {.fontSize = 28});
-    mm.tiltBtn = &menu::highlightedButton(s, card, "TiltButton", "Tilt", {kTop, {kColumn - 180, 242}, {160, 84}},
-                                          menuButton({.color = pal::paper, .fontSize = 30}), [&mm] { mm.tilt(); });
-    mm.btnBtn = &menu::highlightedButton(s, card, "ButtonsButton", "Buttons", {kTop, {kColumn, 242}, {160, 84}},
-                                         menuButton({.color = pal::paper, .fontSize = 30}), [&mm] { mm.btn(); });
-    mm.wheelbtn = &menu::highlightedButton(s, card, "WheelButton", "Wheel", {kTop, {kColumn + 180, 242}, {160, 84}},
-                                           menuButton({.color = pal::paper, .fontSize = 30}), [&mm] { mm.wheel(); });
+    mm.tiltBtn = &menu::highlightedButton(s, card, "TiltButton", "Tilt", {kTop, {kColumn - 180, 242}, {168, 84}},
+                                          menuButton({.color = pal::paper, .fontSize = 21}), [&mm] { mm.tilt(); });
+    mm.btnBtn = &menu::highlightedButton(s, card, "ButtonsButton", "Buttons", {kTop, {kColumn, 242}, {168, 84}},
+                                         menuButton({.color = pal::paper, .fontSize = 21}), [&mm] { mm.btn(); });
+    mm.wheelbtn = &menu::highlightedButton(s, card, "WheelButton", "Wheel", {kTop, {kColumn + 180, 242}, {168, 84}},
+                                           menuButton({.color = pal::paper, .fontSize = 21}), [&mm] { mm.wheel(); });
+    // Each mode's picture beside its word, so the lit one reads at a glance.
+    leadIcon(s, *mm.tiltBtn, icons::tilt(), pal::ink);
+    leadIcon(s, *mm.btnBtn, icons::buttons(), pal::ink);
+    leadIcon(s, *mm.wheelbtn, icons::steeringWheel(), pal::ink);
 }
 
 }  // namespace
