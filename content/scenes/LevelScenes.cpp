@@ -132,13 +132,13 @@ GameObject& lampGroup(Scene& s, GameObject& bus, const std::string& name, const 
     return g;
 }
 
-// From behind the rear at twice the body's height and above the roof by nearly half of it: the
-// bus about a third of the view with the road ahead over its roof. Relative to the level's own
-// follow distance (7.5 for the first bus, 10 for the rest) and height 4.
+// Back from the rear by two and a half body heights and up at one and three quarters: roof and
+// rear a good third of the view, the road ahead showing over the roof. Relative to the level's
+// own follow distance (7.5 for the first bus, 10 for the rest) and height 4.
 game::ChaseCamera::Framing chaseFraming(int bus) {
     const w::BusDimensions& d = w::busDimensions(bus);
     float normal = bus == 0 ? 7.5f : 10.0f;
-    return {(d.length / 2 + 2.0f * d.height) / normal, 1.45f * d.height / 4.0f};
+    return {(d.length / 2 + 2.5f * d.height) / normal, 1.75f * d.height / 4.0f};
 }
 
 struct SharedRig {
