@@ -52,11 +52,15 @@ TEST_P(DoorViews, SeeTheDoorAndThePassengerAtEveryStation) {
         ASSERT_NE(cam, nullptr);
         auto& view = *cam->getComponent<game::DoorView>();
         engine::GameObject& bus = *cam->parent();
-        for (std::size_t i = 0; i < stops.size(); ++i) {
-            SCOPED_TRACE("bus " + std::to_string(b) + " at stop " + std::to_string(i));
-            bus.transform.setPosition(stops[i]->transform.position());
-            bus.transform.setRotation(stops[i]->transform.rotation());
-            glm::vec3 wait = waits[i]->transform.position();
+        // The bus is held wherever it touches both markers: anywhere a few metres along the bay.
+        for (std::size_t i = 0; i < stops.size() * 3; ++i) {
+            engine::GameObject& stop = *stops[i / 3];
+            float along = (float(i % 3) - 1.0f) * 2.0f;
+            SCOPED_TRACE("bus " + std::to_string(b) + " at stop " + std::to_string(i / 3) + ", " +
+                         std::to_string(along) + " m along");
+            bus.transform.setPosition(stop.transform.position() + stop.transform.forward() * along);
+            bus.transform.setRotation(stop.transform.rotation());
+            glm::vec3 wait = waits[i / 3]->transform.position();
             view.aim(wait);
             glm::vec3 eye = cam->transform.position(), up{0, game::DoorView::kEyeHeight, 0};
             EXPECT_EQ(blocker(s, eye, view.door->transform.position() + up), "") << "between camera and door";

@@ -301,6 +301,38 @@ TEST_F(WindowTest, BlobShadowDarkensTheGroundUnderItsObject) {
     EXPECT_GT(centre.g, 2 * centre.r) << "the object itself must stay on top of its shadow";
 }
 
+// A glowing marker on the ground reads the same inside a blob shadow as out in the open.
+TEST_F(WindowTest, BlobShadowLeavesWhatGlowsAsBright) {
+    PixelImage img = shoot(
+        [](Scene& s) {
+            plainBackdrop(s);
+            topDown(s, 30);
+            GameObject& ground = s.create("Ground");
+            auto& gr = ground.addComponent<engine::MeshRenderer>();
+            gr.mesh = content::plane({200, 200});
+            gr.material = content::unlit({0.8f, 0.8f, 0.8f, 1});
+            gr.isStatic = true;
+            GameObject& b = box(s, {0, 1, 0}, {1, 2, 1}, {0.1f, 0.1f, 0.8f, 1});
+            auto* r = b.getComponent<engine::MeshRenderer>();
+            r->blobShadow = true;
+            r->blobRadius = 3.0f;
+            auto glow = content::unlit({0.05f, 0.3f, 0.05f, 1});
+            glow->emission = {0.1f, 0.9f, 0.2f};
+            for (float x : {1.3f, 10.0f}) {
+                GameObject& g = s.create("Marker");
+                g.transform.localPosition = {x, 0.02f, 0};
+                auto& m = g.addComponent<engine::MeshRenderer>();
+                m.mesh = content::plane({0.8f, 0.8f});
+                m.material = glow;
+            }
+        },
+        "blob_glow");
+    // Looking straight down from this camera, +x lies left of the centre.
+    Rgb inShadow = at(img, 640 - 27, 360), open = at(img, 640 - 208, 360);
+    EXPECT_GT(open.g, 2 * open.r) << "the far marker is not where the test looks";
+    EXPECT_NEAR(inShadow.sum(), open.sum(), 30) << "the blob darkens the glow";
+}
+
 TEST_F(WindowTest, UiImagesFillRoundAndTint) {
     PixelImage img = shoot(
         [](Scene& s) {
