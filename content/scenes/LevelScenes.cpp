@@ -98,7 +98,8 @@ GameObject& busCamera(Scene& s, GameObject& bus, const std::string& name, glm::v
 }
 
 // The door camera picks one of these at each stop: low beside the flank ahead of the door, over
-// the flank, low behind the door, then wide over the pavement; all clear of the bus's faces.
+// it, the same two behind the door (for a walk ahead along the kerb), then wide over the
+// pavement; all clear of the bus's faces.
 GameObject& doorCamera(Scene& s, const w::BusParts& p, int bus) {
     const w::BusDimensions& dims = w::busDimensions(bus);
     glm::vec3 door = p.doorPoint->transform.localPosition;
@@ -110,6 +111,7 @@ GameObject& doorCamera(Scene& s, const w::BusParts& p, int bus) {
     view.spots = {{flank - 1.3f, 2.1f, door.z + 6.5f},
                   {flank - 1.6f, dims.height + 1.2f, door.z + 5.0f},
                   {flank - 1.3f, 2.1f, door.z - 5.5f},
+                  {flank - 1.6f, dims.height + 1.2f, door.z - 6.0f},
                   {-dims.width - 4.5f, 3.2f, dims.length * 0.5f + 3.0f}};
     return g;
 }

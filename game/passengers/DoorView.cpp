@@ -65,7 +65,9 @@ void DoorView::aim(glm::vec3 passenger) {
     glm::vec3 chosen = spots.front();
     for (glm::vec3 s : spots) {
         glm::vec3 eye = glm::vec3(onBus * glm::vec4(s, 1.0f));
-        if (roomy(eye) && clearLine(eye, doorAt) && clearLine(eye, walkerAt)) {
+        bool fits =
+            glm::dot(glm::normalize(doorAt - eye), glm::normalize(walkerAt - eye)) > std::cos(glm::radians(kSpread));
+        if (fits && roomy(eye) && clearLine(eye, doorAt) && clearLine(eye, walkerAt)) {
             chosen = s;
             break;
         }

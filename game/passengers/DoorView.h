@@ -14,9 +14,11 @@ public:
     static constexpr float kEyeHeight = 1.0f;
     // How far the camera keeps from scenery, so no post fills the edge of the picture.
     static constexpr float kClearance = 2.0f;
+    // The widest angle, in degrees, between door and passenger that still fits the picture.
+    static constexpr float kSpread = 44.0f;
 
-    // Moves the camera to the first spot that sees both the door and `passenger` (world), and
-    // aims it between them. With no clear spot the first is used.
+    // Moves the camera to the first spot that sees both the door and `passenger` (world) within
+    // its picture, and aims it between them. With no clear spot the first is used.
     void aim(glm::vec3 passenger);
     // Whether the segment between two world points passes through no solid scenery box.
     bool clearLine(glm::vec3 from, glm::vec3 to) const;

@@ -1,4 +1,4 @@
-// The door camera at every station of every level, for each bus: the door and the waiting
+// The door camera at every station of every level, for each bus: the door and the walking
 // passenger in plain view, with no shelter, sign post or lamp in the way, from outside the bus.
 #include "scenarios/Scenario.h"
 
@@ -42,9 +42,10 @@ std::string blocker(engine::Scene& s, glm::vec3 a, glm::vec3 b) {
 TEST_P(DoorViews, SeeTheDoorAndThePassengerAtEveryStation) {
     play(GetParam());
     engine::Scene& s = engine.scene();
-    auto stops = named(s, "StopPoint"), waits = named(s, "WaitPoint");
+    auto stops = named(s, "StopPoint"), waits = named(s, "WaitPoint"), drops = named(s, "DropPoint");
     ASSERT_FALSE(stops.empty());
     ASSERT_EQ(stops.size(), waits.size());
+    ASSERT_EQ(stops.size(), drops.size());
     for (int b = 0; b < 4; ++b) {
         engine::GameObject* cam = nullptr;  // hidden until a stop
         for (const auto& g : s.objects())
@@ -60,14 +61,21 @@ TEST_P(DoorViews, SeeTheDoorAndThePassengerAtEveryStation) {
                          std::to_string(along) + " m along");
             bus.transform.setPosition(stop.transform.position() + stop.transform.forward() * along);
             bus.transform.setRotation(stop.transform.rotation());
-            glm::vec3 wait = waits[i / 3]->transform.position();
-            view.aim(wait);
-            glm::vec3 eye = cam->transform.position(), up{0, game::DoorView::kEyeHeight, 0};
-            EXPECT_EQ(blocker(s, eye, view.door->transform.position() + up), "") << "between camera and door";
-            EXPECT_EQ(blocker(s, eye, wait + up), "") << "between camera and passenger";
-            // Both in the picture: in front of the camera, within its cone.
-            for (glm::vec3 p : {view.door->transform.position() + up, wait + up})
-                EXPECT_GT(glm::dot(glm::normalize(p - eye), cam->transform.forward()), std::cos(glm::radians(26.0f)));
+            // Boarding walks start at the wait point; alighting ones end at the drop point.
+            for (engine::GameObject* end : {waits[i / 3], drops[i / 3]}) {
+                SCOPED_TRACE(end->name);
+                glm::vec3 walker = end->transform.position();
+                view.aim(walker);
+                glm::vec3 eye = cam->transform.position(), up{0, game::DoorView::kEyeHeight, 0};
+                glm::vec3 door = view.door->transform.position() + up;
+                EXPECT_EQ(blocker(s, eye, door), "") << "between camera and door";
+                EXPECT_EQ(blocker(s, eye, walker + up), "") << "between camera and passenger";
+                // Both in the picture: in front of the camera, within its cone.
+                for (glm::vec3 p : {door, walker + up})
+                    EXPECT_GT(glm::dot(glm::normalize(p - eye), cam->transform.forward()),
+                              std::cos(glm::radians(26.0f)));
+            }
+            glm::vec3 eye = cam->transform.position();
             std::function<void(engine::GameObject&)> walk = [&](engine::GameObject& g) {
                 if (auto* r = g.getComponent<engine::MeshRenderer>(); r && r->mesh) {
                     glm::vec3 p = glm::vec3(glm::inverse(g.transform.worldMatrix()) * glm::vec4(eye, 1.0f));
