@@ -57,6 +57,7 @@
 #include "game/world/FR.h"
 #include "game/vehicle/breakLights.h"
 #include "game/world/CrossingLights.h"
+#include "game/passengers/DoorView.h"
 #include "game/world/moveTrain.h"
 #include "game/world/movingCars.h"
 #include "game/world/stopPerson.h"
@@ -96,6 +97,25 @@ GameObject& busCamera(Scene& s, GameObject& bus, const std::string& name, glm::v
     return g;
 }
 
+// The door camera picks one of these at each stop: low beside the flank ahead of the door, over
+// it, the same two behind the door (for a walk ahead along the kerb), then wide over the
+// pavement; all clear of the bus's faces.
+GameObject& doorCamera(Scene& s, const w::BusParts& p, int bus) {
+    const w::BusDimensions& dims = w::busDimensions(bus);
+    glm::vec3 door = p.doorPoint->transform.localPosition;
+    float flank = -dims.width / 2;
+    GameObject& g = busCamera(s, *p.root, "DoorCam" + std::to_string(bus), {flank - 1.3f, 2.1f, door.z + 6.5f},
+                              door + glm::vec3(0, 1, 0));
+    auto& view = g.addComponent<game::DoorView>();
+    view.door = p.doorPoint;
+    view.spots = {{flank - 1.3f, 2.1f, door.z + 6.5f},
+                  {flank - 1.6f, dims.height + 1.2f, door.z + 5.0f},
+                  {flank - 1.3f, 2.1f, door.z - 5.5f},
+                  {flank - 1.6f, dims.height + 1.2f, door.z - 6.0f},
+                  {-dims.width - 4.5f, 3.2f, dims.length * 0.5f + 3.0f}};
+    return g;
+}
+
 // A camera on one of the model's own mount points, which sit clear of every face of the bus.
 GameObject& mountedCamera(Scene& s, GameObject& mount, const std::string& name) {
     GameObject& g = s.create(name, &mount);
@@ -112,6 +132,15 @@ GameObject& lampGroup(Scene& s, GameObject& bus, const std::string& name, const 
     for (GameObject* l : lamps) l->setParent(&g, true);
     g.setActive(false);
     return g;
+}
+
+// Back from the rear by two and a half body heights and up at one and three quarters: roof and
+// rear a good third of the view, the road ahead showing over the roof. Relative to the level's
+// own follow distance (7.5 for the first bus, 10 for the rest) and height 4.
+game::ChaseCamera::Framing chaseFraming(int bus) {
+    const w::BusDimensions& d = w::busDimensions(bus);
+    float normal = bus == 0 ? 7.5f : 10.0f;
+    return {(d.length / 2 + 2.5f * d.height) / normal, 1.75f * d.height / 4.0f};
 }
 
 struct SharedRig {
@@ -131,7 +160,9 @@ SharedRig buildRig(Scene& s) {
     GameObject& chase = s.create("MainCamera");
     chase.tag = "MainCamera";
     chase.addComponent<engine::Camera>().fieldOfView = 58.0f;
-    chase.addComponent<game::ChaseCamera>().distanceScale = game::chosenChaseDistance(s.engine().prefs());
+    auto& follow = chase.addComponent<game::ChaseCamera>();
+    follow.distanceScale = game::chosenChaseDistance(s.engine().prefs());
+    for (int i = 0; i < w::kBusCount; ++i) follow.framings.push_back(chaseFraming(i));
     r.chase = &chase;
 
     auto tyres = w::makeTyreMaterials();
@@ -166,9 +197,7 @@ SharedRig buildRig(Scene& s) {
         bus.setActive(false);
 
         float len = dims.length;
-        r.doorCams.push_back(&busCamera(s, bus, "DoorCam" + std::to_string(i),
-                                        {-dims.width - 4.5f, 3.2f, len * 0.5f + 3.0f},
-                                        {-dims.width * 0.5f, 1.0f, len * 0.25f}));
+        r.doorCams.push_back(&doorCamera(s, p, i));
         r.sideCams.push_back(&mountedCamera(s, *p.mirrorCameraMount, "SideCam" + std::to_string(i)));
         r.frontCams.push_back(&mountedCamera(s, *p.frontCameraMount, "FrontCam" + std::to_string(i)));
         r.subCams.push_back(&busCamera(s, bus, "SubCam" + std::to_string(i), {0.0f, dims.height + 6.0f, -len * 1.4f},

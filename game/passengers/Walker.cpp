@@ -1,5 +1,6 @@
 #include "game/passengers/Walker.h"
 
+#include "game/passengers/DoorView.h"
 #include "game/vehicle/ChaseCamera.h"
 #include "game/world/CameraControl.h"
 
@@ -8,7 +9,15 @@ namespace game {
 void Walker::walkStep(GameObject* target, bool doorView, bool* changePos) {
     if (doorView) {
         hide(rccCam);
-        show(at(busCam, busIndex));
+        GameObject* cam = at(busCam, busIndex);
+        // Chosen once, as the view cuts to it: a camera that hops mid-walk is worse than none.
+        if (cam && !cam->activeSelf())
+            if (auto* view = cam->getComponent<DoorView>()) {
+                GameObject* door = doorPoint();
+                bool boarding = !target || target == door;
+                view->aim(boarding && person ? person->transform.position() : target->transform.position());
+            }
+        show(cam);
     }
     if (!person) return;
     if (changePos) {

@@ -53,6 +53,7 @@ void GameStart::start() {
             cam->distance = busIndex == 0 ? 7.5f : 10.0f;
             cam->height = 4.0f;
             cam->headingTrim = busIndex == 0 ? ChaseCamera::kBusZeroHeadingTrim : 0.0f;
+            cam->framed = busIndex;
         }
     show(at(buses, busIndex));
     carPosition();

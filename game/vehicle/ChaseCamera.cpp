@@ -24,6 +24,11 @@ float ChaseCamera::wantedHeading() const {
     return wrap180(yawOf(*target) + offset);
 }
 
+ChaseCamera::Framing ChaseCamera::framing() const {
+    if (framed < 0 || framed >= static_cast<int>(framings.size())) return {};
+    return framings[static_cast<std::size_t>(framed)];
+}
+
 void ChaseCamera::snap() {
     placed_ = false;
     lateUpdate();
@@ -33,14 +38,16 @@ void ChaseCamera::lateUpdate() {
     if (!target) return;
     float dt = time().dt();
     float want = wantedHeading();
+    const Framing f = framing();
+    const float wantDistance = distance * f.distance * distanceScale, wantHeight = height * f.height;
     if (!placed_) {
         heading_ = want;
-        distanceNow_ = distance * distanceScale;
-        heightNow_ = height;
+        distanceNow_ = wantDistance;
+        heightNow_ = wantHeight;
     } else {
         heading_ = wrap180(heading_ + wrap180(want - heading_) * ease(headingRate, dt));
-        distanceNow_ += (distance * distanceScale - distanceNow_) * ease(followRate, dt);
-        heightNow_ += (height - heightNow_) * ease(followRate, dt);
+        distanceNow_ += (wantDistance - distanceNow_) * ease(followRate, dt);
+        heightNow_ += (wantHeight - heightNow_) * ease(followRate, dt);
     }
     float rad = glm::radians(heading_);
     glm::vec3 tp = target->transform.position();

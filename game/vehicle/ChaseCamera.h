@@ -22,7 +22,14 @@ public:
     // The bus model's own trim (degrees); the level controller sets it for the chosen bus.
     float headingTrim = 0.0f;
     static constexpr float kBusZeroHeadingTrim = -1.3f;  // bus 0 looks 1.3° to its left
-    float lookHeight = 1.2f;                             // the point looked at, above the target's origin
+    // Per bus model: scales the distance and height the game sets, so each body fills the view
+    // alike whatever its size. `framed` is the followed model's index; out of range scales by 1.
+    struct Framing {
+        float distance = 1.0f, height = 1.0f;
+    };
+    std::vector<Framing> framings;
+    int framed = 0;
+    float lookHeight = 1.2f;  // the point looked at, above the target's origin
 
     // Degrees about the up axis (atan2 of the forward's x and z): the target's yaw plus the
     // trims (1.3 less for bus 0 in a level).
@@ -34,6 +41,7 @@ public:
     void lateUpdate() override;
 
 private:
+    Framing framing() const;
     float heading_ = 0.0f;
     float distanceNow_ = 0.0f;
     float heightNow_ = 0.0f;

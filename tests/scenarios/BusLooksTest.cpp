@@ -11,6 +11,7 @@
 #include "game/play/LevelManager.h"
 #include "game/services/DesktopAds.h"
 #include "game/vehicle/BusMotion.h"
+#include "game/vehicle/ChaseCamera.h"
 #include "game/world/RollingWheels.h"
 #include "game/world/movingCars.h"
 
@@ -207,6 +208,45 @@ TEST_F(BusLooks, BusMountedViewsSitOutsideTheModel) {
                 EXPECT_FALSE(inside) << cam->gameObject().name << " is inside " << r->gameObject().name;
             }
         }
+    }
+}
+
+// Every bus fills the chase view alike, from the minibus to the double-decker: about a third of
+// the picture's height, with the road well ahead showing above its roof.
+TEST_F(BusLooks, ChaseViewFramesEveryBusAlike) {
+    for (int b = 0; b < 4; ++b) {
+        SCOPED_TRACE(b);
+        play(2, b);
+        engine::GameObject* eye = renderingCamera();
+        ASSERT_NE(eye, nullptr);
+        ASSERT_NE(eye->getComponent<game::ChaseCamera>(), nullptr);
+        auto& cam = *eye->getComponent<engine::Camera>();
+        const glm::mat4 vp = cam.projection(16.0f / 9.0f) * cam.view();
+        auto screenY = [&](glm::vec3 p) {
+            glm::vec4 c = vp * glm::vec4(p, 1.0f);
+            return c.y / c.w;  // -1 bottom .. 1 top
+        };
+        // The drawn body: every mesh's bounds, corner by corner.
+        float lo = 1e9f, hi = -1e9f;
+        std::function<void(engine::GameObject&)> walk = [&](engine::GameObject& g) {
+            if (auto* r = g.getComponent<engine::MeshRenderer>(); r && r->mesh)
+                for (int k = 0; k < 8; ++k) {
+                    glm::vec3 c{k & 1 ? r->mesh->boundsMax.x : r->mesh->boundsMin.x,
+                                k & 2 ? r->mesh->boundsMax.y : r->mesh->boundsMin.y,
+                                k & 4 ? r->mesh->boundsMax.z : r->mesh->boundsMin.z};
+                    float y = screenY(glm::vec3(g.transform.worldMatrix() * glm::vec4(c, 1.0f)));
+                    lo = std::min(lo, y);
+                    hi = std::max(hi, y);
+                }
+            for (auto* k : g.children())
+                if (k->activeSelf()) walk(*k);
+        };
+        walk(*bus());
+        EXPECT_GT((hi - lo) / 2.0f, 0.3f);
+        EXPECT_LT((hi - lo) / 2.0f, 0.5f);
+        glm::vec3 ahead = glm::vec3(bus()->transform.worldMatrix() * glm::vec4(0.0f, 0.0f, 40.0f, 1.0f));
+        EXPECT_GT(screenY(ahead), hi) << "the road ahead is hidden behind the roof";
+        EXPECT_LT(screenY(ahead), 1.0f);
     }
 }
 

@@ -195,7 +195,9 @@ TEST_F(Navigation, LevelPanelsByKeysWhileArrowsStillSteerTheBus) {
     auto* chase = engine.scene().findFirst<game::ChaseCamera>();
     ASSERT_NE(chase, nullptr);
     glm::vec3 gap = chase->gameObject().transform.position() - chase->target->transform.position();
-    EXPECT_NEAR(glm::length(glm::vec2(gap.x, gap.z)), 1.5f * chase->distance, 0.5f)
+    ASSERT_GT(chase->framings.size(), std::size_t(chase->framed));
+    float framed = chase->distance * chase->framings[std::size_t(chase->framed)].distance;
+    EXPECT_NEAR(glm::length(glm::vec2(gap.x, gap.z)), 1.5f * framed, 0.5f)
         << "the camera rides half as far again behind the bus";
 
     press(Key::Escape);

@@ -89,6 +89,20 @@ protected:
         g.transform.setEulerAngles({90, 0, 0});
         return g;
     }
+    // A box casting a blob 3 m across onto a plain grey ground, seen from 30 m straight above.
+    static void blobOnGround(Scene& s, glm::vec4 boxColour) {
+        plainBackdrop(s);
+        topDown(s, 30);
+        GameObject& ground = s.create("Ground");
+        auto& gr = ground.addComponent<engine::MeshRenderer>();
+        gr.mesh = content::plane({200, 200});
+        gr.material = content::unlit({0.8f, 0.8f, 0.8f, 1});
+        gr.isStatic = true;
+        GameObject& b = box(s, {0, 1, 0}, {1, 2, 1}, boxColour);
+        auto* r = b.getComponent<engine::MeshRenderer>();
+        r->blobShadow = true;
+        r->blobRadius = 3.0f;
+    }
     static GameObject& box(Scene& s, glm::vec3 pos, glm::vec3 size, glm::vec4 color, bool lit = false) {
         GameObject& g = s.create("Box");
         auto& r = g.addComponent<engine::MeshRenderer>();
@@ -278,27 +292,39 @@ TEST_F(WindowTest, TextureOffsetScrollsTheTexture) {
 }
 
 TEST_F(WindowTest, BlobShadowDarkensTheGroundUnderItsObject) {
-    PixelImage img = shoot(
-        [](Scene& s) {
-            plainBackdrop(s);
-            topDown(s, 30);
-            GameObject& ground = s.create("Ground");
-            auto& gr = ground.addComponent<engine::MeshRenderer>();
-            gr.mesh = content::plane({200, 200});
-            gr.material = content::unlit({0.8f, 0.8f, 0.8f, 1});
-            gr.isStatic = true;
-            GameObject& b = box(s, {0, 1, 0}, {1, 2, 1}, {0.1f, 0.8f, 0.1f, 1});
-            auto* r = b.getComponent<engine::MeshRenderer>();
-            r->blobShadow = true;
-            r->blobRadius = 3.0f;
-        },
-        "blob_shadow");
+    PixelImage img = shoot([](Scene& s) { blobOnGround(s, {0.1f, 0.8f, 0.1f, 1}); }, "blob_shadow");
     // Just beside the box (inside the disc) versus far out on the ground.
     int near = 0, far = at(img, 100, 100).sum();
     for (int dx : {-40, 40}) near = std::max(near, at(img, 640 + dx, 360).sum());
     EXPECT_LT(near, far - 60) << "no shadow beside the object";
     Rgb centre = at(img, 640, 360);
     EXPECT_GT(centre.g, 2 * centre.r) << "the object itself must stay on top of its shadow";
+}
+
+// A glowing marker on the ground reads the same inside a blob shadow as out in the open.
+TEST_F(WindowTest, BlobShadowLeavesWhatGlowsAsBright) {
+    PixelImage img = shoot(
+        [](Scene& s) {
+            blobOnGround(s, {0.1f, 0.1f, 0.8f, 1});
+            auto glow = content::unlit({0.05f, 0.3f, 0.05f, 1});
+            glow->emission = {0.1f, 0.9f, 0.2f};
+            for (float x : {1.3f, 10.0f}) {
+                GameObject& g = s.create("Marker");
+                g.transform.localPosition = {x, 0.02f, 0};
+                auto& m = g.addComponent<engine::MeshRenderer>();
+                m.mesh = content::plane({0.8f, 0.8f});
+                m.material = glow;
+            }
+        },
+        "blob_glow");
+    // Whichever side of the box the markers land on screen: the greener pixel of the pair.
+    auto marker = [&](int dx) {
+        Rgb a = at(img, 640 - dx, 360), b = at(img, 640 + dx, 360);
+        return a.g - a.r > b.g - b.r ? a : b;
+    };
+    Rgb inShadow = marker(27), open = marker(208);
+    EXPECT_GT(open.g, 2 * open.r) << "the far marker is not where the test looks";
+    EXPECT_NEAR(inShadow.sum(), open.sum(), 30) << "the blob darkens the glow";
 }
 
 TEST_F(WindowTest, UiImagesFillRoundAndTint) {

@@ -203,6 +203,8 @@ struct GlRenderer::Impl {
     std::vector<float> blobVerts;
 
     void rebuildBatches(const std::vector<MeshRenderer*>& statics);
+    glm::vec3 glowOf(const Material& m) const;
+    bool glows(const Material& m) const { return glm::any(glm::greaterThan(glowOf(m), glm::vec3(0.0f))); }
     void blobFor(const MeshRenderer& r, const glm::mat4& m, glm::vec3 lightDir, const Frustum& frustum);
     void setMaterial(const Material& m);
     void drawItem(const DrawItem& d, RenderStats& stats);
@@ -354,9 +356,11 @@ void GlRenderer::Impl::rebuildBatches(const std::vector<MeshRenderer*>& statics)
     }
 }
 
+glm::vec3 GlRenderer::Impl::glowOf(const Material& m) const { return m.emission + m.nightEmission * night; }
+
 void GlRenderer::Impl::setMaterial(const Material& m) {
     glUniform4fv(u.color, 1, glm::value_ptr(m.color));
-    glm::vec3 glow = linear(m.emission + m.nightEmission * night);
+    glm::vec3 glow = linear(glowOf(m));
     glUniform3fv(u.emission, 1, glm::value_ptr(glow));
     glUniform4f(u.surface, m.roughness, m.specular, m.snowCover, m.water ? 1.0f : 0.0f);
     glUniform4f(u.uvTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
@@ -718,6 +722,19 @@ void GlRenderer::drawWorld(Scene& scene, Camera& cam, glm::ivec2 size) {
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(I.blobVerts.size() / 6));
         ++stats_.drawCalls;
         glDisable(GL_POLYGON_OFFSET_FILL);
+        // A blob only darkens what is under it; what glows is drawn again over it, so its light
+        // is never shaded by a shadow it lies in (the shadow map already adds light after shade).
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        I.meshProg.use();
+        current = nullptr;
+        for (const DrawItem& d : I.opaque) {
+            if (!I.glows(*d.material)) continue;
+            if (d.material != current) I.setMaterial(*d.material);
+            current = d.material;
+            I.drawItem(d, stats_);
+        }
+        glEnable(GL_BLEND);
     }
 
     if (!I.transparent.empty()) {
