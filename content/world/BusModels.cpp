@@ -249,9 +249,9 @@ private:
         }
     }
 
-    ShellSpec cabinSpec(const std::vector<glm::vec2>& doorSpans, float doorTop) const {
+    ShellPlan cabinPlan(const std::vector<glm::vec2>& doorSpans, float doorTop) const {
         const BusDimensions& b = dims_;
-        ShellSpec s;
+        ShellPlan s;
         s.bevel = kBevel;
         s.halfWidth = b.width / 2;
         s.bottom = b.clearance;
@@ -280,9 +280,9 @@ private:
     void shell(const std::vector<glm::vec2>& doorSpans, float doorTop) {
         const BusDimensions& b = dims_;
         ShellMeshes m;
-        addShell(m, cabinSpec(doorSpans, doorTop));
+        addShell(m, cabinPlan(doorSpans, doorTop));
         if (i_ == 0) {
-            ShellSpec bonnet = cabinSpec({}, 0.0f);
+            ShellPlan bonnet = cabinPlan({}, 0.0f);
             bonnet.halfWidth = b.width / 2 - 0.05f;
             bonnet.top = b.clearance + 0.95f;
             bonnet.back = cabinFront() - 0.2f;

@@ -44,7 +44,7 @@ using Place = std::function<glm::vec3(float a, float y)>;
 
 class ShellBuilder {
 public:
-    ShellBuilder(ShellMeshes& out, const ShellSpec& s) : o_(out), s_(s) {}
+    ShellBuilder(ShellMeshes& out, const ShellPlan& s) : o_(out), s_(s) {}
 
     void run() {
         float w = s_.halfWidth, b = s_.bevel, wallTop = s_.top - b;
@@ -172,7 +172,7 @@ private:
     }
 
     ShellMeshes& o_;
-    const ShellSpec& s_;
+    const ShellPlan& s_;
 };
 
 }  // namespace
@@ -216,6 +216,6 @@ void ShellMeshes::finish() {
     for (auto* m : {&body, &glass, &frames, &lining}) (*m)->computeBounds();
 }
 
-void addShell(ShellMeshes& out, const ShellSpec& spec) { ShellBuilder(out, spec).run(); }
+void addShell(ShellMeshes& out, const ShellPlan& plan) { ShellBuilder(out, plan).run(); }
 
 }  // namespace content::world

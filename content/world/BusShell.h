@@ -15,7 +15,7 @@ struct Opening {
     float a0, a1, y0, y1;
 };
 
-struct ShellSpec {
+struct ShellPlan {
     float halfWidth = 1.0f;
     float bottom = 0.3f, top = 3.0f;   // y
     float back = -5.0f, front = 5.0f;  // z
@@ -36,7 +36,7 @@ struct ShellMeshes {
     void finish();  // bounds on every mesh
 };
 
-void addShell(ShellMeshes& out, const ShellSpec& spec);
+void addShell(ShellMeshes& out, const ShellPlan& plan);
 
 // One flat quad; the winding is put right for `normal` whatever order the corners come in.
 void addQuad(engine::Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 normal,

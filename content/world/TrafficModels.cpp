@@ -73,8 +73,8 @@ GameObject& drawn(engine::Scene& s, const std::string& name, GameObject* parent,
     return r.gameObject();
 }
 
-ShellSpec block(float halfWidth, float bottom, float top, float back, float front, float bevel) {
-    ShellSpec s;
+ShellPlan block(float halfWidth, float bottom, float top, float back, float front, float bevel) {
+    ShellPlan s;
     s.halfWidth = halfWidth;
     s.bottom = bottom;
     s.top = top;
@@ -159,7 +159,7 @@ void van(engine::Scene& s, GameObject& v, glm::vec3 size, const MaterialPtr& pai
     float hw = size.x / 2, L = size.z, cabLen = lorry ? 2.2f : L;
     float cabTop = lorry ? size.y * 0.82f : size.y;
     ShellMeshes m;
-    ShellSpec cab = block(hw, lorry ? 0.55f : 0.3f, cabTop, L / 2 - cabLen, L / 2, 0.15f);
+    ShellPlan cab = block(hw, lorry ? 0.55f : 0.3f, cabTop, L / 2 - cabLen, L / 2, 0.15f);
     float glassFoot = cab.bottom + (cabTop - cab.bottom) * 0.45f;
     cab.front_.push_back({-hw + 0.25f, hw - 0.25f, glassFoot, cabTop - 0.2f});
     cab.kerb.push_back({L / 2 - 1.3f, L / 2 - 0.45f, glassFoot, cabTop - 0.25f});
@@ -214,18 +214,18 @@ void drawTrain(engine::Scene& s, GameObject& train, int cars, float carLength, f
         GameObject& car = s.create(loco ? "Locomotive" : "Carriage", &train);
         car.transform.localPosition = {0, 0, z};
         ShellMeshes m;
-        ShellSpec spec = block(1.5f, 1.0f, loco ? 3.8f : 3.6f, -carLength / 2, carLength / 2, loco ? 0.3f : 0.22f);
+        ShellPlan plan = block(1.5f, 1.0f, loco ? 3.8f : 3.6f, -carLength / 2, carLength / 2, loco ? 0.3f : 0.22f);
         if (loco) {
-            spec.front_.push_back({-1.1f, -0.08f, 2.5f, 3.3f});
-            spec.front_.push_back({0.08f, 1.1f, 2.5f, 3.3f});
-            spec.kerb.push_back({carLength / 2 - 2.0f, carLength / 2 - 0.9f, 2.3f, 3.2f});
+            plan.front_.push_back({-1.1f, -0.08f, 2.5f, 3.3f});
+            plan.front_.push_back({0.08f, 1.1f, 2.5f, 3.3f});
+            plan.kerb.push_back({carLength / 2 - 2.0f, carLength / 2 - 0.9f, 2.3f, 3.2f});
         } else {
-            spec.lined = true;
+            plan.lined = true;
             for (float wz = -carLength / 2 + 1.2f; wz + 1.3f < carLength / 2 - 1.0f; wz += 1.7f)
-                spec.kerb.push_back({wz, wz + 1.3f, 2.1f, 3.0f});
+                plan.kerb.push_back({wz, wz + 1.3f, 2.1f, 3.0f});
         }
-        spec.off = spec.kerb;
-        addShell(m, spec);
+        plan.off = plan.kerb;
+        addShell(m, plan);
         m.finish();
         glm::vec4 paint = loco ? glm::vec4(0.78f, 0.16f, 0.12f, 1) : glm::vec4(0.26f, 0.36f, 0.48f, 1);
         drawn(s, "Body", &car, {}, m.body, material(paint));

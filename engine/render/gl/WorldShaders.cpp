@@ -112,7 +112,7 @@ void main() {
 #ifdef PIXEL_LIGHT
     vec3 n = normalize(vNormal);
     vec3 v = -vView / max(dist, 1e-4);
-    float rough = mix(uSurface.x, 0.9, snow), spec = uSurface.y;
+    float rough = mix(uSurface.x, 0.9, snow), gloss = uSurface.y;
     if (uSurface.w > 0.5) {
         // Water: two ripple trains scrolling across each other.
         vec2 q = uCamPos.xz + vView.xz;
@@ -121,7 +121,7 @@ void main() {
         w += 0.5 * vec2(sin(dot(q, vec2(1.7, -1.1)) * 3.1 - t * 2.1), cos(dot(q, vec2(0.6, 1.9)) * 2.9 + t));
         n = normalize(vec3(w.x * 0.09, 1.0, w.y * 0.09));
         rough = 0.08;
-        spec = 1.0;
+        gloss = 1.0;
     }
 #endif
     float shadow = 1.0;
@@ -137,19 +137,19 @@ void main() {
     vec3 c = base * light + uEmission;
 #ifdef PIXEL_LIGHT
     rough = mix(rough, 0.1, wet);
-    spec = max(spec, 0.6 * wet);
+    gloss = max(gloss, 0.6 * wet);
     float nv = max(dot(n, v), 0.0);
     float fres = pow(1.0 - nv, 5.0);
     float shine = exp2(11.0 * (1.0 - rough) + 1.0);
     vec3 h = normalize(v - uLightDir);
     float hl = pow(max(dot(n, h), 0.0), shine) * (shine + 8.0) / 25.0;
-    c += uLightColor * (spec * hl * max(dot(n, -uLightDir), 0.0) * shadow);
+    c += uLightColor * (gloss * hl * max(dot(n, -uLightDir), 0.0) * shadow);
 #ifdef REFLECTIONS
     vec3 r = reflect(-v, n);
     vec3 sky = mix(uFogColor, uSkyTop, clamp(r.y * 2.5, 0.0, 1.0));
-    c += sky * (spec * mix(0.06, 1.0, fres) * (1.0 - rough) * 0.6);
+    c += sky * (gloss * mix(0.06, 1.0, fres) * (1.0 - rough) * 0.6);
 #else
-    c += uFogColor * (spec * fres * (1.0 - rough) * 0.35);
+    c += uFogColor * (gloss * fres * (1.0 - rough) * 0.35);
 #endif
     if (uSurface.w > 0.5) c = mix(c, mix(uFogColor, uSkyTop, 0.4) * 0.7, fres * 0.8);
 #endif
@@ -165,7 +165,7 @@ void main() {
         c += base * uLampColor[i] * (fall * max(dot(n, l), 0.0));
         // Bright lights mirrored in a wet road: a tight highlight, stretched by the film.
         float g = pow(max(dot(n, normalize(l + v)), 0.0), mix(24.0, 160.0, wet));
-        c += uLampColor[i] * (g * (spec + wet * 1.5) * min(fall * 4.0, 1.0));
+        c += uLampColor[i] * (g * (gloss + wet * 1.5) * min(fall * 4.0, 1.0));
     }
 #endif
     c = mix(c, uFogColor, fogOf(dist));
