@@ -23,6 +23,7 @@ using namespace ui;
 constexpr const char* kNextStopFormat = engine::N_("Next: {1}");
 constexpr const char* kDistanceFormat = engine::N_("{1} m");
 constexpr const char* kStopsLeftFormat = engine::N_("Stops left: {1}");
+constexpr const char* kRouteFinished = engine::N_("Route finished");
 constexpr const char* kBayAheadFormat = engine::N_("Bay ahead: {1} m");
 constexpr const char* kBayBehindFormat = engine::N_("Bay behind: {1} m");
 // Plain texts stay English in the label; the label shows their translation.
@@ -204,6 +205,13 @@ void DrivingHud::showSpeed(const game::VehicleController* bus) {
 
 // Formatted every frame, so a change of language shows at once; written only when it differs.
 void DrivingHud::showNextStop() {
+    // The final stop stays the route's stage after the win; the player has finished it.
+    if (game::GameStart::outcome == game::Outcome::Won) {
+        writeFitted(hud.nextStopTxt, engine::tr(kRouteFinished));
+        writeFitted(hud.stopsLeftTxt, format(kStopsLeftFormat, 0));
+        writeFitted(hud.stopDistanceTxt, "");
+        return;
+    }
     int next = nextStation();
     int count = static_cast<int>(level->stages.size());
     writeFitted(hud.nextStopTxt, next < count ? format(kNextStopFormat, stopName(level->stages[next])) : "");

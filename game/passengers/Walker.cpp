@@ -1,6 +1,9 @@
 #include "game/passengers/Walker.h"
 
 #include "game/passengers/DoorView.h"
+#include "game/passengers/dropMove.h"
+#include "game/passengers/movePerson.h"
+#include "game/passengers/pickDrop.h"
 #include "game/vehicle/ChaseCamera.h"
 #include "game/world/CameraControl.h"
 
@@ -51,6 +54,18 @@ void Walker::handBack(bool showChase) {
         }
     CameraControl::cameraChanged = true;
     hide(at(busCam, busIndex));
+}
+
+void Walker::endWalks(engine::Scene& scene) {
+    if (!movePerson::isMove && !dropMove::isBack && !pickDrop::isPickDrop) return;
+    movePerson::isMove = false;
+    dropMove::isBack = false;
+    pickDrop::isPickDrop = false;
+    const auto& walkers = scene.all<Walker>();
+    if (walkers.empty()) return;
+    Walker& w = *walkers.front();
+    w.readBusIndex();
+    w.handBack(true);
 }
 
 bool Walker::boardOrFail(bool walking, bool showChase) {

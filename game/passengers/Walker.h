@@ -18,6 +18,9 @@ public:
     std::vector<GameObject*> busCam;  // door camera per bus model
     int busIndex = 0;
 
+    // Ends whatever walk is under way and gives the view back to the chase camera.
+    static void endWalks(engine::Scene& scene);
+
 protected:
     // Clamped like the level controller's choice, so a stored "Bus" out of range never
     // indexes past the per-bus lists.

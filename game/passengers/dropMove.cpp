@@ -26,7 +26,8 @@ void dropMove::moveDrop() {
         // The walk never ends here: the passenger walks on to the kerb under the door camera.
         bus = scene().findWithTag("Player");
         holdBus(bus, true);
-        GameStartFlags::winBool = true;
+        // A level already lost (the clock ran out on the way to the kerb) stays lost.
+        if (GameStartFlags::outcome != Outcome::Lost) GameStartFlags::winBool = true;
         return;
     }
     // One hand-back per walk. Asking again every frame until it ran would keep resetting the

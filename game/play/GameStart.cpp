@@ -40,6 +40,7 @@ void GameStart::start() {
     busIndex = keys::busIndex(prefs());
     winBool = false;
     failBool = false;
+    outcome = Outcome::None;
     timer = levelTime;
     engine().time().timeScale = 1.0;
     once = 0;
@@ -91,6 +92,9 @@ void GameStart::freezeAndFail() {
 }
 
 void GameStart::update() {
+    // A win found together with a fail stands: the fail steps still run first in that frame.
+    bool wonNow = winBool && outcome == Outcome::None;
+    if (wonNow) outcome = Outcome::Won;
     // 1. countdown
     if (!winBool) {
         timer -= time().dt();
@@ -107,7 +111,8 @@ void GameStart::update() {
             if (auto* tw = clock->getComponent<engine::TweenPlayer>()) tw->play();
     }
     // 3. time-up, every frame it holds
-    if (timer <= 0.0f && !winBool) {
+    if (timer <= 0.0f && !winBool && outcome != Outcome::Won) {
+        if (outcome == Outcome::None) outcome = Outcome::Lost;
         if (WarningScript::instance) hide(WarningScript::instance->warningPannel);
         timerPaused = true;
         setText(timerTxt, "00:00");
@@ -122,8 +127,10 @@ void GameStart::update() {
         }
         invoke(&GameStart::fail, 2.5);
     }
-    // 4. fail
+    // 4. fail; one raised after the win is void
+    if (failBool && outcome == Outcome::Won && !wonNow) failBool = false;
     if (failBool) {
+        if (outcome == Outcome::None) outcome = Outcome::Lost;
         if (crash::carCrash) {
             show(failImg);
             hide(failImg1);
@@ -134,8 +141,8 @@ void GameStart::update() {
         }
         freezeAndFail();
     }
-    // 5. win, once
-    if (winBool && once == 0) {
+    // 5. win, once, unless the level was lost first
+    if (winBool && once == 0 && outcome == Outcome::Won) {
         if (level >= 1 && level <= 5) prefs().setInt(keys::level(level), 1);
         if (LevelSelectionFlags::level >= 6 && LevelSelectionFlags::level <= 20)
             prefs().setInt(keys::level(LevelSelectionFlags::level), 1);
@@ -153,7 +160,7 @@ void GameStart::update() {
 void GameStart::fail() {
     hide(failImg);
     failBool = false;
-    LevelManager::isFail = true;
+    if (outcome == Outcome::Lost) LevelManager::isFail = true;
 }
 
 void GameStart::win() {

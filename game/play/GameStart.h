@@ -10,6 +10,7 @@ public:
     // Back to their process-start values, for a fresh run or test.
     static void resetStatics() {
         instance = nullptr;
+        outcome = Outcome::None;
         failBool = false;
         winBool = false;
         timerPaused = false;

@@ -1,6 +1,7 @@
 #include "game/play/LevelManager.h"
 
 #include "game/outreach/Ads_Manager.h"
+#include "game/passengers/Walker.h"
 #include "game/services/Analytics.h"
 #include "game/vehicle/BusBody.h"
 #include "game/services/Services.h"
@@ -275,12 +276,15 @@ void LevelManager::OnRespawnComp() {
         }
     }
     LoadLevelFlags::isGuiwheelShow = true;
+    // Carried away from the stop, the bus leaves any walk behind; a won level keeps its last.
+    if (GameStart::outcome != Outcome::Won) Walker::endWalks(scene());
+    if (detector) detector->respawned();
     invoke(&LevelManager::activeCollider, 3.0);
     if (detector) detector->stopAllRoutines();
 }
 
 void LevelManager::activeCollider() {
-    if (crash::instance && crash::instance->DISABLE) crash::instance->DISABLE->enabled = true;
+    if (crash::instance) crash::instance->endGrace();
 }
 
 void LevelManager::Nothanks() {

@@ -1,5 +1,7 @@
 #include "game/play/WarningScript.h"
 
+#include <algorithm>
+
 #include "game/shared/Colliders.h"
 
 namespace game {
@@ -8,12 +10,17 @@ void WarningScript::awake() { publish(instance, this); }
 
 void WarningScript::onDestroy() { withdraw(instance, this); }
 
+// Each of the bus's volumes enters and leaves on its own: the panel goes with the last one out.
 void WarningScript::onTriggerEnter(engine::Collider& other) {
-    if (bodyObject(other).tag == "Player") showWarning(true);
+    if (bodyObject(other).tag != "Player") return;
+    if (std::find(inside_.begin(), inside_.end(), &other) == inside_.end()) inside_.push_back(&other);
+    showWarning(true);
 }
 
 void WarningScript::onTriggerExit(engine::Collider& other) {
-    if (bodyObject(other).tag == "Player") showWarning(false);
+    if (bodyObject(other).tag != "Player") return;
+    std::erase(inside_, &other);
+    if (inside_.empty()) showWarning(false);
 }
 
 void WarningScript::showWarning(bool shown) {

@@ -18,6 +18,7 @@ public:
 
 private:
     void showWarning(bool shown);
+    std::vector<const engine::Collider*> inside_;  // the bus's volumes now inside
 };
 
 }  // namespace game

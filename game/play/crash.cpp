@@ -14,6 +14,7 @@ void crash::start() {
     publish(instance, this);
     carCrash = false;
     personCrash = false;
+    crashed = false;
 }
 
 void crash::onDestroy() { withdraw(instance, this); }
@@ -22,28 +23,45 @@ void crash::onTriggerEnter(engine::Collider& other) { hitBy(bodyObject(other), &
 
 void crash::hitBy(GameObject& hit, engine::Collider* struck) {
     const std::string& tag = hit.tag;
-    if (tag == "MovingCar" || tag == "MovingPerson" || tag == "Water") {
-        DISABLE = hit.getComponent<engine::BoxCollider>();
-        if (!DISABLE) DISABLE = struck;
-        if (DISABLE) DISABLE->enabled = false;
-        if (GameStart* gs = GameStart::instance) holdBus(at(gs->buses, gs->busIndex), true);
+    bool harmful = tag == "MovingCar" || tag == "MovingPerson" || tag == "Water";
+    // Every volume of the bus hears the contacts, and a held bus stays touching: one crash only.
+    if (!harmful || crashed) return;
+    crashed = true;
+    DISABLE = hit.getComponent<engine::BoxCollider>();
+    if (!DISABLE) DISABLE = struck;
+    if (DISABLE) {
+        DISABLE->enabled = false;
+        struck_.push_back(DISABLE);
+    }
+    if (GameStart* gs = GameStart::instance) holdBus(at(gs->buses, gs->busIndex), true);
+    movingCars::moveCarBool = true;
+    if (rewardedVideoReady()) {
+        // Offered even after a win: the panel's buttons decide what follows.
+        show(RespawnPannel);
+        startRoutine(increamentCircle());
+        LoadLevelFlags::isGuiwheelShow = false;
+    } else if (!GameStart::winBool) {
         movingCars::moveCarBool = true;
-        if (rewardedVideoReady()) {
-            // Offered even after a win: the panel's buttons decide what follows.
-            show(RespawnPannel);
-            startRoutine(increamentCircle());
-            LoadLevelFlags::isGuiwheelShow = false;
-        } else if (!GameStart::winBool) {
-            movingCars::moveCarBool = true;
-            GameStart::failBool = true;
-            track(Analytics::Event::LevelFail, LevelSelectionFlags::level);
-        }
+        GameStart::failBool = true;
+        track(Analytics::Event::LevelFail, LevelSelectionFlags::level);
     }
     if (tag == "MovingCar") {
         carCrash = true;
         if (LevelSelectionFlags::modeIndex == 1) hideAll(cars);
     }
     if (tag == "MovingPerson") personCrash = true;
+}
+
+void crash::respawned() {
+    crashed = false;
+    grace_.push_back(std::move(struck_));
+    struck_.clear();
+}
+
+void crash::endGrace() {
+    if (grace_.empty()) return;
+    for (engine::Collider* c : grace_.front()) c->enabled = true;
+    grace_.pop_front();
 }
 
 Routine crash::increamentCircle() {

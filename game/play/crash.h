@@ -1,11 +1,13 @@
 // The bus's crash detector: traffic, pedestrians and water freeze the bus, then either a respawn
 // offer with a filling ring (when a rewarded video is ready) or the fail.
 #pragma once
+#include <deque>
+
 #include "game/shared/Common.h"
 
 namespace game {
 
-class crash : public Component {
+class crash : public Component, public crashFlags {
 public:
     inline static crash* instance = nullptr;
     inline static bool carCrash = false;     // hit traffic in this level
@@ -15,6 +17,7 @@ public:
         instance = nullptr;
         carCrash = false;
         personCrash = false;
+        crashed = false;
     }
 
     GameObject* carSpawningPoint = nullptr;  // kept current by the respawn triggers
@@ -22,7 +25,8 @@ public:
     GameObject* RespawnPannel = nullptr;
     engine::UIImage* fillImage = nullptr;
     // The collider of the object last hit: its box where it has one, else whatever shape
-    // struck (a pedestrian's capsule). Off from the hit until 3 s after a respawn.
+    // struck (a pedestrian's capsule). Every struck collider stays off from its hit until 3 s
+    // after the respawn that follows it.
     engine::Collider* DISABLE = nullptr;
 
     void start() override;
@@ -32,6 +36,14 @@ public:
     // the collider that touched.
     void hitBy(GameObject& hit, engine::Collider* struck = nullptr);
     Routine increamentCircle();
+    // The bus is back on the road: what was struck before now starts its grace.
+    void respawned();
+    // The oldest grace is over: its colliders are switched on again.
+    void endGrace();
+
+private:
+    std::vector<engine::Collider*> struck_;             // off, waiting for a respawn
+    std::deque<std::vector<engine::Collider*>> grace_;  // one entry per respawn, oldest first
 };
 
 }  // namespace game

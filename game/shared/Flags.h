@@ -9,13 +9,19 @@
 namespace game {
 
 // game/play
+// How the level ended: the first outcome raised stands, and the other is ignored.
+enum class Outcome { None, Lost, Won };
 struct GameStartFlags {
+    inline static Outcome outcome = Outcome::None;
     inline static bool failBool = false;
     inline static bool winBool = false;
     inline static bool timerPaused = false;
     inline static std::string mintStatic;
     inline static std::string secStatic;
     inline static int perLevelscore = 0;
+};
+struct crashFlags {
+    inline static bool crashed = false;  // the bus is held after a crash, until a respawn
 };
 struct LevelManagerFlags {
     inline static bool isComplete = false;  // hand-over from the level controller: won

@@ -8,6 +8,7 @@
 
 #include "content/levels/LevelFile.h"
 #include "engine/audio/Audio.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/Render.h"
 #include "game/play/GameStart.h"
@@ -101,7 +102,55 @@ TEST_F(DrivingHud, NextStopAndStopsLeftAdvanceAtEachStopUntilTheLevelIsWon) {
         400));
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(rises, 0) << "the distance to the next stop only falls between stops";
+    // Between the win and the complete panel the route reads as done.
+    frames(2);
+    ASSERT_FALSE(shown("CompletePanel"));
+    EXPECT_EQ(text("NextStopText") + " / " + text("StopsLeft"), "Route finished / Stops left: 0");
+    EXPECT_EQ(text("StopDistance"), "");
 }
+
+class WarningVolume : public DrivingHud, public ::testing::WithParamInterface<int> {};
+
+// Driven straight through level 1's first warning volume, the panel shows while any part of the
+// bus's body is inside and goes once all of it is out.
+TEST_P(WarningVolume, ShowsWhileAnyPartOfTheBusIsInside) {
+    play(1, GetParam());
+    closeAdvert();
+    tap("TutorialCloseBtn");
+    engine::GameObject* vol = live("Warning 1");
+    ASSERT_NE(vol, nullptr);
+    glm::vec3 dir = vol->transform.forward();
+    dir.y = 0;
+    dir = glm::normalize(dir);
+    float depth = vol->getComponent<engine::BoxCollider>()->size.z;
+    glm::vec3 mid = vol->transform.position();
+    placeBus(mid, mid - dir, depth / 2 + 25.0f);
+    const engine::BoxCollider* body = nullptr;
+    for (const auto& c : bus()->components())
+        if (auto* b = dynamic_cast<engine::BoxCollider*>(c.get()); b && !b->isTrigger && !body) body = b;
+    ASSERT_NE(body, nullptr);
+    float half = depth / 2 + body->size.z / 2;
+    drive(0.35f);
+    int inside = 0, outside = 0, wrong = 0;
+    bool passed = false;
+    runUntil(
+        [&] {
+            glm::vec3 c = bus()->transform.position() + bus()->transform.rotation() * body->center;
+            float s = glm::dot(c - mid, dir);
+            bool panel = shown("WarningPanel");
+            if (std::abs(s) < half - 0.4f) inside += 1, wrong += !panel;
+            // The physics world lets a sliding contact go a little late: up to 2.6 m at this speed.
+            if (s > half + 3.5f) outside += 1, wrong += panel, passed = true;
+            return passed && outside > 30;
+        },
+        60);
+    EXPECT_TRUE(passed) << "the bus never left the volume";
+    EXPECT_GT(inside, 60);
+    EXPECT_EQ(wrong, 0) << "frames with the panel wrong, of " << inside << " inside and " << outside << " past";
+}
+
+INSTANTIATE_TEST_SUITE_P(Buses, WarningVolume, ::testing::Values(0, 1, 2, 3),
+                         [](const auto& i) { return "bus" + std::to_string(i.param); });
 
 TEST_F(DrivingHud, TheBayGuideCountsDownAndTheContactsLightOnTheRoadAndInTheHud) {
     startLevel({.level = 2});

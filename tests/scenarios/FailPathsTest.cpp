@@ -1,9 +1,15 @@
 // Each way a level is lost, through real contacts on the shipped levels, with the respawn offer.
 #include "scenarios/Scenario.h"
 
+#include <fstream>
+
+#include "content/autopilot/Autopilot.h"
 #include "engine/physics/Physics.h"
+#include "game/passengers/dropMove.h"
 #include "game/passengers/movePerson.h"
+#include "game/passengers/pickDrop.h"
 #include "game/services/DesktopAds.h"
+#include "game/vehicle/ChaseCamera.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
 #include "game/play/crash.h"
@@ -32,7 +38,42 @@ protected:
     bool failPanelWithin(double s) {
         return runUntil([this] { return shown("FailPanel"); }, s);
     }
+    int failEvents() const {
+        std::ifstream in(dataDir / "events.jsonl");
+        int n = 0;
+        for (std::string line; std::getline(in, line);) n += line.find("\"level_fail\"") != std::string::npos;
+        return n;
+    }
+    static bool walking() { return game::movePerson::isMove || game::dropMove::isBack || game::pickDrop::isPickDrop; }
+    // The autopilot drives to the first stop whose walk `when` accepts, then hands the wheel back.
+    bool autopilotToStop(const std::function<bool()>& when) {
+        if (!runUntil([&] { return walking() && when(); }, 200)) return false;
+        for (auto* ap : engine.scene().all<content::Autopilot>()) ap->enabled = false;
+        return true;
+    }
+    // Sends the patrolling car at the standing bus along its own path: the car is set down short
+    // of the bus on the line to its next waypoint and drives on as usual.
+    void trafficIntoTheBus(game::movingCars& mc) {
+        glm::vec3 at = bus()->transform.position();
+        glm::vec3 goal = game::at(mc.cubes, mc.indexCube)->transform.position();
+        glm::vec3 dir = goal - at;
+        dir.y = 0;
+        glm::vec3 from = at - glm::normalize(dir) * 9.0f;
+        from.y = mc.car->transform.position().y;
+        mc.car->transform.setPosition(from);
+    }
+    // Taps respawn and lets the video run out; false when it never showed.
+    bool respawnByVideo() {
+        if (!tap("RespawnBtn") || !shown(game::DesktopAds::kSkipButton)) return false;
+        return runUntil([this] { return !shown(game::DesktopAds::kSkipButton); }, 15);
+    }
 };
+
+bool anyColliderOff(engine::GameObject& g) {
+    for (const auto& c : g.components())
+        if (auto* col = dynamic_cast<engine::Collider*>(c.get()); col && !col->enabled) return true;
+    return false;
+}
 
 TEST_F(FailPaths, TrafficOffersARespawnAndDecliningFails) {
     play(8);
@@ -74,6 +115,113 @@ TEST_F(FailPaths, APedestrianRespawnGivesThreeSecondsOfGrace) {
     seconds(2);
     headOnInto(*walker);
     EXPECT_TRUE(offered()) << "the pedestrian stays harmless after the grace";
+}
+
+struct CrashRun {
+    bool water;
+    int bus;
+    float runUp;  // metres of full throttle before the hit
+};
+
+class OneCrash : public FailPaths, public ::testing::WithParamInterface<CrashRun> {};
+
+// However many of the bus's own volumes touch what it hits, the offer runs its full 7 s and the
+// level fails once.
+TEST_P(OneCrash, OffersOnceForItsFullLengthAndFailsOnce) {
+    const CrashRun& c = GetParam();
+    play(c.water ? 5 : 8, c.bus);
+    if (c.water) {
+        auto water = tagged("Water");
+        ASSERT_FALSE(water.empty());
+        glm::vec3 w = water.front()->transform.position();
+        placeBus(w, w + glm::vec3(30, 0, 0), c.runUp + 8.0f);
+        drive(1.0f);
+    } else {
+        game::movingCars* car = patrolOf("MovingCar");
+        ASSERT_NE(car, nullptr);
+        headOnInto(*car, c.runUp);
+    }
+    ASSERT_TRUE(offered()) << "no crash";
+    long long from = static_cast<long long>(engine.time().frameCount);
+    drive(1.0f);  // the player keeps the gas down
+    ASSERT_TRUE(runUntil([this] { return !shown("RespawnPanel"); }, 12));
+    EXPECT_NEAR(static_cast<double>(engine.time().frameCount - from) / 60.0, 7.0, 0.1) << "the offer's length";
+    EXPECT_TRUE(failPanelWithin(4));
+    seconds(2);
+    EXPECT_EQ(failEvents(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buses, OneCrash,
+                         // Full throttle from 60 m meets traffic at 40 to 50 km/h, the water at 50 to 66.
+                         ::testing::Values(CrashRun{false, 0, 60}, CrashRun{false, 1, 60}, CrashRun{false, 2, 60},
+                                           CrashRun{false, 3, 25}, CrashRun{false, 3, 60}, CrashRun{true, 0, 60},
+                                           CrashRun{true, 1, 90}, CrashRun{true, 2, 90}, CrashRun{true, 3, 90}),
+                         [](const auto& i) {
+                             return std::string(i.param.water ? "water" : "traffic") + "_bus" +
+                                    std::to_string(i.param.bus) + "_" + std::to_string(int(i.param.runUp)) + "m";
+                         });
+
+// Traffic runs into the bus standing at a stop: the stop's end neither frees it nor moves the route
+// on under the offer, whatever the player does with the gas.
+TEST_F(FailPaths, ACrashedBusStaysHeldPastTheStopsEnd) {
+    startLevel({.level = 8});
+    ASSERT_TRUE(autopilotToStop([] { return true; })) << "no stop reached";
+    game::movingCars* car = patrolOf("MovingCar");
+    ASSERT_NE(car, nullptr);
+    trafficIntoTheBus(*car);
+    drive(1.0f);
+    ASSERT_TRUE(offered()) << "the car never reached the bus";
+    glm::vec3 held = bus()->transform.position();
+    auto* rb = bus()->getComponent<engine::Rigidbody>();
+    for (int s = 0; s < 14; ++s) {  // past the stop's end, the offer's end and the fail panel
+        seconds(1);
+        EXPECT_TRUE(rb->isKinematic()) << s + 1 << " s after the crash";
+    }
+    EXPECT_TRUE(shown("FailPanel"));
+    EXPECT_LT(glm::distance(bus()->transform.position(), held), 0.3f) << "the bus drove behind the panels";
+}
+
+// A respawn in the middle of a boarding walk ends it: the chase view comes back and the camera
+// button works, long before any next stop.
+TEST_F(FailPaths, ARespawnDuringABoardingWalkHandsTheViewBack) {
+    startLevel({.level = 8});
+    ASSERT_TRUE(autopilotToStop([] { return game::movePerson::isMove; })) << "no boarding stop";
+    game::movingCars* car = patrolOf("MovingCar");
+    ASSERT_NE(car, nullptr);
+    trafficIntoTheBus(*car);
+    ASSERT_TRUE(offered()) << "the car never reached the bus";
+    ASSERT_TRUE(respawnByVideo());
+    seconds(6);  // the stop's end has passed
+    EXPECT_FALSE(walking());
+    ASSERT_NE(renderingCamera(), nullptr);
+    EXPECT_EQ(renderingCamera()->name, "MainCamera");
+    auto view = [this] {
+        engine::GameObject* cam = renderingCamera();
+        auto* chase = cam ? cam->getComponent<game::ChaseCamera>() : nullptr;
+        return cam ? cam->name + (chase ? " at " + std::to_string(chase->distance) : std::string()) : "none";
+    };
+    std::string first = view();
+    tap("CameraBtn");
+    EXPECT_NE(view(), first) << "camera button dead";
+}
+
+// Two things struck inside one grace: each is harmless until its own grace ends, then armed again.
+TEST_F(FailPaths, EveryStruckColliderKeepsItsOwnGrace) {
+    play(8);
+    game::movingCars* car = patrolOf("MovingCar");
+    game::movingCars* walker = patrolOf("MovingPerson");
+    ASSERT_TRUE(car && walker);
+    headOnInto(*car);
+    ASSERT_TRUE(offered()) << "no crash into the car";
+    ASSERT_TRUE(respawnByVideo());
+    long long respawned = static_cast<long long>(engine.time().frameCount);
+    headOnInto(*walker, 6.0f);
+    ASSERT_TRUE(runUntil([&] { return anyColliderOff(*walker->car); }, 2.5)) << "no crash into the pedestrian";
+    runUntil([&] { return static_cast<long long>(engine.time().frameCount) - respawned >= 60 * 3 + 30; }, 5);
+    EXPECT_FALSE(anyColliderOff(*car->car)) << "the car stays harmless for the rest of the level";
+    EXPECT_TRUE(anyColliderOff(*walker->car)) << "the pedestrian is armed again under the bus";
+    seconds(4);
+    EXPECT_TRUE(anyColliderOff(*walker->car)) << "armed before a respawn";
 }
 
 TEST_F(FailPaths, WaterFailsTheLevel) {
