@@ -26,8 +26,7 @@ void dropMove::moveDrop() {
         // The walk never ends here: the passenger walks on to the kerb under the door camera.
         bus = scene().findWithTag("Player");
         holdBus(bus, true);
-        // A level already lost (the clock ran out on the way to the kerb) stays lost.
-        if (GameStartFlags::outcome != Outcome::Lost) GameStartFlags::winBool = true;
+        GameStartFlags::winBool = true;
         return;
     }
     // One hand-back per walk. Asking again every frame until it ran would keep resetting the

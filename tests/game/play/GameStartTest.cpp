@@ -245,7 +245,37 @@ TEST_F(GameStartTest, WinAndFailInOneFrameRunBothAndTheCountdownStops) {
     std::string shown = timer->text;
     seconds(2);
     EXPECT_EQ(timer->text, shown);
+    seconds(3);
+    EXPECT_TRUE(game::LevelManager::isComplete);
+    EXPECT_FALSE(game::LevelManager::isFail) << "the win stands alone";
 }
+
+// Whichever outcome is raised first stands; the other, raised later, changes nothing.
+class FirstOutcome : public GameStartTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FirstOutcome, Stands) {
+    bool timeUpFirst = GetParam();  // else a win, then a fail
+    prefs().setInt("Coins", 300);
+    make(2.0f, 100, 1);
+    frames(1);
+    if (timeUpFirst) seconds(2.1);
+    else {
+        GameStart::winBool = true;
+        frames(1);
+    }
+    for (int i = 0; i < 60 * 6; ++i) {
+        (timeUpFirst ? GameStart::winBool : GameStart::failBool) = true;
+        if (!timeUpFirst) GameStart::winBool = true;  // the final walker keeps the win raised
+        frames(1);
+    }
+    EXPECT_EQ(game::LevelManager::isComplete, !timeUpFirst);
+    EXPECT_EQ(game::LevelManager::isFail, timeUpFirst);
+    EXPECT_EQ(prefs().getInt("Level1"), timeUpFirst ? 0 : 1);
+    EXPECT_EQ(prefs().getInt("Coins"), timeUpFirst ? 300 : 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, FirstOutcome, ::testing::Bool(),
+                         [](const auto& i) { return i.param ? "timeUpThenWin" : "winThenFail"; });
 
 TEST_F(GameStartTest, AWinNeverTurnsIntoATimeUp) {
     make(10.0f);
