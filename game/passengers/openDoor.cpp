@@ -55,8 +55,8 @@ void openDoor::closedoor() {
     // Moving on would hide that stop's walker, the one thing that keeps the win raised, and
     // the countdown would resume behind the complete panel.
     if (GameStartFlags::winBool || LevelManagerFlags::isComplete) return;
-    // A crash or a lost level holds the bus until a respawn or the end, not just for the stop.
-    if (!crashFlags::crashed && GameStartFlags::outcome != Outcome::Lost) holdBus(buss, false);
+    // A crash holds the bus until the respawn or the level's end, not just for the stop.
+    if (!crashFlags::crashed) holdBus(buss, false);
     activeArrow::cubeIndex += 1;
     activeArrow::cubeChanged = true;
 }

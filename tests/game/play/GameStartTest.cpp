@@ -262,6 +262,7 @@ TEST_P(FirstOutcome, Stands) {
     else {
         GameStart::winBool = true;
         frames(1);
+        game::crash::personCrash = true;  // a passenger is run into after the win
     }
     for (int i = 0; i < 60 * 6; ++i) {
         (timeUpFirst ? GameStart::winBool : GameStart::failBool) = true;
@@ -272,6 +273,8 @@ TEST_P(FirstOutcome, Stands) {
     EXPECT_EQ(game::LevelManager::isFail, timeUpFirst);
     EXPECT_EQ(prefs().getInt("Level1"), timeUpFirst ? 0 : 1);
     EXPECT_EQ(prefs().getInt("Coins"), timeUpFirst ? 300 : 400);
+    EXPECT_EQ(game::SoundControl::failAudioBool, timeUpFirst) << "the fail sound";
+    EXPECT_FALSE(failImg1->isLive()) << "a fail picture over the win";
 }
 
 INSTANTIATE_TEST_SUITE_P(Order, FirstOutcome, ::testing::Bool(),
