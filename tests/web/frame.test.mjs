@@ -101,19 +101,22 @@ describe('one frame path', () => {
     // The bar tells the qualities apart: low draws sparser rain, no splashes, blob shadows only.
     const low = await compare(page, desktopStill([...scene, '--quality', 'low'], size), png);
     assert.ok(!within(low), `the desktop's low still passes for the browser's high: ${say(low)}`);
-    assert.deepEqual(page.errors, []);
+    // The still's own report comes on the error console, as the game's log does on stderr.
+    assert.deepEqual(page.errors.filter((e) => !e.startsWith('quorvant: --shot: /tmp/still.png at frame 300')), []);
     await context.close();
   });
 
   test('on a ratio-3 phone the 3D view is held to the quality\'s ratio and the canvas keeps all of it', async () => {
-    // {chosen quality, what is in force, the 3D view's share of the canvas per axis}
-    const cases = [['auto', 'low (auto)', 1 / 3], ['medium', 'medium', 0.5], ['high', 'high', 2 / 3]];
-    for (const [chosen, shown, share] of cases) {
+    // {chosen quality and frame cap, what is in force, the 3D view's share of the canvas per axis}
+    const cases = [['auto', 60, 'low (auto), cap 60', 1 / 3], ['medium', 30, 'medium, cap 30', 0.5],
+                   ['high', 60, 'high, cap 60', 2 / 3]];
+    for (const [chosen, cap, shown, share] of cases) {
       const context = await browser.createBrowserContext();
-      const page = await openGame(context, server, { args: ['--level', '1', '--quality', chosen], viewport: densePhone });
+      const page = await openGame(context, server, {
+        args: ['--level', '1', '--quality', chosen, '--pref', `FrameCap=${cap}`], viewport: densePhone });
       const s = await until(page, `level 1 at ${chosen}`, (st) => st.scene === 'Level1' && st.quality !== undefined);
       assert.equal(s.phone, true, 'a touch screen 360 px high is a phone');
-      assert.match(s.quality, new RegExp(`^${shown.replace(/[()]/g, '\\$&')}, cap `), chosen);
+      assert.equal(s.quality, shown);
       assert.deepEqual(s.canvas, [2400, 1080], 'the HUD and text are drawn at the full ratio');
       // The governor may have stepped down since; never above the cap.
       assert.ok(s.viewScale <= share + 1e-4 && s.viewScale >= share * 0.5, `${chosen}: view scale ${s.viewScale}`);
