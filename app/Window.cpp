@@ -173,8 +173,8 @@ int runWindow(const Options& o) {
             run->shotFile = o.shotFile;
             run->pacer = std::make_unique<FramePacer>(*w, eng, *gl, still);
 #ifdef __EMSCRIPTEN__
-            // The browser owns the loop: one frame per animation frame, and the run lives on
-            // after main() returns.
+            // The browser owns the loop: one call per animation frame (the pacer may pass on
+            // one), and the run lives on after main() returns.
             emscripten_set_main_loop_arg([](void* r) { static_cast<WindowRun*>(r)->step(); }, run.release(), 0, 0);
             return 0;
 #else

@@ -51,11 +51,17 @@ TEST(RenderQualityTest, DenseScreensDrawTheViewAtTheQualitysPixelRatioCap) {
         Quality q;
         float ratio, share;
     } cases[] = {
-        {Quality::Low, 1.0f, 0.5f},    {Quality::Medium, 1.0f, 0.75f},
-        {Quality::High, 1.0f, 1.0f},   {Quality::Low, 3.0f, 1.0f / 3},
-        {Quality::Medium, 3.0f, 0.5f}, {Quality::High, 3.0f, 2.0f / 3},
-        {Quality::Low, 2.0f, 0.5f},    {Quality::High, 1.5f, 1.0f},
-        {Quality::Low, 0.0f, 0.5f},    {Quality::Medium, std::numeric_limits<float>::quiet_NaN(), 0.75f},
+        {Quality::Low, 1.0f, 0.5f},
+        {Quality::Medium, 1.0f, 0.75f},
+        {Quality::High, 1.0f, 1.0f},
+        {Quality::Low, 3.0f, 1.0f / 3},
+        {Quality::Medium, 3.0f, 0.5f},
+        {Quality::High, 3.0f, 2.0f / 3},
+        {Quality::Low, 2.0f, 0.5f},
+        {Quality::High, 1.5f, 1.0f},
+        {Quality::Low, 0.0f, 0.5f},
+        {Quality::Low, -1.0f, 0.5f},
+        {Quality::Medium, std::numeric_limits<float>::quiet_NaN(), 0.75f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(engine::qualityName(c.q)) + " at ratio " + std::to_string(c.ratio));
