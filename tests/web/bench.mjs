@@ -64,14 +64,17 @@ async function phonePage(args = [], viewport = phone) {
   return { context, page };
 }
 
-const firsts = [];
+// When the last file was in, beside the first frame: what the link costs and what start-up does.
+const firsts = [], loaded = [];
 for (let i = 0; i < 3; i++) {
   const { context, page } = await phonePage();
   firsts.push(await page.evaluate(() => Module.qvFirstFrameMs));
+  loaded.push(await page.evaluate(() => Math.max(...performance.getEntriesByType('resource').map((e) => e.responseEnd))));
   await context.close();
 }
-out.push(`first menu frame: median ${(pct(firsts, 0.5) / 1000).toFixed(2)} s, worst ${(Math.max(...firsts) / 1000).toFixed(2)} s ` +
-         `after navigation, 3 fresh loads   (target <= 2 s)`);
+const s = (ms) => (ms / 1000).toFixed(2) + ' s';
+out.push(`first menu frame: median ${s(pct(firsts, 0.5))}, worst ${s(Math.max(...firsts))} after navigation, 3 fresh loads ` +
+         `(last file in at median ${s(pct(loaded, 0.5))})   (target <= 2 s)`);
 
 // The same phone at ratio 1 as well: what the full-density canvas (HUD and text) costs here.
 for (const [quality, ratio] of [['low', 3], ['medium', 3], ['low', 1]]) {
@@ -85,7 +88,7 @@ for (const [quality, ratio] of [['low', 3], ['medium', 3], ['low', 1]]) {
   const seconds = (b.now - a.now) / 1000;
   const work = await page.evaluate(() => Module.qvFrameWorkMs.slice(-Math.min(600, Module.qvFrames)));
   const view = b.s.canvas.map((n) => Math.round(n * b.s.viewScale)).join('x');
-  out.push(`level 1 ${(quality + ' @' + ratio).padEnd(7)} ${((b.frames - a.frames) / seconds).toFixed(1)} frames/s, game clock ` +
+  out.push(`level 1 ${(quality + ' @' + ratio).padEnd(9)} ${((b.frames - a.frames) / seconds).toFixed(1)} frames/s, game clock ` +
            `${((b.s.time - a.s.time) / seconds).toFixed(2)}x real time over ${seconds.toFixed(0)} s, autopilot; ` +
            `${b.s.quality}, 3D view ${view} of ${b.s.canvas.join('x')}; frame work median ${pct(work, 0.5).toFixed(1)} ms, ` +
            `p99 ${pct(work, 0.99).toFixed(1)} ms`);
