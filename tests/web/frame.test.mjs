@@ -1,11 +1,12 @@
 // The browser's frame set-up is the desktop's: the same rainy still from both builds, and on a
 // dense phone screen the 3D view held to the quality's pixel ratio while the canvas keeps it all.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFile } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
+import { promisify } from 'node:util';
 
 import { launch, openGame, root, serve, until } from './harness.mjs';
 
@@ -70,13 +71,13 @@ async function browserStill(args, viewport) {
   return { page, context, png };
 }
 
-function desktopStill(args, size) {
+async function desktopStill(args, size) {
   assert.ok(fs.existsSync(desktopExe), `${desktopExe}: build the desktop game first (scripts/setup.sh build)`);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'qv-still-'));
   const file = path.join(dir, 'still.png');
-  execFileSync(path.join(root, 'scripts/with-display.sh'),
-               [desktopExe, ...args, '--shot', file, '--window-size', `${size.width}x${size.height}`, '--data-dir', dir],
-               { stdio: ['ignore', 'ignore', 'inherit'], timeout: 120000, env: { ...process.env, LC_ALL: 'C.UTF-8' } });
+  await promisify(execFile)(path.join(root, 'scripts/with-display.sh'),
+    [desktopExe, ...args, '--shot', file, '--window-size', `${size.width}x${size.height}`, '--data-dir', dir],
+    { timeout: 120000, env: { ...process.env, LC_ALL: 'C.UTF-8' } });
   const png = fs.readFileSync(file);
   fs.rmSync(dir, { recursive: true, force: true });
   return png;
@@ -86,8 +87,11 @@ describe('one frame path', () => {
   test('a rainy still in the browser is the desktop\'s: rain, splashes and shadows at high', async () => {
     const size = { width: 640, height: 360 };
     const scene = ['--level', '2', '--weather', 'rain', '--frames', '300'];
-    const desktop = desktopStill([...scene, '--quality', 'high'], size);
+    // The desktop's stills are taken while the browser takes its own.
+    const desktopHigh = desktopStill([...scene, '--quality', 'high'], size);
+    const desktopLow = desktopStill([...scene, '--quality', 'low'], size);
     const { page, context, png } = await browserStill([...scene, '--quality', 'high'], size);
+    const desktop = await desktopHigh;
     if (process.env.QV_KEEP_STILLS) {
       fs.writeFileSync(path.join(process.env.QV_KEEP_STILLS, 'rain-desktop.png'), desktop);
       fs.writeFileSync(path.join(process.env.QV_KEEP_STILLS, 'rain-browser.png'), png);
@@ -99,7 +103,7 @@ describe('one frame path', () => {
     const same = await compare(page, desktop, png);
     assert.ok(within(same), `the browser's still differs from the desktop's: ${say(same)}`);
     // The bar tells the qualities apart: low draws sparser rain, no splashes, blob shadows only.
-    const low = await compare(page, desktopStill([...scene, '--quality', 'low'], size), png);
+    const low = await compare(page, await desktopLow, png);
     assert.ok(!within(low), `the desktop's low still passes for the browser's high: ${say(low)}`);
     // The still's own report comes on the error console, as the game's log does on stderr.
     assert.deepEqual(page.errors.filter((e) => !e.startsWith('quorvant: --shot: /tmp/still.png at frame 300')), []);
