@@ -12,6 +12,10 @@
 #include "game/services/GraphicsChoice.h"
 #include "game/services/Services.h"
 
+#ifdef __EMSCRIPTEN__
+#include "app/Web.h"
+#endif
+
 namespace app {
 
 namespace {
@@ -34,6 +38,18 @@ bool isInput(Uint32 type) {
         case SDL_QUIT: return true;
         default: return false;
     }
+}
+
+// Auto quality is low where the picture is rasterised on the CPU, and on a phone.
+bool lowEndDevice() {
+#ifdef __EMSCRIPTEN__
+    if (web::phoneClass()) return true;
+#endif
+    return engine::gl::softwareRenderer();
+}
+
+double secondsSince(Uint64 start) {
+    return double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
 }
 }  // namespace
 
@@ -62,44 +78,57 @@ void FramePacer::applySettings() {
     if (!haveQuality_ || q != quality_) {
         quality_ = q;
         haveQuality_ = true;
-        governor_.setQuality(engine::resolveQuality(q, engine::gl::softwareRenderer()));
-        gl_.setQuality(engine::resolveQuality(q, engine::gl::softwareRenderer()));
+        resolved_ = engine::resolveQuality(q, lowEndDevice());
+        governor_.setQuality(resolved_);
+        gl_.setQuality(resolved_);
     }
     cap_ = std::min(game::chosenFrameCap(prefs, game::settings()), window_.refreshRate());
     governor_.setBudget(1.0 / cap_);
 }
 
-void FramePacer::beforeFrame() {
+bool FramePacer::beforeFrame() {
     frameStart_ = SDL_GetPerformanceCounter();
+    if (fixed_) return true;
+#ifdef __EMSCRIPTEN__
+    // Half a 60 Hz refresh of slack: a 30 cap draws every other refresh, not one in three.
+    const double interval = idle() ? 1.0 / kIdleFps : 1.0 / cap_;
+    if (lastDrawn_ != 0 && secondsSince(lastDrawn_) < interval - 1.0 / 120.0) return false;
+    lastDrawn_ = frameStart_;
+#else
     // Minimised windows may not wait for vsync: do not spin a core while nobody can see it.
-    if (fixed_) return;
     if (SDL_GetWindowFlags(window_.handle()) & SDL_WINDOW_MINIMIZED) SDL_Delay(15);
     if (idle()) {
         // Any input ends the wait at once (the event stays queued for the frame to read).
         SDL_WaitEventTimeout(nullptr, 1000 / kIdleFps);
         frameStart_ = SDL_GetPerformanceCounter();
     }
+#endif
+    return true;
 }
 
 void FramePacer::afterFrame() {
-    const double seconds = double(SDL_GetPerformanceCounter() - frameStart_) / double(SDL_GetPerformanceFrequency());
+    const double seconds = secondsSince(frameStart_);
     applySettings();
     if (!fixed_) governor_.frame(seconds);
-    gl_.setRenderScale(governor_.scale());
+    // The UI keeps the screen's full density; only the 3D view is held to the quality's.
+    const glm::ivec2 points = window_.size(), pixels = window_.drawableSize();
+    const float ratio = points.x > 0 ? float(pixels.x) / float(points.x) : 1.0f;
+    const float scale = engine::cappedScale(governor_, resolved_, ratio);
+    gl_.setRenderScale(scale);
     if (eng_.hasActiveScene())
         if (auto* overlay = eng_.scene().findFirst<engine::PerfOverlay>()) {
             overlay->lastFrameSeconds = seconds;
-            overlay->renderScale = governor_.scale();
-            overlay->quality =
-                std::string(engine::qualityName(engine::resolveQuality(quality_, engine::gl::softwareRenderer()))) +
-                (quality_ == engine::Quality::Auto ? " (auto)" : "") + ", cap " + std::to_string(cap_);
+            overlay->renderScale = scale;
+            overlay->quality = std::string(engine::qualityName(resolved_)) +
+                               (quality_ == engine::Quality::Auto ? " (auto)" : "") + ", cap " + std::to_string(cap_);
         }
+#ifndef __EMSCRIPTEN__
     if (fixed_) return;
     // Where swaps do not wait for the display (no vsync, or a software renderer), hold the
     // frame to the cap; with vsync the swap has already used up the time.
-    double left =
-        1.0 / cap_ - double(SDL_GetPerformanceCounter() - frameStart_) / double(SDL_GetPerformanceFrequency());
+    double left = 1.0 / cap_ - secondsSince(frameStart_);
     if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
+#endif
 }
 
 void addPerfOverlay(engine::Engine& eng) {

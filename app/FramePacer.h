@@ -1,5 +1,6 @@
-// The window's frame pacing and picture size: a cap where the display does not pace the game,
-// a low rate for menus and panels nobody is touching, and the 3D resolution the budget allows.
+// The window's frame pacing and picture size, one path for the desktop and the browser: the
+// chosen quality, a cap where the display does not pace the game, a low rate for menus and
+// panels nobody is touching, and the 3D resolution the budget and the screen's density allow.
 #pragma once
 #include <SDL.h>
 
@@ -27,8 +28,9 @@ public:
     FramePacer(const FramePacer&) = delete;
     FramePacer& operator=(const FramePacer&) = delete;
 
-    // Waits, when the screen is idle, for input or the next slow tick.
-    void beforeFrame();
+    // Waits, when the screen is idle, for input or the next slow tick. The browser calls once
+    // per display refresh and nothing may block there: false means skip this one.
+    bool beforeFrame();
     // After the swap: the frame's cost (not counting an idle wait) steers the 3D resolution.
     void afterFrame();
 
@@ -45,11 +47,13 @@ private:
     engine::gl::GlRenderer& gl_;
     engine::RenderScaleGovernor governor_;
     engine::Quality quality_ = engine::Quality::Auto;
+    engine::Quality resolved_ = engine::Quality::Low;
     bool haveQuality_ = false;
     int cap_ = 60;
     bool fixed_ = false;
     Uint64 lastInput_ = 0;
     Uint64 frameStart_ = 0;
+    Uint64 lastDrawn_ = 0;  // the browser's last frame not skipped
 };
 
 // A persistent overlay toggled with F3 (engine::PerfOverlay), fed by the pacer every frame.

@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/ui/PerfOverlay.h"
 #include "engine/ui/UI.h"
 #include "game/services/PlayerChoice.h"
 #include "game/vehicle/VehicleController.h"
@@ -40,6 +41,19 @@ void afterFrame(engine::Engine& eng, double workSeconds) {
     EM_ASM(Module.qvSyncData && Module.qvSyncData(););
 }
 
+bool phoneClass() {
+    static const bool phone = EM_ASM_INT({
+        var mobile = navigator.userAgentData && navigator.userAgentData.mobile;
+        var coarse = window.matchMedia && matchMedia('(pointer: coarse)').matches;
+        return mobile || (coarse && Math.min(screen.width, screen.height) <= 600) ? 1 : 0;
+    });
+    return phone;
+}
+
+void shotTaken(bool ok) {
+    EM_ASM({ Module.qvShot = {ok : !!$0}; }, ok ? 1 : 0);
+}
+
 }  // namespace app::web
 
 // What a player would see, as JSON: the scene, the game clock, the level's outcome, the saved keys.
@@ -60,6 +74,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qv_state() {
         for (auto* b : eng->scene().all<engine::UIButton>())
             if (b->pressed()) pressed += (pressed.empty() ? "\"" : ",\"") + b->gameObject().name + "\"";
     }
+    // The frame set-up in force: quality and cap, the 3D view's share of the canvas, the canvas.
+    if (eng->hasActiveScene())
+        if (auto* perf = eng->scene().findFirst<engine::PerfOverlay>())
+            out += ",\"quality\":\"" + perf->quality + "\",\"viewScale\":" + std::to_string(perf->renderScale);
+    const glm::ivec2 canvas = eng->renderer().drawableSize();
+    out += ",\"canvas\":[" + std::to_string(canvas.x) + "," + std::to_string(canvas.y) + "]";
+    out += std::string(",\"phone\":") + (app::web::phoneClass() ? "true" : "false");
     out += ",\"tilt\":" + std::to_string(eng->input().hasTiltSensor ? eng->input().tilt : 0.0f);
     out += std::string(",\"tiltSensor\":") + (eng->input().hasTiltSensor ? "true" : "false");
     out += ",\"speedKmh\":" + std::to_string(speed) + ",\"pressed\":[" + pressed + "]";

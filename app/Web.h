@@ -14,4 +14,10 @@ inline constexpr const char* kDataDir = "/data";
 // the data folder to IndexedDB.
 void afterFrame(engine::Engine& eng, double workSeconds);
 
+// A touch screen whose short side is a phone's (or a browser that says it is on a phone).
+bool phoneClass();
+
+// A still was written to the page's file system (or could not be); the page reads it from there.
+void shotTaken(bool ok);
+
 }  // namespace app::web

@@ -45,7 +45,7 @@ struct WindowRun {
     std::unique_ptr<engine::platform::SdlWindow> window;
     std::unique_ptr<engine::Engine> eng;
     std::unique_ptr<game::InstalledServices> services;
-    std::unique_ptr<FramePacer> pacer;  // the desktop's; the browser paces its own frames
+    std::unique_ptr<FramePacer> pacer;
     Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
     long long frames = 0, maxFrames = 0;
     std::string shotFile;  // a still: fixed steps, and the last frame saved here
@@ -53,10 +53,10 @@ struct WindowRun {
     engine::ScriptedInput* script = nullptr;  // a still's input, owned by the engine
 
     void step() {
+        if (pacer && !pacer->beforeFrame()) return;
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = shotFile.empty() ? double(now - last) / double(freq) : 1.0 / 60.0;
         last = now;
-        if (pacer) pacer->beforeFrame();
         eng->frame(dt);
         if (!shotFile.empty() && frames + 1 == maxFrames) saveShot();
         window->swap();
@@ -65,6 +65,10 @@ struct WindowRun {
         if (pacer) pacer->afterFrame();
 #ifdef __EMSCRIPTEN__
         web::afterFrame(*eng, double(SDL_GetPerformanceCounter() - now) / double(freq));
+        if (!shotFile.empty() && frames == maxFrames) {
+            web::shotTaken(!shotFailed);
+            emscripten_cancel_main_loop();
+        }
 #endif
     }
     bool running() const { return !eng->quitRequested() && (maxFrames <= 0 || frames < maxFrames); }
@@ -117,9 +121,7 @@ int runWindow(const Options& o) {
         pf::SdlWindow* w = run->window.get();
         auto renderer =
             std::make_unique<engine::gl::GlRenderer>([w] { return w->drawableSize(); }, pf::openTtfGlyphs());
-#ifndef __EMSCRIPTEN__
-        engine::gl::GlRenderer* gl = renderer.get();  // the desktop's frame pacer drives it
-#endif
+        engine::gl::GlRenderer* gl = renderer.get();  // the frame pacer drives it
         eng.setRenderBackend(std::move(renderer));
         content::setSignGlyphs(pf::openTtfGlyphs());
         // A still needs no sound, and its frames must not share the CPU with the synthesiser.
@@ -169,13 +171,13 @@ int runWindow(const Options& o) {
             addPerfOverlay(eng);
             run->maxFrames = still && o.frames <= 0 ? 60 : o.frames;
             run->shotFile = o.shotFile;
+            run->pacer = std::make_unique<FramePacer>(*w, eng, *gl, still);
 #ifdef __EMSCRIPTEN__
-            // The browser owns the loop: one frame per animation frame, and the run lives on
-            // after main() returns.
+            // The browser owns the loop: one call per animation frame (the pacer may pass on
+            // one), and the run lives on after main() returns.
             emscripten_set_main_loop_arg([](void* r) { static_cast<WindowRun*>(r)->step(); }, run.release(), 0, 0);
             return 0;
 #else
-            run->pacer = std::make_unique<FramePacer>(*w, eng, *gl, still);
             while (run->running()) run->step();
             if (run->shotFailed || (still && run->frames < run->maxFrames)) code = 1;
             // A tap that found nothing means the still shows another screen than the script meant.

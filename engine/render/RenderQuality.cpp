@@ -79,3 +79,21 @@ RenderFeatures featuresFor(Quality q) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+float pixelRatioCap(Quality resolved) {
+    switch (resolved) {
+        case Quality::Low: return 1.0f;
+        case Quality::Medium: return 1.5f;
+        default: return 2.0f;
+    }
+}
+
+float cappedScale(const RenderScaleGovernor& governor, Quality resolved, float pixelRatio) {
+    const float ratio = pixelRatio > 1.0f ? pixelRatio : 1.0f;
+    const float top = std::min(governor.ceiling(), pixelRatioCap(resolved) / ratio);
+    return governor.scale() * (top / governor.ceiling());
+}
+
+}  // namespace engine

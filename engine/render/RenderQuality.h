@@ -5,7 +5,7 @@
 
 namespace engine {
 
-// Auto means low on a renderer that rasterises on the CPU, high otherwise.
+// Auto means low on a renderer that rasterises on the CPU (or on a phone), high otherwise.
 enum class Quality { Auto, Low, Medium, High };
 
 std::optional<Quality> parseQuality(const std::string& name);  // "auto", "low", "medium", "high"
@@ -51,5 +51,17 @@ private:
     double sum_ = 0;
     int count_ = 0;
 };
+
+}  // namespace engine
+
+namespace engine {
+
+// The most device pixels per CSS pixel (window point) the 3D pass draws at each quality: at
+// ratio 3 a phone's full-density view would cost nine times the pixels of its CSS size.
+float pixelRatioCap(Quality resolved);
+// The 3D pass's share of the drawable per axis on a screen of `pixelRatio`: the governor's
+// scale brought under the quality's ratio cap, keeping the governor's drop below its ceiling.
+// At ratio 1 it is the governor's own.
+float cappedScale(const RenderScaleGovernor& governor, Quality resolved, float pixelRatio);
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 // Quality names and the internal 3D scale that follows the frame budget.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "engine/render/RenderQuality.h"
 
 namespace {
@@ -39,6 +42,34 @@ TEST(RenderQualityTest, ScaleFallsWhileLateRisesWithRoomAndStaysInItsRange) {
         EXPECT_EQ(g.scale(), g.floor()) << "between the thresholds it holds, so it never flickers";
         run(budget * 0.3, 20);
         EXPECT_EQ(g.scale(), top);
+    }
+}
+
+TEST(RenderQualityTest, DenseScreensDrawTheViewAtTheQualitysPixelRatioCap) {
+    // {quality, device pixel ratio, expected share of the drawable per axis at the ceiling}
+    struct Case {
+        Quality q;
+        float ratio, share;
+    } cases[] = {
+        {Quality::Low, 1.0f, 0.5f},
+        {Quality::Medium, 1.0f, 0.75f},
+        {Quality::High, 1.0f, 1.0f},
+        {Quality::Low, 3.0f, 1.0f / 3},
+        {Quality::Medium, 3.0f, 0.5f},
+        {Quality::High, 3.0f, 2.0f / 3},
+        {Quality::Low, 2.0f, 0.5f},
+        {Quality::High, 1.5f, 1.0f},
+        {Quality::Low, 0.0f, 0.5f},
+        {Quality::Low, -1.0f, 0.5f},
+        {Quality::Medium, std::numeric_limits<float>::quiet_NaN(), 0.75f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(engine::qualityName(c.q)) + " at ratio " + std::to_string(c.ratio));
+        RenderScaleGovernor g(c.q);
+        EXPECT_FLOAT_EQ(engine::cappedScale(g, c.q, c.ratio), c.share);
+        // A late run still lowers the capped view by the governor's own step.
+        for (int i = 0; i < 20 * RenderScaleGovernor::kWindow; ++i) g.frame(1.0);
+        EXPECT_FLOAT_EQ(engine::cappedScale(g, c.q, c.ratio), c.share * g.floor() / g.ceiling());
     }
 }
 
