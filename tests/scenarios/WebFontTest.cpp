@@ -29,6 +29,8 @@ public:
     }
     bool ok() const { return ok_; }
     bool has(char32_t cp) const { return stbtt_FindGlyphIndex(&info_, int(cp)) != 0; }
+    // Pairs in the old 'kern' table, the one the glyph source reads kerning from.
+    int kerningPairs() const { return stbtt_GetKerningTableLength(&info_); }
     const std::string& name() const { return name_; }
 
 private:
@@ -107,7 +109,8 @@ protected:
 };
 
 TEST_F(WebFont, EveryTextTheGameShowsHasItsGlyphsInBothCutFonts) {
-    const CutFont fonts[] = {CutFont(QV_WEB_FONT_DIR "/DejaVuSans.ttf"), CutFont(QV_WEB_FONT_DIR "/DejaVuSans-Bold.ttf")};
+    const CutFont fonts[] = {CutFont(QV_WEB_FONT_DIR "/DejaVuSans.ttf"),
+                             CutFont(QV_WEB_FONT_DIR "/DejaVuSans-Bold.ttf")};
     for (const CutFont& f : fonts) ASSERT_TRUE(f.ok()) << f.name() << " is missing or no font";
     for (const char* language : {"en", "de", "fr"}) {
         game::chooseLanguage(engine.prefs(), language);
@@ -136,8 +139,11 @@ TEST_F(WebFont, EveryTextTheGameShowsHasItsGlyphsInBothCutFonts) {
                     missing += "\n  " + std::string(code) + " in \"" + text + "\" (" + f.name() + ")";
                 }
     EXPECT_TRUE(missing.empty()) << "characters the cut fonts lack (cmake/cut-fonts.py picks them):" << missing;
-    // The check has teeth only if the fonts really are cut: the full ones have Cyrillic.
-    for (const CutFont& f : fonts) EXPECT_FALSE(f.has(U'Ж')) << f.name() << " is the whole font";
+    for (const CutFont& f : fonts) {
+        // The check has teeth only if the fonts really are cut: the full ones have Cyrillic.
+        EXPECT_FALSE(f.has(U'Ж')) << f.name() << " is the whole font";
+        EXPECT_GT(f.kerningPairs(), 100) << f.name() << " lost its kerning: \"AV\" would set apart as on no desktop";
+    }
 }
 
 }  // namespace
