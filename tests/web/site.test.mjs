@@ -11,15 +11,16 @@ import { appDir, launch, phone, root, started, until } from './harness.mjs';
 
 const siteDir = process.env.QV_WEB_SITE || path.join(root, 'build-web/site');
 
-// scripts/serve.py on a free port of the loopback address (a secure context, like HTTPS).
-async function serveSite(dir) {
-  const child = spawn('python3', [path.join(root, 'scripts/serve.py'), dir, '--bind', '127.0.0.1', '--port', '0', '--quiet'],
+// scripts/serve.py on a free port, by default of the loopback address (a secure context, like
+// HTTPS); resolves with the first address it prints for `scheme`.
+async function serveSite(dir, { bind = '127.0.0.1', scheme = 'http', args = [] } = {}) {
+  const child = spawn('python3', [path.join(root, 'scripts/serve.py'), dir, '--bind', bind, '--port', '0', '--quiet', ...args],
                       { stdio: ['ignore', 'pipe', 'inherit'] });
   const url = await new Promise((resolve, reject) => {
     let out = '';
     child.stdout.on('data', (d) => {
       out += d;
-      const m = out.match(/http:\/\/[^/\s]+/);
+      const m = out.match(new RegExp(`${scheme}://[^/\\s]+`));
       if (m) resolve(m[0]);
     });
     child.on('exit', (code) => reject(new Error(`serve.py ended (${code}): ${out}`)));
@@ -108,6 +109,34 @@ describe('the served site', () => {
     await page.reload();
     await started(page);
     assert.equal(await page.evaluate(() => window.qvBuildMark), 2);
+    await context.close();
+  });
+
+  // What a phone on the same network meets: over HTTP no tilt events and no secure context; over
+  // HTTPS, even with the warning accepted, both.
+  const lanAddress = os.networkInterfaces() && Object.values(os.networkInterfaces()).flat()
+    .find((i) => i.family === 'IPv4' && !i.internal)?.address;
+  test('at this machine\'s network address only HTTPS makes a secure page', { skip: !lanAddress && 'no network address' }, async (t) => {
+    const certs = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvant-cert-'));
+    t.after(() => fs.rmSync(certs, { recursive: true, force: true }));
+    const https = await serveSite(siteDir, { bind: lanAddress, scheme: 'https', args: ['--https-port', '0', '--cert-dir', certs] });
+    t.after(() => https.close());
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    const cdp = await page.createCDPSession();
+    const secure = async (url) => {
+      await page.goto(`${url}/quorvant.html`);
+      return page.evaluate(() => [window.isSecureContext, typeof DeviceOrientationEvent !== 'undefined']);
+    };
+    await cdp.send('Security.setIgnoreCertificateErrors', { ignore: true });
+    try {
+      assert.deepEqual(await secure(https.url), [true, true]);
+    } finally {
+      await cdp.send('Security.setIgnoreCertificateErrors', { ignore: false });
+    }
+    const http = await serveSite(siteDir, { bind: lanAddress });
+    t.after(() => http.close());
+    assert.deepEqual(await secure(http.url), [false, false]);
     await context.close();
   });
 });
