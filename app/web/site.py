@@ -60,7 +60,9 @@ class Site:
                 g.write(gzip.compress(f.read(), 9, mtime=0))
             self.keep_if_smaller(name + '.gz', size)
             if brotli:
-                subprocess.run([brotli, '-q', '11', '-f', '-o', path + '.br', path], check=True)
+                # -n: not the source's time stamp, which would make the sibling look older than its file.
+                subprocess.run([brotli, '-n', '-q', '11', '-f', '-o', path + '.br', path], check=True)
+                os.chmod(path + '.br', 0o644)  # it makes its output private
                 self.keep_if_smaller(name + '.br', size)
 
     def keep_if_smaller(self, name, original):

@@ -50,9 +50,13 @@ describe('the served site', () => {
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
     await page.setViewport(phone);
+    const encodings = {};
+    page.on('response', (r) => { encodings[new URL(r.url()).pathname] = r.headers()['content-encoding']; });
     await page.goto(`${server.url}/quorvant.html?arg=--pref&arg=Coins=4321`);
     await started(page);
     await workerReady(page);
+    for (const file of ['/quorvant.html', '/quorvant.js', '/quorvant.wasm', '/quorvant.data'])
+      assert.match(encodings[file] ?? 'none', /^(br|gzip)$/, `${file} arrives compressed`);
 
     const cdp = await page.createCDPSession();
     const manifest = await cdp.send('Page.getAppManifest');
