@@ -51,19 +51,21 @@ class Site:
 
     def compress(self):
         brotli = shutil.which('brotli')  # Debian's brotli; without it, gzip alone
-        for name in sorted(self.written):
-            if not name.endswith(COMPRESSED):
-                continue
+        names = [n for n in sorted(self.written) if n.endswith(COMPRESSED)]
+        # Brotli's best setting takes seconds on the game: one process per file, beside the gzip.
+        # -n: not the source's time stamp, which would make the sibling look older than its file.
+        running = [(n, subprocess.Popen([brotli, '-n', '-q', '11', '-f', '-o', os.path.join(self.out, n + '.br'),
+                                         os.path.join(self.out, n)])) for n in names] if brotli else []
+        for name in names:
             path = os.path.join(self.out, name)
-            size = os.path.getsize(path)
             with open(path, 'rb') as f, open(path + '.gz', 'wb') as g:
                 g.write(gzip.compress(f.read(), 9, mtime=0))
-            self.keep_if_smaller(name + '.gz', size)
-            if brotli:
-                # -n: not the source's time stamp, which would make the sibling look older than its file.
-                subprocess.run([brotli, '-n', '-q', '11', '-f', '-o', path + '.br', path], check=True)
-                os.chmod(path + '.br', 0o644)  # it makes its output private
-                self.keep_if_smaller(name + '.br', size)
+            self.keep_if_smaller(name + '.gz', os.path.getsize(path))
+        for name, p in running:
+            if p.wait() != 0:
+                sys.exit('site: brotli failed on ' + name)
+            os.chmod(os.path.join(self.out, name + '.br'), 0o644)  # it makes its output private
+            self.keep_if_smaller(name + '.br', os.path.getsize(os.path.join(self.out, name)))
 
     def keep_if_smaller(self, name, original):
         path = os.path.join(self.out, name)
