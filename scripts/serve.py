@@ -215,7 +215,12 @@ def host_names():
 
 
 def openssl(*args):
-    subprocess.run(['openssl', *args], check=True, capture_output=True)
+    try:
+        subprocess.run(['openssl', *args], check=True, capture_output=True)
+    except FileNotFoundError:
+        sys.exit('serve: openssl missing (apt-get install openssl); HTTPS needs it to make the certificate')
+    except subprocess.CalledProcessError as e:
+        sys.exit('serve: openssl %s failed: %s' % (args[0], e.stderr.decode(errors='replace').strip()))
 
 
 def make_certificate(cert_dir):
