@@ -1,5 +1,7 @@
 // Draws the game's icon (a bus on a rounded tile) as PNGs at the sizes a desktop asks for.
-// Usage: qv_make_icon OUTDIR SIZE... writes OUTDIR/SIZExSIZE/apps/quorvant.png for each size.
+// Usage: qv_make_icon OUTDIR SIZE... writes OUTDIR/SIZExSIZE/apps/quorvant.png for each size;
+// qv_make_icon --web OUTDIR SIZE... writes OUTDIR/icon-SIZE.png and, for a phone's home screen
+// that crops icons to its own shape, OUTDIR/icon-SIZE-maskable.png.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -28,6 +30,10 @@ float roundedBox(float x, float y, float cx, float cy, float hx, float hy, float
 
 float circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
 
+constexpr Rgba kSky{0.20f, 0.45f, 0.80f, 1};
+constexpr Rgba kRoad{0.22f, 0.24f, 0.28f, 1};
+constexpr float kRoadTop = 0.78f;
+
 // The picture on a unit square, y down; later layers cover earlier ones.
 Rgba shade(float x, float y) {
     struct Layer {
@@ -35,8 +41,8 @@ Rgba shade(float x, float y) {
         Rgba c;
     };
     const std::array<Layer, 9> layers{{
-        {roundedBox(x, y, 0.5f, 0.5f, 0.47f, 0.47f, 0.16f), {0.20f, 0.45f, 0.80f, 1}},   // sky tile
-        {roundedBox(x, y, 0.5f, 0.90f, 0.50f, 0.12f, 0.0f), {0.22f, 0.24f, 0.28f, 1}},   // road, cut by the tile
+        {roundedBox(x, y, 0.5f, 0.5f, 0.47f, 0.47f, 0.16f), kSky},                       // sky tile
+        {roundedBox(x, y, 0.5f, kRoadTop + 0.12f, 0.50f, 0.12f, 0.0f), kRoad},           // road, cut by the tile
         {roundedBox(x, y, 0.5f, 0.55f, 0.40f, 0.20f, 0.07f), {0.98f, 0.74f, 0.12f, 1}},  // body
         {roundedBox(x, y, 0.5f, 0.67f, 0.40f, 0.03f, 0.0f), {0.85f, 0.30f, 0.15f, 1}},   // stripe
         {roundedBox(x, y, 0.22f, 0.47f, 0.07f, 0.07f, 0.02f), {0.75f, 0.90f, 1.0f, 1}},  // windows
@@ -55,7 +61,16 @@ Rgba shade(float x, float y) {
     return out;
 }
 
-std::vector<unsigned char> render(int size) {
+// A maskable icon is cropped to any shape inside its middle 80 % circle: the tile shrinks to
+// fit there, and the sky and the road carry on to the square's edges.
+Rgba shadeMaskable(float x, float y) {
+    constexpr float kShrink = 0.72f;
+    float ty = 0.5f + (y - 0.5f) / kShrink;
+    Rgba c = shade(0.5f + (x - 0.5f) / kShrink, ty);
+    return c.a > 0 ? c : ty >= kRoadTop ? kRoad : kSky;
+}
+
+std::vector<unsigned char> render(int size, Rgba (*shader)(float, float)) {
     constexpr int kSamples = 4;  // per axis, so small sizes keep smooth edges
     std::vector<unsigned char> px(static_cast<std::size_t>(size) * size * 4);
     for (int j = 0; j < size; ++j)
@@ -63,7 +78,7 @@ std::vector<unsigned char> render(int size) {
             float r = 0, g = 0, b = 0, a = 0;
             for (int sj = 0; sj < kSamples; ++sj)
                 for (int si = 0; si < kSamples; ++si) {
-                    Rgba c = shade(
+                    Rgba c = shader(
                         (static_cast<float>(i) + (static_cast<float>(si) + 0.5f) / kSamples) / static_cast<float>(size),
                         (static_cast<float>(j) + (static_cast<float>(sj) + 0.5f) / kSamples) /
                             static_cast<float>(size));
@@ -84,27 +99,35 @@ std::vector<unsigned char> render(int size) {
     return px;
 }
 
+bool write(const std::filesystem::path& file, int size, Rgba (*shader)(float, float)) {
+    std::filesystem::create_directories(file.parent_path());
+    auto px = render(size, shader);
+    if (stbi_write_png(file.c_str(), size, size, 4, px.data(), size * 4)) return true;
+    std::fprintf(stderr, "qv_make_icon: cannot write %s\n", file.c_str());
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: qv_make_icon OUTDIR SIZE...\n");
+    bool web = argc > 1 && std::string(argv[1]) == "--web";
+    int first = web ? 2 : 1;
+    if (argc < first + 2) {
+        std::fprintf(stderr, "usage: qv_make_icon [--web] OUTDIR SIZE...\n");
         return 2;
     }
-    for (int k = 2; k < argc; ++k) {
+    std::filesystem::path out = argv[first];
+    for (int k = first + 1; k < argc; ++k) {
         int size = std::atoi(argv[k]);
         if (size < 8 || size > 1024) {
             std::fprintf(stderr, "qv_make_icon: bad size '%s'\n", argv[k]);
             return 2;
         }
-        std::string dim = std::to_string(size) + "x" + std::to_string(size);
-        std::filesystem::path dir = std::filesystem::path(argv[1]) / dim / "apps";
-        std::filesystem::create_directories(dir);
-        auto px = render(size);
-        if (!stbi_write_png((dir / "quorvant.png").c_str(), size, size, 4, px.data(), size * 4)) {
-            std::fprintf(stderr, "qv_make_icon: cannot write %s\n", (dir / "quorvant.png").c_str());
-            return 1;
-        }
+        std::string n = std::to_string(size);
+        bool ok = web ? write(out / ("icon-" + n + ".png"), size, shade) &&
+                            write(out / ("icon-" + n + "-maskable.png"), size, shadeMaskable)
+                      : write(out / (n + "x" + n) / "apps" / "quorvant.png", size, shade);
+        if (!ok) return 1;
     }
     return 0;
 }

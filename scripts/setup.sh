@@ -13,13 +13,13 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev libglm-dev libbullet-dev
   fonts-dejavu-core libstb-dev libsqlite3-dev libtweeny-dev libcli11-dev libspdlog-dev
   libtomlplusplus-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri default-jdk-headless gettext
+  xvfb xauth libgl1-mesa-dri default-jdk-headless gettext fonttools openssl
 )
 # Packaging and lint tools (scripts/package.sh, scripts/lint.sh, .ci/run); a player needs none.
 TOOL_PACKAGES=(lintian clang-format clang-tidy)
 if [ "${QV_WITH_TOOLS:-}" = 1 ] || [ "${CI:-}" = "true" ]; then PACKAGES+=("${TOOL_PACKAGES[@]}"); fi
 # The web build (scripts/web.sh, scripts/test-web.sh) asks for these too with QV_WEB=1.
-WEB_PACKAGES=(emscripten node-acorn dpkg-dev tcl chromium fonts-dejavu-core libstb-dev nodejs)
+WEB_PACKAGES=(emscripten node-acorn dpkg-dev tcl chromium fonts-dejavu-core libstb-dev nodejs brotli)
 if [ "${QV_WEB:-}" = "1" ]; then PACKAGES+=("${WEB_PACKAGES[@]}"); fi
 
 missing=()

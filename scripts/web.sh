@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Builds the web version (quorvant.html/.js/.wasm/.data in build-web/app) and serves it.
-# Usage: scripts/web.sh [--build-only] [port]   (default port 8080, on every interface, so a
-# phone on the same network can open http://<this machine's address>:8080/quorvant.html)
+# Builds the web version (quorvant.html/.js/.wasm/.data in build-web/app, and the served site
+# in build-web/site: compressed, installable, able to start offline) and serves the site.
+# Usage: scripts/web.sh [--build-only] [port [https-port]]   (defaults 8080 and 8443, on every
+# interface: this machine opens http://localhost:8080/quorvant.html, a phone on the same network
+# https://<this machine's address>:8443/quorvant.html, see the README)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_ONLY=0
 if [ "${1:-}" = "--build-only" ]; then BUILD_ONLY=1; shift; fi
 PORT="${1:-8080}"
+HTTPS_PORT="${2:-8443}"
 export QV_WEB_CACHE="${QV_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/quorvant-web}"
 # Debian's emscripten finds its JavaScript helpers (acorn) in Debian's node module folder.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
@@ -21,8 +24,6 @@ cmake --build build-web --parallel "${QV_JOBS:-4}"
 ls -l build-web/app/quorvant.{html,js,wasm,data}
 if [ "$BUILD_ONLY" = 1 ]; then exit 0; fi
 
-echo "web: open http://localhost:$PORT/quorvant.html here (Ctrl-C stops)"
-for ip in $(hostname -I 2>/dev/null); do
-  case "$ip" in *:*) ;; *) echo "     or http://$ip:$PORT/quorvant.html from a phone on the same network" ;; esac
-done
-cd build-web/app && exec python3 -m http.server "$PORT"
+# Only build-web/site is served; the certificate and its keys live beside it in build-web/cert.
+echo "web: serving build-web/site (Ctrl-C stops)"
+exec python3 scripts/serve.py build-web/site --port "$PORT" --https-port "$HTTPS_PORT" --cert-dir build-web/cert
