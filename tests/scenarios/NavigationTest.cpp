@@ -232,5 +232,71 @@ TEST_F(Navigation, FailAndCompletePanelsGoBackToTheMenu) {
     EXPECT_EQ(engine.scene().name(), "MainMenu");
 }
 
+// ---- keys held as long as a finger holds them ----
+
+TEST_F(Navigation, BackKeyOpensTheQuitDialogAndTheNextPressClosesIt) {
+    openMainMenu();
+    seconds(7);
+    closeAdvertByKeys();
+    frames(2);
+    for (int heldFor : {Scenario::kPressFrames, 40}) {
+        hold(Key::Escape, heldFor);
+        ASSERT_TRUE(shown("QuitPanel")) << "a press of " << heldFor << " frames";
+        hold(Key::Escape, heldFor);
+        EXPECT_FALSE(shown("QuitPanel")) << "a press of " << heldFor << " frames leaves the dialog up";
+        EXPECT_TRUE(shown("PlayButton"));
+    }
+}
+
+TEST_F(Navigation, BackPressThatClosesTheMenusAdvertOpensNothingBehindIt) {
+    auto advertUp = [this] { return shown("AdvertClose") || shown("AdvertSkip"); };
+    for (int visit = 1; visit <= 3; ++visit) {
+        openMainMenu();
+        if (!runUntil(advertUp, 8)) continue;
+        hold(Key::Escape);
+        EXPECT_FALSE(advertUp()) << "visit " << visit;
+        EXPECT_FALSE(shown("QuitPanel")) << "visit " << visit << ": the advert's back press opened the quit dialog";
+        seconds(7);
+    }
+}
+
+TEST_F(Navigation, BackKeyOnHowToDriveClosesItAndStaysInTheLevel) {
+    startLevel({.level = 1, .autopilot = false});
+    frames(2);
+    ASSERT_TRUE(shown("TutorialCloseBtn"));
+    hold(Key::Escape);
+    EXPECT_FALSE(shown("TutorialPanel"));
+    seconds(6);
+    EXPECT_EQ(engine.scene().name(), "Level1");
+    EXPECT_FALSE(shown("PausePanel"));
+    EXPECT_FALSE(shown("LoadingPanel")) << "the level plays once its loading time is up";
+}
+
+TEST_F(Navigation, FirstFocusGoesToTheScreensMainActionNeverToAnOutsideLink) {
+    openMainMenu();
+    auto advertUp = [this] { return shown("AdvertClose") || shown("AdvertSkip"); };
+    ASSERT_TRUE(runUntil(advertUp, 8));
+    hold(Key::Down);
+    EXPECT_NE(focusName(), "AdvertLearnMore");
+    EXPECT_TRUE(focusName() == "AdvertClose" || focusName() == "AdvertSkip") << focusName();
+    hold(Key::Escape);
+    seconds(7);
+    struct Step {
+        const char* screen;
+        const char* open;  // entered from the screen before
+        const char* main;
+    };
+    for (const Step& st : {Step{"main menu", "", "PlayButton"}, Step{"garage", "PlayButton", "SelectBus"},
+                           Step{"level selection", "SelectBus", "LevelButton1"}}) {
+        if (*st.open) {
+            ASSERT_EQ(focusName(), st.open);
+            press(Key::Enter);
+            seconds(1);
+        }
+        hold(Key::Down);
+        EXPECT_EQ(focusName(), st.main) << st.screen;
+    }
+}
+
 }  // namespace
 }  // namespace scenario
