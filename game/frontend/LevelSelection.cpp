@@ -52,7 +52,24 @@ void LevelSelection::start() {
     for (int n = 1; n <= 20; ++n)
         if (GameObject* mark = doneMarks[static_cast<std::size_t>(n)])
             mark->setActive(prefs().getInt(keys::level(n)) == 1);
+    // The keyboard's first stop on the grid.
+    const int next = nextToPlay();
+    for (int n = 1; n <= 20; ++n) {
+        GameObject* g = levelButtons[static_cast<std::size_t>(n)];
+        if (auto* b = g ? g->getComponent<engine::UIButton>() : nullptr)
+            b->focusRole = n == next ? engine::UIButton::FocusRole::MainAction : engine::UIButton::FocusRole::Plain;
+    }
     showWeather();
+}
+
+int LevelSelection::nextToPlay() const {
+    auto done = [this](int n) { return prefs().getInt(keys::level(n)) == 1; };
+    for (int slot = 1; slot <= 20; ++slot) {
+        // A slot opens when the level of the slot before it is done, as its lock does.
+        if (slot > 1 && !done(levelOfSlot(slot - 1))) break;
+        if (!done(levelOfSlot(slot))) return levelOfSlot(slot);
+    }
+    return 1;
 }
 
 void LevelSelection::update() {
