@@ -192,6 +192,21 @@ TEST_F(DrivingHud, RecentreShowsInTiltModeOnlyAndTheMapTurnsWithATap) {
     EXPECT_EQ(engine.prefs().getInt(game::keys::MapView), 1);
 }
 
+// The wheel gives way to tilt steering while a panel holds the game, but the chosen mode is
+// still the wheel: no recentre button where the wheel was.
+TEST_F(DrivingHud, RecentreStaysHiddenInWheelModeBehindAPanel) {
+    engine.prefs().setInt(game::keys::Btn, 0);
+    engine.prefs().setInt(game::keys::Wheel, 1);
+    startLevel({.level = 2, .autopilot = false});
+    ASSERT_TRUE(runUntil([&] { return !shown("LoadingPanel"); }, 10));
+    EXPECT_TRUE(shown("SteeringWheel"));
+    ASSERT_TRUE(tap("PauseBtn"));
+    closeAdvert();
+    frames(2);
+    ASSERT_TRUE(shown("ResumeBtn"));
+    EXPECT_FALSE(shown("RecentreBtn"));
+}
+
 // The boxes a driver reads or presses, near a stop (the guide and the warning up), in each
 // steering mode: apart from each other and on the canvas.
 TEST_F(DrivingHud, ItsBoxesStayApartFromEachOtherAndTheControlsInEveryMode) {
@@ -228,6 +243,23 @@ TEST_F(DrivingHud, ItsBoxesStayApartFromEachOtherAndTheControlsInEveryMode) {
             }
         }
     }
+}
+
+// The brake key held at a standstill backs the bus up: the gear reads R until it is let go.
+TEST_F(DrivingHud, TheGearReadsReverseWhileTheBrakeKeyBacksTheBusUp) {
+    play(2);
+    ASSERT_TRUE(runUntil([&] { return !shown("LoadingPanel"); }, 10));
+    EXPECT_TRUE(shown("GearForwardSign"));
+    input->add(engine.time().frameCount + 1, "down", {"Down"});
+    seconds(2);
+    ASSERT_LT(controller()->speedKmh(), -1.0f) << "backing up";
+    EXPECT_TRUE(shown("GearReverseSign"));
+    EXPECT_TRUE(shown("ReverseRed"));
+    EXPECT_FALSE(shown("GearForwardSign"));
+    input->add(engine.time().frameCount + 1, "up", {"Down"});
+    frames(2);
+    EXPECT_TRUE(shown("GearForwardSign")) << "let go: forward is the chosen direction again";
+    EXPECT_TRUE(shown("ForwardRed"));
 }
 
 }  // namespace

@@ -329,5 +329,37 @@ TEST_F(Navigation, LevelGridFocusStartsOnTheNextLevelToPlay) {
     }
 }
 
+// A refused purchase's notice goes with the screen it was about, however soon that is left.
+TEST_F(Navigation, NotEnoughCoinsGoesWithTheGarageAndTheShop) {
+    openMainMenu();
+    seconds(7);
+    if (closeAdvert()) seconds(7);
+    ASSERT_TRUE(tap("PlayButton"));
+    seconds(1);
+    ASSERT_TRUE(tap("NextBus"));
+    ASSERT_TRUE(tap("BuyBus"));  // no coins
+    frames(2);
+    ASSERT_TRUE(shown("NotEnoughCoins"));
+    ASSERT_TRUE(tap("GarageBack"));
+    seconds(1);
+    ASSERT_TRUE(tap("PlayButton"));
+    seconds(1);
+    EXPECT_FALSE(shown("NotEnoughCoins")) << "back in the garage";
+
+    ASSERT_TRUE(tap("PreviousBus"));
+    ASSERT_TRUE(tap("PaintAndTyres"));
+    std::vector<engine::GameObject*> paints;
+    for (const auto& o : engine.scene().objects())
+        if (o->isLive() && o->name == "PaintButton") paints.push_back(o.get());
+    ASSERT_EQ(paints.size(), 3u);
+    ASSERT_TRUE(tap(paints[1]));  // a scheme that costs coins
+    frames(2);
+    ASSERT_TRUE(shown("NotEnoughCoins"));
+    ASSERT_TRUE(tap("ShopDone"));
+    EXPECT_FALSE(shown("NotEnoughCoins")) << "the shop closed";
+    seconds(1);
+    EXPECT_FALSE(shown("NotEnoughCoins"));
+}
+
 }  // namespace
 }  // namespace scenario
