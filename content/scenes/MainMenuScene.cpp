@@ -22,6 +22,7 @@
 #include "game/frontend/carSelection.h"
 #include "game/services/DesktopAds.h"
 #include "game/services/Services.h"
+#include "content/scenes/ScreenshotKey.h"
 
 namespace content {
 
@@ -569,7 +570,10 @@ void build(Scene& s, bool printEvents) {
 }  // namespace
 
 void registerMainMenuScene(engine::Engine& engine, bool printEvents) {
-    engine.registerScene(kMainMenuScene, [printEvents](Scene& s) { build(s, printEvents); });
+    engine.registerScene(kMainMenuScene, [printEvents](Scene& s) {
+        build(s, printEvents);
+        addScreenshotKey(s);
+    });
 }
 
 }  // namespace content
