@@ -7,6 +7,7 @@
 #include "scenarios/Scenario.h"
 
 #include "content/levels/LevelFile.h"
+#include "content/world/WorldBuilder.h"
 #include "engine/audio/Audio.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/Render.h"
@@ -205,6 +206,25 @@ TEST_F(DrivingHud, RecentreStaysHiddenInWheelModeBehindAPanel) {
     frames(2);
     ASSERT_TRUE(shown("ResumeBtn"));
     EXPECT_FALSE(shown("RecentreBtn"));
+}
+
+// With "Slow down: stop ahead" up, the volume's marker is lit on the road ahead of the bus, not
+// in the air over it.
+TEST_F(DrivingHud, TheWarningsMarkerLiesOnTheRoadAhead) {
+    startLevel({.level = 2});
+    ASSERT_TRUE(runUntil([&] { return shown("WarningPanel"); }, 120));
+    std::vector<engine::MeshRenderer*> lit;
+    for (const auto& o : engine.scene().objects())
+        if (o->isLive() && o->name == "Marker" && o->parent() && o->parent()->name.rfind("Warning ", 0) == 0)
+            if (auto* r = o->getComponent<engine::MeshRenderer>(); r && r->enabled) lit.push_back(r);
+    ASSERT_EQ(lit.size(), 1u);
+    engine::GameObject& marker = lit[0]->gameObject();
+    glm::vec3 at = marker.transform.position();
+    EXPECT_LT(std::abs(at.y - content::world::kRoadY), 0.1f) << "the marker floats at " << at.y << " m";
+    EXPECT_LT(lit[0]->mesh->boundsMax.y - lit[0]->mesh->boundsMin.y, 0.01f) << "a marking, not a box";
+    EXPECT_TRUE(lit[0]->material && lit[0]->material->mainTexture) << "it carries its word";
+    glm::vec3 toMarker = at - bus()->transform.position();
+    EXPECT_GT(glm::dot(toMarker, bus()->transform.forward()), 0.0f) << "ahead of the bus";
 }
 
 // The boxes a driver reads or presses, near a stop (the guide and the warning up), in each
