@@ -63,12 +63,9 @@ void LevelSelection::start() {
 }
 
 int LevelSelection::nextToPlay() const {
-    auto done = [this](int n) { return prefs().getInt(keys::level(n)) == 1; };
-    for (int slot = 1; slot <= 20; ++slot) {
-        // A slot opens when the level of the slot before it is done, as its lock does.
-        if (slot > 1 && !done(levelOfSlot(slot - 1))) break;
-        if (!done(levelOfSlot(slot))) return levelOfSlot(slot);
-    }
+    // The first slot not done is open: the one before it is done, which is what opens its lock.
+    for (int slot = 1; slot <= 20; ++slot)
+        if (prefs().getInt(keys::level(levelOfSlot(slot))) != 1) return levelOfSlot(slot);
     return 1;
 }
 
