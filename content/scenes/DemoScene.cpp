@@ -8,6 +8,7 @@
 #include "game/play/SoundControl.h"
 #include "game/play/WarningScript.h"
 #include "engine/ui/Widgets.h"
+#include "content/scenes/ScreenshotKey.h"
 
 namespace content {
 
@@ -139,7 +140,10 @@ void buildDemoGround(Scene& s, const DemoGround& g) {
 }
 
 void registerDemoScene(engine::Engine& engine, bool printEvents) {
-    engine.registerScene(kDemoScene, [printEvents](Scene& s) { build(s, printEvents); });
+    engine.registerScene(kDemoScene, [printEvents](Scene& s) {
+        build(s, printEvents);
+        addScreenshotKey(s);
+    });
 }
 
 }  // namespace content

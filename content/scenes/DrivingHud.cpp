@@ -177,7 +177,9 @@ void DrivingHud::recentre() {
 void DrivingHud::update() {
     if (!level) return;
     game::VehicleController* bus = activeBus();
-    showIf(hud.recentreBtn, bus && bus->controlMode == game::VehicleController::ControlMode::Tilt);
+    // The wheel steers by tilt while a panel holds the game; the player's mode is still the wheel.
+    showIf(hud.recentreBtn, bus && bus->controlMode == game::VehicleController::ControlMode::Tilt &&
+                                prefs().getInt(game::keys::Wheel) != 1);
     showSpeed(bus);
     glm::vec2 at{0.0f}, dir{0.0f, 1.0f};
     if (bus) {

@@ -231,10 +231,11 @@ void buildResultPanels(Scene& s, LevelHud& h, GameObject* c) {
                                 {.color = colors::neutral, .fontSize = 26});
     h.completeReplayBtn = &button(s, card, "CompleteReplayBtn", "Replay", {at::bottom, {0, -48}, {160, 72}},
                                   {.color = colors::primary, .fontSize = 26});
-    h.nextBtn =
-        &button(s, card, "NextBtn", "Next", {at::bottom, {190, -48}, {160, 72}}, {.color = colors::go, .fontSize = 26});
-    h.promoComplete = &button(s, card, "PromoComplete", "More games", {at::bottom, {0, -150}, {220, 44}},
-                              {.color = colors::neutral, .fontSize = 20});
+    h.nextBtn = &engine::ui::mainAction(
+        button(s, card, "NextBtn", "Next", {at::bottom, {190, -48}, {160, 72}}, {.color = colors::go, .fontSize = 26}));
+    h.promoComplete =
+        &engine::ui::outsideLink(button(s, card, "PromoComplete", "More games", {at::bottom, {0, -150}, {220, 44}},
+                                        {.color = colors::neutral, .fontSize = 20}));
     h.completePanel->setActive(false);
 
     h.failpanel = &titledDialog(s, c, "FailPanel", "Level failed", {620, 420}, card);
@@ -243,10 +244,12 @@ void buildResultPanels(Scene& s, LevelHud& h, GameObject* c) {
                           {.color = colors::gold, .fontSize = 56, .bold = true});
     h.failMenuBtn = &button(s, card, "FailMenuBtn", "Menu", {at::bottom, {-110, -48}, {180, 72}},
                             {.color = colors::neutral, .fontSize = 26});
-    h.failReplayBtn = &button(s, card, "FailReplayBtn", "Try again", {at::bottom, {110, -48}, {180, 72}},
-                              {.color = colors::primary, .fontSize = 26});
-    h.promoFail = &button(s, card, "PromoFail", "More games", {at::bottom, {0, -140}, {220, 44}},
-                          {.color = colors::neutral, .fontSize = 20});
+    h.failReplayBtn =
+        &engine::ui::mainAction(button(s, card, "FailReplayBtn", "Try again", {at::bottom, {110, -48}, {180, 72}},
+                                       {.color = colors::primary, .fontSize = 26}));
+    h.promoFail =
+        &engine::ui::outsideLink(button(s, card, "PromoFail", "More games", {at::bottom, {0, -140}, {220, 44}},
+                                        {.color = colors::neutral, .fontSize = 20}));
     h.failpanel->setActive(false);
 }
 
@@ -255,8 +258,8 @@ void buildPausePanel(Scene& s, LevelHud& h, GameObject* c) {
     h.pausePanel = &titledDialog(s, c, "PausePanel", "Paused", {680, 470}, card);
     h.pauseTimerTxt =
         &label(s, card, "PauseTimer", "", {at::top, {0, 110}, {300, 50}}, {.color = colors::gold, .fontSize = 36});
-    h.resumeBtn = &button(s, card, "ResumeBtn", "Resume", {at::center, {0, -22}, {260, 76}},
-                          {.color = colors::go, .fontSize = 26});
+    h.resumeBtn = &engine::ui::mainAction(button(s, card, "ResumeBtn", "Resume", {at::center, {0, -22}, {260, 76}},
+                                                 {.color = colors::go, .fontSize = 26}));
     h.pauseReplayBtn = &button(s, card, "PauseReplayBtn", "Restart", {at::center, {-150, 68}, {220, 64}},
                                {.color = colors::primary, .fontSize = 26});
     h.pauseMenuBtn = &button(s, card, "PauseMenuBtn", "Menu", {at::center, {150, 68}, {220, 64}},
@@ -281,8 +284,9 @@ void buildPausePanel(Scene& s, LevelHud& h, GameObject* c) {
     leadIcon(s, *h.btn, icons::steeringWheel(), colors::text);
     h.wheel->setActive(false);
     h.btn->setActive(false);
-    h.promoPause = &button(s, card, "PromoPause", "More games", {at::top, {230, 110}, {160, 40}},
-                           {.color = colors::neutral, .fontSize = 18});
+    h.promoPause =
+        &engine::ui::outsideLink(button(s, card, "PromoPause", "More games", {at::top, {230, 110}, {160, 40}},
+                                        {.color = colors::neutral, .fontSize = 18}));
     h.pausePanel->setActive(false);
 }
 
@@ -297,8 +301,9 @@ void buildOfferPanels(Scene& s, LevelHud& h, GameObject* c) {
     ringImg.fill = engine::UIImage::Fill::Radial360;
     ringImg.fillAmount = 0.0f;
     h.DoubleCoinsPannel[1] = &ring;
-    h.doubleBtn = &button(s, card, "DoubleUpBtn", "Watch video: x2", {at::bottom, {0, -110}, {320, 70}},
-                          {.color = colors::go, .fontSize = 26});
+    h.doubleBtn =
+        &engine::ui::mainAction(button(s, card, "DoubleUpBtn", "Watch video: x2", {at::bottom, {0, -110}, {320, 70}},
+                                       {.color = colors::go, .fontSize = 26}));
     h.DoubleCoinsPannel[2] = &button(s, card, "NoThanksDC", "No thanks", {at::bottom, {0, -38}, {200, 46}},
                                      {.color = colors::neutral, .fontSize = 20});
     h.DoubleCoinsPannel[2]->setActive(false);
@@ -326,8 +331,9 @@ void buildOfferPanels(Scene& s, LevelHud& h, GameObject* c) {
         &rect(s, card, "RateReplyHigh", {at::bottom, {0, -80}, {560, 110}}, {.color = {0, 0, 0, 0}, .blocks = false});
     label(s, h.rateOptions[2], "RateReplyHighText", "Wonderful! Rate us in the store?", {at::top, {0, 2}, {540, 38}},
           {.fontSize = 24});
-    h.rateLinkBtn = &button(s, h.rateOptions[2], "RateLinkBtn", "Rate now", {at::bottom, {-130, -4}, {220, 52}},
-                            {.color = colors::go, .fontSize = 22});
+    h.rateLinkBtn =
+        &engine::ui::outsideLink(button(s, h.rateOptions[2], "RateLinkBtn", "Rate now",
+                                        {at::bottom, {-130, -4}, {220, 52}}, {.color = colors::go, .fontSize = 22}));
     h.rateNoThanksBtns[1] = &button(s, h.rateOptions[2], "RateHighClose", "Not now", {at::bottom, {130, -4}, {220, 52}},
                                     {.color = colors::neutral, .fontSize = 22});
     h.rateOptions[2]->setActive(false);
@@ -348,8 +354,9 @@ void buildRespawnPanel(Scene& s, LevelHud& h, GameObject* c) {
     h.respawnFill = rring.getComponent<engine::UIImage>();
     h.respawnFill->fill = engine::UIImage::Fill::Radial360;
     h.respawnFill->fillAmount = 0.0f;
-    h.respawnBtn = &button(s, card, "RespawnBtn", "Watch video: respawn", {at::bottom, {0, -110}, {360, 70}},
-                           {.color = colors::go, .fontSize = 26});
+    h.respawnBtn =
+        &engine::ui::mainAction(button(s, card, "RespawnBtn", "Watch video: respawn",
+                                       {at::bottom, {0, -110}, {360, 70}}, {.color = colors::go, .fontSize = 26}));
     h.respawnNoBtn = &button(s, card, "RespawnNoBtn", "No thanks", {at::bottom, {0, -38}, {200, 46}},
                              {.color = colors::neutral, .fontSize = 20});
     respawn.setActive(false);
@@ -375,19 +382,22 @@ void buildLoadingAndHelp(Scene& s, LevelHud& h, GameObject* c) {
     h.controlText = &label(s, card, "ControlText", "Space: handbrake   C: camera   Esc: back",
                            {at::top, {0, 268}, {800, 36}}, {.color = colors::gold, .fontSize = 22})
                          .gameObject();
-    h.tutorialCloseBtn = &button(s, card, "TutorialCloseBtn", "Got it", {at::bottom, {0, -60}, {200, 64}},
-                                 {.color = colors::go, .fontSize = 26});
+    h.tutorialCloseBtn =
+        &engine::ui::mainAction(button(s, card, "TutorialCloseBtn", "Got it", {at::bottom, {0, -60}, {200, 64}},
+                                       {.color = colors::go, .fontSize = 26}));
     h.tutorialpanel->setActive(false);
 
     h.instructionPanel = &titledDialog(s, c, "InstructionPanel", "Get ready", {600, 320}, card);
-    h.instructionCloseBtn = &button(s, card, "InstructionCloseBtn", "Start", {at::bottom, {0, -60}, {200, 64}},
-                                    {.color = colors::go, .fontSize = 26});
+    h.instructionCloseBtn =
+        &engine::ui::mainAction(button(s, card, "InstructionCloseBtn", "Start", {at::bottom, {0, -60}, {200, 64}},
+                                       {.color = colors::go, .fontSize = 26}));
     h.instructionPanel->setActive(false);
     h.modeInstructionPanel = &titledDialog(s, c, "ModeInstructionPanel", "Weather ahead", {840, 460}, card);
     label(s, card, "ModeInstructionText", "Roads are slippery: brake early.", {at::top, {0, 140}, {560, 40}},
           {.fontSize = 26});
-    h.modeInstructionCloseBtn = &button(s, card, "ModeInstructionCloseBtn", "Drive", {at::bottom, {0, -60}, {200, 64}},
-                                        {.color = colors::go, .fontSize = 26});
+    h.modeInstructionCloseBtn =
+        &engine::ui::mainAction(button(s, card, "ModeInstructionCloseBtn", "Drive", {at::bottom, {0, -60}, {200, 64}},
+                                       {.color = colors::go, .fontSize = 26}));
     h.modeInstructionPanel->setActive(false);
 }
 

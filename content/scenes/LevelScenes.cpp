@@ -16,6 +16,7 @@
 #include "content/scenes/AdvertFacade.h"
 #include "content/scenes/DrivingHud.h"
 #include "content/scenes/KeyShortcuts.h"
+#include "content/scenes/ScreenshotKey.h"
 #include "content/scenes/LevelHud.h"
 #include "content/world/BusModels.h"
 #include "content/world/DestinationDisplay.h"
@@ -28,7 +29,6 @@
 #include "game/outreach/GamelinkBTNComplete.h"
 #include "game/outreach/GamelinkBTNFail.h"
 #include "game/outreach/GamelinkBTNPause.h"
-#include "game/outreach/TakeScreenshot.h"
 #include "game/outreach/inviteFriends.h"
 #include "game/passengers/activeArrow.h"
 #include "game/passengers/backFind.h"
@@ -484,7 +484,6 @@ void wireViewsAndSharing(GameObject& signals, const SharedRig& rig) {
     shot.valueX = 10000;
     shot.valueY = 10000;
     onClick(h.shareBtn, [&shot] { shot.shareScreenshot(); });
-    signals.addComponent<game::TakeScreenshot>();
     if (h.promoComplete)
         onClick(h.promoComplete, [&c = h.promoComplete->addComponent<game::GamelinkBTNComplete>()] { c.promoOne(); });
     if (h.promoFail) onClick(h.promoFail, [&c = h.promoFail->addComponent<game::GamelinkBTNFail>()] { c.promoTwo(); });
@@ -633,6 +632,7 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt) {
     buildSignals(s, rig);
     wireWeather(s, rig.hud);
     int chosen = wireLoader(s, firstLevel, rig, opt);
+    addScreenshotKey(s);
     if (opt.printEvents) addEventProbe(s, rig.hud, chosen);
 }
 

@@ -22,6 +22,7 @@
 #include "game/frontend/carSelection.h"
 #include "game/services/DesktopAds.h"
 #include "game/services/Services.h"
+#include "content/scenes/ScreenshotKey.h"
 
 namespace content {
 
@@ -30,7 +31,7 @@ using engine::Scene;
 using namespace ui;
 namespace pal = ui::palette;
 
-int levelOfSlot(int slot) { return slot % 2 == 1 ? (slot + 1) / 2 : 10 + slot / 2; }
+int levelOfSlot(int slot) { return game::LevelSelection::levelOfSlot(slot); }
 
 namespace {
 
@@ -100,8 +101,8 @@ std::array<GameObject*, 3> buildMenuContent(Scene& s, game::MainMenu& mm, GameOb
     content.setActive(false);  // after the loading phase
     mm.mainmenu = &content;
     coinBadge(s, &content, {kTopRight, {-28, 24}, {260, 80}}, mm.coinsTxt);
-    button(s, &content, "PlayButton", "PLAY", {kCentre, {0, 70}, {380, 130}},
-           menuButton({.color = pal::go, .fontSize = 60}), [&mm] { mm.play(); });
+    engine::ui::mainAction(button(s, &content, "PlayButton", "PLAY", {kCentre, {0, 70}, {380, 130}},
+                                  menuButton({.color = pal::go, .fontSize = 60}), [&mm] { mm.play(); }));
 
     // The rotating cross-promotion banner: one of four games at a time, each popping in.
     GameObject& promoHolder = layer(s, &content, "PromoBanner");
@@ -112,8 +113,9 @@ std::array<GameObject*, 3> buildMenuContent(Scene& s, game::MainMenu& mm, GameOb
     GameObject** slots[] = {&promo.btn1, &promo.btn2, &promo.btn3, &promo.btn4};
     for (int i = 0; i < 4; ++i) {
         auto link = links[i];
-        GameObject& b = button(s, &promoHolder, "PromoButton", games[i], {kLeft, {24, 70}, {250, 84}},
-                               menuButton({.color = pal::plain, .fontSize = 24}), [&promo, link] { (promo.*link)(); });
+        GameObject& b = engine::ui::outsideLink(
+            button(s, &promoHolder, "PromoButton", games[i], {kLeft, {24, 70}, {250, 84}},
+                   menuButton({.color = pal::plain, .fontSize = 24}), [&promo, link] { (promo.*link)(); }));
         auto& pop = b.addComponent<engine::TweenPlayer>();
         pop.duration = 0.35;
         pop.loop = false;
@@ -142,6 +144,7 @@ std::array<GameObject*, 3> buildMenuBar(Scene& s, game::MainMenu& mm, GameObject
         GameObject& b =
             button(s, &content, bar[i].name, bar[i].caption, {kBottom, {-460.0f + i * 230.0f, -40}, {210, 88}},
                    menuButton({.color = pal::plain, .fontSize = 24}), [&mm, h] { (mm.*h)(); });
+        if (h == &game::MainMenu::moreGames || h == &game::MainMenu::privacyPolicy) engine::ui::outsideLink(b);
         if (i == 1) {
             rateBtn = &b;
             rateLabel = b.children()[0];
@@ -180,8 +183,8 @@ void buildQuitPanel(Scene& s, game::MainMenu& mm, GameObject& overlays) {
     label(s, card, "QuitText", "Leave Quorvant?", {kTop, {0, 50}, {560, 60}}, {.fontSize = 44, .bold = true});
     button(s, card, "QuitYes", "Yes", {kTop, {-130, 180}, {220, 92}}, menuButton({.color = pal::warn, .fontSize = 36}),
            [&mm] { mm.quitYes(); });
-    button(s, card, "QuitNo", "No", {kTop, {130, 180}, {220, 92}}, menuButton({.color = pal::go, .fontSize = 36}),
-           [&mm] { mm.quitNo(); });
+    engine::ui::mainAction(button(s, card, "QuitNo", "No", {kTop, {130, 180}, {220, 92}},
+                                  menuButton({.color = pal::go, .fontSize = 36}), [&mm] { mm.quitNo(); }));
     quit.setActive(false);
 }
 
@@ -208,8 +211,9 @@ void buildRateUsDialog(Scene& s, game::MainMenu& mm, GameObject& overlays,
         GameObject& g = picture(s, card, name, {kTop, {0, 280}, {700, 170}}, {.color = {0, 0, 0, 0}});
         label(s, &g, "FollowUpText", text, {kTop, {0, 0}, {680, 40}}, {.fontSize = 28});
         std::string btnId = id;
-        button(s, &g, "FollowUpButton", caption, {kTop, {0, 56}, {400, 88}},
-               menuButton({.color = face, .fontSize = 32}), [&mm, btnId] { mm.AllBtnPress(btnId); });
+        GameObject& b = button(s, &g, "FollowUpButton", caption, {kTop, {0, 56}, {400, 88}},
+                               menuButton({.color = face, .fontSize = 32}), [&mm, btnId] { mm.AllBtnPress(btnId); });
+        if (btnId == "ratelink") engine::ui::outsideLink(b);
         g.setActive(false);
         return &g;
     };
@@ -297,10 +301,13 @@ void buildGarageBar(Scene& s, game::carSelection& cs, GameObject& root) {
                              menuButton({.color = pal::plain}), [&cs] { cs.next(); });
     cs.busSettingBtn = &button(s, &root, "PaintAndTyres", "Paint & tyres", {kBottom, {-180, -30}, {340, 100}},
                                menuButton({.color = pal::plain, .fontSize = 30}), [&cs] { cs.busSetting(); });
-    cs.selectBtn = &button(s, &root, "SelectBus", "Select", {kBottom, {180, -30}, {340, 100}},
-                           menuButton({.color = pal::go, .fontSize = 40}), [&cs] { cs.select(); });
-    cs.purchaseBtn = &button(s, &root, "BuyBus", "Buy", {kBottom, {0, -30}, {320, 100}},
-                             menuButton({.color = pal::buy, .fontSize = 40}), [&cs] { cs.purchaseBus(); });
+    // Select for an owned bus, Buy for one that is not: one of the two is up.
+    cs.selectBtn =
+        &engine::ui::mainAction(button(s, &root, "SelectBus", "Select", {kBottom, {180, -30}, {340, 100}},
+                                       menuButton({.color = pal::go, .fontSize = 40}), [&cs] { cs.select(); }));
+    cs.purchaseBtn =
+        &engine::ui::mainAction(button(s, &root, "BuyBus", "Buy", {kBottom, {0, -30}, {320, 100}},
+                                       menuButton({.color = pal::buy, .fontSize = 40}), [&cs] { cs.purchaseBus(); }));
     GameObject& tag =
         picture(s, &root, "PriceTag", {kBottom, {0, -146}, {250, 72}}, {.color = pal::panel, .radius = 36});
     icon(s, &tag, "Coin", icons::coin(), {kLeft, {14, 0}, {48, 48}}, pal::gold);
@@ -421,6 +428,7 @@ GameObject& levelCard(Scene& s, GameObject& root, int slot, glm::vec2 at, game::
     icon(s, &done, "DoneTick", icons::check(), {kCentre, {0, 0}, {22, 22}}, pal::paper);
     done.setActive(false);
     ls.doneMarks[static_cast<std::size_t>(level)] = &done;
+    ls.levelButtons[static_cast<std::size_t>(level)] = &b;
     if (slot == 1) return b;
     // Over the whole card and taking the tap, so a locked level cannot be chosen; light enough
     // that the number reads through it.
@@ -475,8 +483,8 @@ void buildLevelSelection(Scene& s, game::LevelSelection& ls, GameObject& root, G
     GameObject& instruction = dialog(s, &root, "InstructionPanel", {720, 320}, menuDialog(), card);
     label(s, card, "InstructionText", "Snowy roads: fit winter tyres first.", {kTop, {0, 50}, {660, 100}},
           {.fontSize = 34});
-    button(s, card, "InstructionOk", "OK", {kTop, {0, 190}, {240, 92}}, menuButton({.color = pal::go, .fontSize = 38}),
-           [&ls] { ls.closeInstruction(); });
+    engine::ui::mainAction(button(s, card, "InstructionOk", "OK", {kTop, {0, 190}, {240, 92}},
+                                  menuButton({.color = pal::go, .fontSize = 38}), [&ls] { ls.closeInstruction(); }));
     instruction.setActive(false);
     ls.instructionPanel = &instruction;
 
@@ -562,7 +570,10 @@ void build(Scene& s, bool printEvents) {
 }  // namespace
 
 void registerMainMenuScene(engine::Engine& engine, bool printEvents) {
-    engine.registerScene(kMainMenuScene, [printEvents](Scene& s) { build(s, printEvents); });
+    engine.registerScene(kMainMenuScene, [printEvents](Scene& s) {
+        build(s, printEvents);
+        addScreenshotKey(s);
+    });
 }
 
 }  // namespace content

@@ -195,8 +195,9 @@ void buildSettingsPanel(Scene& s, game::MainMenu& mm, GameObject& overlays) {
     button(s, card, "CloseSettings", "X", {kTopRight, {-16, 16}, {68, 68}},
            menuButton({.color = pal::warn, .fontSize = 40}), [&mm] { mm.closeSetting(); });
     auto& settingsPromo = card->addComponent<game::GamelinkBTNSettings>();
-    button(s, card, "SettingsMoreGames", "More games", {kTopLeft, {18, 18}, {200, 76}},
-           menuButton({.color = pal::plain, .fontSize = 26}), [&settingsPromo] { settingsPromo.promoFive(); });
+    engine::ui::outsideLink(button(s, card, "SettingsMoreGames", "More games", {kTopLeft, {18, 18}, {200, 76}},
+                                   menuButton({.color = pal::plain, .fontSize = 26}),
+                                   [&settingsPromo] { settingsPromo.promoFive(); }));
     auto& version = label(s, card, "VersionLabel", "", {kTop, {kColumn, 520}, {300, 30}},
                           {.color = {0.75f, 0.8f, 0.9f, 1}, .fontSize = 24});
     version.gameObject().addComponent<menu::LiveLabel>().text = [] {

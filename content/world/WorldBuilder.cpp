@@ -11,6 +11,7 @@
 #include "content/assets/Figures.h"
 #include "content/assets/Meshes.h"
 #include "content/assets/SignText.h"
+#include "engine/ui/Translate.h"
 #include "content/assets/Textures.h"
 #include "content/world/TrafficModels.h"
 #include "engine/anim/Animation.h"
@@ -279,7 +280,9 @@ private:
             paintSign("BUS STOP", 256, 64, {.ink = {0.98f, 0.82f, 0.10f, 1}, .board = {0, 0, 0, 0}, .margin = 2});
         ringPaint_ = unlit({0.20f, 0.95f, 0.35f, 1});
         arrowPaint_ = unlit({0.98f, 0.86f, 0.12f, 1});
-        warnPaint_ = unlit({1.00f, 0.55f, 0.05f, 1});
+        warnWords_ = unlit({1, 1, 1, 0.99f});
+        warnWords_->mainTexture = paintSign(engine::tr("SLOW"), 256, 64,
+                                            {.ink = {1.00f, 0.55f, 0.05f, 1}, .board = {0, 0, 0, 0}, .margin = 2});
         lampRed_ = unlit({1.0f, 0.12f, 0.08f, 1});
         dark_ = palette_.add({0.06f, 0.06f, 0.07f, 1});
         lantern_ = material({1.0f, 0.96f, 0.82f, 1});
@@ -565,10 +568,13 @@ private:
         for (std::size_t i = 0; i < L_.warnings.size(); ++i) {
             const Volume& v = L_.warnings[i];
             GameObject& g = triggerBox("Warning " + std::to_string(i + 1), out_.root, v);
-            glm::vec2 ahead = v.pose.position + headingDir(v.pose.heading) * (v.size.z / 2);
+            // The marker is a word on the road near the volume's far end, lit while the bus is
+            // inside: read from the driver's seat, and nothing floating over the street.
+            glm::vec2 ahead = v.pose.position + headingDir(v.pose.heading) * (v.size.z / 2 - 3.0f);
             GameObject& marker = node("Marker", &g, {0, 0, 0});
-            marker.transform.setPosition(ground(ahead, 4.6f));
-            draw(marker, content::box({3.0f, 1.0f, 0.12f}), warnPaint_, false).enabled = false;
+            marker.transform.setPosition(ground(ahead, kMarkY + 0.01f));
+            // Stretched along the road, as road words are, so they read from a low seat.
+            draw(marker, plane({std::min(v.size.x - 1.0f, 5.0f), 4.5f}), warnWords_, false).enabled = false;
             out_.warnings.push_back(&g);
         }
         for (std::size_t i = 0; i < L_.respawns.size(); ++i) {
@@ -1074,7 +1080,7 @@ private:
     std::vector<std::pair<glm::vec2, glm::vec2>> tracks_;
     std::set<std::pair<std::size_t, int>> givenWay_;  // road ends already marked
     MaterialPtr road_, asphalt_, pavement_, kerb_, bank_, water_, track_, rail_, stripes_, metal_, glass_, trunk_;
-    MaterialPtr bayPaint_, ringPaint_, arrowPaint_, warnPaint_, lantern_, lampRed_, dark_;
+    MaterialPtr bayPaint_, ringPaint_, arrowPaint_, warnWords_, lantern_, lampRed_, dark_;
     MaterialPtr shelterGlass_, bayWords_, markWhite_, frame_, pane_, litPane_, door_, trim_, chimney_, shutter_,
         shopSigns_;
     std::vector<MaterialPtr> walls_, roofs_, crowns_, awnings_;

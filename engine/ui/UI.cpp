@@ -176,6 +176,16 @@ UIButton* UISystem::neighbour(const std::vector<UIButton*>& among, UIButton* fro
     return next ? next : from;
 }
 
+UIButton* UISystem::firstFocus(const std::vector<UIButton*>& among, glm::vec2 near) {
+    // The last drawn main action is the one on the panel on top.
+    for (auto it = among.rbegin(); it != among.rend(); ++it)
+        if ((*it)->focusRole == UIButton::FocusRole::MainAction) return *it;
+    std::vector<UIButton*> inside;
+    for (UIButton* b : among)
+        if (b->focusRole != UIButton::FocusRole::OutsideLink) inside.push_back(b);
+    return nearest(inside.empty() ? among : inside, near);
+}
+
 bool UISystem::takesFocus(const UIButton& b) const {
     if (!b.enabled || !b.interactable || !b.onClick || !b.isLive()) return false;
     auto* r = b.gameObject().getComponent<RectTransform>();
@@ -229,7 +239,7 @@ void UISystem::processFocus(Scene& scene, const Input& in) {
     auto* cur = focusShown_ ? static_cast<UIButton*>(focus_.get()) : nullptr;
     bool stillThere = cur && std::find(among.begin(), among.end(), cur) != among.end();
     // A first press only shows the focus; a screen that changed under it hands it on.
-    if (!stillThere) cur = nearest(among, focusAt_);
+    if (!stillThere) cur = firstFocus(among, focusAt_);
     else if (move) cur = neighbour(among, cur, move->d);
     focus_ = cur->handle();
     focusShown_ = true;

@@ -87,6 +87,10 @@ class UIButton : public Component {
 public:
     std::function<void()> onClick;
     bool interactable = true;
+    // Where keyboard focus lands when it first shows on a screen: on its main action, and never by
+    // itself on a button that leaves the game for a web page or a store.
+    enum class FocusRole { Plain, MainAction, OutsideLink };
+    FocusRole focusRole = FocusRole::Plain;
     bool pressed() const { return pressed_; }
     // Set by the UI system while a pointer that went down on this button is still held.
     bool pressed_ = false;
@@ -130,7 +134,9 @@ public:
 
     // Keyboard and gamepad focus among the buttons a tap could reach now (live, interactable,
     // top-most at their centre). Arrows or the d-pad show the focus and move it to the nearest
-    // button that way; Enter or A presses it. A pointer press hides it again.
+    // button that way; Enter or A presses it. A pointer press hides it again. Shown anew, or when
+    // its button is gone, it goes to the screen's main action, else to the nearest button that is
+    // not an outside link.
     void processFocus(Scene& scene, const Input& input);
     // The focused button while the focus is shown, else null; the renderer rings it.
     UIButton* focused() const;
@@ -142,6 +148,8 @@ public:
     // Where an arrow that way ((-1, 0) left … (0, 1) down) takes the focus from `from`, among
     // `among`; `from` itself when nothing lies that way.
     static UIButton* neighbour(const std::vector<UIButton*>& among, UIButton* from, glm::vec2 dir);
+    // Where the focus lands when it is placed anew, `near` being where it was last.
+    static UIButton* firstFocus(const std::vector<UIButton*>& among, glm::vec2 near);
 
 private:
     glm::ivec2 window_{1280, 720};

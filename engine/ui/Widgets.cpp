@@ -115,4 +115,14 @@ GameObject& dialog(Scene& s, GameObject* parent, const std::string& name, glm::v
     return shade;
 }
 
+namespace {
+GameObject& withFocusRole(GameObject& b, UIButton::FocusRole role) {
+    if (auto* btn = b.getComponent<UIButton>()) btn->focusRole = role;
+    return b;
+}
+}  // namespace
+
+GameObject& mainAction(GameObject& button) { return withFocusRole(button, UIButton::FocusRole::MainAction); }
+GameObject& outsideLink(GameObject& button) { return withFocusRole(button, UIButton::FocusRole::OutsideLink); }
+
 }  // namespace engine::ui

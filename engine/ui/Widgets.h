@@ -64,6 +64,9 @@ UIText& label(Scene& s, GameObject* parent, const std::string& name, const std::
 // A button with a centred caption (none when empty), the caption its first child.
 GameObject& button(Scene& s, GameObject* parent, const std::string& name, const std::string& caption, Place p,
                    const Style& st, std::function<void()> onClick = {});
+// Marks a button as its screen's main action, or as a link out of the game, for the focus.
+GameObject& mainAction(GameObject& button);
+GameObject& outsideLink(GameObject& button);
 // A modal dialog: a shade over the whole parent and a centred card of `cardSize` on it.
 // Returns the shade (show or hide it to open or close the dialog); `card` is the card.
 GameObject& dialog(Scene& s, GameObject* parent, const std::string& name, glm::vec2 cardSize, const Style& st,

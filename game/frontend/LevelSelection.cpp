@@ -52,7 +52,21 @@ void LevelSelection::start() {
     for (int n = 1; n <= 20; ++n)
         if (GameObject* mark = doneMarks[static_cast<std::size_t>(n)])
             mark->setActive(prefs().getInt(keys::level(n)) == 1);
+    // The keyboard's first stop on the grid.
+    const int next = nextToPlay();
+    for (int n = 1; n <= 20; ++n) {
+        GameObject* g = levelButtons[static_cast<std::size_t>(n)];
+        if (auto* b = g ? g->getComponent<engine::UIButton>() : nullptr)
+            b->focusRole = n == next ? engine::UIButton::FocusRole::MainAction : engine::UIButton::FocusRole::Plain;
+    }
     showWeather();
+}
+
+int LevelSelection::nextToPlay() const {
+    // The first slot not done is open: the one before it is done, which is what opens its lock.
+    for (int slot = 1; slot <= 20; ++slot)
+        if (prefs().getInt(keys::level(levelOfSlot(slot))) != 1) return levelOfSlot(slot);
+    return 1;
 }
 
 void LevelSelection::update() {

@@ -15,6 +15,8 @@ public:
                *lock17 = nullptr, *lock18 = nullptr, *lock19 = nullptr, *lock20 = nullptr;
     // The mark on each level's card (by level number, 1 … 20) shown once that level is completed.
     std::array<GameObject*, 21> doneMarks{};
+    // Each level's own button (under its lock while locked), by level number.
+    std::array<GameObject*, 21> levelButtons{};
     GameObject* passenger = nullptr;
     GameObject* passengerDrop = nullptr;
     GameObject* busImg = nullptr;  // carries a TweenPlayer
@@ -47,6 +49,11 @@ public:
     static const Unlock kUnlocks[19];
     // The scene that holds a level, or empty for a number outside 1 … 20.
     static std::string sceneFor(int levelNumber);
+    // The level of each button slot 1 … 20, in unlock order: 1, 11, 2, 12, … 10, 20.
+    static int levelOfSlot(int slot) { return slot % 2 == 1 ? (slot + 1) / 2 : 10 + slot / 2; }
+    // The level a player comes to play: the first open one in unlock order not yet completed,
+    // level 1 once all are.
+    int nextToPlay() const;
 
     void start() override;
     void update() override;

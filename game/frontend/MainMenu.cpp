@@ -91,11 +91,15 @@ void MainMenu::update() {
         show(mainmenu);
         hide(loadingPanel);
     }
-    // Without a connection the back key is ignored: the quit dialog carries store links. A back
-    // press begun on another screen or panel is that one's way back until it is let go.
-    if (!input().backKey()) backClaimed_ = false;
-    else if (!menuOnTop()) backClaimed_ = true;
-    if (online() && input().backKey() && !backClaimed_) show(quitPanel);
+    // Without a connection the back key is ignored: the quit dialog carries store links. Only a
+    // press begun on the bare menu is the menu's; one that closes a panel or an advert is theirs.
+    // The dialog opens after the frame's other back-key handlers, which would close it again.
+    quitOnBack_ = input().keyDown(engine::Key::Escape) && online() && menuOnTop();
+}
+
+void MainMenu::lateUpdate() {
+    if (quitOnBack_) show(quitPanel);
+    quitOnBack_ = false;
 }
 
 void MainMenu::play() {
@@ -228,7 +232,9 @@ Routine MainMenu::lessCoins() {
 
 bool MainMenu::menuOnTop() const {
     auto up = [](const GameObject* g) { return g && g->isLive(); };
-    if (up(settingPanel) || (!rateusObjs.empty() && up(rateusObjs[0]))) return false;
+    if (up(settingPanel) || up(quitPanel) || (!rateusObjs.empty() && up(rateusObjs[0]))) return false;
+    // A full-screen advert holds game time while it is up.
+    if (time().held()) return false;
     const ScriptManager* reg = ScriptManager::instance;
     return !reg || std::all_of(reg->Mainmenu.begin(), reg->Mainmenu.end(), up);
 }

@@ -43,6 +43,7 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    void lateUpdate() override;
 
     // Buttons
     void play();
@@ -76,7 +77,7 @@ private:
     void highlightControl(GameObject* current);
     void showStars(int count, int followUp);
 
-    bool backClaimed_ = false;
+    bool quitOnBack_ = false;  // this frame's back press began on the bare menu
 };
 
 }  // namespace game

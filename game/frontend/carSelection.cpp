@@ -139,6 +139,7 @@ void carSelection::previous() {
 }
 
 void carSelection::select() {
+    endShortfallNotice();
     show(DummyPlaybtn);
     if (!ScriptManager::instance) return;
     showAll(ScriptManager::instance->LevelSelection);
@@ -146,6 +147,7 @@ void carSelection::select() {
 }
 
 void carSelection::back() {
+    endShortfallNotice();
     show(DummyPlaybtn);
     active = true;
     if (!ScriptManager::instance) return;
@@ -192,6 +194,13 @@ void carSelection::restorePrices() {
         w.text->color = w.ink;
         return true;
     });
+}
+
+// The notice's own hide step is a routine of this object, which stops with the garage: the notice
+// goes with the screen it was about.
+void carSelection::endShortfallNotice() {
+    stopAllRoutines();
+    hide(enoughCoinpannel);
 }
 
 Routine carSelection::lessCoins() {
@@ -255,6 +264,7 @@ void carSelection::closeBusSetting() {
     }
     show(backBtn);
     settingOpen = false;
+    endShortfallNotice();
     hide(OkBtn);
     hide(tyresImg);
     hide(textureImg);

@@ -114,6 +114,7 @@ private:
     void pay(int price);
     void warnPrice(engine::UIText* price);
     void restorePrices();
+    void endShortfallNotice();
     struct WarnedPrice {
         engine::UIText* text;
         glm::vec4 ink;

@@ -276,18 +276,18 @@ void DesktopAds::openFullScreen(const std::string& kind, bool withSkip, bool wit
         ui::label(s, &cover, "Countdown", countdown(kind, fullScreen_.remaining), {ui::at::bottom, {0, -70}, {600, 50}},
                   {.fontSize = 30.0f});
     } else {
-        ui::button(s, &cover, kCloseButton, "X", {ui::at::topRight, {-60, 50}, {80, 60}}, kButton,
-                   onSdk([](DesktopAds& d) { d.closeFullScreen(ShowResult::Finished); }));
+        ui::mainAction(ui::button(s, &cover, kCloseButton, "X", {ui::at::topRight, {-60, 50}, {80, 60}}, kButton,
+                                  onSdk([](DesktopAds& d) { d.closeFullScreen(ShowResult::Finished); })));
     }
     if (withSkip)
-        ui::button(s, &cover, kSkipButton, "Skip", {ui::at::bottomRight, {-110, -60}, {180, 64}}, kButton,
-                   onSdk([](DesktopAds& d) { d.closeFullScreen(ShowResult::Skipped); }));
+        ui::mainAction(ui::button(s, &cover, kSkipButton, "Skip", {ui::at::bottomRight, {-110, -60}, {180, 64}},
+                                  kButton, onSdk([](DesktopAds& d) { d.closeFullScreen(ShowResult::Skipped); })));
     if (withLearnMore)
-        ui::button(s, &cover, kLearnMoreButton, "Learn more", {ui::at::bottom, {0, -80}, {260, 64}}, kButton,
-                   onSdk([](DesktopAds& d) {
-                       if (auto i = d.fullScreen_.interstitial) i->onAdLeftApplication.raise(i.get());
-                       if (auto& open = d.engine_.platform().openUrl) open(settings().moreGamesLink);
-                   }));
+        ui::outsideLink(ui::button(s, &cover, kLearnMoreButton, "Learn more", {ui::at::bottom, {0, -80}, {260, 64}},
+                                   kButton, onSdk([](DesktopAds& d) {
+                                       if (auto i = d.fullScreen_.interstitial) i->onAdLeftApplication.raise(i.get());
+                                       if (auto& open = d.engine_.platform().openUrl) open(settings().moreGamesLink);
+                                   })));
 }
 
 void DesktopAds::lateTick() {

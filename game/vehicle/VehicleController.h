@@ -66,6 +66,8 @@ public:
     // right stick's click); until a tilt sensor reports it is level.
     float tiltNeutral = 0.0f;
     void recalibrateTilt();
+    // The desktop brake held at a standstill is backing the bus up.
+    bool backingUp() const { return backingUp_; }
 
     void awake() override;
     void start() override;

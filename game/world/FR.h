@@ -21,6 +21,7 @@ public:
     GameObject* bus = nullptr;  // the bus it belongs to; the selection itself is process-wide
 
     void start() override;
+    void update() override;
 
     void forwardMove();
     void reverseMove();
@@ -28,6 +29,8 @@ public:
 
 private:
     void select(bool forwardOn);
+    void showDirection(bool forwardOn);
+    bool shownForward_ = true;
 };
 
 }  // namespace game

@@ -24,6 +24,8 @@ void movingCars::update() {
         stopPerson::isStop = true;
         return;
     }
+    // Traffic moves again (a respawn): so do the figures' limbs.
+    stopPerson::isStop = false;
     moveCar();
 }
 

@@ -7,8 +7,7 @@ namespace game {
 class stopPerson : public Component {
 public:
     GameObject* person = nullptr;  // the figure; has an animator
-    // Raised by the patrollers while traffic is frozen and never lowered by a respawn, so a
-    // figure stopped by a crash stays still for the rest of the level.
+    // Raised by the patrollers while traffic is frozen, lowered by them once it moves again.
     inline static bool isStop = false;
     // Back to their process-start values, for a fresh run or test.
     static void resetStatics() { isStop = false; }
@@ -16,6 +15,9 @@ public:
     void start() override;
     void update() override;
     void stop();
+
+private:
+    bool stopped_ = false;  // this figure was held by a freeze
 };
 
 }  // namespace game

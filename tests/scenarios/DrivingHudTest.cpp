@@ -7,6 +7,7 @@
 #include "scenarios/Scenario.h"
 
 #include "content/levels/LevelFile.h"
+#include "content/world/WorldBuilder.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/PrefsStore.h"
@@ -241,6 +242,40 @@ TEST_F(DrivingHud, RecentreShowsInTiltModeOnlyAndTheMapTurnsWithATap) {
     EXPECT_EQ(engine.prefs().getInt(game::keys::MapView), 1);
 }
 
+// The wheel gives way to tilt steering while a panel holds the game, but the chosen mode is
+// still the wheel: no recentre button where the wheel was.
+TEST_F(DrivingHud, RecentreStaysHiddenInWheelModeBehindAPanel) {
+    engine.prefs().setInt(game::keys::Btn, 0);
+    engine.prefs().setInt(game::keys::Wheel, 1);
+    startLevel({.level = 2, .autopilot = false});
+    ASSERT_TRUE(runUntil([&] { return !shown("LoadingPanel"); }, 10));
+    EXPECT_TRUE(shown("SteeringWheel"));
+    ASSERT_TRUE(tap("PauseBtn"));
+    closeAdvert();
+    frames(2);
+    ASSERT_TRUE(shown("ResumeBtn"));
+    EXPECT_FALSE(shown("RecentreBtn"));
+}
+
+// With "Slow down: stop ahead" up, the volume's marker is lit on the road ahead of the bus, not
+// in the air over it.
+TEST_F(DrivingHud, TheWarningsMarkerLiesOnTheRoadAhead) {
+    startLevel({.level = 2});
+    ASSERT_TRUE(runUntil([&] { return shown("WarningPanel"); }, 120));
+    std::vector<engine::MeshRenderer*> lit;
+    for (const auto& o : engine.scene().objects())
+        if (o->isLive() && o->name == "Marker" && o->parent() && o->parent()->name.rfind("Warning ", 0) == 0)
+            if (auto* r = o->getComponent<engine::MeshRenderer>(); r && r->enabled) lit.push_back(r);
+    ASSERT_EQ(lit.size(), 1u);
+    engine::GameObject& marker = lit[0]->gameObject();
+    glm::vec3 at = marker.transform.position();
+    EXPECT_LT(std::abs(at.y - content::world::kRoadY), 0.1f) << "the marker floats at " << at.y << " m";
+    EXPECT_LT(lit[0]->mesh->boundsMax.y - lit[0]->mesh->boundsMin.y, 0.01f) << "a marking, not a box";
+    EXPECT_TRUE(lit[0]->material && lit[0]->material->mainTexture) << "it carries its word";
+    glm::vec3 toMarker = at - bus()->transform.position();
+    EXPECT_GT(glm::dot(toMarker, bus()->transform.forward()), 0.0f) << "ahead of the bus";
+}
+
 // The boxes a driver reads or presses, near a stop (the guide and the warning up), in each
 // steering mode: apart from each other and on the canvas.
 TEST_F(DrivingHud, ItsBoxesStayApartFromEachOtherAndTheControlsInEveryMode) {
@@ -277,6 +312,23 @@ TEST_F(DrivingHud, ItsBoxesStayApartFromEachOtherAndTheControlsInEveryMode) {
             }
         }
     }
+}
+
+// The brake key held at a standstill backs the bus up: the gear reads R until it is let go.
+TEST_F(DrivingHud, TheGearReadsReverseWhileTheBrakeKeyBacksTheBusUp) {
+    play(2);
+    ASSERT_TRUE(runUntil([&] { return !shown("LoadingPanel"); }, 10));
+    EXPECT_TRUE(shown("GearForwardSign"));
+    input->add(engine.time().frameCount + 1, "down", {"Down"});
+    seconds(2);
+    ASSERT_LT(controller()->speedKmh(), -1.0f) << "backing up";
+    EXPECT_TRUE(shown("GearReverseSign"));
+    EXPECT_TRUE(shown("ReverseRed"));
+    EXPECT_FALSE(shown("GearForwardSign"));
+    input->add(engine.time().frameCount + 1, "up", {"Down"});
+    frames(2);
+    EXPECT_TRUE(shown("GearForwardSign")) << "let go: forward is the chosen direction again";
+    EXPECT_TRUE(shown("ForwardRed"));
 }
 
 }  // namespace

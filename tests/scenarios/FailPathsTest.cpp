@@ -207,6 +207,9 @@ TEST_F(FailPaths, ARespawnDuringABoardingWalkHandsTheViewBack) {
 
 // Two things struck inside one grace: each is harmless until its own grace ends, then armed again.
 TEST_F(FailPaths, EveryStruckColliderKeepsItsOwnGrace) {
+
+// The freeze of a crash holds the pedestrians' walk; a respawn lets them walk on, legs and all.
+TEST_F(FailPaths, PedestriansWalkOnAfterARespawn) {
     play(8);
     game::movingCars* car = patrolOf("MovingCar");
     game::movingCars* walker = patrolOf("MovingPerson");
@@ -222,6 +225,33 @@ TEST_F(FailPaths, EveryStruckColliderKeepsItsOwnGrace) {
     EXPECT_TRUE(anyColliderOff(*walker->car)) << "the pedestrian is armed again under the bus";
     seconds(4);
     EXPECT_TRUE(anyColliderOff(*walker->car)) << "armed before a respawn";
+
+    ASSERT_TRUE(offered());
+    seconds(1);
+    ASSERT_TRUE(tap("RespawnBtn"));
+    ASSERT_TRUE(runUntil([this] { return !shown(game::DesktopAds::kSkipButton); }, 10)) << "the video never ended";
+    drive(0.0f, 0.0f, 1.0f);
+    seconds(1);
+    // Every joint's turn, twice a fifth of a second apart: a walking figure moves its limbs.
+    auto pose = [](engine::GameObject& root) {
+        std::vector<glm::quat> out;
+        std::vector<engine::GameObject*> todo{&root};
+        while (!todo.empty()) {
+            engine::GameObject* g = todo.back();
+            todo.pop_back();
+            out.push_back(g->transform.localRotation);
+            for (engine::GameObject* c : g->children()) todo.push_back(c);
+        }
+        return out;
+    };
+    glm::vec3 from = walker->car->transform.position();
+    auto before = pose(*walker->car);
+    frames(12);
+    EXPECT_GT(glm::distance(walker->car->transform.position(), from), 0.1f) << "the patrol goes on";
+    auto after = pose(*walker->car);
+    bool moved = false;
+    for (std::size_t i = 0; i < before.size(); ++i) moved |= glm::dot(before[i], after[i]) < 0.99999f;
+    EXPECT_TRUE(moved) << "the pedestrian slides along frozen in one pose";
 }
 
 TEST_F(FailPaths, WaterFailsTheLevel) {

@@ -203,6 +203,8 @@ TEST_F(Navigation, LevelPanelsByKeysWhileArrowsStillSteerTheBus) {
     press(Key::Escape);
     closeAdvertByKeys();
     ASSERT_TRUE(shown("ResumeBtn"));
+    hold(Key::Down);
+    EXPECT_EQ(focusName(), "ResumeBtn") << "the pause panel's first focus";
     expectAllReached("pause");
     press(Key::Escape);
     EXPECT_FALSE(shown("ResumeBtn")) << "the back key resumes";
@@ -218,18 +220,145 @@ TEST_F(Navigation, FailAndCompletePanelsGoBackToTheMenu) {
     startLevel({.level = 11, .autopilot = false});
     ASSERT_TRUE(runUntil([this] { return shown("FailPanel"); }, 120));
     closeAdvertByKeys();
+    hold(Key::Down);
+    EXPECT_EQ(focusName(), "FailReplayBtn") << "the fail panel's first focus";
     expectAllReached("fail");
     press(Key::Escape);
     seconds(1);
     EXPECT_EQ(engine.scene().name(), "MainMenu");
 
     startLevel({.level = 11});
-    ASSERT_TRUE(runUntil([] { return game::LevelManager::winBool; }, 200));
+    ASSERT_TRUE(runUntil([this] { return shown("CompletePanel"); }, 200));
+    if (shown("AdvertLearnMore")) {
+        hold(Key::Down);
+        EXPECT_NE(focusName(), "AdvertLearnMore") << "an advert's link out is never the first focus";
+    }
     closeAdvertByKeys();
+    hold(Key::Down);
+    EXPECT_EQ(focusName(), "NextBtn") << "the complete panel's first focus, the advert gone";
     expectAllReached("complete");
     press(Key::Escape);
     seconds(1);
     EXPECT_EQ(engine.scene().name(), "MainMenu");
+}
+
+// ---- keys held as long as a finger holds them ----
+
+TEST_F(Navigation, BackKeyOpensTheQuitDialogAndTheNextPressClosesIt) {
+    openMainMenu();
+    seconds(7);
+    closeAdvertByKeys();
+    frames(2);
+    for (int heldFor : {Scenario::kPressFrames, 40}) {
+        hold(Key::Escape, heldFor);
+        ASSERT_TRUE(shown("QuitPanel")) << "a press of " << heldFor << " frames";
+        hold(Key::Escape, heldFor);
+        EXPECT_FALSE(shown("QuitPanel")) << "a press of " << heldFor << " frames leaves the dialog up";
+        EXPECT_TRUE(shown("PlayButton"));
+    }
+}
+
+TEST_F(Navigation, BackPressThatClosesTheMenusAdvertOpensNothingBehindIt) {
+    auto advertUp = [this] { return shown("AdvertClose") || shown("AdvertSkip"); };
+    for (int visit = 1; visit <= 3; ++visit) {
+        openMainMenu();
+        if (!runUntil(advertUp, 8)) continue;
+        hold(Key::Escape);
+        EXPECT_FALSE(advertUp()) << "visit " << visit;
+        EXPECT_FALSE(shown("QuitPanel")) << "visit " << visit << ": the advert's back press opened the quit dialog";
+        seconds(7);
+    }
+}
+
+TEST_F(Navigation, BackKeyOnHowToDriveClosesItAndStaysInTheLevel) {
+    startLevel({.level = 1, .autopilot = false});
+    frames(2);
+    ASSERT_TRUE(shown("TutorialCloseBtn"));
+    hold(Key::Escape);
+    EXPECT_FALSE(shown("TutorialPanel"));
+    seconds(6);
+    EXPECT_EQ(engine.scene().name(), "Level1");
+    EXPECT_FALSE(shown("PausePanel"));
+    EXPECT_FALSE(shown("LoadingPanel")) << "the level plays once its loading time is up";
+}
+
+TEST_F(Navigation, FirstFocusGoesToTheScreensMainActionNeverToAnOutsideLink) {
+    // The menu's interstitial is ready from the second visit on.
+    openMainMenu();
+    seconds(7);
+    closeAdvert();
+    openMainMenu();
+    auto advertUp = [this] { return shown("AdvertClose") || shown("AdvertSkip"); };
+    ASSERT_TRUE(runUntil(advertUp, 8));
+    ASSERT_TRUE(shown("AdvertLearnMore"));
+    hold(Key::Down);
+    EXPECT_NE(focusName(), "AdvertLearnMore");
+    EXPECT_TRUE(focusName() == "AdvertClose" || focusName() == "AdvertSkip") << focusName();
+    // The ring stays shown and moves on with each screen, to its main action.
+    hold(Key::Escape);
+    seconds(7);
+    EXPECT_EQ(focusName(), "PlayButton") << "main menu";
+    for (const char* main : {"SelectBus", "LevelButton1"}) {
+        hold(Key::Enter);
+        seconds(1);
+        EXPECT_EQ(focusName(), main);
+    }
+    hold(Key::Escape);
+    hold(Key::Escape);
+    EXPECT_EQ(focusName(), "PlayButton") << "back on the main menu";
+    // Quit asks; its safe answer is the default.
+    hold(Key::Escape);
+    ASSERT_TRUE(shown("QuitPanel"));
+    EXPECT_EQ(focusName(), "QuitNo");
+}
+
+// The grid's first stop is the level the player comes to play, open and not yet done.
+TEST_F(Navigation, LevelGridFocusStartsOnTheNextLevelToPlay) {
+    for (auto [completed, main] : {std::pair{0, "LevelButton1"}, {1, "LevelButton2"}, {3, "LevelButton4"}}) {
+        for (int slot = 1; slot <= completed; ++slot)
+            engine.prefs().setInt("Level" + std::to_string(slot % 2 ? (slot + 1) / 2 : 10 + slot / 2), 1);
+        openMainMenu();
+        seconds(7);
+        if (closeAdvert()) seconds(7);  // the advert held the loading phase
+        ASSERT_TRUE(tap("PlayButton"));
+        seconds(1);
+        ASSERT_TRUE(tap("SelectBus"));
+        seconds(1);
+        hold(Key::Down);
+        EXPECT_EQ(focusName(), main) << completed << " completed";
+    }
+}
+
+// A refused purchase's notice goes with the screen it was about, however soon that is left.
+TEST_F(Navigation, NotEnoughCoinsGoesWithTheGarageAndTheShop) {
+    openMainMenu();
+    seconds(7);
+    if (closeAdvert()) seconds(7);
+    ASSERT_TRUE(tap("PlayButton"));
+    seconds(1);
+    ASSERT_TRUE(tap("NextBus"));
+    ASSERT_TRUE(tap("BuyBus"));  // no coins
+    frames(2);
+    ASSERT_TRUE(shown("NotEnoughCoins"));
+    ASSERT_TRUE(tap("GarageBack"));
+    seconds(1);
+    ASSERT_TRUE(tap("PlayButton"));
+    seconds(1);
+    EXPECT_FALSE(shown("NotEnoughCoins")) << "back in the garage";
+
+    ASSERT_TRUE(tap("PreviousBus"));
+    ASSERT_TRUE(tap("PaintAndTyres"));
+    std::vector<engine::GameObject*> paints;
+    for (const auto& o : engine.scene().objects())
+        if (o->isLive() && o->name == "PaintButton") paints.push_back(o.get());
+    ASSERT_EQ(paints.size(), 3u);
+    ASSERT_TRUE(tap(paints[1]));  // a scheme that costs coins
+    frames(2);
+    ASSERT_TRUE(shown("NotEnoughCoins"));
+    ASSERT_TRUE(tap("ShopDone"));
+    EXPECT_FALSE(shown("NotEnoughCoins")) << "the shop closed";
+    seconds(1);
+    EXPECT_FALSE(shown("NotEnoughCoins"));
 }
 
 }  // namespace

@@ -179,11 +179,13 @@ bool Scenario::closeAdvert() {
     return false;
 }
 
-void Scenario::press(engine::Key key) {
+void Scenario::press(engine::Key key) { hold(key, 1); }
+
+void Scenario::hold(engine::Key key, int n) {
     auto f = engine.time().frameCount;
     input->add(f + 1, "down", {engine::keyName(key)});
-    input->add(f + 2, "up", {engine::keyName(key)});
-    frames(2);
+    input->add(f + 1 + static_cast<std::uint64_t>(n), "up", {engine::keyName(key)});
+    frames(n + 1);
 }
 
 }  // namespace scenario

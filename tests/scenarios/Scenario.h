@@ -68,6 +68,9 @@ protected:
     bool reachable(engine::GameObject* button);
     bool reachable(const std::string& buttonName);
     void press(engine::Key key);  // down this frame, up the next
+    // A key as a finger presses it: down for a tenth of a second, then up.
+    static constexpr int kPressFrames = 6;
+    void hold(engine::Key key, int frames = kPressFrames);
     // Test set-up, as if the player had driven there: the bus stands `distance` before `target`
     // on the line from `from`, facing it. What it then touches is the physics world's doing.
     void placeBus(glm::vec3 target, glm::vec3 from, float distance);

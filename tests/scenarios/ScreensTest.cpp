@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "content/scenes/BuiltinScenes.h"
 #include "engine/ui/UI.h"
+#include "game/outreach/TakeScreenshot.h"
 #include "game/play/LevelManager.h"
 
 namespace scenario {
@@ -104,6 +106,23 @@ TEST_F(Screens, MenuScreensStayClearOfTheBannersAndEveryButtonTakesItsTap) {
     seconds(1);
     expectClearOfBanners("level selection");
     for (const char* b : {"WeatherRain", "WeatherSnow", "WeatherClear", "LevelsBack"}) EXPECT_TRUE(tap(b));
+}
+
+// F9 is the screenshot key on every screen: each scene the game plays carries it.
+TEST_F(Screens, EverySceneTakesTheScreenshotKey) {
+    content::registerBuiltinScenes(engine, false);
+    std::vector<std::string> names = content::builtinSceneNames(engine);
+    names.push_back("MainMenu");
+    for (int level : {1, 11}) {
+        startLevel({.level = level, .autopilot = false});
+        frames(1);
+        EXPECT_NE(engine.scene().findFirst<game::TakeScreenshot>(), nullptr) << "level " << level;
+    }
+    for (const std::string& n : names) {
+        engine.loadSceneNow(n);
+        frames(1);
+        EXPECT_NE(engine.scene().findFirst<game::TakeScreenshot>(), nullptr) << n;
+    }
 }
 
 // A level started straight away hides the small banner even though it loads only later.

@@ -23,8 +23,9 @@ struct GameRun {
     std::string err;
 };
 
-// Runs the game with the given arguments and this environment minus `drop`.
-GameRun runGame(const std::vector<std::string>& args, const std::vector<std::string>& drop) {
+// Runs the game with the given arguments and this environment minus `drop`, in `cwd` if given.
+GameRun runGame(const std::vector<std::string>& args, const std::vector<std::string>& drop,
+                const std::string& cwd = {}) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string kv = *e;
@@ -47,6 +48,7 @@ GameRun runGame(const std::vector<std::string>& args, const std::vector<std::str
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, pipefd[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&fa, pipefd[0]);
+    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
     pid_t pid = 0;
     GameRun r;
     if (posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), envp.data()) != 0) return r;
@@ -129,6 +131,29 @@ TEST(AppWindowTest, AShotIsTheSameFrameEveryTimeAtTheAskedSize) {
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_NE(r.err.find("frame 5: NoSuchButton: no such element on screen"), std::string::npos) << r.err;
     std::filesystem::remove_all(dir);
+}
+
+// The screenshot key works on every screen, not only while driving.
+TEST(AppWindowTest, F9SavesAScreenshotInEveryScene) {
+    ASSERT_TRUE(std::getenv("DISPLAY")) << "run through scripts/with-display.sh";
+    auto base = std::filesystem::path(dataDir());
+    std::ofstream(base / "f9.txt") << "30 down F9\n36 up F9\n";
+    const std::vector<std::vector<std::string>> scenes = {{}, {"--level", "12"}, {"--scene", "DemoDrive"}};
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        auto cwd = base / ("run" + std::to_string(i));
+        std::filesystem::create_directories(cwd);
+        std::vector<std::string> args = {"--shot",        (cwd / "still.png").string(),
+                                         "--frames",      "40",
+                                         "--window-size", "320x180",
+                                         "--data-dir",    (cwd / "data").string(),
+                                         "--input",       (base / "f9.txt").string()};
+        args.insert(args.end(), scenes[i].begin(), scenes[i].end());
+        GameRun r = runGame(args, {}, cwd.string());
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(pngSize(readAll(cwd / "screenshot1.png")), std::make_pair(320, 180))
+            << (scenes[i].empty() ? "the main menu" : scenes[i].back()) << ": no screenshot saved";
+    }
+    std::filesystem::remove_all(base);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "content/assets/Meshes.h"
 #include "engine/core/Engine.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/render/Png.h"
 #include "engine/platform/TtfGlyphs.h"
 #include "engine/platform/SdlWindow.h"
@@ -359,6 +360,31 @@ TEST_F(WindowTest, UiImagesFillRoundAndTint) {
     EXPECT_GT(normal, 700);
     EXPECT_LT(pressed, normal - 60) << "pressed button looks the same as a normal one";
     EXPECT_LT(disabled, normal - 60) << "disabled button looks the same as a normal one";
+}
+
+// A focused button lying over another (a lock over its level card) is ringed without hiding the
+// card's face under the ring's dark gap.
+TEST_F(WindowTest, AFocusedLockKeepsItsCardReadable) {
+    auto scripted = std::make_unique<engine::ScriptedInput>();
+    scripted->add(1, "down", {"Down"});
+    eng.setInputBackend(std::move(scripted));
+    PixelImage img = shoot(
+        [](Scene& s) {
+            plainBackdrop(s);
+            GameObject& canvas = s.create("Canvas");
+            engine::RectTransform::stretch(canvas.addComponent<engine::RectTransform>());
+            GameObject& card = uiRect(s, &canvas, {100, 300}, {228, 124});
+            card.addComponent<engine::UIImage>().color = {0.30f, 0.45f, 0.70f, 1};
+            card.addComponent<engine::UIButton>().onClick = [] {};
+            GameObject& lock = s.create("Lock", &card);
+            engine::RectTransform::stretch(lock.addComponent<engine::RectTransform>());
+            lock.addComponent<engine::UIImage>().color = {0.03f, 0.04f, 0.08f, 0.45f};
+            lock.addComponent<engine::UIButton>().onClick = [] {};
+        },
+        "focused_lock");
+    ASSERT_EQ(eng.ui().focused() ? eng.ui().focused()->gameObject().name : "", "Lock");
+    EXPECT_GT(at(img, 130, 330).sum(), 150) << "the card's face shows through its lock";
+    EXPECT_GT(at(img, 95, 362).sum(), 700) << "the ring's white rim round the card";
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "game/play/crash.h"
 #include "game/world/movingCars.h"
 #include "engine/ui/Widgets.h"
+#include "content/scenes/ScreenshotKey.h"
 
 namespace content {
 
@@ -324,7 +325,10 @@ void build(Scene& s, bool printEvents) {
 }  // namespace
 
 void registerCrashDemo(engine::Engine& engine, bool printEvents) {
-    engine.registerScene("DemoCrash", [printEvents](Scene& s) { build(s, printEvents); });
+    engine.registerScene("DemoCrash", [printEvents](Scene& s) {
+        build(s, printEvents);
+        addScreenshotKey(s);
+    });
 }
 
 }  // namespace content

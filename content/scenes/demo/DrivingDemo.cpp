@@ -11,6 +11,7 @@
 #include "game/vehicle/VehicleController.h"
 #include "game/vehicle/breakLights.h"
 #include "engine/ui/Widgets.h"
+#include "content/scenes/ScreenshotKey.h"
 
 namespace content {
 
@@ -133,7 +134,10 @@ void build(Scene& s, bool printEvents) {
 }  // namespace
 
 void registerDrivingDemo(engine::Engine& engine, bool printEvents) {
-    engine.registerScene("DemoDrive", [printEvents](Scene& s) { build(s, printEvents); });
+    engine.registerScene("DemoDrive", [printEvents](Scene& s) {
+        build(s, printEvents);
+        addScreenshotKey(s);
+    });
 }
 
 }  // namespace content

@@ -20,6 +20,7 @@
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
 #include "engine/ui/Widgets.h"
+#include "content/scenes/ScreenshotKey.h"
 
 namespace content {
 
@@ -379,7 +380,10 @@ void build(Scene& s, bool printEvents) {
 }  // namespace
 
 void registerStationsDemo(engine::Engine& engine, bool printEvents) {
-    engine.registerScene("DemoStations", [printEvents](Scene& s) { build(s, printEvents); });
+    engine.registerScene("DemoStations", [printEvents](Scene& s) {
+        build(s, printEvents);
+        addScreenshotKey(s);
+    });
 }
 
 }  // namespace content

@@ -14,6 +14,7 @@
 #include "game/world/movingCars.h"
 #include "game/world/stopPerson.h"
 #include "game/world/trainAnim.h"
+#include "content/scenes/ScreenshotKey.h"
 
 namespace content {
 
@@ -236,7 +237,10 @@ void build(Scene& s, bool printEvents) {
 }  // namespace
 
 void registerTrafficDemo(engine::Engine& engine, bool printEvents) {
-    engine.registerScene("DemoTraffic", [printEvents](Scene& s) { build(s, printEvents); });
+    engine.registerScene("DemoTraffic", [printEvents](Scene& s) {
+        build(s, printEvents);
+        addScreenshotKey(s);
+    });
 }
 
 }  // namespace content

@@ -238,6 +238,22 @@ void UiPass::text(const RectTransform& r, const Affine& a, float alphaScale) {
     }
 }
 
+// The focus ring, unlike any button look: a white rim and a dark gap round the button's face.
+void UiPass::ring(const UIButton& b, const UISystem& ui, float pixelRatio) {
+    auto* r = b.gameObject().getComponent<RectTransform>();
+    if (!r) return;
+    auto* img = b.gameObject().getComponent<UIImage>();
+    Affine a = placement(*r, ui, pixelRatio);
+    UIRectF rc = r->rect();
+    float corner = img ? img->cornerRadius : 0.0f;
+    for (auto [rim, colour] : {std::pair{8.0f, glm::vec4(1.0f)}, {3.0f, glm::vec4(0.04f, 0.05f, 0.09f, 1)}}) {
+        glm::vec2 half{(rc.w * 0.5f + rim) * a.scale, (rc.h * 0.5f + rim) * a.scale};
+        float radius = std::min({(corner + rim) * a.scale, half.x, half.y});
+        quad(a, {rc.x - rim, rc.y - rim}, {rc.x + rc.w + rim, rc.y + rc.h + rim}, {0, 0}, {1, 1}, colour, rc.center(),
+             {half, radius, -1.0f}, 0.0f, 0, false);
+    }
+}
+
 int UiPass::draw(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, std::uint64_t frame, int& drawCalls) {
     if (!program_) return 0;
     verts_.clear();
@@ -247,24 +263,19 @@ int UiPass::draw(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, std::
     float pixelRatio = win.x > 0 ? float(drawable.x) / float(win.x) : 1.0f;
 
     const UIButton* ringed = ui.focused();
+    // A button over another one (a lock over its level card) is ringed behind the button it
+    // covers, so that one's face and words stay above the ring's dark gap.
+    const GameObject* ringBehind = ringed ? &ringed->gameObject() : nullptr;
+    for (const GameObject* p = ringBehind ? ringBehind->parent() : nullptr; p; p = p->parent())
+        if (p->getComponent<UIButton>()) ringBehind = p;
     for (RectTransform* r : ui.drawOrder()) {
         GameObject& g = r->gameObject();
         auto* img = g.getComponent<UIImage>();
         auto* txt = g.getComponent<UIText>();
+        if (&g == ringBehind) ring(*ringed, ui, pixelRatio);
         if (!(img && img->enabled) && !(txt && txt->enabled)) continue;
         auto* btn = g.getComponent<UIButton>();
         Affine a = placement(*r, ui, pixelRatio);
-        if (btn && btn == ringed) {
-            // The focus ring, unlike any button look: a white rim and a dark gap behind the face.
-            UIRectF rc = r->rect();
-            float corner = img ? img->cornerRadius : 0.0f;
-            for (auto [rim, colour] : {std::pair{8.0f, glm::vec4(1.0f)}, {3.0f, glm::vec4(0.04f, 0.05f, 0.09f, 1)}}) {
-                glm::vec2 half{(rc.w * 0.5f + rim) * a.scale, (rc.h * 0.5f + rim) * a.scale};
-                float radius = std::min({(corner + rim) * a.scale, half.x, half.y});
-                quad(a, {rc.x - rim, rc.y - rim}, {rc.x + rc.w + rim, rc.y + rc.h + rim}, {0, 0}, {1, 1}, colour,
-                     rc.center(), {half, radius, -1.0f}, 0.0f, 0, false);
-            }
-        }
         if (img && img->enabled) {
             glm::vec4 c = buttonTint(btn, img->color);
             bool radial = img->fill == UIImage::Fill::Radial360;

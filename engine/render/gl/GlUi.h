@@ -11,6 +11,7 @@
 
 namespace engine {
 class UISystem;
+class UIButton;
 class RectTransform;
 }  // namespace engine
 
@@ -49,6 +50,7 @@ private:
     void quad(const Affine& a, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color,
               glm::vec2 centre, glm::vec4 shape, float mode, GLuint tex, bool snap);
     void text(const RectTransform& r, const Affine& a, float alphaScale);
+    void ring(const UIButton& b, const UISystem& ui, float pixelRatio);
 
     Program program_;
     GLuint vao_ = 0, vbo_ = 0;

@@ -97,6 +97,32 @@ TEST_F(FocusTest, APanelTakesTheFocusAndHandsItBackWhenItCloses) {
     EXPECT_EQ(focus(), "B") << "the nearest to where the focus was";
 }
 
+// Where a first press lands: the main action if the screen has one, else the nearest button
+// that does not leave the game.
+TEST_F(FocusTest, TheFirstFocusIsTheMainActionAndNeverALinkOut) {
+    using Role = engine::UIButton::FocusRole;
+    struct Case {
+        std::map<std::string, Role> roles;
+        const char* want;
+    };
+    const Case cases[] = {{{}, "B"},
+                          {{{"E", Role::MainAction}}, "E"},
+                          {{{"E", Role::OutsideLink}}, "B"},  // E, where the ring was, leaves the game
+                          {{{"B", Role::OutsideLink}, {"A", Role::MainAction}}, "A"}};
+    for (const Case& c : cases) {
+        for (const char* n : {"A", "B", "C", "E"}) {
+            auto it = c.roles.find(n);
+            scene().findByName(n)->getComponent<engine::UIButton>()->focusRole =
+                it == c.roles.end() ? Role::Plain : it->second;
+        }
+        press(Key::Down);
+        EXPECT_EQ(focus(), c.want);
+        script->add(engine.time().frameCount + 1, "pointer", {"down", "5", "5"});
+        script->add(engine.time().frameCount + 1, "pointer", {"up", "5", "5"});
+        frames(2);  // a tap hides the ring again
+    }
+}
+
 TEST_F(FocusTest, APointerPressHidesTheRingAndAClosedGateLeavesTheArrowsAlone) {
     press(Key::Right);
     script->add(engine.time().frameCount + 1, "click", {"20", "20"});

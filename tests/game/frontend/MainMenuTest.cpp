@@ -5,6 +5,7 @@
 #include "game/frontend/ScriptManager.h"
 #include "game/frontend/carSelection.h"
 #include "game/play/LevelManager.h"
+#include "engine/input/ScriptedInput.h"
 
 namespace frontend_test {
 namespace {
@@ -22,6 +23,13 @@ public:
     GameObject *passenger = nullptr, *dropped = nullptr, *bus = nullptr;
     std::vector<GameObject*> rate, stars;
     engine::UIText* coins = nullptr;
+
+    engine::ScriptedInput& scripted() {
+        auto in = std::make_unique<engine::ScriptedInput>();
+        auto& ref = *in;
+        engine.setInputBackend(std::move(in));
+        return ref;
+    }
 
     void buildMenu() {
         rate.clear();
@@ -239,37 +247,52 @@ TEST_F(MainMenuTest, MuteStoresSoundOffAndPausesAllAudio) {
     EXPECT_FALSE(playing(sound));
 }
 
+// The back key as a finger presses it: down for several frames, then up.
+void pressBack(engine::Engine& e, engine::ScriptedInput& in, int heldFrames = 6) {
+    auto f = e.time().frameCount;
+    in.add(f + 1, "down", {"Escape"});
+    in.add(f + 1 + static_cast<std::uint64_t>(heldFrames), "up", {"Escape"});
+    e.runFrames(heldFrames + 1);
+}
+
 TEST_F(MainMenuTest, BackKeyOpensTheQuitDialogOnlyWithANetwork) {
+    auto& in = scripted();
     buildMenu();
-    engine.input().setKey(engine::Key::Escape, true);
-    // The runtime's input backend is absent here, so the held key stays held.
-    frames(10);
+    pressBack(engine, in);
     EXPECT_FALSE(quit->activeSelf());
     online = true;
-    frames(1);
+    pressBack(engine, in, 40);
     EXPECT_TRUE(quit->activeSelf());
     mm->quitNo();
-    EXPECT_FALSE(quit->activeSelf());
+    frames(1);
+    EXPECT_FALSE(quit->activeSelf()) << "a held key opens the dialog once, on its press";
     seconds(6.0);  // after the loading phase too
+    pressBack(engine, in);
     EXPECT_TRUE(quit->activeSelf());
     mm->quitYes();
     EXPECT_TRUE(engine.quitRequested());
 }
 
-// A back press begun over the settings closes them (the scene's doing) and is theirs until let go.
-TEST_F(MainMenuTest, BackKeyHeldFromAnotherPanelLeavesTheQuitDialogShut) {
+// A back press begun over a panel or an advert is theirs: it never also opens the quit dialog.
+TEST_F(MainMenuTest, BackPressBegunOverAPanelLeavesTheQuitDialogShut) {
+    auto& in = scripted();
     buildMenu();
     online = true;
-    settings->setActive(true);
-    engine.input().setKey(engine::Key::Escape, true);
-    frames(1);
-    settings->setActive(false);
-    frames(5);
-    EXPECT_FALSE(quit->activeSelf());
-    engine.input().setKey(engine::Key::Escape, false);
-    frames(1);
-    engine.input().setKey(engine::Key::Escape, true);
-    frames(1);
+    for (GameObject* over : {settings, quit}) {
+        over->setActive(true);
+        in.add(engine.time().frameCount + 1, "down", {"Escape"});
+        frames(1);
+        over->setActive(false);  // the scene's back handler closed it
+        frames(5);
+        in.add(engine.time().frameCount + 1, "up", {"Escape"});
+        frames(1);
+        EXPECT_FALSE(quit->activeSelf()) << over->name;
+    }
+    engine.time().holds += 1;  // a full-screen advert
+    pressBack(engine, in);
+    EXPECT_FALSE(quit->activeSelf()) << "under an advert";
+    engine.time().holds -= 1;
+    pressBack(engine, in);
     EXPECT_TRUE(quit->activeSelf()) << "a fresh press on the menu is the menu's";
 }
 

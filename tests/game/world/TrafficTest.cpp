@@ -123,7 +123,7 @@ TEST_F(Traffic, EmptyPathStandsStill) {
     EXPECT_EQ(car->transform.position(), glm::vec3(-3, 0, 0));
 }
 
-TEST_F(Traffic, FreezeHoldsPatrolsAndFiguresAndRespawnResumesOnlyThePatrol) {
+TEST_F(Traffic, FreezeHoldsPatrolsAndFiguresAndRespawnResumesBoth) {
     buildPatrol(3);
     wait(0.5);
     EXPECT_EQ(movingCars::instance, mc);
@@ -146,9 +146,9 @@ TEST_F(Traffic, FreezeHoldsPatrolsAndFiguresAndRespawnResumesOnlyThePatrol) {
     wait(1.0);
     EXPECT_GT(glm::distance(car->transform.position(), frozenAt), 5.0f);
     EXPECT_TRUE(carBody->isKinematic()) << "the patrolling body stays held";
-    EXPECT_TRUE(stopPerson::isStop);
-    EXPECT_FALSE(figureAnim->enabled);
-    EXPECT_DOUBLE_EQ(figureAnim->clipTime(), figurePose) << "figures stay still after a respawn";
+    EXPECT_FALSE(stopPerson::isStop);
+    EXPECT_TRUE(figureAnim->enabled);
+    EXPECT_GT(figureAnim->clipTime(), figurePose) << "figures walk on after a respawn";
 }
 
 TEST_F(Traffic, TrainRunEndsHiddenWithinTwoUnitsAndReentryShowsItOneFrame) {
