@@ -207,9 +207,6 @@ TEST_F(FailPaths, ARespawnDuringABoardingWalkHandsTheViewBack) {
 
 // Two things struck inside one grace: each is harmless until its own grace ends, then armed again.
 TEST_F(FailPaths, EveryStruckColliderKeepsItsOwnGrace) {
-
-// The freeze of a crash holds the pedestrians' walk; a respawn lets them walk on, legs and all.
-TEST_F(FailPaths, PedestriansWalkOnAfterARespawn) {
     play(8);
     game::movingCars* car = patrolOf("MovingCar");
     game::movingCars* walker = patrolOf("MovingPerson");
@@ -225,7 +222,15 @@ TEST_F(FailPaths, PedestriansWalkOnAfterARespawn) {
     EXPECT_TRUE(anyColliderOff(*walker->car)) << "the pedestrian is armed again under the bus";
     seconds(4);
     EXPECT_TRUE(anyColliderOff(*walker->car)) << "armed before a respawn";
+}
 
+// The freeze of a crash holds the pedestrians' walk; a respawn lets them walk on, legs and all.
+TEST_F(FailPaths, PedestriansWalkOnAfterARespawn) {
+    play(8);
+    game::movingCars* car = patrolOf("MovingCar");
+    game::movingCars* walker = patrolOf("MovingPerson");
+    ASSERT_TRUE(car && walker);
+    headOnInto(*car);
     ASSERT_TRUE(offered());
     seconds(1);
     ASSERT_TRUE(tap("RespawnBtn"));
@@ -253,6 +258,7 @@ TEST_F(FailPaths, PedestriansWalkOnAfterARespawn) {
     for (std::size_t i = 0; i < before.size(); ++i) moved |= glm::dot(before[i], after[i]) < 0.99999f;
     EXPECT_TRUE(moved) << "the pedestrian slides along frozen in one pose";
 }
+
 
 TEST_F(FailPaths, WaterFailsTheLevel) {
     play(5);
