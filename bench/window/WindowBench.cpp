@@ -195,6 +195,12 @@ int main(int argc, char** argv) {
         getrusage(RUSAGE_SELF, &ru);
         double medianMs = percentile(ms, 0.5), p99 = percentile(ms, 0.99),
                worst = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
+        // A hitch in play, not the start-up: the worst frame after the first second, and where.
+        auto late = ms.size() > 60 ? std::max_element(ms.begin() + 59, ms.end()) : ms.end();
+        double worstLate = late == ms.end() ? 0 : *late;
+        long worstLateFrame = late == ms.end() ? -1 : long(late - ms.begin()) + 1;
+        // The first ten seconds on their own: a level's opening panels and first stop.
+        std::vector<double> first10(ms.begin(), ms.begin() + long(std::min<std::size_t>(ms.size(), 600)));
         utsname un{};
         uname(&un);
 
@@ -240,6 +246,10 @@ int main(int argc, char** argv) {
             line, sizeof line,
             "frame median:    %.2f ms\nframe p99:       %.2f ms   (target <= 16.7 ms)\nframe worst:     %.2f ms\n",
             medianMs, p99, worst);
+        r << line;
+        std::snprintf(line, sizeof line,
+                      "worst after 1 s: %.2f ms at frame %ld   (target <= 50 ms)\nfirst 10 s p99:  %.2f ms\n",
+                      worstLate, worstLateFrame, percentile(first10, 0.99));
         r << line;
         std::snprintf(line, sizeof line,
                       "first frame:     %.3f s after exec, %.3f s after main()   (target <= 0.5 s)\n", firstFrameExec,

@@ -15,7 +15,18 @@ glm::mat4 Transform::localMatrix() const {
 namespace {
 // One counter for the process: a stamp never repeats, even for a new object at an old address.
 std::uint64_t g_stamp = 0;
+// The read pass now open (0: none), and how deep they are nested.
+std::uint64_t g_pass = 0, g_passes = 0;
+int g_passDepth = 0;
 }  // namespace
+
+Transform::ReadPass::ReadPass() {
+    if (g_passDepth++ == 0) g_pass = ++g_passes;
+}
+
+Transform::ReadPass::~ReadPass() {
+    if (--g_passDepth == 0) g_pass = 0;
+}
 
 const Transform* Transform::parentTransform() const {
     const GameObject* p = owner_.parent();
@@ -23,9 +34,11 @@ const Transform* Transform::parentTransform() const {
 }
 
 const Transform::World& Transform::refresh() const {
+    World& w = world_;
+    if (g_pass != 0 && w.pass == g_pass) return w;
+    w.pass = g_pass;
     const Transform* pt = parentTransform();
     std::uint64_t ps = pt ? pt->refresh().stamp : 0;
-    World& w = world_;
     // Exact comparisons: any write, however small, is seen (a NaN simply never caches).
     if (w.stamp != 0 && w.parent == pt && w.parentStamp == ps && w.fromPosition == localPosition &&
         w.fromRotation == localRotation && w.fromScale == localScale)
