@@ -20,12 +20,15 @@ std::shared_ptr<engine::Texture> paint(const char* name, int w, int h, const Pai
 // Painted once per process under `key`; every caller gets its own copy (own id), so one that
 // recolours its texture changes nobody else's.
 std::shared_ptr<engine::Texture> painted(const std::string& key, int w, int h, const Painter& f);
-// Rounds a 0..1 channel to a byte, half away from zero.
-inline std::uint8_t channelByte(float c) {
-    float x = c > 0.0f ? std::min(c, 1.0f) * 255.0f : 0.0f;  // NaN too gives 0
+// Rounds 0..255 to a byte, half away from zero as std::lround does, without its library call.
+inline std::uint8_t roundToByte(float x) {
+    if (!(x > 0.0f)) return 0;  // NaN too
+    if (x >= 255.0f) return 255;
     float r = std::floor(x);  // x - r is exact: no float step can round it across the half
     return static_cast<std::uint8_t>(x - r >= 0.5f ? r + 1.0f : r);
 }
+// Rounds a 0..1 channel to a byte, clamped.
+inline std::uint8_t channelByte(float c) { return roundToByte(c > 0.0f ? std::min(c, 1.0f) * 255.0f : 0.0f); }
 // A white square whose alpha is the share of `inside(u, v)` over -1..1, 4x4 supersampled.
 // A template so the sixteen tests per pixel are inlined rather than called through a pointer.
 template <class Inside>
