@@ -572,9 +572,9 @@ void GlRenderer::Impl::gather(Scene& scene, const Frustum& frustum, const Frustu
     for (MeshRenderer* r : renderers) {
         if (!r->enabled || !r->mesh || !r->material) continue;
         const Mesh& mesh = *r->mesh;
-        glm::mat4 m = r->gameObject().transform.worldMatrix();
-        if (r->blobShadow && blobs) I.blobFor(*r, m, lightDir, frustum);
         if (r->isStatic) {
+            // Drawn from its batch, made from its pose when the set last changed: no pose to read.
+            if (r->blobShadow && blobs) I.blobFor(*r, r->gameObject().transform.worldMatrix(), lightDir, frustum);
             statics.push_back(r);
             // Object sequence numbers are never reused, unlike addresses after a scene load.
             mix(r->gameObject().sequence());
@@ -584,6 +584,8 @@ void GlRenderer::Impl::gather(Scene& scene, const Frustum& frustum, const Frustu
             mix(reinterpret_cast<std::uintptr_t>(r->material.get()));
             continue;
         }
+        glm::mat4 m = r->gameObject().transform.worldMatrix();
+        if (r->blobShadow && blobs) I.blobFor(*r, m, lightDir, frustum);
         glm::vec3 mn, mx;
         worldBounds(mesh, m, mn, mx);
         bool seen = frustum.visible(mn, mx);
