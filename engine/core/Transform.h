@@ -68,7 +68,12 @@ private:
         std::uint64_t parentStamp = 0;
         std::uint64_t stamp = 0;  // 0: never made
         std::uint64_t pass = 0;   // the read pass in which it was last checked
+        std::uint64_t links = 0;  // the parent links' generation `parent` was found in
     };
+    friend class GameObject;
+    // Every parent link made or broken bumps one counter, so a cache can trust the parent it
+    // saw last without visiting its object while no link anywhere changed.
+    static void linksChanged();
     const World& refresh() const;
     const Transform* parentTransform() const;
 
