@@ -1,50 +1,88 @@
 #!/usr/bin/env bash
 # Window benchmark: a scripted 60 s drive at 1280x720 under Xvfb with Mesa's software GL.
-# Writes bench/results/window.txt, or window-<N>cores.txt with --cores, and -<quality> before
-# .txt with --quality (frame-time median and p99, time to first frame, peak memory).
-# Usage: scripts/bench-window.sh [--cores N] [--quality low|medium|high|all] [build-dir] [extra qv_bench_window args...]
-#   --cores N    the software rasteriser gets N threads (LP_NUM_THREADS) and the process N CPUs
-#                (taskset), the size of a weak phone's budget with N=2
-#   --quality Q  the graphics setting to measure; all: low, medium and high in turn
+# Writes bench/results/window.txt, or window-<N>cores.txt with --cores, -<quality> with --quality
+# and -level<L> with --level before .txt (frame-time median and p99, time to first frame, peak memory).
+# Usage: scripts/bench-window.sh [--cores N|LIST] [--quality low|medium|high|all] [--level L|shipped]
+#                                [build-dir] [extra qv_bench_window args...]
+#   --cores N     the software rasteriser gets N threads (LP_NUM_THREADS) and the process N CPUs
+#                 (taskset, CPUs 0..N-1), the size of a weak phone's budget with N=2
+#   --cores LIST  the same on exactly the CPUs listed (taskset syntax: 4,9 or 6-7), so two runs
+#                 side by side, or a run beside a busy build, need not share cores
+#   --quality Q   the graphics setting to measure; all: low, medium and high in turn
+#   --level L     a shipped level played by the autopilot with its HUD, stops and panels instead
+#                 of the city; shipped: levels 1, 11 and 20 in turn
 set -euo pipefail
 cd "$(dirname "$0")/.."
-CORES=""
-if [ "${1:-}" = "--cores" ]; then
-  CORES="${2:?--cores needs a number}"
-  shift 2
-  if ! [[ "$CORES" =~ ^[1-9][0-9]*$ ]] || [ "$CORES" -gt "$(nproc)" ]; then
-    echo "bench-window: --cores wants 1 to $(nproc), not '$CORES'" >&2
-    exit 2
-  fi
-fi
+CORES="" CPUS=""
 QUALITIES=()
-if [ "${1:-}" = "--quality" ]; then
-  case "${2:-}" in
-    low | medium | high) QUALITIES=("$2") ;;
-    all) QUALITIES=(low medium high) ;;
-    *) echo "bench-window: --quality wants low, medium, high or all, not '${2:-}'" >&2; exit 2 ;;
+LEVELS=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --cores)
+      arg="${2:?--cores needs a number or a CPU list}"
+      shift 2
+      if [[ "$arg" =~ ^[1-9][0-9]*$ ]]; then
+        CORES="$arg"
+        CPUS="0-$((CORES - 1))"
+      elif [[ "$arg" =~ ^[0-9]+(-[0-9]+)?(,[0-9]+(-[0-9]+)?)*$ ]]; then
+        CPUS="$arg"
+        # One rasteriser thread per CPU listed.
+        CORES=0
+        IFS=, read -ra parts <<< "$arg"
+        for p in "${parts[@]}"; do
+          if [[ "$p" == *-* ]]; then CORES=$((CORES + ${p#*-} - ${p%-*} + 1)); else CORES=$((CORES + 1)); fi
+        done
+      else
+        echo "bench-window: --cores wants a count or a CPU list like 4,9 or 6-7, not '$arg'" >&2
+        exit 2
+      fi
+      if [ "$CORES" -lt 1 ] || [ "$CORES" -gt "$(nproc)" ] || ! taskset -c "$CPUS" true 2>/dev/null; then
+        echo "bench-window: --cores '$arg' is not 1 to $(nproc) CPUs this machine has" >&2
+        exit 2
+      fi
+      ;;
+    --quality)
+      case "${2:-}" in
+        low | medium | high) QUALITIES=("$2") ;;
+        all) QUALITIES=(low medium high) ;;
+        *) echo "bench-window: --quality wants low, medium, high or all, not '${2:-}'" >&2; exit 2 ;;
+      esac
+      shift 2
+      ;;
+    --level)
+      case "${2:-}" in
+        shipped) LEVELS=(1 11 20) ;;
+        *) if [[ "${2:-}" =~ ^[1-9][0-9]*$ ]]; then LEVELS=("$2"); else
+             echo "bench-window: --level wants a level number or 'shipped', not '${2:-}'" >&2; exit 2
+           fi ;;
+      esac
+      shift 2
+      ;;
+    *) break ;;
   esac
-  shift 2
-fi
+done
 BUILD_DIR="${1:-build}"
 shift || true
 if [ ! -x "$BUILD_DIR/bench/qv_bench_window" ]; then
   scripts/setup.sh "$BUILD_DIR"
 fi
 mkdir -p bench/results
-OUT=bench/results/window.txt
+BASE=bench/results/window
 PIN=()
 if [ -n "$CORES" ]; then
-  OUT="bench/results/window-${CORES}cores.txt"
+  BASE="bench/results/window-${CORES}cores"
   export LP_NUM_THREADS="$CORES"
-  PIN=(taskset -c "0-$((CORES - 1))")
+  PIN=(taskset -c "$CPUS")
 fi
+[ ${#QUALITIES[@]} -eq 0 ] && QUALITIES=("")
+[ ${#LEVELS[@]} -eq 0 ] && LEVELS=("")
 # A private server every time, so a desktop's compositor or GPU never colours the figures.
-if [ ${#QUALITIES[@]} -eq 0 ]; then
-  QV_FORCE_XVFB=1 scripts/with-display.sh "${PIN[@]}" "$BUILD_DIR/bench/qv_bench_window" --out "$OUT" "$@"
-  exit
-fi
-for q in "${QUALITIES[@]}"; do
-  QV_FORCE_XVFB=1 scripts/with-display.sh "${PIN[@]}" "$BUILD_DIR/bench/qv_bench_window" \
-    --out "${OUT%.txt}-$q.txt" --quality "$q" "$@"
+for lv in "${LEVELS[@]}"; do
+  for q in "${QUALITIES[@]}"; do
+    out="$BASE${q:+-$q}${lv:+-level$lv}.txt"
+    args=(--out "$out")
+    [ -n "$q" ] && args+=(--quality "$q")
+    [ -n "$lv" ] && args+=(--level "$lv")
+    QV_FORCE_XVFB=1 scripts/with-display.sh "${PIN[@]}" "$BUILD_DIR/bench/qv_bench_window" "${args[@]}" "$@"
+  done
 done

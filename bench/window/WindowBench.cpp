@@ -163,7 +163,17 @@ int main(int argc, char** argv) {
         engine::gl::RenderStats stats;
         double scaleSum = 0;
         float lowestScale = 1.0f;
+        // Process CPU per frame, every thread: on a busy machine a long wall-clock frame may only
+        // have waited for a core, a long CPU frame is work (a shader compiled, a texture painted).
+        std::vector<double> cpuMs;
+        cpuMs.reserve(frames);
+        auto cpuNow = [] {
+            timespec ts{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+            return ts.tv_sec * 1e3 + ts.tv_nsec * 1e-6;
+        };
         for (int f = 0; f < frames && !eng.quitRequested(); ++f) {
+            double c0 = cpuNow();
             auto t0 = Clock::now();
             eng.frame();
             if (!png.empty() && f == std::min(frames - 1, 90)) {
@@ -188,6 +198,7 @@ int main(int argc, char** argv) {
                               since(rendererReady, sceneBuilt), since(sceneBuilt, t1));
             } else {
                 ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+                cpuMs.push_back(cpuNow() - c0);
             }
             if (f == frames / 2) stats = gl->stats();
         }
@@ -195,6 +206,15 @@ int main(int argc, char** argv) {
         getrusage(RUSAGE_SELF, &ru);
         double medianMs = percentile(ms, 0.5), p99 = percentile(ms, 0.99),
                worst = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
+        // A hitch in play, not the start-up: the worst frame after the first second, and where.
+        auto late = ms.size() > 60 ? std::max_element(ms.begin() + 59, ms.end()) : ms.end();
+        double worstLate = late == ms.end() ? 0 : *late;
+        long worstLateFrame = late == ms.end() ? -1 : long(late - ms.begin()) + 1;
+        auto cpuLate = cpuMs.size() > 60 ? std::max_element(cpuMs.begin() + 59, cpuMs.end()) : cpuMs.end();
+        double worstCpu = cpuLate == cpuMs.end() ? 0 : *cpuLate;
+        long worstCpuFrame = cpuLate == cpuMs.end() ? -1 : long(cpuLate - cpuMs.begin()) + 1;
+        // The first ten seconds on their own: a level's opening panels and first stop.
+        std::vector<double> first10(ms.begin(), ms.begin() + long(std::min<std::size_t>(ms.size(), 600)));
         utsname un{};
         uname(&un);
 
@@ -240,6 +260,15 @@ int main(int argc, char** argv) {
             line, sizeof line,
             "frame median:    %.2f ms\nframe p99:       %.2f ms   (target <= 16.7 ms)\nframe worst:     %.2f ms\n",
             medianMs, p99, worst);
+        r << line;
+        std::snprintf(line, sizeof line,
+                      "worst after 1 s: %.2f ms at frame %ld   (target <= 50 ms)\nfirst 10 s p99:  %.2f ms\n",
+                      worstLate, worstLateFrame, percentile(first10, 0.99));
+        r << line;
+        std::snprintf(line, sizeof line,
+                      "frame CPU:       median %.2f ms, p99 %.2f ms, worst after 1 s %.2f ms at frame %ld (process, "
+                      "all threads)\n",
+                      percentile(cpuMs, 0.5), percentile(cpuMs, 0.99), worstCpu, worstCpuFrame);
         r << line;
         std::snprintf(line, sizeof line,
                       "first frame:     %.3f s after exec, %.3f s after main()   (target <= 0.5 s)\n", firstFrameExec,

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "content/assets/Textures.h"
+
 namespace content {
 
 namespace {
@@ -63,9 +65,9 @@ Line fit(engine::GlyphSource& g, bool bold, int boxW, int boxH, const std::vecto
 }
 
 void fill(engine::Texture& tex, glm::vec4 c) {
+    const std::uint8_t b[4] = {channelByte(c[0]), channelByte(c[1]), channelByte(c[2]), channelByte(c[3])};
     for (std::size_t p = 0; p + 3 < tex.rgba.size(); p += 4)
-        for (int k = 0; k < 4; ++k)
-            tex.rgba[p + k] = static_cast<std::uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
+        for (int k = 0; k < 4; ++k) tex.rgba[p + k] = b[k];
 }
 
 // Ink never crosses the margin: a name too long even at the smallest size is cut there.
@@ -76,9 +78,8 @@ void blendGlyph(engine::Texture& tex, const engine::GlyphImage& img, int x0, int
             if (tx < margin || ty < 0 || tx >= tex.width - margin || ty >= tex.height) continue;
             float a = ink.a * float(img.alpha[std::size_t(y) * img.width + x]) / 255.0f;
             std::uint8_t* p = &tex.rgba[(std::size_t(ty) * tex.width + tx) * 4];
-            for (int k = 0; k < 3; ++k)
-                p[k] = static_cast<std::uint8_t>(std::lround(glm::mix(float(p[k]), ink[k] * 255.0f, a)));
-            p[3] = static_cast<std::uint8_t>(std::lround(std::max(float(p[3]), a * 255.0f)));
+            for (int k = 0; k < 3; ++k) p[k] = roundToByte(glm::mix(float(p[k]), ink[k] * 255.0f, a));
+            p[3] = roundToByte(std::max(float(p[3]), a * 255.0f));
         }
 }
 

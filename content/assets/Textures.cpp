@@ -67,9 +67,9 @@ std::shared_ptr<Texture> paint(const char* name, int w, int h, const Painter& f)
     t->rgba.resize(std::size_t(w) * h * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            glm::vec4 c = glm::clamp(f((x + 0.5f) / w, (y + 0.5f) / h, x, y), 0.0f, 1.0f);
+            glm::vec4 c = f((x + 0.5f) / w, (y + 0.5f) / h, x, y);
             std::uint8_t* p = &t->rgba[(std::size_t(y) * w + x) * 4];
-            for (int k = 0; k < 4; ++k) p[k] = static_cast<std::uint8_t>(std::lround(c[k] * 255.0f));
+            for (int k = 0; k < 4; ++k) p[k] = channelByte(c[k]);
         }
     return t;
 }
@@ -80,21 +80,6 @@ std::shared_ptr<Texture> painted(const std::string& key, int w, int h, const Pai
     if (!first) first = paint(key.c_str(), w, h, f);
     auto t = std::make_shared<Texture>(*first);
     t->id = engine::Mesh::nextId();
-    return t;
-}
-
-std::shared_ptr<Texture> paintMask(const char* name, int size, const std::function<bool(float, float)>& inside) {
-    auto t = paint(name, size, size, [&](float, float, int x, int y) {
-        int hits = 0;
-        for (int sy = 0; sy < 4; ++sy)
-            for (int sx = 0; sx < 4; ++sx) {
-                float u = ((x + (sx + 0.5f) / 4) / size) * 2 - 1;
-                float v = ((y + (sy + 0.5f) / 4) / size) * 2 - 1;
-                hits += inside(u, v);
-            }
-        return glm::vec4(1.0f, 1.0f, 1.0f, hits / 16.0f);
-    });
-    t->repeat = false;
     return t;
 }
 
@@ -210,6 +195,13 @@ std::shared_ptr<Texture> skyGradient(glm::vec3 zenith, glm::vec3 horizon) {
 // ---- the towns' surfaces
 
 namespace {
+// Painted once per process under `key` (the names repeat the older surfaces' ones).
+std::shared_ptr<Texture> town(const char* name, const char* key, int w, int h, const Painter& f) {
+    auto t = painted(key, w, h, f);
+    t->name = name;
+    return t;
+}
+
 glm::vec3 roadGrain(int x, int y) {
     float n = 0.7f * hashNoise(x, y, 11) + 0.3f * hashNoise(x / 4, y / 4, 12);
     return glm::vec3(0.20f + 0.07f * n);
@@ -218,52 +210,54 @@ glm::vec3 roadGrain(int x, int y) {
 
 std::shared_ptr<engine::Texture> roadTexture() {
     const int w = 64, h = 256;
-    return paint("road", w, h, byPixel([](int x, int y) {
-                     float u = (x + 0.5f) / w, v = (y + 0.5f) / h;
-                     bool edge = (u > 0.035f && u < 0.06f) || (u > 0.94f && u < 0.965f);
-                     bool centre = std::abs(u - 0.5f) < 0.016f && v < 0.5f;
-                     return edge || centre ? glm::vec3(0.92f) : roadGrain(x, y);
-                 }));
+    return town("road", "town road", w, h, byPixel([](int x, int y) {
+                    float u = (x + 0.5f) / w, v = (y + 0.5f) / h;
+                    bool edge = (u > 0.035f && u < 0.06f) || (u > 0.94f && u < 0.965f);
+                    bool centre = std::abs(u - 0.5f) < 0.016f && v < 0.5f;
+                    return edge || centre ? glm::vec3(0.92f) : roadGrain(x, y);
+                }));
 }
 
-std::shared_ptr<engine::Texture> asphaltTexture() { return paint("asphalt", 64, 64, byPixel(roadGrain)); }
+std::shared_ptr<engine::Texture> asphaltTexture() {
+    return town("asphalt", "town asphalt", 64, 64, byPixel(roadGrain));
+}
 
 std::shared_ptr<engine::Texture> groundTexture(bool snow) {
-    return paint(snow ? "snow" : "grass", 64, 64, byPixel([snow](int x, int y) {
-                     float n = 0.6f * hashNoise(x, y, 21) + 0.4f * hashNoise(x / 8, y / 8, 22);
-                     return snow ? glm::vec3(0.86f, 0.89f, 0.94f) + glm::vec3(0.08f) * n
-                                 : glm::vec3(0.30f, 0.50f, 0.24f) + glm::vec3(0.08f, 0.12f, 0.05f) * n;
-                 }));
+    return town(snow ? "snow" : "grass", snow ? "town snow" : "town grass", 64, 64, byPixel([snow](int x, int y) {
+                    float n = 0.6f * hashNoise(x, y, 21) + 0.4f * hashNoise(x / 8, y / 8, 22);
+                    return snow ? glm::vec3(0.86f, 0.89f, 0.94f) + glm::vec3(0.08f) * n
+                                : glm::vec3(0.30f, 0.50f, 0.24f) + glm::vec3(0.08f, 0.12f, 0.05f) * n;
+                }));
 }
 
 std::shared_ptr<engine::Texture> waterTexture() {
-    return paint("water", 64, 64, byPixel([](int x, int y) {
-                     float wave = 0.5f + 0.5f * std::sin((x + 3.0f * std::sin(y * 0.4f)) * 0.39f);
-                     float n = hashNoise(x, y, 31);
-                     return glm::vec3(0.12f, 0.32f, 0.50f) + glm::vec3(0.10f, 0.12f, 0.14f) * (0.7f * wave + 0.3f * n);
-                 }));
+    return town("water", "town water", 64, 64, byPixel([](int x, int y) {
+                    float wave = 0.5f + 0.5f * std::sin((x + 3.0f * std::sin(y * 0.4f)) * 0.39f);
+                    float n = hashNoise(x, y, 31);
+                    return glm::vec3(0.12f, 0.32f, 0.50f) + glm::vec3(0.10f, 0.12f, 0.14f) * (0.7f * wave + 0.3f * n);
+                }));
 }
 
 std::shared_ptr<engine::Texture> trackTexture() {
     const int w = 32, h = 32;
-    return paint("track", w, h, byPixel([](int x, int y) {
-                     bool sleeper = y % 16 < 6 && x > 3 && x < w - 4;
-                     float n = hashNoise(x, y, 41);
-                     return sleeper ? glm::vec3(0.33f, 0.24f, 0.16f) + glm::vec3(0.05f) * n
-                                    : glm::vec3(0.42f, 0.40f, 0.37f) * (0.8f + 0.4f * n);
-                 }));
+    return town("track", "town track", w, h, byPixel([](int x, int y) {
+                    bool sleeper = y % 16 < 6 && x > 3 && x < w - 4;
+                    float n = hashNoise(x, y, 41);
+                    return sleeper ? glm::vec3(0.33f, 0.24f, 0.16f) + glm::vec3(0.05f) * n
+                                   : glm::vec3(0.42f, 0.40f, 0.37f) * (0.8f + 0.4f * n);
+                }));
 }
 
 std::shared_ptr<engine::Texture> stripeTexture() {
-    return paint("stripes", 64, 8,
-                 byPixel([](int x, int) { return (x / 8) % 2 ? glm::vec3(0.95f) : glm::vec3(0.85f, 0.1f, 0.1f); }));
+    return town("stripes", "town stripes", 64, 8,
+                byPixel([](int x, int) { return (x / 8) % 2 ? glm::vec3(0.95f) : glm::vec3(0.85f, 0.1f, 0.1f); }));
 }
 
 std::shared_ptr<engine::Texture> shutterTexture() {
-    return paint("shutter", 8, 32, byPixel([](int, int y) {
-                     int k = y % 8;
-                     return glm::vec3(k == 7 ? 0.35f : k == 0 ? 0.78f : 0.62f - 0.01f * float(k));
-                 }));
+    return town("shutter", "town shutter", 8, 32, byPixel([](int, int y) {
+                    int k = y % 8;
+                    return glm::vec3(k == 7 ? 0.35f : k == 0 ? 0.78f : 0.62f - 0.01f * float(k));
+                }));
 }
 
 }  // namespace content

@@ -1,5 +1,7 @@
 // Procedural textures: every surface pattern the game draws is made here, in code.
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,9 +20,42 @@ std::shared_ptr<engine::Texture> paint(const char* name, int w, int h, const Pai
 // Painted once per process under `key`; every caller gets its own copy (own id), so one that
 // recolours its texture changes nobody else's.
 std::shared_ptr<engine::Texture> painted(const std::string& key, int w, int h, const Painter& f);
+// Rounds 0..255 to a byte, half away from zero as std::lround does, without its library call.
+inline std::uint8_t roundToByte(float x) {
+    if (!(x > 0.0f)) return 0;  // NaN too
+    if (x >= 255.0f) return 255;
+    float r = std::floor(x);  // x - r is exact: no float step can round it across the half
+    return static_cast<std::uint8_t>(x - r >= 0.5f ? r + 1.0f : r);
+}
+// Rounds a 0..1 channel to a byte, clamped.
+inline std::uint8_t channelByte(float c) { return roundToByte(c > 0.0f ? std::min(c, 1.0f) * 255.0f : 0.0f); }
 // A white square whose alpha is the share of `inside(u, v)` over -1..1, 4x4 supersampled.
-std::shared_ptr<engine::Texture> paintMask(const char* name, int size,
-                                           const std::function<bool(float u, float v)>& inside);
+// A template so the sixteen tests per pixel are inlined rather than called through a pointer.
+template <class Inside>
+std::shared_ptr<engine::Texture> paintMask(const char* name, int size, const Inside& inside) {
+    auto t = std::make_shared<engine::Texture>();
+    t->name = name;
+    t->width = size;
+    t->height = size;
+    t->repeat = false;
+    t->rgba.resize(std::size_t(size) * size * 4);
+    std::uint8_t alpha[17];
+    for (int h = 0; h <= 16; ++h) alpha[h] = channelByte(h / 16.0f);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            int hits = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    float u = ((x + (sx + 0.5f) / 4) / size) * 2 - 1;
+                    float v = ((y + (sy + 0.5f) / 4) / size) * 2 - 1;
+                    hits += inside(u, v) ? 1 : 0;
+                }
+            std::uint8_t* p = &t->rgba[(std::size_t(y) * size + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = alpha[hits];
+        }
+    return t;
+}
 // An opaque painter from a colour per pixel.
 Painter byPixel(std::function<glm::vec3(int x, int y)> pixel);
 // Deterministic value noise in [0, 1) from integer coordinates and a seed.

@@ -1,6 +1,7 @@
 #include "content/ui/Icons.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "content/assets/Textures.h"
@@ -116,14 +117,18 @@ Tex coin() {
 }
 
 Tex star() {
-    static auto t = paintMask("icon-star", kSize, [](float u, float v) {
-        // Five points with straight edges: a ten-corner polygon, alternating outer and inner tips.
-        glm::vec2 corner[10];
+    // Five points with straight edges: a ten-corner polygon, alternating outer and inner tips.
+    static const auto corners = [] {
+        std::array<glm::vec2, 10> c;
         for (int i = 0; i < 10; ++i) {
             float a = -kPi / 2 + float(i) * kPi / 5;
             float r = i % 2 == 0 ? 0.96f : 0.4f;
-            corner[i] = {r * std::cos(a), r * std::sin(a) + 0.06f};
+            c[i] = {r * std::cos(a), r * std::sin(a) + 0.06f};
         }
+        return c;
+    }();
+    static auto t = paintMask("icon-star", kSize, [](float u, float v) {
+        const auto& corner = corners;
         bool in = false;
         for (int i = 0, j = 9; i < 10; j = i++) {
             glm::vec2 p = corner[i], q = corner[j];

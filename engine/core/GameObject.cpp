@@ -61,6 +61,7 @@ void GameObject::setParent(GameObject* p, bool keepWorld) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parent_ = p;
+    Transform::linksChanged();
     if (p) p->children_.push_back(this);
     if (keepWorld) {
         transform.setPosition(wp);

@@ -15,7 +15,21 @@ glm::mat4 Transform::localMatrix() const {
 namespace {
 // One counter for the process: a stamp never repeats, even for a new object at an old address.
 std::uint64_t g_stamp = 0;
+// The read pass now open (0: none), and how deep they are nested.
+std::uint64_t g_pass = 0, g_passes = 0;
+int g_passDepth = 0;
+std::uint64_t g_links = 1;
 }  // namespace
+
+void Transform::linksChanged() { ++g_links; }
+
+Transform::ReadPass::ReadPass() {
+    if (g_passDepth++ == 0) g_pass = ++g_passes;
+}
+
+Transform::ReadPass::~ReadPass() {
+    if (--g_passDepth == 0) g_pass = 0;
+}
 
 const Transform* Transform::parentTransform() const {
     const GameObject* p = owner_.parent();
@@ -23,9 +37,13 @@ const Transform* Transform::parentTransform() const {
 }
 
 const Transform::World& Transform::refresh() const {
-    const Transform* pt = parentTransform();
-    std::uint64_t ps = pt ? pt->refresh().stamp : 0;
     World& w = world_;
+    if (g_pass != 0 && w.pass == g_pass) return w;
+    w.pass = g_pass;
+    // The parent remembered below is right for the generation it was found in.
+    const Transform* pt = w.stamp != 0 && w.links == g_links ? w.parent : parentTransform();
+    w.links = g_links;
+    std::uint64_t ps = pt ? pt->refresh().stamp : 0;
     // Exact comparisons: any write, however small, is seen (a NaN simply never caches).
     if (w.stamp != 0 && w.parent == pt && w.parentStamp == ps && w.fromPosition == localPosition &&
         w.fromRotation == localRotation && w.fromScale == localScale)

@@ -25,6 +25,18 @@ public:
     // knows the object has not moved without recomputing anything.
     std::uint64_t worldStamp() const { return refresh().stamp; }
 
+    // While one is alive, no pose may be written: each transform is checked against the values
+    // its cache was made from at most once, however many readers below it ask. A read of a deep
+    // object then costs one comparison instead of one per ancestor, which is what keeps thousands
+    // of never-moving colliders and renderers cheap to look at every step and every frame.
+    class ReadPass {
+    public:
+        ReadPass();
+        ~ReadPass();
+        ReadPass(const ReadPass&) = delete;
+        ReadPass& operator=(const ReadPass&) = delete;
+    };
+
     glm::vec3 position() const;
     void setPosition(const glm::vec3& world);
     glm::quat rotation() const;
@@ -55,7 +67,13 @@ private:
         const Transform* parent = nullptr;
         std::uint64_t parentStamp = 0;
         std::uint64_t stamp = 0;  // 0: never made
+        std::uint64_t pass = 0;   // the read pass in which it was last checked
+        std::uint64_t links = 0;  // the parent links' generation `parent` was found in
     };
+    friend class GameObject;
+    // Every parent link made or broken bumps one counter, so a cache can trust the parent it
+    // saw last without visiting its object while no link anywhere changed.
+    static void linksChanged();
     const World& refresh() const;
     const Transform* parentTransform() const;
 

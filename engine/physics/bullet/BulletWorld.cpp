@@ -266,6 +266,7 @@ struct BulletWorld::Impl {
     std::uint64_t lastSequence = 0;
     std::vector<BodyProxy*> bodies;
     std::vector<VolumeProxy*> volumes;  // one per collider, in attachment order
+    bool clearing = false;              // every proxy is going: the lists are emptied at once
     std::vector<VehicleProxy*> vehicles;
     bool attachDirty = true;
     bool structureChanged = true;
@@ -426,6 +427,8 @@ void BulletWorld::Impl::attach() {
 // ---------------------------------------------------------------- volumes: static geometry and triggers
 
 void BulletWorld::Impl::syncVolumes() {
+    // Nothing below writes a pose: scenery sharing its ancestors checks each of them once.
+    Transform::ReadPass pass;
     for (VolumeProxy* vp : volumes) {
         Collider& c = *vp->col;
         bool want = isActive(c);
@@ -918,7 +921,7 @@ void BulletWorld::Impl::forget(BodyProxy& bp) {
             attachDirty = true;
         }
     removeBody(bp);
-    eraseOne(bodies, &bp);
+    if (!clearing) eraseOne(bodies, &bp);
     bp.world = nullptr;
 }
 
@@ -928,13 +931,14 @@ void BulletWorld::Impl::forget(VolumeProxy& vp) {
         vp.owner->rebuild = true;
         std::replace(vp.owner->parts.begin(), vp.owner->parts.end(), vp.col, static_cast<Collider*>(nullptr));
     }
+    vp.world = nullptr;
+    structureChanged = true;
+    if (clearing) return;
     auto has = [&](const PairKey& k) { return k.has(vp.col); };
     triggers.erase(std::remove_if(triggers.begin(), triggers.end(), has), triggers.end());
     touching.erase(std::remove_if(touching.begin(), touching.end(), has), touching.end());
     ignored.erase(std::remove_if(ignored.begin(), ignored.end(), has), ignored.end());
     eraseOne(volumes, &vp);
-    vp.world = nullptr;
-    structureChanged = true;
 }
 
 void BulletWorld::Impl::forget(VehicleProxy& vp) {
@@ -991,8 +995,13 @@ void BulletWorld::clear() {
     Impl& w = *impl_;
     // Resetting a component's proxy takes it out of the world; copies, because that edits the lists.
     for (VehicleProxy* vp : std::vector<VehicleProxy*>(w.vehicles)) vp->vehicle->proxy.reset();
-    for (VolumeProxy* vp : std::vector<VolumeProxy*>(w.volumes)) vp->col->proxy.reset();
-    for (BodyProxy* bp : std::vector<BodyProxy*>(w.bodies)) bp->rb->proxy.reset();
+    // One by one, each removal would search the whole list: a big level's teardown was quadratic.
+    w.clearing = true;
+    for (VolumeProxy* vp : w.volumes) vp->col->proxy.reset();
+    w.volumes.clear();
+    for (BodyProxy* bp : w.bodies) bp->rb->proxy.reset();
+    w.bodies.clear();
+    w.clearing = false;
     w.triggers.clear();
     w.touching.clear();
     w.ignored.clear();

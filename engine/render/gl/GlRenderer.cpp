@@ -191,7 +191,10 @@ struct GlRenderer::Impl {
     GLuint emptyVao = 0, blobVao = 0, blobVbo = 0;
     GpuCache cache;
     std::unique_ptr<UiPass> ui;
-    std::unique_ptr<ScaledTarget> scaled;  // made the first time the scale drops below 1
+    std::unique_ptr<ScaledTarget> scaled;  // made with the first frame, before the scale can drop
+    // The scene and program set the scaled path was last warmed with.
+    const Scene* warmScene = nullptr;
+    std::uint64_t programBuilds = 0, warmBuilds = 0;
     std::uint64_t frame = 0;
 
     // Static geometry merged per material and per ground cell, rebuilt when the set changes.
@@ -240,6 +243,7 @@ void GlRenderer::Impl::buildPrograms() {
     if (!feats.shadows) shadow.release();
     shadowScene = nullptr;  // a new map starts empty: draw it on the next frame
     programsFor = true;
+    ++programBuilds;
 }
 
 void GlRenderer::Impl::drawShadowMap(const glm::mat4& lightVp, RenderStats& stats) {
@@ -477,23 +481,36 @@ void GlRenderer::render(Scene& scene, UISystem& ui) {
     if (size.x <= 0 || size.y <= 0) return;  // minimised
     const RenderSettings& rs = scene.renderSettings;
 
-    glViewport(0, 0, size.x, size.y);
     glDepthMask(GL_TRUE);
     glClearColor(rs.skyColor.r, rs.skyColor.g, rs.skyColor.b, 1.0f);
     glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     Camera* cam = activeCamera(scene);
     lastCamera_ = cam;
+    bool scaled = false;
     if (cam && I.meshProg) {
-        bool scaled = renderScale_ < 0.999f;
-        if (scaled && !I.scaled) I.scaled = std::make_unique<ScaledTarget>();
-        scaled = scaled && I.scaled->ready();
-        glm::ivec2 world = size;
-        if (scaled) {
-            world = I.scaled->begin(size, renderScale_);
+        if (!I.scaled) I.scaled = std::make_unique<ScaledTarget>();
+        // A software renderer compiles each program again for another target, in the middle of
+        // the frame that first uses it: a scene's or a quality's first frame draws off screen
+        // once, so the governor's first step down later costs no more than any other frame.
+        if (I.scaled->ready() && (I.warmScene != &scene || I.warmBuilds != I.programBuilds)) {
+            I.warmScene = &scene;
+            I.warmBuilds = I.programBuilds;
+            glm::ivec2 warm = I.scaled->begin(size, 0.5f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            drawWorld(scene, *cam, warm);
+            I.scaled->present(size);
+            stats_ = {};
         }
+        scaled = renderScale_ < 0.999f && I.scaled->ready();
+    }
+    // The scaled 3D pass covers the whole window and the UI draws without depth: then the
+    // window needs no clear of its own.
+    glm::ivec2 world = size;
+    if (scaled) world = I.scaled->begin(size, renderScale_);
+    glViewport(0, 0, world.x, world.y);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (cam && I.meshProg) {
         drawWorld(scene, *cam, world);
         if (scaled) I.scaled->present(size);
     }
@@ -550,12 +567,14 @@ void GlRenderer::Impl::gather(Scene& scene, const Frustum& frustum, const Frustu
     };
     // Glass, markers, weather and water neither cast nor need a sun shadow of their own.
     auto casts = [](const Material& m) { return !m.unlit && !m.water && m.color.a >= 0.999f; };
+    // Gathering only reads poses: the many renderers under one street check its chain once.
+    Transform::ReadPass pass;
     for (MeshRenderer* r : renderers) {
         if (!r->enabled || !r->mesh || !r->material) continue;
         const Mesh& mesh = *r->mesh;
-        glm::mat4 m = r->gameObject().transform.worldMatrix();
-        if (r->blobShadow && blobs) I.blobFor(*r, m, lightDir, frustum);
         if (r->isStatic) {
+            // Drawn from its batch, made from its pose when the set last changed: no pose to read.
+            if (r->blobShadow && blobs) I.blobFor(*r, r->gameObject().transform.worldMatrix(), lightDir, frustum);
             statics.push_back(r);
             // Object sequence numbers are never reused, unlike addresses after a scene load.
             mix(r->gameObject().sequence());
@@ -565,6 +584,8 @@ void GlRenderer::Impl::gather(Scene& scene, const Frustum& frustum, const Frustu
             mix(reinterpret_cast<std::uintptr_t>(r->material.get()));
             continue;
         }
+        glm::mat4 m = r->gameObject().transform.worldMatrix();
+        if (r->blobShadow && blobs) I.blobFor(*r, m, lightDir, frustum);
         glm::vec3 mn, mx;
         worldBounds(mesh, m, mn, mx);
         bool seen = frustum.visible(mn, mx);

@@ -144,4 +144,29 @@ TEST(TexturesTest, AsphaltCarriesLaneMarks) {
     EXPECT_LT(lum(0.5f, 0.75f), 300) << "gap between dashes";
 }
 
+TEST(TexturesTest, ChannelsRoundHalfAwayFromZeroAndClamp) {
+    // Every byte boundary and its float neighbours, where a truncating +0.5 would slip.
+    for (int b = 0; b < 255; ++b) {
+        float half = (b + 0.5f) / 255.0f;
+        for (float c : {std::nextafter(half, 0.0f), half, std::nextafter(half, 1.0f)})
+            EXPECT_EQ(content::channelByte(c), std::lround(c * 255.0f)) << c;
+    }
+    struct Case {
+        float in;
+        int out;
+    };
+    for (Case k : {Case{-0.5f, 0}, {0.0f, 0}, {1.0f, 255}, {7.0f, 255}, {NAN, 0}})
+        EXPECT_EQ(content::channelByte(k.in), k.out) << k.in;
+}
+
+TEST(TexturesTest, TownSurfacesArePaintedOnceButHandedOutAsOwnCopies) {
+    auto a = content::roadTexture(), b = content::roadTexture();
+    EXPECT_EQ(a->rgba, b->rgba);
+    EXPECT_NE(a->id, b->id);
+    EXPECT_EQ(a->name, "road");
+    a->rgba[0] ^= 0xFF;  // one caller recolouring its copy
+    EXPECT_NE(content::roadTexture()->rgba[0], a->rgba[0]);
+    EXPECT_NE(content::groundTexture(true)->rgba, content::groundTexture(false)->rgba);
+}
+
 }  // namespace

@@ -80,4 +80,27 @@ TEST_F(TransformTest, StampHoldsWhileNothingMovesAndChangesWhenAnAncestorDoes) {
     EXPECT_EQ(leaf->transform.rotation(), root->transform.localRotation);
 }
 
+TEST_F(TransformTest, AReadPassSharesChecksButEndsWithItsScope) {
+    glm::mat4 was = leaf->transform.worldMatrix();
+    {
+        engine::Transform::ReadPass outer;
+        EXPECT_EQ(leaf->transform.worldMatrix(), was);
+        {
+            engine::Transform::ReadPass inner;  // nested: the outer one still holds
+            EXPECT_EQ(mid->transform.worldMatrix(), composed(*mid));
+        }
+        EXPECT_EQ(leaf->transform.worldMatrix(), composed(*leaf));
+    }
+    // A write after a pass, and one before the next, is seen.
+    root->transform.localPosition = {4, 0, 0};
+    EXPECT_EQ(leaf->transform.worldMatrix(), composed(*leaf));
+    {
+        engine::Transform::ReadPass pass;
+        EXPECT_EQ(leaf->transform.position(), glm::vec3(composed(*leaf)[3]));
+    }
+    root->transform.localPosition = {0, 0, 0};
+    engine::Transform::ReadPass next;
+    EXPECT_EQ(leaf->transform.worldMatrix(), composed(*leaf));
+}
+
 }  // namespace
