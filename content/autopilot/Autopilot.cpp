@@ -1,6 +1,8 @@
 #include "content/autopilot/Autopilot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -8,6 +10,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "game/shared/SavedKeys.h"
+#include "game/vehicle/BusModel.h"
 
 namespace content {
 
@@ -21,6 +25,14 @@ void Autopilot::start() {
             stops.push_back(st.at);
             end = st.at;
         }
+    // The chosen bus's tightest bend at bend speed, with a little in hand.
+    const game::BusModel& bus = game::BusModel::forIndex(game::keys::busIndex(prefs()));
+    if (const char* v = std::getenv("QV_BEND")) tuning.bendSpeed = std::atof(v);
+    float share = std::sqrt(std::clamp(tuning.bendSpeed * 3.6f / bus.topSpeedKmh, 0.0f, 1.0f));
+    float lock = bus.maxSteerDeg + (bus.highSpeedSteerDeg - bus.maxSteerDeg) * share;
+    tuning.turnRadius = 1.15f * bus.wheelbase / std::tan(glm::radians(lock));
+    if (const char* v = std::getenv("QV_LOOK")) tuning.lookahead = std::atof(v);
+    if (const char* v = std::getenv("QV_RAD")) tuning.turnRadius *= std::atof(v);
     // Keep to the middle of the kerb-side lane.
     pilot_.emplace(road.line, road.width * 0.25f, stops, end, tuning);
     // Traffic and pedestrians are all built with the level; look them up once.

@@ -24,6 +24,9 @@ struct PilotTuning {
     float yieldDistance = 16.0f;
     float yieldHalfWidth = 3.2f;
     float speedGain = 0.6f;
+    // The bend the bus can hold at bend speed: corners are rounded to it, so a long bus starts
+    // its turn early instead of running wide after the corner.
+    float turnRadius = 7.0f;
 };
 
 class RoutePilot {
@@ -36,6 +39,10 @@ public:
     // `obstacles`: ground positions of traffic and pedestrians.
     DriveCommand step(glm::vec2 position, float heading, float speed, const std::vector<glm::vec2>& obstacles);
 
+    // The line driven: the kerb-side lane `offset` right of `route`, each corner rounded to
+    // `radius` (less where the legs are short).
+    static Polyline laneLine(const Polyline& route, float offset, float radius);
+
     float progress() const { return s_; }
     int nextStop() const { return next_; }
     bool yielding() const { return yielding_; }
@@ -46,11 +53,12 @@ public:
 
 private:
     Polyline route_;
-    float lane_;
+    Polyline laneLine_;
     std::vector<float> stops_;
     float end_;
     PilotTuning t_;
     float s_ = 0.0f;
+    float laneS_ = 0.0f;  // progress along laneLine_
     int next_ = 0;
     bool yielding_ = false;
 };

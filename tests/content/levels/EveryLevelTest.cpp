@@ -1,6 +1,8 @@
 // Every shipped level can be won: the autopilot drives each one headless, start to final stop.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -8,6 +10,7 @@
 #include "content/levels/LevelFile.h"
 #include "content/world/BusModels.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
 #include "content/scenes/LevelScenes.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/play/GameStart.h"
@@ -56,6 +59,21 @@ Drive drive(int level, int bus = 0) {
         if (game::LevelManager::isFail) break;
     }
     r.failed = game::LevelManager::isFail;
+    if (std::getenv("QV_DUMP") && !game::LevelManager::isComplete && game::GameStart::instance) {
+        auto* b = game::at(game::GameStart::instance->buses, game::GameStart::instance->busIndex);
+        glm::vec3 p = b->transform.position(), fw = b->transform.forward();
+        std::printf("BUS at %.1f %.1f fwd %.2f %.2f\n", p.x, p.z, fw.x, fw.z);
+        for (auto& o : e.scene().objects()) {
+            if (!o->isLive() || o.get() == b) continue;
+            auto* c = o->getComponent<engine::BoxCollider>();
+            auto* cap = o->getComponent<engine::CapsuleCollider>();
+            if (!c && !cap) continue;
+            glm::vec3 q = o->transform.position();
+            if (glm::distance(glm::vec2(q.x, q.z), glm::vec2(p.x, p.z)) < 12.0f)
+                std::printf("  %s [%s] at %.1f %.1f trig %d\n", o->name.c_str(), o->tag.c_str(), q.x, q.z,
+                            c ? int(c->isTrigger) : int(cap->isTrigger));
+        }
+    }
     r.won = game::LevelManager::isComplete || game::LevelManager::winBool;
     r.seconds = e.time().time;
     EXPECT_EQ(e.prefs().getInt("Level" + std::to_string(level)), r.won ? 1 : 0);
