@@ -61,10 +61,21 @@ void Autopilot::update() {
     lastPos_ = p;
 
     obstacles_.clear();
-    for (engine::GameObject* o : movers_) {
+    moverLast_.resize(movers_.size(), glm::vec3(NAN));
+    for (std::size_t i = 0; i < movers_.size(); ++i) {
+        engine::GameObject* o = movers_[i];
         if (!o->isLive()) continue;
         glm::vec3 q = o->transform.position();
         obstacles_.push_back({q.x, q.z});
+        // Where it will be over the next seconds: something about to cross the lane is waited
+        // for, not met side-on half-way over.
+        glm::vec3 last = moverLast_[i];
+        moverLast_[i] = q;
+        if (dt > 0 && !std::isnan(last.x) && glm::distance(q, last) < 1.0f) {
+            glm::vec3 v = (q - last) / dt;
+            for (float ahead = 0.5f; ahead <= kForeseeSeconds; ahead += 0.5f)
+                obstacles_.push_back({q.x + v.x * ahead, q.z + v.z * ahead});
+        }
         // A long body (a truck, a whole train) blocks the road along all its length, not only
         // at its centre.
         if (auto* box = o->getComponent<engine::BoxCollider>()) {

@@ -15,6 +15,7 @@
 #include "game/frontend/LevelSelection.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
+#include "game/play/crash.h"
 #include "game/shared/SavedKeys.h"
 
 namespace {
@@ -63,6 +64,10 @@ Drive drive(int level, int bus = 0) {
         auto* b = game::at(game::GameStart::instance->buses, game::GameStart::instance->busIndex);
         glm::vec3 p = b->transform.position(), fw = b->transform.forward();
         std::printf("BUS at %.1f %.1f fwd %.2f %.2f\n", p.x, p.z, fw.x, fw.z);
+        if (auto* cr = b->getComponent<game::crash>(); cr && cr->DISABLE)
+            std::printf("  HIT %s [%s] at %.1f %.1f\n", cr->DISABLE->gameObject().name.c_str(),
+                        cr->DISABLE->gameObject().tag.c_str(), cr->DISABLE->gameObject().transform.position().x,
+                        cr->DISABLE->gameObject().transform.position().z);
         for (auto& o : e.scene().objects()) {
             if (!o->isLive() || o.get() == b) continue;
             auto* c = o->getComponent<engine::BoxCollider>();
