@@ -29,7 +29,7 @@ private:
     glm::vec3 lastPos_{0.0f};
     std::vector<engine::GameObject*> movers_;  // traffic and pedestrians of the level
     std::vector<glm::vec3> moverLast_;         // their positions a frame ago
-    static constexpr float kForeseeSeconds = 3.0f;
+    static constexpr float kForeseeSeconds = 6.0f;
     std::vector<glm::vec2> obstacles_;         // reused every frame
 };
 
