@@ -31,6 +31,7 @@ void Autopilot::start() {
     float share = std::sqrt(std::clamp(tuning.bendSpeed * 3.6f / bus.topSpeedKmh, 0.0f, 1.0f));
     float lock = bus.maxSteerDeg + (bus.highSpeedSteerDeg - bus.maxSteerDeg) * share;
     tuning.turnRadius = 1.15f * bus.wheelbase / std::tan(glm::radians(lock));
+    tuning.noseAhead = bus.length / 2;
     if (const char* v = std::getenv("QV_LOOK")) tuning.lookahead = std::atof(v);
     if (const char* v = std::getenv("QV_RAD")) tuning.turnRadius *= std::atof(v);
     // Keep to the middle of the kerb-side lane.
@@ -66,7 +67,7 @@ void Autopilot::update() {
         engine::GameObject* o = movers_[i];
         if (!o->isLive()) continue;
         glm::vec3 q = o->transform.position();
-        obstacles_.push_back({q.x, q.z});
+        obstacles_.push_back({{q.x, q.z}});
         // Where it will be over the next seconds: something about to cross the lane is waited
         // for, not met side-on half-way over.
         glm::vec3 last = moverLast_[i];
@@ -74,7 +75,7 @@ void Autopilot::update() {
         if (dt > 0 && !std::isnan(last.x) && glm::distance(q, last) < 1.0f) {
             glm::vec3 v = (q - last) / dt;
             for (float ahead = 0.5f; ahead <= kForeseeSeconds; ahead += 0.5f)
-                obstacles_.push_back({q.x + v.x * ahead, q.z + v.z * ahead});
+                obstacles_.push_back({{q.x + v.x * ahead, q.z + v.z * ahead}, ahead});
         }
         // A long body (a truck, a whole train) blocks the road along all its length, not only
         // at its centre.
@@ -83,7 +84,7 @@ void Autopilot::update() {
             glm::vec3 mid = glm::vec3(o->transform.worldMatrix() * glm::vec4(box->center, 1.0f));
             float half = box->size.z * 0.5f;
             for (float z = -half; z <= half; z += 2.0f)
-                obstacles_.push_back({mid.x + along.x * z, mid.z + along.z * z});
+                obstacles_.push_back({{mid.x + along.x * z, mid.z + along.z * z}});
         }
     }
     DriveCommand cmd = held ? DriveCommand{0, 0, 1} : pilot_->step({p.x, p.z}, heading, speed, obstacles_);

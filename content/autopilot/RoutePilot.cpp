@@ -42,7 +42,7 @@ Polyline RoutePilot::laneLine(const Polyline& route, float offset, float radius)
     return Polyline(std::move(out));
 }
 
-DriveCommand RoutePilot::step(glm::vec2 pos, float heading, float speed, const std::vector<glm::vec2>& obstacles) {
+DriveCommand RoutePilot::step(glm::vec2 pos, float heading, float speed, const std::vector<Obstacle>& obstacles) {
     DriveCommand cmd;
     // Progress only moves forward: a bus that swings wide never snaps back to an earlier leg.
     auto proj = route_.project(pos);
@@ -74,11 +74,15 @@ DriveCommand RoutePilot::step(glm::vec2 pos, float heading, float speed, const s
 
     // Yield: anything in the corridor ahead stops the bus.
     yielding_ = false;
-    for (const glm::vec2& o : obstacles) {
-        glm::vec2 d = o - pos;
+    for (const Obstacle& o : obstacles) {
+        glm::vec2 d = o.at - pos;
         float along = glm::dot(d, fwd);
         float across = std::abs(glm::dot(d, rightOf(fwd)));
-        if (along > 0.0f && along < t_.yieldDistance + speed * 1.0f && across < t_.yieldHalfWidth) {
+        bool gone = o.in > 0.0f && o.in * std::max(speed, 0.5f) > along + 2.0f * t_.noseAhead + 2.0f;
+        // Beside the bus's own length already: standing still would not take it out of the way.
+        bool beside = along < t_.noseAhead - 1.5f;
+        if (!gone && !beside && along > 0.0f && along < t_.noseAhead + t_.yieldDistance + speed * 1.0f &&
+            across < t_.yieldHalfWidth) {
             yielding_ = true;
             wanted = 0.0f;
         }

@@ -44,7 +44,7 @@ TEST(RoutePilot, YieldsToAnObstacleAheadAndGoesOnOnceItIsGone) {
     RoutePilot pilot(line, 2.0f, {}, 290.0f);
     ToyBus bus;
     bus.pos = {-2, 0};
-    std::vector<glm::vec2> car{{-2, 60}};
+    std::vector<content::Obstacle> car{{{-2, 60}}};
     for (int i = 0; i < 60 * 20; ++i) bus.step(pilot.step(bus.pos, bus.heading, bus.speed, car), 1.0f / 60);
     EXPECT_TRUE(pilot.yielding());
     EXPECT_LT(bus.speed, 0.2f);
