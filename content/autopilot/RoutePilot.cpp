@@ -80,7 +80,8 @@ DriveCommand RoutePilot::step(glm::vec2 pos, float heading, float speed, const s
         float across = std::abs(glm::dot(d, rightOf(fwd)));
         bool gone = o.in > 0.0f && o.in * std::max(speed, 0.5f) > along + 2.0f * t_.noseAhead + 2.0f;
         // Beside the bus's own length already: standing still would not take it out of the way.
-        bool beside = along < t_.noseAhead - 1.5f;
+        // Where one is only foreseen, a nose already at the spot drives on and clears it.
+        bool beside = along < t_.noseAhead + (o.in > 0.0f ? 1.0f : -1.5f);
         if (!gone && !beside && along > 0.0f && along < t_.noseAhead + t_.yieldDistance + speed * 1.0f &&
             across < t_.yieldHalfWidth) {
             yielding_ = true;

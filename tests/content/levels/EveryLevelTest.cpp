@@ -57,6 +57,16 @@ Drive drive(int level, int bus = 0) {
                 if (now - stillSince > r.stuckFor) r.stuckFor = now - stillSince, r.stuckFrom = stillSince, r.stuckAt = p;
             }
         }
+        if (std::getenv("QV_TRACE") && f % 15 == 0 && game::GameStart::instance && e.time().time > 110) {
+            auto* b = game::at(game::GameStart::instance->buses, game::GameStart::instance->busIndex);
+            glm::vec3 p = b->transform.position();
+            std::printf("t %.2f bus %.1f %.1f v %.2f |", e.time().time, p.x, p.z,
+                        glm::length(b->getComponent<engine::Rigidbody>()->velocity()));
+            for (auto& o : e.scene().objects())
+                if (o->tag == "MovingPerson" && glm::distance(o->transform.position(), p) < 15)
+                    std::printf(" ped %.1f %.1f", o->transform.position().x, o->transform.position().z);
+            std::printf("\n");
+        }
         if (game::LevelManager::isFail) break;
     }
     r.failed = game::LevelManager::isFail;
