@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -27,13 +26,10 @@ void Autopilot::start() {
         }
     // The chosen bus's tightest bend at bend speed, with a little in hand.
     const game::BusModel& bus = game::BusModel::forIndex(game::keys::busIndex(prefs()));
-    if (const char* v = std::getenv("QV_BEND")) tuning.bendSpeed = std::atof(v);
     float share = std::sqrt(std::clamp(tuning.bendSpeed * 3.6f / bus.topSpeedKmh, 0.0f, 1.0f));
     float lock = bus.maxSteerDeg + (bus.highSpeedSteerDeg - bus.maxSteerDeg) * share;
     tuning.turnRadius = 1.15f * bus.wheelbase / std::tan(glm::radians(lock));
     tuning.noseAhead = bus.length / 2;
-    if (const char* v = std::getenv("QV_LOOK")) tuning.lookahead = std::atof(v);
-    if (const char* v = std::getenv("QV_RAD")) tuning.turnRadius *= std::atof(v);
     // Keep to the middle of the kerb-side lane.
     pilot_.emplace(road.line, road.width * 0.25f, stops, end, tuning);
     // Traffic and pedestrians are all built with the level; look them up once.

@@ -1,16 +1,14 @@
 // Every shipped level can be won: the autopilot drives each one headless, start to final stop.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "TestSupport.h"
 #include "content/levels/LevelFile.h"
 #include "content/world/BusModels.h"
 #include "engine/core/Log.h"
-#include "engine/physics/Physics.h"
 #include "content/scenes/LevelScenes.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/play/GameStart.h"
@@ -22,12 +20,12 @@ namespace {
 
 struct Drive {
     bool won = false;
-    bool failed = false;  // lost before the clock ran out: a crash
     double seconds = 0;
     std::size_t trackHash = 0;
     // Where the bus stood still longest, and from when: the spot to look at when it loses.
     glm::vec3 stuckAt{0.0f};
     double stuckFrom = 0, stuckFor = 0;
+    std::string struck;  // what the last crash hit
 };
 
 Drive drive(int level, int bus = 0) {
@@ -57,37 +55,12 @@ Drive drive(int level, int bus = 0) {
                 if (now - stillSince > r.stuckFor) r.stuckFor = now - stillSince, r.stuckFrom = stillSince, r.stuckAt = p;
             }
         }
-        if (std::getenv("QV_TRACE") && f % 15 == 0 && game::GameStart::instance && e.time().time > 110) {
-            auto* b = game::at(game::GameStart::instance->buses, game::GameStart::instance->busIndex);
-            glm::vec3 p = b->transform.position();
-            std::printf("t %.2f bus %.1f %.1f v %.2f |", e.time().time, p.x, p.z,
-                        glm::length(b->getComponent<engine::Rigidbody>()->velocity()));
-            for (auto& o : e.scene().objects())
-                if (o->tag == "MovingPerson" && glm::distance(o->transform.position(), p) < 15)
-                    std::printf(" ped %.1f %.1f", o->transform.position().x, o->transform.position().z);
-            std::printf("\n");
-        }
         if (game::LevelManager::isFail) break;
     }
-    r.failed = game::LevelManager::isFail;
-    if (std::getenv("QV_DUMP") && !game::LevelManager::isComplete && game::GameStart::instance) {
-        auto* b = game::at(game::GameStart::instance->buses, game::GameStart::instance->busIndex);
-        glm::vec3 p = b->transform.position(), fw = b->transform.forward();
-        std::printf("BUS at %.1f %.1f fwd %.2f %.2f\n", p.x, p.z, fw.x, fw.z);
-        if (auto* cr = b->getComponent<game::crash>(); cr && cr->DISABLE)
-            std::printf("  HIT %s [%s] at %.1f %.1f\n", cr->DISABLE->gameObject().name.c_str(),
-                        cr->DISABLE->gameObject().tag.c_str(), cr->DISABLE->gameObject().transform.position().x,
-                        cr->DISABLE->gameObject().transform.position().z);
-        for (auto& o : e.scene().objects()) {
-            if (!o->isLive() || o.get() == b) continue;
-            auto* c = o->getComponent<engine::BoxCollider>();
-            auto* cap = o->getComponent<engine::CapsuleCollider>();
-            if (!c && !cap) continue;
-            glm::vec3 q = o->transform.position();
-            if (glm::distance(glm::vec2(q.x, q.z), glm::vec2(p.x, p.z)) < 12.0f)
-                std::printf("  %s [%s] at %.1f %.1f trig %d\n", o->name.c_str(), o->tag.c_str(), q.x, q.z,
-                            c ? int(c->isTrigger) : int(cap->isTrigger));
-        }
+    if (auto* gs = game::GameStart::instance) {
+        auto* b = game::at(gs->buses, gs->busIndex);
+        auto* hit = b ? b->getComponent<game::crash>() : nullptr;
+        if (hit && hit->DISABLE) r.struck = hit->DISABLE->gameObject().name;
     }
     r.won = game::LevelManager::isComplete || game::LevelManager::winBool;
     r.seconds = e.time().time;
@@ -130,7 +103,7 @@ class EveryLevel : public ::testing::TestWithParam<std::tuple<int, int>> {};
 TEST_P(EveryLevel, AutopilotWinsItBeforeTheClockRunsOut) {
     auto [level, bus] = GetParam();
     Drive r = drive(level, bus);
-    EXPECT_TRUE(r.won) << "level " << level << " bus " << bus << (r.failed ? " lost (crash)" : " not won") << " after "
+    EXPECT_TRUE(r.won) << "level " << level << " bus " << bus << (r.struck.empty() ? "" : " after striking " + r.struck) << " after "
                        << r.seconds << " s; longest stand " << r.stuckFor << " s from " << r.stuckFrom << " s at ("
                        << r.stuckAt.x << ", " << r.stuckAt.z << ")";
 }
