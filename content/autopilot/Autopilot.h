@@ -30,7 +30,7 @@ private:
     std::vector<engine::GameObject*> movers_;  // traffic and pedestrians of the level
     std::vector<glm::vec3> moverLast_;         // their positions a frame ago
     static constexpr float kForeseeSeconds = 6.0f;
-    std::vector<Obstacle> obstacles_;          // reused every frame
+    std::vector<Obstacle> obstacles_;  // reused every frame
 };
 
 }  // namespace content

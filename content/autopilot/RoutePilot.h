@@ -22,11 +22,11 @@ struct Obstacle {
 };
 
 struct PilotTuning {
-    float cruise = 9.0f;         // m/s, about 32 km/h
-    float bendSpeed = 5.0f;      // through a bend
-    float approachSpeed = 3.5f;  // rolling into a station
-    float lookahead = 9.0f;      // m ahead on the line
-    float maxSteerDeg = 32.0f;   // the wheel angle that full steer gives
+    float cruise = 9.0f;          // m/s, about 32 km/h
+    float bendSpeed = 5.0f;       // through a bend
+    float approachSpeed = 3.5f;   // rolling into a station
+    float lookahead = 9.0f;       // m ahead on the line
+    float maxSteerDeg = 32.0f;    // the wheel angle that full steer gives
     float yieldDistance = 16.0f;  // from the nose
     float noseAhead = 0.0f;       // the nose's distance ahead of the position steered by
     float yieldHalfWidth = 3.2f;

@@ -52,7 +52,8 @@ Drive drive(int level, int bus = 0) {
                 r.trackHash = r.trackHash * 31 + h(p.x) + 7 * h(p.z);
                 double now = e.time().time;
                 if (glm::distance(p, still) > 1.0f) still = p, stillSince = now;
-                if (now - stillSince > r.stuckFor) r.stuckFor = now - stillSince, r.stuckFrom = stillSince, r.stuckAt = p;
+                if (now - stillSince > r.stuckFor)
+                    r.stuckFor = now - stillSince, r.stuckFrom = stillSince, r.stuckAt = p;
             }
         }
         if (game::LevelManager::isFail) break;
@@ -103,9 +104,9 @@ class EveryLevel : public ::testing::TestWithParam<std::tuple<int, int>> {};
 TEST_P(EveryLevel, AutopilotWinsItBeforeTheClockRunsOut) {
     auto [level, bus] = GetParam();
     Drive r = drive(level, bus);
-    EXPECT_TRUE(r.won) << "level " << level << " bus " << bus << (r.struck.empty() ? "" : " after striking " + r.struck) << " after "
-                       << r.seconds << " s; longest stand " << r.stuckFor << " s from " << r.stuckFrom << " s at ("
-                       << r.stuckAt.x << ", " << r.stuckAt.z << ")";
+    EXPECT_TRUE(r.won) << "level " << level << " bus " << bus << (r.struck.empty() ? "" : " after striking " + r.struck)
+                       << " after " << r.seconds << " s; longest stand " << r.stuckFor << " s from " << r.stuckFrom
+                       << " s at (" << r.stuckAt.x << ", " << r.stuckAt.z << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel,
