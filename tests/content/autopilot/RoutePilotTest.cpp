@@ -67,4 +67,28 @@ TEST(RoutePilot, RollsSlowlyIntoTheNextStation) {
     EXPECT_LT(atStop, 5.0f) << "slow enough for the contacts to hold it where it stands";
 }
 
+// Corners of the lane are rounded to the bus's bend, less where a leg is too short for it; the
+// straight parts stay in the lane.
+TEST(RoutePilot, RoundsEachLaneCornerToTheBendOrTheRoomThereIs) {
+    struct Case {
+        float leg, radius, tangent;  // first leg's length, the bend asked for, the rounding expected
+    };
+    for (Case c : {Case{100, 10, 10}, Case{10, 10, 4.5f}}) {
+        SCOPED_TRACE(c.leg);
+        // North, then a left turn to the east; the lane is 2 m to the right (-X, then +Z).
+        content::Polyline line =
+            RoutePilot::laneLine(content::Polyline({{0, 0}, {0, c.leg}, {100, c.leg}}), 2.0f, c.radius);
+        glm::vec2 corner{-2.0f, c.leg + 2.0f};
+        EXPECT_EQ(line.points().front(), glm::vec2(-2, 0));
+        EXPECT_EQ(line.points().back(), glm::vec2(100, c.leg + 2.0f));
+        float nearest = 1e9f;
+        for (glm::vec2 q : line.points()) {
+            nearest = std::min(nearest, glm::distance(q, corner));
+            if (q.y < corner.y - c.tangent - 0.01f) EXPECT_NEAR(q.x, -2.0f, 1e-4f) << "left the lane before the bend";
+        }
+        // A curve through the corner's two tangent points: its middle lies 0.35 t inside.
+        EXPECT_NEAR(nearest, 0.354f * c.tangent, 0.05f);
+    }
+}
+
 }  // namespace
