@@ -112,7 +112,7 @@ protected:
 // A solid body fitted to a drawn shape of another size turns and speeds up exactly as the
 // model's own body would: the handling is the model's, whatever is drawn.
 TEST_F(DrivingTest, ADrawnBodyOfAnotherSizeKeepsTheHandling) {
-    const VehicleController::Box shorter{{2.3f, 2.55f, 8.5f}, {0.0f, 1.625f, 0.0f}};
+    const VehicleController::Box shorter{{2.2f, 2.45f, 7.0f}, {0.0f, 1.53f, 0.0f}};
     glm::vec3 where[2], facing[2];
     for (int i = 0; i < 2; ++i) {
         drivingScene(0, {}, i == 0 ? nullptr : &shorter);
