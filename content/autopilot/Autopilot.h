@@ -28,7 +28,9 @@ private:
     bool wasHeld_ = false;
     glm::vec3 lastPos_{0.0f};
     std::vector<engine::GameObject*> movers_;  // traffic and pedestrians of the level
-    std::vector<glm::vec2> obstacles_;         // reused every frame
+    std::vector<glm::vec3> moverLast_;         // their positions a frame ago
+    static constexpr float kForeseeSeconds = 6.0f;
+    std::vector<Obstacle> obstacles_;  // reused every frame
 };
 
 }  // namespace content

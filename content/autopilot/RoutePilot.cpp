@@ -6,18 +6,53 @@
 namespace content {
 
 RoutePilot::RoutePilot(Polyline route, float laneOffset, std::vector<float> stops, float endAt, PilotTuning t)
-    : route_(std::move(route)), lane_(laneOffset), stops_(std::move(stops)), end_(endAt), t_(t) {}
+    : route_(std::move(route)),
+      laneLine_(laneLine(route_, laneOffset, t.turnRadius)),
+      stops_(std::move(stops)),
+      end_(endAt),
+      t_(t) {}
 
-DriveCommand RoutePilot::step(glm::vec2 pos, float heading, float speed, const std::vector<glm::vec2>& obstacles) {
+Polyline RoutePilot::laneLine(const Polyline& route, float offset, float radius) {
+    const auto& p = route.points();
+    if (p.size() < 2) return route;
+    std::vector<glm::vec2> out;
+    auto dir = [&](std::size_t i) { return glm::normalize(p[i + 1] - p[i]); };
+    out.push_back(p.front() + rightOf(dir(0)) * offset);
+    for (std::size_t i = 1; i + 1 < p.size(); ++i) {
+        glm::vec2 d0 = dir(i - 1), d1 = dir(i);
+        glm::vec2 a = p[i] + rightOf(d0) * offset, b = p[i] + rightOf(d1) * offset;
+        float cross = d0.x * d1.y - d0.y * d1.x;
+        if (std::abs(cross) < 1e-3f) {
+            out.push_back(a);
+            continue;
+        }
+        // Where the two offset legs meet, then a curve from one leg to the other through it.
+        float u = ((b.x - a.x) * d1.y - (b.y - a.y) * d1.x) / cross;
+        glm::vec2 corner = a + d0 * u;
+        float turn = std::acos(std::clamp(glm::dot(d0, d1), -1.0f, 1.0f));
+        float room = 0.45f * std::min(glm::length(p[i] - p[i - 1]), glm::length(p[i + 1] - p[i]));
+        float tangent = std::min(radius * std::tan(std::min(turn, 2.6f) / 2), room);
+        glm::vec2 from = corner - d0 * tangent, to = corner + d1 * tangent;
+        for (int k = 0; k <= 8; ++k) {
+            float w = k / 8.0f;
+            out.push_back((1 - w) * (1 - w) * from + 2 * w * (1 - w) * corner + w * w * to);
+        }
+    }
+    out.push_back(p.back() + rightOf(dir(p.size() - 2)) * offset);
+    return Polyline(std::move(out));
+}
+
+DriveCommand RoutePilot::step(glm::vec2 pos, float heading, float speed, const std::vector<Obstacle>& obstacles) {
     DriveCommand cmd;
     // Progress only moves forward: a bus that swings wide never snaps back to an earlier leg.
     auto proj = route_.project(pos);
     if (proj.s > s_ - 5.0f) s_ = std::max(s_, proj.s);
     glm::vec2 fwd = headingDir(heading);
 
-    // Steering: pure pursuit toward a point ahead in the lane.
-    auto ahead = route_.at(std::min(s_ + t_.lookahead, route_.length()));
-    glm::vec2 target = ahead.position + rightOf(ahead.direction) * lane_;
+    // Steering: pure pursuit toward a point ahead on the lane's rounded line.
+    auto laneProj = laneLine_.project(pos);
+    if (laneProj.s > laneS_ - 5.0f) laneS_ = std::max(laneS_, laneProj.s);
+    glm::vec2 target = laneLine_.at(std::min(laneS_ + t_.lookahead, laneLine_.length())).position;
     glm::vec2 to = target - pos;
     float want = headingOf(to);
     float err = want - heading;
@@ -39,11 +74,16 @@ DriveCommand RoutePilot::step(glm::vec2 pos, float heading, float speed, const s
 
     // Yield: anything in the corridor ahead stops the bus.
     yielding_ = false;
-    for (const glm::vec2& o : obstacles) {
-        glm::vec2 d = o - pos;
+    for (const Obstacle& o : obstacles) {
+        glm::vec2 d = o.at - pos;
         float along = glm::dot(d, fwd);
         float across = std::abs(glm::dot(d, rightOf(fwd)));
-        if (along > 0.0f && along < t_.yieldDistance + speed * 1.0f && across < t_.yieldHalfWidth) {
+        bool gone = o.in > 0.0f && o.in * std::max(speed, 0.5f) > along + 2.0f * t_.noseAhead + 2.0f;
+        // Beside the bus's own length already: standing still would not take it out of the way.
+        // Where one is only foreseen, a nose already at the spot drives on and clears it.
+        bool beside = along < t_.noseAhead + (o.in > 0.0f ? 1.0f : -1.5f);
+        if (!gone && !beside && along > 0.0f && along < t_.noseAhead + t_.yieldDistance + speed * 1.0f &&
+            across < t_.yieldHalfWidth) {
             yielding_ = true;
             wanted = 0.0f;
         }

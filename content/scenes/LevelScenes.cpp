@@ -171,7 +171,9 @@ SharedRig buildRig(Scene& s) {
         w::BusParts p = w::buildBus(s, i, tyres);
         GameObject& bus = *p.root;
         bus.tag = "Player";
-        auto& vc = game::VehicleController::equip(bus, i);
+        const w::BusDimensions& drawn = w::busDimensions(i);
+        game::VehicleController::Box shape{drawn.colliderSize, drawn.colliderCenter};
+        auto& vc = game::VehicleController::equip(bus, i, &shape);
         vc.leftButton = r.hud.leftBtn;
         vc.rightButton = r.hud.rightBtn;
         vc.gasButton = r.hud.gasBtn;
@@ -190,7 +192,9 @@ SharedRig buildRig(Scene& s) {
         auto& det = bus.addComponent<game::crash>();
         det.RespawnPannel = r.hud.RespawnPannel;
         det.fillImage = r.hud.respawnFill;
-        bus.addComponent<game::SinkingBus>().halfLength = dims.length / 2;
+        auto& sink = bus.addComponent<game::SinkingBus>();
+        sink.halfLength = hit.size.z / 2;
+        sink.halfWidth = hit.size.x / 2;
         auto& halos = bus.addComponent<game::breakLights>();
         halos.halolights = p.brakeLights;
         while (halos.halolights.size() < 2) halos.halolights.push_back(nullptr);

@@ -1054,6 +1054,9 @@ private:
         if (!clearOfBuildings(at, 0.3f)) return;
         for (auto& [a, b] : tracks_)
             if (segmentDistance(at, a, b) < 4.0f) return;
+        // A long bus swings its nose over the corner pavements: keep them free of posts.
+        for (auto& [c, r] : patches_)
+            if (glm::length(at - c) < r + kCornerClearance) return;
         GameObject& g = node("Lamp", group, ground(at), headingOf(-out));
         draw(node("Pole", &g, {0, 2.6f, 0}), cylinder(0.08f, 5.2f, 8), metal_, true);
         solid(g, {0.2f, 5.2f, 0.2f});

@@ -18,6 +18,8 @@ inline constexpr float kPatchY = 0.07f;  // junctions and bends, over both roads
 inline constexpr float kMarkY = 0.08f;   // bay lines, ring, arrows
 inline constexpr float kDriveY = kRoadY;
 inline constexpr float kPavementWidth = 3.0f;
+// Corner pavements a long bus swings over stay free of posts this far past the corner patch.
+inline constexpr float kCornerClearance = 8.0f;
 
 // The front and back contact sensors of a stop bay: a bus halts once its front contact has
 // entered the front sensor and its back contact the back sensor, whatever its length.

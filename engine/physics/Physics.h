@@ -30,6 +30,9 @@ public:
     float linearDamping = 0.05f;
     float angularDamping = 0.1f;
     glm::vec3 centerOfMassOffset{0.0f};
+    // When set, the body turns as a solid box of this size would, whatever shape its colliders
+    // have: a vehicle keeps its handling when its collider is fitted to what is drawn.
+    glm::vec3 inertiaBox{0.0f};
 
     // Kinematic: held where it is (or where its transform is moved); velocity gone.
     bool isKinematic() const { return kinematic_; }

@@ -90,14 +90,18 @@ bool SinkingBus::overWater(float& towardFront) const {
     for (engine::BoxCollider* box : water_) {
         if (!box->gameObject().isLive()) continue;
         const glm::mat4 toWater = glm::inverse(box->gameObject().transform.worldMatrix());
-        for (float along : {1.0f, 0.0f, -1.0f}) {
-            glm::vec3 p = t.position() + t.forward() * (along * halfLength);
-            glm::vec3 local = glm::vec3(toWater * glm::vec4(p, 1.0f)) - box->center;
-            if (std::abs(local.x) <= box->size.x / 2 && std::abs(local.z) <= box->size.z / 2) {
-                towardFront = along;
-                return true;
+        // The contact that held the bus is reported a little before the boxes truly overlap.
+        const float slack = 0.15f;
+        for (float along : {1.0f, 0.5f, 0.0f, -0.5f, -1.0f})
+            for (float across : {0.0f, 1.0f, -1.0f}) {
+                glm::vec3 p = t.position() + t.forward() * (along * (halfLength + slack)) +
+                              t.right() * (across * (halfWidth + slack));
+                glm::vec3 local = glm::vec3(toWater * glm::vec4(p, 1.0f)) - box->center;
+                if (std::abs(local.x) <= box->size.x / 2 && std::abs(local.z) <= box->size.z / 2) {
+                    towardFront = along;
+                    return true;
+                }
             }
-        }
     }
     return false;
 }

@@ -61,7 +61,10 @@ public:
     float depth = 1.9f;            // metres it goes down
     float seconds = 3.5f;          // to get there
     float noseDownDegrees = 6.0f;  // the heavy end first
-    float halfLength = 5.0f;       // ends of the body, tested against the water as well as its middle
+    // The footprint tested against the water: the crash volume's, so a bus that touched the
+    // water with any corner sinks, however slowly it rolled in.
+    float halfLength = 5.0f;
+    float halfWidth = 1.2f;
 
     bool sinking() const { return sinking_; }
     float sunk() const { return sunk_; }

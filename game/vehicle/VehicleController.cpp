@@ -44,7 +44,7 @@ VehicleController::ControlMode VehicleController::pickMode(const engine::PrefsSt
     return current;
 }
 
-VehicleController& VehicleController::equip(GameObject& bus, int busIndex) {
+VehicleController& VehicleController::equip(GameObject& bus, int busIndex, const Box* drawn) {
     const BusModel& m = BusModel::forIndex(busIndex);
     auto& rb = bus.addComponent<engine::Rigidbody>();
     rb.mass = m.mass;
@@ -55,6 +55,11 @@ VehicleController& VehicleController::equip(GameObject& bus, int busIndex) {
     auto& body = bus.addComponent<engine::BoxCollider>();
     body.size = {m.width, m.height - m.groundClearance, m.length};
     body.center = {0.0f, m.groundClearance + body.size.y * 0.5f, 0.0f};
+    rb.inertiaBox = body.size;
+    if (drawn) {
+        body.size = drawn->size;
+        body.center = drawn->center;
+    }
 
     auto& vehicle = bus.addComponent<engine::RaycastVehicle>();
     // The suspension hangs from the body's underside; at rest the wheels sit on the road with the

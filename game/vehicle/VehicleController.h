@@ -57,7 +57,12 @@ public:
 
     // Makes `bus` a drivable bus of the given model: rigid body, body collider, wheels and this
     // controller. Returns the controller; wheel pictures are the caller's (RaycastVehicle::Wheel::visual).
-    static VehicleController& equip(GameObject& bus, int busIndex);
+    // `drawn`, when given, is the box round the bus as drawn (size, then centre): the solid
+    // body takes it, while mass, turning inertia and wheels stay the model's.
+    struct Box {
+        glm::vec3 size, center;
+    };
+    static VehicleController& equip(GameObject& bus, int busIndex, const Box* drawn = nullptr);
 
     // Tilt as it steers: measured from the neutral angle, nothing inside the dead zone, then
     // rising from 0 so there is no jump at its edge, times the sensitivity, within -1 … 1.

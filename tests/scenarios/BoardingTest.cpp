@@ -18,11 +18,10 @@ struct StopRun {
     int bus;
 };
 
-std::vector<StopRun> everyLevelAndTheBiggestBus() {
+std::vector<StopRun> everyLevelAndBus() {
     std::vector<StopRun> runs;
-    for (int level = 1; level <= 20; ++level) runs.push_back({level, 0});
-    runs.push_back({1, 3});
-    runs.push_back({11, 3});
+    for (int level = 1; level <= 20; ++level)
+        for (int bus = 0; bus < 4; ++bus) runs.push_back({level, bus});
     return runs;
 }
 
@@ -102,7 +101,7 @@ TEST_P(EveryStop, EndsWithTheChaseViewBack) {
     EXPECT_TRUE(runUntil([] { return game::LevelManager::isComplete; }, 10));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, EveryStop, ::testing::ValuesIn(everyLevelAndTheBiggestBus()), [](const auto& i) {
+INSTANTIATE_TEST_SUITE_P(Levels, EveryStop, ::testing::ValuesIn(everyLevelAndBus()), [](const auto& i) {
     return "level" + std::to_string(i.param.level) + "_bus" + std::to_string(i.param.bus);
 });
 

@@ -4,9 +4,11 @@
 
 #include <cmath>
 
+#include "content/world/BusModels.h"
 #include "content/world/DestinationDisplay.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastVehicle.h"
+#include "engine/render/Render.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
 #include "game/services/DesktopAds.h"
@@ -158,6 +160,58 @@ TEST_F(BusLooks, BusSinksInWaterAndARespawnLiftsItOut) {
             EXPECT_LT(bus()->transform.position().y, atCrash - 1.5f) << "stopped short of the windows";
         }
     }
+}
+
+// What a bus hits is what is drawn: its solid body spans the painted shell, end to end and
+// side to side, for every bus.
+TEST_F(BusLooks, EveryBusIsSolidWhereItIsDrawn) {
+    for (int b = 0; b < 4; ++b) {
+        SCOPED_TRACE(b);
+        play(1, b);
+        auto* solid = bus()->getComponent<engine::BoxCollider>();
+        ASSERT_TRUE(solid && !solid->isTrigger);
+        engine::GameObject* shell = nullptr;
+        for (auto* c : bus()->children())
+            if (c->name == "Shell") shell = c;
+        ASSERT_TRUE(shell && shell->getComponent<engine::MeshRenderer>());
+        const auto& mesh = *shell->getComponent<engine::MeshRenderer>()->mesh;
+        glm::vec3 lo = solid->center - solid->size * 0.5f, hi = solid->center + solid->size * 0.5f;
+        for (int axis : {0, 2}) {
+            EXPECT_NEAR(lo[axis], mesh.boundsMin[axis], 0.1f) << "axis " << axis;
+            EXPECT_NEAR(hi[axis], mesh.boundsMax[axis], 0.1f) << "axis " << axis;
+        }
+        // Roof gear may stand a little above the roof.
+        EXPECT_GE(mesh.boundsMax.y, hi.y - 0.05f) << "solid above the roof";
+        EXPECT_LE(mesh.boundsMax.y, hi.y + 0.3f) << "roof drawn above the solid";
+    }
+}
+
+// Every bus that rolls off the bank sinks, at a crawl as well as at speed, and the crash comes
+// as its drawn nose meets the water.
+TEST_F(BusLooks, EveryBusSinksHoweverItRollsIn) {
+    struct Run {
+        float gap, throttle;
+    };
+    for (int b = 0; b < 4; ++b)
+        for (Run r : {Run{0.5f, 0.15f}, Run{3.0f, 0.3f}, Run{40.0f, 1.0f}}) {
+            SCOPED_TRACE("bus " + std::to_string(b) + " from " + std::to_string(r.gap) + " m");
+            play(5, b);
+            auto water = tagged("Water");
+            ASSERT_FALSE(water.empty());
+            engine::GameObject& pond = *water.front();
+            glm::vec3 w = pond.transform.position();
+            glm::vec3 across = glm::normalize(glm::vec3(pond.transform.worldMatrix()[0]));
+            float edge = pond.getComponent<engine::BoxCollider>()->size.x / 2;
+            float half = content::world::busDimensions(b).length / 2;
+            placeBus(w, w + across * 60.0f, edge + half + r.gap);
+            drive(r.throttle);
+            ASSERT_TRUE(runUntil([this] { return shown("RespawnPanel"); }, 30)) << "never met the water";
+            float nose = glm::dot(bus()->transform.position() - w, across) - half - edge;
+            EXPECT_LT(nose, 0.4f) << "crashed with the drawn nose short of the water";
+            drive(0.0f);
+            seconds(1);
+            EXPECT_TRUE(bus()->getComponent<game::SinkingBus>()->sinking());
+        }
 }
 
 // A patrolling car's wheels turn by the road it covers, frame by frame.

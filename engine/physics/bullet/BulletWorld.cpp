@@ -536,7 +536,9 @@ void BulletWorld::Impl::configure(BodyProxy& bp) {
         b.setCollisionFlags(flags);
         float m = std::max(rb.mass, 1e-4f);
         btVector3 inertia(m * 0.1f, m * 0.1f, m * 0.1f);
-        if (!bp.parts.empty()) b.getCollisionShape()->calculateLocalInertia(m, inertia);
+        glm::vec3 box = rb.inertiaBox;
+        if (box.x > 0 && box.y > 0 && box.z > 0) btBoxShape(toBt(box * 0.5f)).calculateLocalInertia(m, inertia);
+        else if (!bp.parts.empty()) b.getCollisionShape()->calculateLocalInertia(m, inertia);
         b.setMassProps(m, inertia);
         b.forceActivationState(bp.neverSleep ? DISABLE_DEACTIVATION : ACTIVE_TAG);
         b.setDeactivationTime(0.0f);

@@ -44,7 +44,7 @@ TEST(RoutePilot, YieldsToAnObstacleAheadAndGoesOnOnceItIsGone) {
     RoutePilot pilot(line, 2.0f, {}, 290.0f);
     ToyBus bus;
     bus.pos = {-2, 0};
-    std::vector<glm::vec2> car{{-2, 60}};
+    std::vector<content::Obstacle> car{{{-2, 60}}};
     for (int i = 0; i < 60 * 20; ++i) bus.step(pilot.step(bus.pos, bus.heading, bus.speed, car), 1.0f / 60);
     EXPECT_TRUE(pilot.yielding());
     EXPECT_LT(bus.speed, 0.2f);
@@ -65,6 +65,30 @@ TEST(RoutePilot, RollsSlowlyIntoTheNextStation) {
     }
     EXPECT_GT(atStop, 0.5f);
     EXPECT_LT(atStop, 5.0f) << "slow enough for the contacts to hold it where it stands";
+}
+
+// Corners of the lane are rounded to the bus's bend, less where a leg is too short for it; the
+// straight parts stay in the lane.
+TEST(RoutePilot, RoundsEachLaneCornerToTheBendOrTheRoomThereIs) {
+    struct Case {
+        float leg, radius, tangent;  // first leg's length, the bend asked for, the rounding expected
+    };
+    for (Case c : {Case{100, 10, 10}, Case{10, 10, 4.5f}}) {
+        SCOPED_TRACE(c.leg);
+        // North, then a left turn to the east; the lane is 2 m to the right (-X, then +Z).
+        content::Polyline line =
+            RoutePilot::laneLine(content::Polyline({{0, 0}, {0, c.leg}, {100, c.leg}}), 2.0f, c.radius);
+        glm::vec2 corner{-2.0f, c.leg + 2.0f};
+        EXPECT_EQ(line.points().front(), glm::vec2(-2, 0));
+        EXPECT_EQ(line.points().back(), glm::vec2(100, c.leg + 2.0f));
+        float nearest = 1e9f;
+        for (glm::vec2 q : line.points()) {
+            nearest = std::min(nearest, glm::distance(q, corner));
+            if (q.y < corner.y - c.tangent - 0.01f) EXPECT_NEAR(q.x, -2.0f, 1e-4f) << "left the lane before the bend";
+        }
+        // A curve through the corner's two tangent points: its middle lies 0.35 t inside.
+        EXPECT_NEAR(nearest, 0.354f * c.tangent, 0.05f);
+    }
 }
 
 }  // namespace

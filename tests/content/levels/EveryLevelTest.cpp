@@ -3,14 +3,18 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "TestSupport.h"
 #include "content/levels/LevelFile.h"
+#include "content/world/BusModels.h"
 #include "engine/core/Log.h"
 #include "content/scenes/LevelScenes.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
+#include "game/play/crash.h"
+#include "game/shared/SavedKeys.h"
 
 namespace {
 
@@ -18,30 +22,46 @@ struct Drive {
     bool won = false;
     double seconds = 0;
     std::size_t trackHash = 0;
+    // Where the bus stood still longest, and from when: the spot to look at when it loses.
+    glm::vec3 stuckAt{0.0f};
+    double stuckFrom = 0, stuckFor = 0;
+    std::string struck;  // what the last crash hit
 };
 
-Drive drive(int level) {
+Drive drive(int level, int bus = 0) {
     game::resetStatics();
     engine::log::setWiringChecks(true);
     engine::log::resetWiringFaults();
     engine::Engine e({.headless = true});
     content::registerLevelScenes(e, {.printEvents = false, .autopilot = true});
+    e.prefs().setInt(game::keys::Bus, bus);
     game::LevelSelection::level = level;
     e.loadSceneNow(content::levelSceneFor(level));
     auto file = content::loadLevelFile(content::levelFilePath(level));
     double limit = (file ? file.level->levelTime : 400.0) + 20.0;
     Drive r;
     std::hash<float> h;
+    glm::vec3 still{0.0f};
+    double stillSince = 0;
     for (long long f = 0; f < static_cast<long long>(limit * 60) && !game::LevelManager::isComplete; ++f) {
         e.frame();
         if (f % 30 == 0 && game::GameStart::instance) {
-            auto* bus = game::at(game::GameStart::instance->buses, game::GameStart::instance->busIndex);
-            if (bus) {
-                glm::vec3 p = bus->transform.position();
+            auto* b = game::at(game::GameStart::instance->buses, game::GameStart::instance->busIndex);
+            if (b) {
+                glm::vec3 p = b->transform.position();
                 r.trackHash = r.trackHash * 31 + h(p.x) + 7 * h(p.z);
+                double now = e.time().time;
+                if (glm::distance(p, still) > 1.0f) still = p, stillSince = now;
+                if (now - stillSince > r.stuckFor)
+                    r.stuckFor = now - stillSince, r.stuckFrom = stillSince, r.stuckAt = p;
             }
         }
         if (game::LevelManager::isFail) break;
+    }
+    if (auto* gs = game::GameStart::instance) {
+        auto* b = game::at(gs->buses, gs->busIndex);
+        auto* hit = b ? b->getComponent<game::crash>() : nullptr;
+        if (hit && hit->DISABLE) r.struck = hit->DISABLE->gameObject().name;
     }
     r.won = game::LevelManager::isComplete || game::LevelManager::winBool;
     r.seconds = e.time().time;
@@ -78,15 +98,23 @@ TEST(LevelScenes, ALevelFileLivesAsLongAsItsScene) {
     game::resetStatics();
 }
 
-class EveryLevel : public ::testing::TestWithParam<int> {};
+// Every bus a player can buy drives through every level.
+class EveryLevel : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(EveryLevel, AutopilotWinsItBeforeTheClockRunsOut) {
-    Drive r = drive(GetParam());
-    EXPECT_TRUE(r.won) << "level " << GetParam() << " not won after " << r.seconds << " s";
+    auto [level, bus] = GetParam();
+    Drive r = drive(level, bus);
+    EXPECT_TRUE(r.won) << "level " << level << " bus " << bus << (r.struck.empty() ? "" : " after striking " + r.struck)
+                       << " after " << r.seconds << " s; longest stand " << r.stuckFor << " s from " << r.stuckFrom
+                       << " s at (" << r.stuckAt.x << ", " << r.stuckAt.z << ")";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, 21),
-                         [](const auto& i) { return "level" + std::to_string(i.param); });
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel,
+                         ::testing::Combine(::testing::Range(1, 21), ::testing::Range(0, content::world::kBusCount)),
+                         [](const auto& i) {
+                             return "level" + std::to_string(std::get<0>(i.param)) + "_bus" +
+                                    std::to_string(std::get<1>(i.param));
+                         });
 
 // Headless runs are deterministic: the same level driven twice takes the same path.
 TEST(Determinism, TheSameDriveTwiceTakesTheSamePath) {

@@ -47,18 +47,19 @@ protected:
     ScriptedInput* script = nullptr;
 
     // `early` scripts what the devices report from the level's first frame on.
-    void drivingScene(int busIndex = 1, std::function<void(ScriptedInput&)> early = {}) {
+    void drivingScene(int busIndex = 1, std::function<void(ScriptedInput&)> early = {},
+                      const VehicleController::Box* drawn = nullptr) {
         auto in = std::make_unique<ScriptedInput>();
         script = in.get();
         if (early) early(*script);
         engine.setInputBackend(std::move(in));
-        build([&, busIndex](Scene& s) {
+        build([&, busIndex, drawn](Scene& s) {
             GameObject& ground = s.create("Ground");
             ground.addComponent<BoxCollider>().size = {2000, 0.2f, 2000};
             ground.transform.localPosition = {0, -0.1f, 0};
             bus = &s.create("Bus");
             bus->tag = "Player";
-            vc = &VehicleController::equip(*bus, busIndex);
+            vc = &VehicleController::equip(*bus, busIndex, drawn);
             GameObject& lights = s.create("Lights", bus);
             halos = &lights.addComponent<game::breakLights>();
             for (int i = 0; i < 3; ++i) halos->halolights.push_back(&s.create("Halo", bus));
@@ -107,6 +108,26 @@ protected:
 };
 
 // ---------------------------------------------------------------- handling of the four models
+
+// A solid body fitted to a drawn shape of another size turns and speeds up exactly as the
+// model's own body would: the handling is the model's, whatever is drawn.
+TEST_F(DrivingTest, ADrawnBodyOfAnotherSizeKeepsTheHandling) {
+    const VehicleController::Box shorter{{2.2f, 2.45f, 7.0f}, {0.0f, 1.53f, 0.0f}};
+    glm::vec3 where[2], facing[2];
+    for (int i = 0; i < 2; ++i) {
+        drivingScene(0, {}, i == 0 ? nullptr : &shorter);
+        key(Key::Up, true);
+        key(Key::Right, true);
+        frames(180);
+        where[i] = pos();
+        facing[i] = bus->transform.forward();
+        key(Key::Up, false);
+        key(Key::Right, false);
+    }
+    EXPECT_LT(glm::distance(where[0], where[1]), 0.05f);
+    EXPECT_GT(glm::dot(facing[0], facing[1]), std::cos(glm::radians(0.5f)));
+    ASSERT_GT(glm::length(where[0]), 5.0f) << "the bus never moved";
+}
 
 class BusModelTest : public DrivingTest, public ::testing::WithParamInterface<int> {};
 
