@@ -131,6 +131,22 @@ TEST_P(WarningVolume, ShowsWhileAnyPartOfTheBusIsInside) {
         if (auto* b = dynamic_cast<engine::BoxCollider*>(c.get()); b && !b->isTrigger && !body) body = b;
     ASSERT_NE(body, nullptr);
     float half = depth / 2 + body->size.z / 2;
+    // The contact markers and the crash volume count too: the bus is out once the last of them is.
+    float tail = body->size.z / 2;
+    std::vector<engine::GameObject*> todo{bus()};
+    while (!todo.empty()) {
+        engine::GameObject* g = todo.back();
+        todo.pop_back();
+        for (engine::GameObject* c : g->children()) todo.push_back(c);
+        for (const auto& c : g->components())
+            if (auto* b = dynamic_cast<engine::BoxCollider*>(c.get())) {
+                glm::vec3 rear =
+                    g->transform.position() + g->transform.rotation() * (b->center - glm::vec3(0, 0, b->size.z / 2));
+                glm::vec3 mid0 = bus()->transform.position() + bus()->transform.rotation() * body->center;
+                tail = std::max(tail, glm::dot(mid0 - rear, bus()->transform.forward()));
+            }
+    }
+    float out = depth / 2 + tail;
     drive(0.35f);
     int inside = 0, outside = 0, wrong = 0;
     bool passed = false;
@@ -141,7 +157,7 @@ TEST_P(WarningVolume, ShowsWhileAnyPartOfTheBusIsInside) {
             bool panel = shown("WarningPanel");
             if (std::abs(s) < half - 0.4f) inside += 1, wrong += !panel;
             // The physics world lets a sliding contact go a little late: up to 2.6 m at this speed.
-            if (s > half + 3.5f) outside += 1, wrong += panel, passed = true;
+            if (s > out + 3.5f) outside += 1, wrong += panel, passed = true;
             return passed && outside > 30;
         },
         60);
