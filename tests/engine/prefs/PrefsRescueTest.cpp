@@ -22,7 +22,7 @@ namespace {
 const std::map<std::string, std::int32_t> kStore = {
     {"Coins", 150}, {"Level1", 1}, {"Level2", 1}, {"Level3", 1}, {"Level4", 1},   {"Level5", 1}, {"Level6", 1},
     {"Level7", 1},  {"Bus", 2},    {"Bus2", 1},   {"Bus3", 1},   {"Bus3T", 2},    {"B3T2", 1},   {"Tyre", 3},
-    {"B3Tyre3", 3}, {"SoundOn", 1}, {"Tilt", 0},  {"Mode", 4},   {"Units", 2},    {"Language", 3}};
+    {"B3Tyre3", 3}, {"SoundOn", 1}, {"Tilt", -1},  {"Mode", 4},   {"Units", 2},    {"Language", 3}};
 constexpr std::size_t kPage = 4096;
 
 bool known(const std::string& k) { return kStore.count(k) != 0; }
