@@ -74,9 +74,7 @@ struct WindowRun {
         web::afterFrame(*eng, double(SDL_GetPerformanceCounter() - now) / double(freq));
 #endif
     }
-    bool running() const {
-        return !eng->quitRequested() && !stopStill && (maxFrames <= 0 || frames < maxFrames);
-    }
+    bool running() const { return !eng->quitRequested() && !stopStill && (maxFrames <= 0 || frames < maxFrames); }
     // Read back before the swap, while the back buffer still holds the frame.
     void saveShot() {
         auto image = eng->renderer().capture();
@@ -122,7 +120,8 @@ int runWindow(const Options& o) {
         game::resetStatics();
         run->eng = std::make_unique<engine::Engine>(engine::EngineConfig{.headless = false});
         engine::Engine& eng = *run->eng;
-        eng.setPrefs(engine::PrefsStore::open(std::filesystem::path(dataDir) / "prefs.db", nullptr, game::keys::isKnown));
+        eng.setPrefs(
+            engine::PrefsStore::open(std::filesystem::path(dataDir) / "prefs.db", nullptr, game::keys::isKnown));
         pf::SdlWindow* w = run->window.get();
         auto renderer =
             std::make_unique<engine::gl::GlRenderer>([w] { return w->drawableSize(); }, pf::openTtfGlyphs());

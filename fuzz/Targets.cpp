@@ -136,7 +136,7 @@ void catalogue(const std::uint8_t* data, std::size_t size) {
 
 void storedChoices(const std::uint8_t* data, std::size_t size) {
     namespace keys = game::keys;
-    static const char* const kKeys[] = {keys::MusicVolume, keys::EffectsVolume, keys::SteerButtons, keys::SteerWheel,
+    static const char* const kKeys[] = {keys::MusicVolume, keys::EffectsVolume, keys::SteerButtons,  keys::SteerWheel,
                                         keys::SteerTilt,   keys::TiltDeadZone,  keys::ChaseDistance, keys::Units,
                                         keys::MapView,     keys::Language,      keys::Bus,           keys::Quality,
                                         keys::FrameCap};
@@ -144,8 +144,8 @@ void storedChoices(const std::uint8_t* data, std::size_t size) {
     std::size_t at = 0;
     for (const char* k : kKeys) {
         if (at + 4 > size) break;
-        std::uint32_t v = std::uint32_t(data[at]) | std::uint32_t(data[at + 1]) << 8 | std::uint32_t(data[at + 2]) << 16 |
-                          std::uint32_t(data[at + 3]) << 24;
+        std::uint32_t v = std::uint32_t(data[at]) | std::uint32_t(data[at + 1]) << 8 |
+                          std::uint32_t(data[at + 2]) << 16 | std::uint32_t(data[at + 3]) << 24;
         prefs->setInt(k, static_cast<std::int32_t>(v));
         at += 4;
     }

@@ -398,20 +398,21 @@ const CardTitle& cardTitle(int level) {
     // Read once per content folder: the menu is built again after every level.
     static std::string readFrom;
     static std::array<CardTitle, 21> titles;
-    if (readFrom != contentDir()) titles = [] {
-        std::array<CardTitle, 21> t{};
-        for (int n = 1; n <= 20; ++n) {
-            LevelLoad load = loadLevelFile(levelFilePath(n));
-            if (!load) {
-                engine::log::error("{}", load.error);
-                t[static_cast<std::size_t>(n)] = {engine::N_("Unavailable"), engine::N_("File damaged"), true};
-                continue;
+    if (readFrom != contentDir())
+        titles = [] {
+            std::array<CardTitle, 21> t{};
+            for (int n = 1; n <= 20; ++n) {
+                LevelLoad load = loadLevelFile(levelFilePath(n));
+                if (!load) {
+                    engine::log::error("{}", load.error);
+                    t[static_cast<std::size_t>(n)] = {engine::N_("Unavailable"), engine::N_("File damaged"), true};
+                    continue;
+                }
+                t[static_cast<std::size_t>(n)] = {
+                    load.level->name, load.level->town == Town::Harbour ? engine::N_("Harbour") : engine::N_("Suburb")};
             }
-            t[static_cast<std::size_t>(n)] = {
-                load.level->name, load.level->town == Town::Harbour ? engine::N_("Harbour") : engine::N_("Suburb")};
-        }
-        return t;
-    }();
+            return t;
+        }();
     readFrom = contentDir();
     return titles[static_cast<std::size_t>(std::clamp(level, 0, 20))];
 }
@@ -422,14 +423,14 @@ GameObject& levelCard(Scene& s, GameObject& root, int slot, glm::vec2 at, game::
     int level = levelOfSlot(slot);
     glm::vec4 face = level <= 10 ? pal::plain : glm::vec4{0.12f, 0.48f, 0.50f, 1};
     const CardTitle& title = cardTitle(level);
-    GameObject& b = button(s, &root, "LevelButton" + std::to_string(slot), std::to_string(level),
-                           {kTopLeft, at, {228, 124}},
-                           menuButton({.color = title.unavailable ? glm::vec4{0.2f, 0.22f, 0.26f, 1} : face, .fontSize = 44}),
-                           [&ls, &hint, level, bad = title.unavailable] {
-                               if (bad) hint.show(engine::trf("Level {1} cannot be played: its file is damaged.",
-                                                              {std::to_string(level)}));
-                               else ls.selectLevel(level);
-                           });
+    GameObject& b = button(
+        s, &root, "LevelButton" + std::to_string(slot), std::to_string(level), {kTopLeft, at, {228, 124}},
+        menuButton({.color = title.unavailable ? glm::vec4{0.2f, 0.22f, 0.26f, 1} : face, .fontSize = 44}),
+        [&ls, &hint, level, bad = title.unavailable] {
+            if (bad)
+                hint.show(engine::trf("Level {1} cannot be played: its file is damaged.", {std::to_string(level)}));
+            else ls.selectLevel(level);
+        });
     auto* number = b.children()[0]->getComponent<engine::RectTransform>();
     number->offset.y = -34;
     number->size = {200, 50};

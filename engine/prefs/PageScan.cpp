@@ -86,7 +86,8 @@ void scanPage(Bytes page, std::uint32_t number, Layout l, Scan& out) {
         if (!varint(page, at, l.usable, len) || len < 0) continue;
         if (type == 0x0D) {
             if (std::size_t(len) > maxTable || !varint(page, at, l.usable, rowid)) continue;
-            if (at + std::size_t(len) > l.usable || !textIntRecord(page, at, at + std::size_t(len), key, value)) continue;
+            if (at + std::size_t(len) > l.usable || !textIntRecord(page, at, at + std::size_t(len), key, value))
+                continue;
             out.rows.emplace(rowid, std::make_pair(std::move(key), value));
         } else {
             if (std::size_t(len) > maxIndex || at + std::size_t(len) > l.usable) continue;

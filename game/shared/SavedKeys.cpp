@@ -22,10 +22,10 @@ namespace game::keys {
 
 bool isKnown(const std::string& key) {
     static const std::set<std::string> all = [] {
-        std::set<std::string> k = {Coins,         Bus,           Tyre,         tyreB1,       SoundOn,     SoundOff,
-                                   Tilt,          Btn,           Wheel,        Mode,         Quality,     FrameCap,
-                                   MusicVolume,   EffectsVolume, SteerButtons, SteerWheel,   SteerTilt,   TiltDeadZone,
-                                   ChaseDistance, Units,         MapView,      Language,     startGamechck, interact};
+        std::set<std::string> k = {Coins,         Bus,           Tyre,         tyreB1,     SoundOn,       SoundOff,
+                                   Tilt,          Btn,           Wheel,        Mode,       Quality,       FrameCap,
+                                   MusicVolume,   EffectsVolume, SteerButtons, SteerWheel, SteerTilt,     TiltDeadZone,
+                                   ChaseDistance, Units,         MapView,      Language,   startGamechck, interact};
         for (int n = 1; n <= 20; ++n) k.insert(level(n));
         for (int b = 1; b <= kBusCount; ++b) {
             k.insert(busOwned(b));

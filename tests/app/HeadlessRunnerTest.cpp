@@ -148,8 +148,8 @@ TEST(HeadlessRunner, ALevelThatCannotLoadExitsNonZeroNamingTheFile) {
     std::string text((std::istreambuf_iterator<char>(in)), {});
     text.replace(text.find("levelTime = 70"), 14, "levelTime = inf");
     std::ofstream(d / "levels" / "01.toml") << text;
-    RunResult r = runQuorvant("--headless --level 1 --data-dir " + (d / "data").string() + " --content-dir " +
-                              d.string());
+    RunResult r =
+        runQuorvant("--headless --level 1 --data-dir " + (d / "data").string() + " --content-dir " + d.string());
     EXPECT_EQ(r.exitCode, 1) << r.out;
     EXPECT_NE(r.out.find("01.toml:8: levelTime: must be a finite number"), std::string::npos) << r.out;
     fs::remove_all(d);

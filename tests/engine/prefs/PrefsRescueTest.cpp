@@ -20,9 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::map<std::string, std::int32_t> kStore = {
-    {"Coins", 150}, {"Level1", 1}, {"Level2", 1}, {"Level3", 1}, {"Level4", 1},   {"Level5", 1}, {"Level6", 1},
-    {"Level7", 1},  {"Bus", 2},    {"Bus2", 1},   {"Bus3", 1},   {"Bus3T", 2},    {"B3T2", 1},   {"Tyre", 3},
-    {"B3Tyre3", 3}, {"SoundOn", 1}, {"Tilt", -1},  {"Mode", 4},   {"Units", 2},    {"Language", 3}};
+    {"Coins", 150}, {"Level1", 1},  {"Level2", 1}, {"Level3", 1}, {"Level4", 1}, {"Level5", 1},  {"Level6", 1},
+    {"Level7", 1},  {"Bus", 2},     {"Bus2", 1},   {"Bus3", 1},   {"Bus3T", 2},  {"B3T2", 1},    {"Tyre", 3},
+    {"B3Tyre3", 3}, {"SoundOn", 1}, {"Tilt", -1},  {"Mode", 4},   {"Units", 2},  {"Language", 3}};
 constexpr std::size_t kPage = 4096;
 
 bool known(const std::string& k) { return kStore.count(k) != 0; }
@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         // A tmpfs where there is one: thousands of repairs, each synced, must not wait on a disk.
         fs::path base = fs::is_directory("/dev/shm") && ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
-                                                                                         : fs::temp_directory_path();
+                                                                                        : fs::temp_directory_path();
         dir = base / ("qv-rescue-" + std::to_string(::getpid()) + "-" +
                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);

@@ -568,10 +568,8 @@ std::string asUnprivileged(const fs::path& dir, const std::function<std::string(
         ::close(out[0]);
         std::string err;
         for (auto& e : fs::recursive_directory_iterator(dir)) (void)::chown(e.path().c_str(), 65534, 65534);
-        if (::chown(dir.c_str(), 65534, 65534) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
-            err = "skip";
-        else
-            err = body();
+        if (::chown(dir.c_str(), 65534, 65534) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) err = "skip";
+        else err = body();
         (void)!::write(out[1], err.data(), err.size());
         ::_exit(0);
     }
