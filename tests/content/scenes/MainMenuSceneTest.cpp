@@ -13,6 +13,7 @@
 #include "engine/prefs/FaultyVfs.h"
 #include "content/ContentDir.h"
 #include "content/scenes/GarageBuses.h"
+#include "content/scenes/LevelScenes.h"
 #include "content/scenes/MainMenuScene.h"
 #include "content/ui/Palette.h"
 #include "content/world/BusModels.h"
@@ -468,6 +469,11 @@ TEST_F(MainMenuSceneTest, ALevelThatCannotLoadIsRefusedOnItsCard) {
     EXPECT_TRUE(engine.sceneRequests().empty()) << "an empty world must never open";
     auto* hint = scene().findByName("UnlockHintText")->getComponent<engine::UIText>();
     EXPECT_EQ(hint->text, "Level 1 cannot be played: its file is damaged.");
+    // Asked for all the same (the file broke after the menu read it): back to the menu.
+    content::registerLevelScenes(engine, {});
+    game::LevelSelection::level = 1;
+    engine.loadSceneNow("Level1");
+    EXPECT_EQ(engine.sceneRequests(), std::vector<std::string>{"MainMenu"});
     content::setContentDir(shipped);
     std::filesystem::remove_all(broken);
 }
