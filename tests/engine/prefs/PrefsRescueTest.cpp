@@ -59,10 +59,11 @@ protected:
     void clear() {
         for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
     }
-    std::map<std::string, std::int32_t> openDamaged(const std::string& bytes) {
+    std::map<std::string, std::int32_t> openDamaged(const std::string& bytes, std::string* problem = nullptr) {
         clear();
         std::ofstream(db, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         auto s = engine::PrefsStore::open(db, nullptr, known);
+        if (problem) *problem = s->problem();
         return s->values();
     }
     fs::path dir, db;
@@ -80,7 +81,8 @@ TEST_F(PrefsRescueTest, EveryRowThePagesStillHoldIsRescued) {
     struct Case {
         std::string name;
         std::string bytes;
-        bool allRows;  // the table's leaf is whole: every row must come back exact
+        bool allRows;           // the table's leaf is whole: every row must come back exact
+        bool repaired = false;  // and the file is repaired, so the run saves
     };
     std::vector<Case> cases;
     auto damaged = [&](std::size_t from, std::size_t len, char c) {
@@ -88,20 +90,21 @@ TEST_F(PrefsRescueTest, EveryRowThePagesStillHoldIsRescued) {
         std::memset(b.data() + from, c, len);
         return b;
     };
-    cases.push_back({"zeroed header", damaged(0, 100, 0), true});
-    cases.push_back({"zeroed page 1", damaged(0, kPage, 0), true});
-    cases.push_back({"zeroed key index", damaged(index, kPage, 0), true});
+    cases.push_back({"zeroed header", damaged(0, 100, 0), true, true});
+    cases.push_back({"zeroed page 1", damaged(0, kPage, 0), true, true});
+    cases.push_back({"zeroed key index", damaged(index, kPage, 0), true, true});
     {
         std::string b = good;  // `key` -> `\x94ey`: passes the integrity check
         b[at("key", schemaSql)] = '\x94';
-        cases.push_back({"column name", b, true});
+        cases.push_back({"column name", b, true, true});
     }
     {
         std::string b = good;  // the index still holds the intact name
         b[at("Coins", table)] = '\xff';
-        cases.push_back({"damaged key name in the table", b, true});
+        cases.push_back({"damaged key name in the table", b, true, true});
     }
-    for (std::size_t i = schemaSql; i < schemaSql + 60; ++i) cases.push_back({"schema text", damaged(i, 1, '#'), true});
+    for (std::size_t i = schemaSql; i < schemaSql + 60; ++i)
+        cases.push_back({"schema text", damaged(i, 1, '#'), true, true});
     for (std::size_t off = 0; off < 3 * kPage; ++off) {
         std::string b = good;
         b[off] = static_cast<char>(b[off] ^ 0x5a);
@@ -109,7 +112,9 @@ TEST_F(PrefsRescueTest, EveryRowThePagesStillHoldIsRescued) {
     }
     int partial = 0;
     for (auto& c : cases) {
-        auto got = openDamaged(c.bytes);
+        std::string problem;
+        auto got = openDamaged(c.bytes, &problem);
+        if (c.repaired) EXPECT_EQ(problem, "") << c.name << ": not repaired";
         int exact = 0;
         for (auto& [k, v] : got) {
             ASSERT_TRUE(known(k)) << c.name << ": merged a row under " << k;

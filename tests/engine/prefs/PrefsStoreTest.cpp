@@ -598,6 +598,7 @@ TEST_F(PrefsStoreTest, WriteProtectedFileOrFolderSavesOnceWritableAgain) {
         ::chmod(db.c_str(), 0444);
         auto s = engine::PrefsStore::open(db);
         if (s->getInt("Coins") != 1234) return "coins not read: " + s->openReport();
+        if (s->problem() != "read-only") return "not told at the start: '" + s->problem() + "'";
         s->setInt("Coins", 1284);
         if (s->commit()) return "a write-protected file reported saved";
         if (s->notice() != "progress cannot be saved: read-only") return "notice: " + s->notice();
