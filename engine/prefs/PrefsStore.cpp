@@ -194,16 +194,16 @@ Salvaged salvage(const fs::path& f, const char* vfs, const PrefsStore::KeyCheck&
         if (c != CopyRead::Read) attempt(true);
     }
     auto ok = [&](const std::string& k) { return known ? known(k) : plainName(k); };
+    std::map<std::string, std::int64_t> indexed;  // name -> row id, as the key index has it
+    for (auto& [id, name] : scan.index) indexed.emplace(name, id);
     auto take = [&](std::int64_t id, const std::pair<std::string, std::int64_t>& row) {
         std::string key = row.first;
         auto ix = scan.index.find(id);
         if (ix != scan.index.end() && ix->second != key && ok(ix->second)) {
-            // Both name the row and both look sound: which one is damaged cannot be told.
-            if (ok(key)) {
-                out.aside.emplace(key, row.second);
-                return;
-            }
-            key = ix->second;
+            // Both name the row: the index wins when the row's own name is unknown or filed under
+            // another row; an index that lost the row's name is the damaged one.
+            auto other = indexed.find(key);
+            if (!ok(key) || (other != indexed.end() && other->second != id)) key = ix->second;
         }
         if (!ok(key) || row.second < INT32_MIN || row.second > INT32_MAX) {
             out.aside.emplace(key, row.second);

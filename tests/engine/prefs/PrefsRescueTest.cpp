@@ -103,6 +103,15 @@ TEST_F(PrefsRescueTest, EveryRowThePagesStillHoldIsRescued) {
         b[at("Coins", table)] = '\xff';
         cases.push_back({"damaged key name in the table", b, true, true});
     }
+    {
+        // One name turned into another known name, in the table or in the index: the other
+        // half tells which is right.
+        std::string t = good, i = good;
+        t[at("Level1", table) + 5] = '7';
+        i[at("Level1", index) + 5] = '7';
+        cases.push_back({"known name in the table", t, true, true});
+        cases.push_back({"known name in the index", i, true, true});
+    }
     for (std::size_t i = schemaSql; i < schemaSql + 60; ++i)
         cases.push_back({"schema text", damaged(i, 1, '#'), true, true});
     for (std::size_t off = 0; off < 3 * kPage; ++off) {
@@ -110,11 +119,23 @@ TEST_F(PrefsRescueTest, EveryRowThePagesStillHoldIsRescued) {
         b[off] = static_cast<char>(b[off] ^ 0x5a);
         cases.push_back({"byte " + std::to_string(off), b, off < table || off >= index});
     }
+    {
+        // A damaged name the index cannot correct is set aside, never merged.
+        std::string b = damaged(index, kPage, 0);
+        b[at("Coins", table)] = '\xff';
+        std::string problem;
+        auto got = openDamaged(b, &problem);
+        EXPECT_EQ(got.count("Coins"), 0u);
+        EXPECT_EQ(got.size(), kStore.size() - 1);
+        for (auto& [k, v] : got) EXPECT_TRUE(known(k)) << k;
+    }
     int partial = 0;
     for (auto& c : cases) {
         std::string problem;
         auto got = openDamaged(c.bytes, &problem);
-        if (c.repaired) EXPECT_EQ(problem, "") << c.name << ": not repaired";
+        if (c.repaired) {
+            EXPECT_EQ(problem, "") << c.name << ": not repaired";
+        }
         int exact = 0;
         for (auto& [k, v] : got) {
             ASSERT_TRUE(known(k)) << c.name << ": merged a row under " << k;
