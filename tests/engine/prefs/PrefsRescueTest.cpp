@@ -163,6 +163,8 @@ TEST_F(PrefsRescueTest, AZeroedPageCostsOnlyTheRowsOnIt) {
     const std::string good = realStore(rows);
     const std::size_t pages = good.size() / kPage;
     ASSERT_GT(pages, 20u);
+    // The key index spans interior pages too; every name in it is read for the cross-check.
+    EXPECT_EQ(engine::pagescan::scanBytes(good, {}).index.size(), rows.size());
     for (std::size_t page : {std::size_t(1), pages / 2, pages - 2}) {
         std::string b = good;
         std::memset(b.data() + (page - 1) * kPage, 0, kPage);
