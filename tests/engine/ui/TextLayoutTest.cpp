@@ -11,9 +11,9 @@ std::vector<char32_t> cps(const std::string& s) { return {s.begin(), s.end()}; }
 std::string str(const std::vector<char32_t>& v) { return {v.begin(), v.end()}; }
 
 TEST(TextLayout, WrapsAtTheLastSpaceThatFitsAndKeepsWidthsExact) {
-    // Every letter 10 px, a space 5, and -1 between an 'a' and anything after it.
+    // Every letter 10 px, a space 5, and -1 after an 'a' or a space.
     auto advance = [](char32_t c) { return c == U' ' ? 5 : 10; };
-    auto kern = [](char32_t a, char32_t) { return a == U'a' ? -1 : 0; };
+    auto kern = [](char32_t a, char32_t) { return a == U'a' || a == U' ' ? -1 : 0; };
     struct Case {
         std::string text;
         float box;
