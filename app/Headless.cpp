@@ -9,6 +9,7 @@
 #include "content/scenes/BuiltinScenes.h"
 #include "content/scenes/LevelScenes.h"
 #include "content/scenes/MainMenuScene.h"
+#include "game/shared/SavedKeys.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/play/LevelManager.h"
 #include "engine/input/ScriptedInput.h"
@@ -102,7 +103,7 @@ int runHeadless(const Options& o) {
     ProfileReport report(eng, o.profile);
     std::string dataDir = resolveDataDir(o.dataDir);
     if (dataDir.empty()) return 2;
-    eng.setPrefs(engine::PrefsStore::open(std::filesystem::path(dataDir) / "prefs.db"));
+    eng.setPrefs(engine::PrefsStore::open(std::filesystem::path(dataDir) / "prefs.db", nullptr, game::keys::isKnown));
     // Headless runs see scripted adverts: nothing to click away, and the same run every time.
     auto services = game::installServices(
         eng, {.settingsFile = o.settingsFile.empty() ? content::contentDir() + "/settings.toml" : o.settingsFile,

@@ -56,6 +56,11 @@ void shotTaken(bool ok) {
 
 }  // namespace app::web
 
+// The page's word on its last sync: empty once IndexedDB holds every commit.
+extern "C" EMSCRIPTEN_KEEPALIVE void qv_storage_problem(const char* problem) {
+    if (app::web::current) app::web::current->prefs().setOuterProblem(problem ? problem : "");
+}
+
 // What a player would see, as JSON: the scene, the game clock, the level's outcome, the saved keys.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* qv_state() {
     static std::string out;
@@ -86,6 +91,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qv_state() {
     out += ",\"speedKmh\":" + std::to_string(speed) + ",\"pressed\":[" + pressed + "]";
     // The language in use and one caption as drawn, so a test can tell the catalogue was read.
     out += ",\"language\":\"" + game::shownLanguage(eng->prefs()) + "\",\"playCaption\":\"" + engine::tr("PLAY") + "\"";
+    out += ",\"notice\":\"" + eng->prefs().notice() + "\"";
     out += ",\"pending\":" + std::string(eng->prefs().pending() ? "true" : "false") + ",\"keys\":{";
     bool firstKey = true;
     for (const auto& [k, v] : eng->prefs().values()) {

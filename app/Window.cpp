@@ -1,6 +1,8 @@
 // The windowed game: SDL2 window, OpenGL renderer, mixer audio and SDL input around the engine.
 #include <SDL.h>
 
+#include <csignal>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -28,6 +30,7 @@
 #include "game/frontend/LevelSelection.h"
 #include "game/services/ServiceSetup.h"
 #include "game/Registry.h"
+#include "game/shared/SavedKeys.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -40,6 +43,10 @@
 namespace app {
 
 namespace {
+// A still polls no window events, so the request to stop comes straight from the signal.
+volatile std::sig_atomic_t stopStill = 0;
+extern "C" void onStopStill(int) { stopStill = 1; }
+
 // Everything one windowed run owns. In a browser it outlives main(): the page calls the frame.
 struct WindowRun {
     std::unique_ptr<engine::platform::SdlWindow> window;
@@ -71,7 +78,7 @@ struct WindowRun {
         }
 #endif
     }
-    bool running() const { return !eng->quitRequested() && (maxFrames <= 0 || frames < maxFrames); }
+    bool running() const { return !eng->quitRequested() && !stopStill && (maxFrames <= 0 || frames < maxFrames); }
     // Read back before the swap, while the back buffer still holds the frame.
     void saveShot() {
         auto image = eng->renderer().capture();
@@ -117,7 +124,8 @@ int runWindow(const Options& o) {
         game::resetStatics();
         run->eng = std::make_unique<engine::Engine>(engine::EngineConfig{.headless = false});
         engine::Engine& eng = *run->eng;
-        eng.setPrefs(engine::PrefsStore::open(std::filesystem::path(dataDir) / "prefs.db"));
+        eng.setPrefs(
+            engine::PrefsStore::open(std::filesystem::path(dataDir) / "prefs.db", nullptr, game::keys::isKnown));
         pf::SdlWindow* w = run->window.get();
         auto renderer =
             std::make_unique<engine::gl::GlRenderer>([w] { return w->drawableSize(); }, pf::openTtfGlyphs());
@@ -178,7 +186,14 @@ int runWindow(const Options& o) {
             emscripten_set_main_loop_arg([](void* r) { static_cast<WindowRun*>(r)->step(); }, run.release(), 0, 0);
             return 0;
 #else
+            if (still) {
+                std::signal(SIGTERM, onStopStill);
+                std::signal(SIGINT, onStopStill);
+            }
             while (run->running()) run->step();
+            if (stopStill)
+                engine::log::tell("--shot: stopped by a signal at frame {} of {}; no picture written", run->frames,
+                                  run->maxFrames);
             if (run->shotFailed || (still && run->frames < run->maxFrames)) code = 1;
             // A tap that found nothing means the still shows another screen than the script meant.
             for (const auto& miss : run->script ? run->script->missedTaps() : std::vector<std::string>{}) {

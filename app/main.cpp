@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/Options.h"
+#include "content/levels/LevelFile.h"
 #include "content/ContentDir.h"
 #include "engine/core/Log.h"
 #include "qv/Version.h"
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", o.dataDir, "Folder for saved progress and logs")
         ->check(CLI::Validator(
             [](const std::string& v) -> std::string {
+                // Empty would quietly mean the player's real folder: a script's unset variable.
+                if (v.empty()) return "must name a folder (got an empty path)";
                 std::error_code ec;
                 if (std::filesystem::exists(v, ec) && !std::filesystem::is_directory(v, ec))
                     return "'" + v + "' is not a folder";
@@ -127,5 +130,12 @@ int main(int argc, char** argv) {
     }
     engine::log::debug("content from {}", *found.dir);
     content::setContentDir(*found.dir);
+    // A level that cannot load is refused here, never played as an empty world.
+    if (o.level > 0) {
+        if (content::LevelLoad load = content::loadLevelFile(content::levelFilePath(o.level)); !load) {
+            engine::log::tell("cannot play level {}: {}", o.level, load.error);
+            return 1;
+        }
+    }
     return o.headless ? app::runHeadless(o) : app::runWindow(o);
 }

@@ -17,7 +17,11 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/prefs/PrefsStore.h"
+#include "game/services/PlayerChoice.h"
+#include "game/services/Settings.h"
 #include "game/services/SettingsFile.h"
+#include "game/services/Translations.h"
+#include "game/shared/SavedKeys.h"
 
 namespace fuzz {
 
@@ -118,6 +122,58 @@ void prefsFile(const std::uint8_t* data, std::size_t size) {
     if (again->values().size() < kept)
         fault("values were lost between two opens: " + std::to_string(kept) + " then " +
               std::to_string(again->values().size()));
+}
+
+void catalogue(const std::uint8_t* data, std::size_t size) {
+    game::Catalogue::Load load = game::Catalogue::parse(std::string(text(data, size)), "fuzz.mo");
+    if (!load.catalogue) {
+        if (load.error.rfind("fuzz.mo: ", 0) != 0) fault("catalogue error does not name the file: " + load.error);
+        return;
+    }
+    for (const auto& [from, to] : load.catalogue->texts())
+        if (from.empty() || to.empty() || !load.catalogue->find(from)) fault("a catalogue text cannot be found");
+}
+
+void storedChoices(const std::uint8_t* data, std::size_t size) {
+    namespace keys = game::keys;
+    static const char* const kKeys[] = {keys::MusicVolume, keys::EffectsVolume, keys::SteerButtons,  keys::SteerWheel,
+                                        keys::SteerTilt,   keys::TiltDeadZone,  keys::ChaseDistance, keys::Units,
+                                        keys::MapView,     keys::Language,      keys::Bus,           keys::Quality,
+                                        keys::FrameCap};
+    auto prefs = engine::PrefsStore::inMemory();
+    std::size_t at = 0;
+    for (const char* k : kKeys) {
+        if (at + 4 > size) break;
+        std::uint32_t v = std::uint32_t(data[at]) | std::uint32_t(data[at + 1]) << 8 |
+                          std::uint32_t(data[at + 2]) << 16 | std::uint32_t(data[at + 3]) << 24;
+        prefs->setInt(k, static_cast<std::int32_t>(v));
+        at += 4;
+    }
+    game::GameSettings settings;
+    auto within = [](float v, float lo, float hi, const char* what) {
+        if (!(v >= lo && v <= hi)) fault(std::string(what) + " out of range: " + std::to_string(v));
+    };
+    within(game::chosenMusicVolume(*prefs, settings), 0, 1, "music volume");
+    within(game::chosenEffectsVolume(*prefs, settings), 0, 1, "effects volume");
+    for (auto s : {game::SteerSource::Buttons, game::SteerSource::Wheel, game::SteerSource::Tilt})
+        within(game::chosenSteerSensitivity(*prefs, settings, s), 0.25f, 3, "steering");
+    within(game::chosenTiltDeadZone(*prefs, settings), 0, 0.5f, "tilt dead zone");
+    within(game::chosenChaseDistance(*prefs), 0.5f, 2, "chase distance");
+    auto units = game::chosenUnits(*prefs);
+    if (units != game::SpeedUnits::Kmh && units != game::SpeedUnits::Mph) fault("units out of range");
+    std::string lang = game::chosenLanguage(*prefs);
+    if (lang != "" && lang != "en" && lang != "de" && lang != "fr") fault("language out of range: " + lang);
+    int bus = keys::busIndex(*prefs);
+    if (bus < 0 || bus >= keys::kBusCount) fault("bus index out of range");
+    // The rest of the bytes as the environment's language settings.
+    std::string rest(text(data, size).substr(std::min(at, size)));
+    std::string parts[4];
+    for (std::size_t i = 0, p = 0; i < rest.size() && p < 4; ++i) {
+        if (rest[i] == '\n') ++p;
+        else parts[p] += rest[i];
+    }
+    std::string sys = game::systemLanguage(parts[0].c_str(), parts[1].c_str(), parts[2].c_str(), parts[3].c_str());
+    if (sys != "en" && sys != "de" && sys != "fr") fault("system language out of range: " + sys);
 }
 
 }  // namespace fuzz

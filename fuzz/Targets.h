@@ -12,5 +12,10 @@ void settingsFile(const std::uint8_t* data, std::size_t size);
 void inputScript(const std::uint8_t* data, std::size_t size);
 // Opens the bytes as a saved-progress file, writes to it and opens it again.
 void prefsFile(const std::uint8_t* data, std::size_t size);
+// Reads the bytes as a compiled translation catalogue (.mo).
+void catalogue(const std::uint8_t* data, std::size_t size);
+// Stores the bytes as saved choices (volumes, steering, units, language, bus) and reads them back
+// through the game's readers, which must keep every result in its range.
+void storedChoices(const std::uint8_t* data, std::size_t size);
 
 }  // namespace fuzz

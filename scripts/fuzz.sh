@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 SECONDS_EACH="${1:-60}"
 shift || true
 TARGETS=("$@")
-((${#TARGETS[@]})) || TARGETS=(level settings input_script prefs)
+((${#TARGETS[@]})) || TARGETS=(level settings input_script prefs catalogue stored_choice)
 
 PACKAGES=(clang-14 libfuzzer-14-dev cmake ninja-build pkg-config libsqlite3-dev libglm-dev libtomlplusplus-dev libspdlog-dev)
 missing=()
@@ -34,6 +34,7 @@ seeds() {
     settings) echo content ;;  # settings.toml; the loader ignores the rest of the folder's files
     input_script) echo content/scripts ;;
     prefs) echo tests/data ;;
+    catalogue | stored_choice) echo "fuzz/regressions/$1" ;;  # the kept inputs include the shipped catalogues
   esac
 }
 

@@ -12,22 +12,45 @@ Module.preRun.push(function () {
   });
 });
 
-// One sync at a time; a request while one runs is folded into one more after it.
+// One sync at a time; a request while one runs is folded into one more after it. A sync the
+// browser refuses (storage full, private mode) is told to the game, which shows the same notice
+// as for a full disk, and tried again later, waiting longer each time.
 (function () {
-  var running = false, again = false;
+  var running = false, again = false, retry = null, wait = 500;
   Module.qvSyncs = 0;  // completed syncs
+  Module.qvSyncFailures = 0;
+  var tell = function (problem) {
+    try { Module.ccall('qv_storage_problem', null, ['string'], [problem]); } catch (e) {}
+  };
   // False once every commit so far is in IndexedDB: from then on a reload loses nothing.
-  Module.qvSyncBusy = function () { return running || again; };
+  Module.qvSyncBusy = function () { return running || again || retry !== null; };
   Module.qvSyncData = function () {
     if (running) { again = true; return; }
+    if (retry !== null) { clearTimeout(retry); retry = null; }
     running = true;
     FS.syncfs(false, function (err) {
       running = false;
-      if (err) console.error('quorvant: saved progress not synced: ' + err);
-      else Module.qvSyncs++;
+      if (err) {
+        Module.qvSyncFailures++;
+        console.warn('quorvant: saved progress not synced: ' + err);
+        tell('browser storage refused');
+        if (!again) {
+          retry = setTimeout(function () { retry = null; Module.qvSyncData(); }, wait);
+          wait = Math.min(wait * 2, 30000);
+        }
+      } else {
+        Module.qvSyncs++;
+        wait = 500;
+        tell('');
+      }
       if (again) { again = false; Module.qvSyncData(); }
     });
   };
+  // Usage events are appended without a saved-key commit, and a pending retry must not wait
+  // for a page that is going away.
+  var flush = function () { Module.qvSyncData(); };
+  document.addEventListener('visibilitychange', function () { if (document.visibilityState === 'hidden') flush(); });
+  window.addEventListener('pagehide', flush);
 })();
 
 // Browsers start audio suspended until the player touches the page; SDL's audio backend hands
@@ -88,8 +111,4 @@ Module.arguments = Module.arguments || new URLSearchParams(location.search).getA
       download(new File([FS.readFile('/data/events.jsonl')], 'quorvant-events.jsonl', {type: 'application/x-ndjson'}));
     } catch (e) { console.error('quorvant: no usage log yet'); }
   };
-  // Usage events are appended without a saved-key commit; keep them when the page goes away.
-  document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'hidden' && Module.qvSyncData) Module.qvSyncData();
-  });
 })();

@@ -100,7 +100,10 @@ public:
         if (!n.is_string()) fail(&n, name(key), "expected a string");
         std::string s = n.value<std::string>().value_or("");
         if (s.empty()) fail(&n, name(key), "must not be empty");
-        if (s.size() > maxLen) fail(&n, name(key), "longer than " + std::to_string(maxLen) + " characters");
+        // Characters, not bytes: a name in German or French is as long as it reads.
+        std::size_t chars = 0;
+        for (unsigned char c : s) chars += (c & 0xC0) != 0x80;
+        if (chars > maxLen) fail(&n, name(key), "longer than " + std::to_string(maxLen) + " characters");
         return s;
     }
     std::string string(const std::string& key, std::size_t maxLen, const std::string& fallback) const {

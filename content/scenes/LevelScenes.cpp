@@ -560,7 +560,10 @@ int wireLoader(Scene& s, int firstLevel, SharedRig& rig, const LevelSceneOptions
         if (n != chosen) continue;
         LevelLoad load = loadLevelFile(levelFilePath(n));
         if (!load) {
+            // The card refuses such a level; one that broke after the menu was read goes back
+            // there rather than open an empty world.
             engine::log::error("{}", load.error);
+            if (s.engine().hasScene("MainMenu")) s.engine().loadScene("MainMenu");
             continue;
         }
         auto& holder = root.addComponent<LevelFileHolder>();

@@ -10,6 +10,8 @@
 #include "content/assets/Meshes.h"
 #include "content/scenes/GarageBuses.h"
 #include "content/levels/LevelFile.h"
+#include "content/ContentDir.h"
+#include "engine/core/Log.h"
 #include "content/scenes/KeyShortcuts.h"
 #include "content/scenes/MenuDressing.h"
 #include "content/scenes/SettingsPanel.h"
@@ -392,20 +394,33 @@ void buildGarageUi(Scene& s, game::carSelection& cs, GameObject& root, GameObjec
     cs.DummyPlaybtn = veil;
 }
 
-// A level's name and town for its card; empty when its file cannot be read (the number still shows).
+// A level's name and town for its card; a level whose file cannot be read says so instead and
+// cannot be chosen (the details go to the log, once).
 struct CardTitle {
     std::string name, town;
+    bool unavailable = false;
 };
 
 const CardTitle& cardTitle(int level) {
-    static const std::array<CardTitle, 21> titles = [] {
-        std::array<CardTitle, 21> t{};
-        for (int n = 1; n <= 20; ++n)
-            if (LevelLoad load = loadLevelFile(levelFilePath(n)))
+    // Read once per content folder: the menu is built again after every level.
+    static std::string readFrom;
+    static std::array<CardTitle, 21> titles;
+    if (readFrom != contentDir())
+        titles = [] {
+            std::array<CardTitle, 21> t{};
+            for (int n = 1; n <= 20; ++n) {
+                LevelLoad load = loadLevelFile(levelFilePath(n));
+                if (!load) {
+                    engine::log::error("{}", load.error);
+                    t[static_cast<std::size_t>(n)] = {engine::N_("Unavailable"), engine::N_("File damaged"), true};
+                    continue;
+                }
                 t[static_cast<std::size_t>(n)] = {
                     load.level->name, load.level->town == Town::Harbour ? engine::N_("Harbour") : engine::N_("Suburb")};
-        return t;
-    }();
+            }
+            return t;
+        }();
+    readFrom = contentDir();
     return titles[static_cast<std::size_t>(std::clamp(level, 0, 20))];
 }
 
@@ -414,13 +429,18 @@ const CardTitle& cardTitle(int level) {
 GameObject& levelCard(Scene& s, GameObject& root, int slot, glm::vec2 at, game::LevelSelection& ls, ui::Flash& hint) {
     int level = levelOfSlot(slot);
     glm::vec4 face = level <= 10 ? pal::plain : glm::vec4{0.12f, 0.48f, 0.50f, 1};
-    GameObject& b =
-        button(s, &root, "LevelButton" + std::to_string(slot), std::to_string(level), {kTopLeft, at, {228, 124}},
-               menuButton({.color = face, .fontSize = 44}), [&ls, level] { ls.selectLevel(level); });
+    const CardTitle& title = cardTitle(level);
+    GameObject& b = button(
+        s, &root, "LevelButton" + std::to_string(slot), std::to_string(level), {kTopLeft, at, {228, 124}},
+        menuButton({.color = title.unavailable ? glm::vec4{0.2f, 0.22f, 0.26f, 1} : face, .fontSize = 44}),
+        [&ls, &hint, level, bad = title.unavailable] {
+            if (bad)
+                hint.show(engine::trf("Level {1} cannot be played: its file is damaged.", {std::to_string(level)}));
+            else ls.selectLevel(level);
+        });
     auto* number = b.children()[0]->getComponent<engine::RectTransform>();
     number->offset.y = -34;
     number->size = {200, 50};
-    const CardTitle& title = cardTitle(level);
     label(s, &b, "LevelName", title.name, {kCentre, {0, 10}, {216, 30}}, {.fontSize = 24});
     label(s, &b, "LevelTown", title.town, {kCentre, {0, 40}, {216, 28}},
           {.color = {0.72f, 0.80f, 0.92f, 1}, .fontSize = 24});

@@ -1,13 +1,17 @@
 #include "engine/prefs/PrefsStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PageScan.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <system_error>
 
@@ -68,6 +72,9 @@ void takeRow(sqlite3_stmt* st, int col, Rows& out) {
     out[reinterpret_cast<const char*>(k)] = static_cast<std::int32_t>(v);
 }
 
+// rowid -> (key, value), as read through SQLite or from the pages.
+using RowIds = std::map<std::int64_t, std::pair<std::string, std::int64_t>>;
+
 // file: URI for a path: '%', '?' and '#' would otherwise end or bend it.
 std::string fileUri(const fs::path& f) {
     std::string out = "file:";
@@ -84,8 +91,9 @@ std::string fileUri(const fs::path& f) {
 }
 
 // Reads every row it can from an open connection. A damaged page is stepped over by seeking to
-// later row ids, so rows before and after it are kept. False when the table could not be read at all.
-bool readRows(sqlite3* db, Rows& out) {
+// the next row id the page scan saw (or, without one, ever further ahead), so rows before and
+// after it are kept. False when the table could not be read at all.
+bool readRows(sqlite3* db, RowIds& out, const RowIds& seen) {
     // A schema pointing past the end of a truncated file must not hide the pages still there.
     sqlite3_exec(db, "PRAGMA writable_schema=ON;", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
@@ -96,14 +104,16 @@ bool readRows(sqlite3* db, Rows& out) {
     }
     sqlite3_int64 from = INT64_MIN, last = 0, jump = 1;
     bool any = false, readable = false;
-    for (int tries = 0; tries < 64; ++tries) {
+    for (std::size_t tries = 0; tries < seen.size() + 64; ++tries) {
         sqlite3_bind_int64(st, 1, from);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             last = sqlite3_column_int64(st, 0);
             any = readable = true;
             jump = 1;
-            takeRow(st, 1, out);
+            const unsigned char* k = sqlite3_column_text(st, 1);
+            if (k && sqlite3_column_type(st, 2) == SQLITE_INTEGER)
+                out[last] = {reinterpret_cast<const char*>(k), sqlite3_column_int64(st, 2)};
         }
         sqlite3_reset(st);
         if (rc == SQLITE_DONE) {
@@ -111,8 +121,12 @@ bool readRows(sqlite3* db, Rows& out) {
             break;
         }
         if (!isDamage(rc) && !any) break;  // not damage: nothing further along will read either
-        // Past the damage: try ever further ahead of the last good row.
-        sqlite3_int64 base = any ? last : 0;
+        sqlite3_int64 base = std::max<sqlite3_int64>(any ? last : 0, from);
+        // A doubling jump alone overshoots: rows between the damage and where it lands are lost.
+        if (auto next = seen.upper_bound(base); next != seen.end()) {
+            from = next->first;
+            continue;
+        }
         if (base > INT64_MAX - jump) break;
         from = base + jump;
         jump = jump > INT64_MAX / 2 ? INT64_MAX : jump * 2;
@@ -121,17 +135,87 @@ bool readRows(sqlite3* db, Rows& out) {
     return readable;
 }
 
-// Reads every row it can, read-only. When the folder does not let SQLite make the files a
-// reader needs, the main file is read as it stands (immutable).
-void salvage(const fs::path& f, const char* vfs, Rows& out) {
-    for (bool immutable : {false, true}) {
+bool plainName(const std::string& k) {
+    if (k.empty() || k.size() > 64) return false;
+    for (char c : k)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return true;
+}
+
+struct Salvaged {
+    Rows rows;
+    std::map<std::string, std::int64_t> aside;
+    bool withoutLog = false;  // a log was there and could not be read
+};
+
+enum class CopyRead { NoCopy, Read, Unreadable };
+
+// A log SQLite cannot read in place (no -shm and a folder it cannot write) is read from a copy
+// in a private folder of our own.
+CopyRead readCopy(const fs::path& f, RowIds& out, const RowIds& seen) {
+    std::error_code ec;
+    std::string tmpl = (fs::temp_directory_path(ec) / "quorvant-prefs-XXXXXX").string();
+    if (ec || !::mkdtemp(tmpl.data())) return CopyRead::NoCopy;
+    fs::path d = tmpl;
+    fs::copy_file(f, d / "prefs.db", ec);
+    if (!ec) fs::copy_file(withSuffix(f, "-wal"), d / "prefs.db-wal", ec);
+    CopyRead r = CopyRead::NoCopy;
+    if (!ec) {
+        sqlite3* db = nullptr;
+        bool ok = sqlite3_open_v2((d / "prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+                  readRows(db, out, seen);
+        sqlite3_close(db);
+        r = ok || !out.empty() ? CopyRead::Read : CopyRead::Unreadable;
+    }
+    fs::remove_all(d, ec);
+    return r;
+}
+
+// Reads every row it can, read-only: through SQLite where it can, and from the pages themselves,
+// so a damaged header, schema or interior page still gives up every intact row. A name neither
+// the row nor the key index gives in a known form is set aside.
+Salvaged salvage(const fs::path& f, const char* vfs, const PrefsStore::KeyCheck& known) {
+    Salvaged out;
+    pagescan::Scan scan = pagescan::scanFile(f);
+    RowIds read;
+    std::error_code ec;
+    bool log = fs::exists(withSuffix(f, "-wal"), ec) && fs::file_size(withSuffix(f, "-wal"), ec) > 0 && !ec;
+    auto attempt = [&](bool immutable) {
         sqlite3* db = nullptr;
         std::string name = immutable ? fileUri(f) + "?immutable=1" : f.string();
         int flags = SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
-        bool ok = sqlite3_open_v2(name.c_str(), &db, flags, vfs) == SQLITE_OK && readRows(db, out);
+        bool ok = sqlite3_open_v2(name.c_str(), &db, flags, vfs) == SQLITE_OK && readRows(db, read, scan.rows);
         sqlite3_close(db);
-        if (ok || !out.empty()) return;
+        return ok || !read.empty();
+    };
+    if (!attempt(false)) {
+        CopyRead c = log ? readCopy(f, read, scan.rows) : CopyRead::NoCopy;
+        out.withoutLog = log && c == CopyRead::NoCopy;
+        if (c != CopyRead::Read) attempt(true);
     }
+    auto ok = [&](const std::string& k) { return known ? known(k) : plainName(k); };
+    std::map<std::string, std::int64_t> indexed;  // name -> row id, as the key index has it
+    for (auto& [id, name] : scan.index) indexed.emplace(name, id);
+    auto take = [&](std::int64_t id, const std::pair<std::string, std::int64_t>& row) {
+        std::string key = row.first;
+        auto ix = scan.index.find(id);
+        if (ix != scan.index.end() && ix->second != key && ok(ix->second)) {
+            // Both name the row: the index wins when the row's own name is unknown or filed under
+            // another row; an index that lost the row's name is the damaged one.
+            auto other = indexed.find(key);
+            if (!ok(key) || (other != indexed.end() && other->second != id)) key = ix->second;
+        }
+        if (!ok(key) || row.second < INT32_MIN || row.second > INT32_MAX) {
+            out.aside.emplace(key, row.second);
+            return;
+        }
+        out.rows.emplace(key, static_cast<std::int32_t>(row.second));
+    };
+    // What SQLite read first: it saw the log and the pages in their proper order.
+    for (auto& [id, row] : read) take(id, row);
+    for (auto& [id, row] : scan.rows)
+        if (!read.count(id)) take(id, row);
+    return out;
 }
 
 bool exec(sqlite3* db, const char* sql, std::string& err, int* rcOut = nullptr) {
@@ -202,6 +286,22 @@ std::string timeStamp() {
     return std::to_string(
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
 }
+// A finished repair: a regular file SQLite opens, checks whole, with the saved-key table.
+bool soundStore(const fs::path& f) {
+    std::error_code ec;
+    if (!fs::is_regular_file(f, ec)) return false;
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(f.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    int rc = SQLITE_OK;
+    sqlite3_stmt* q = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &q, nullptr) == SQLITE_OK &&
+         sqlite3_step(q) == SQLITE_ROW && sqlite3_column_text(q, 0) &&
+         std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))) == "ok";
+    sqlite3_finalize(q);
+    ok = ok && queryInt(db, "SELECT count(*) FROM prefs WHERE typeof(key) = 'text'", rc) >= 0 && rc == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
 }  // namespace
 
 std::unique_ptr<PrefsStore> PrefsStore::inMemory() { return std::unique_ptr<PrefsStore>(new PrefsStore()); }
@@ -221,6 +321,14 @@ PrefsStore::OpenResult PrefsStore::openDb(Rows* rowsOut) {
         r = {Opened::Unavailable, "not a regular file", "not a regular file"};
         return r;
     }
+    // A reader of a write-protected file leaves its log files with the same protection: once the
+    // file is writable again they follow it, or the connection would stay read-only.
+    if (::access(file_.c_str(), W_OK) == 0)
+        for (const char* sfx : {"-wal", "-shm"}) {
+            fs::path side = withSuffix(file_, sfx);
+            if (fs::exists(side, ec) && ::access(side.c_str(), W_OK) != 0)
+                fs::permissions(side, fs::status(file_, ec).permissions(), ec);
+        }
     const char* vfs = vfs_.empty() ? nullptr : vfs_.c_str();
     int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
     auto fail = [&](int code, std::string err) {
@@ -232,6 +340,9 @@ PrefsStore::OpenResult PrefsStore::openDb(Rows* rowsOut) {
         return r;
     };
     if (rc != SQLITE_OK) return fail(rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    // SQLite quietly opens a write-protected file read-only: that connection would refuse every
+    // save for the rest of the run, so it is treated as a failed open and retried later.
+    if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, "the file is write-protected");
     sqlite3_busy_timeout(db_, 100);  // a frame must not stall on a locked file: retry next frame
     std::string err;
     // Checked before anything is written, so a damaged file is never touched. The full check,
@@ -248,11 +359,25 @@ PrefsStore::OpenResult PrefsStore::openDb(Rows* rowsOut) {
         if (code != SQLITE_OK)
             return fail(code, ok || rc == SQLITE_ROW ? "integrity check failed" : sqlite3_errmsg(db_));
     }
-    if (!exec(db_, "PRAGMA journal_mode=WAL;", err, &rc) || !exec(db_, "PRAGMA synchronous=FULL;", err, &rc) ||
-        !exec(db_, kSchema, err, &rc))
+    if (!exec(db_, "PRAGMA journal_mode=WAL;", err, &rc) || !exec(db_, "PRAGMA synchronous=FULL;", err, &rc))
         return fail(rc, err);
     int version = queryInt(db_, "PRAGMA user_version", rc);
     if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
+    // A damaged schema can pass the integrity check: a table renamed or a column misnamed by one
+    // byte. In a file of our own layout that is damage, not a newer format; creating the table
+    // afresh would hide every row.
+    if (version <= kSchemaVersion) {
+        int tables = queryInt(db_, "SELECT count(*) FROM sqlite_schema", rc);
+        if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
+        int ours = queryInt(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", rc);
+        if (rc == SQLITE_OK && ours == 0 && (version > 0 || tables > 0))
+            return fail(SQLITE_CORRUPT, "the saved-key table is missing from the schema");
+        sqlite3_stmt* probe = nullptr;
+        int prc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs LIMIT 0", -1, &probe, nullptr);
+        sqlite3_finalize(probe);
+        if (ours == 1 && prc != SQLITE_OK) return fail(SQLITE_CORRUPT, "the saved-key table's columns are damaged");
+    }
+    if (!exec(db_, kSchema, err, &rc)) return fail(rc, err);
     if (version < kSchemaVersion) {
         std::string set = "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";";
         if (!exec(db_, set.c_str(), err, &rc)) return fail(rc, err);
@@ -353,20 +478,31 @@ void PrefsStore::recover(Rows rows, const std::string& why) {
     std::string aside = finishRecovery();
     openReport_ = "saved data " + file_.string() + " could not be read (" + why + "); moved to " + aside + ", " +
                   std::to_string(values_.size()) + " value(s) recovered";
+    if (!aside_.empty())
+        openReport_ += ", " + std::to_string(aside_.size()) + " under a damaged name left in the damaged file";
     log::tell("{}", openReport_);
     OpenResult again = openDb(nullptr);
     if (again.kind != Opened::Ok) setProblem(again.reason, again.err);
 }
 
-std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& dbFile, const char* vfs) {
+std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& dbFile, const char* vfs, KeyCheck knownKey) {
     std::unique_ptr<PrefsStore> s(new PrefsStore());
     s->file_ = dbFile;
     s->vfs_ = vfs ? vfs : "";
+    s->knownKey_ = std::move(knownKey);
     std::error_code ec;
     fs::create_directories(dbFile.parent_path(), ec);
     fs::remove(withSuffix(dbFile, ".rescue-part"), ec);
     fs::remove(withSuffix(dbFile, ".rescue-part-journal"), ec);
-    if (fs::exists(withSuffix(dbFile, ".rescued"), ec)) {
+    fs::path rescued = withSuffix(dbFile, ".rescued");
+    if (fs::exists(rescued, ec) && !soundStore(rescued)) {
+        // Not a repair of ours (garbage, a folder): it must not take the place of the store.
+        fs::path to = withSuffix(dbFile, ".rescued-unsound-" + timeStamp());
+        fs::rename(rescued, to, ec);
+        if (ec) fs::remove_all(rescued, ec);
+        log::tell("{} is not a finished repair; set aside as {}", rescued.string(), to.string());
+    }
+    if (fs::exists(rescued, ec)) {
         std::string aside = s->finishRecovery();
         if (!aside.empty() && aside != dbFile.string()) {
             s->openReport_ =
@@ -381,16 +517,26 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& dbFile, const char*
         return s;
     }
     if (r.kind == Opened::Damaged) {
-        Rows rescued;
-        salvage(dbFile, vfs, rescued);
-        s->recover(std::move(rescued), r.err);
+        Salvaged got = salvage(dbFile, vfs, s->knownKey_);
+        s->aside_ = std::move(got.aside);
+        s->recover(std::move(got.rows), r.err);
         return s;
     }
     // Circumstance, not damage: the file stays as it is and the run plays on with what it holds.
-    if (r.err != "not a regular file") salvage(dbFile, vfs, s->values_);
+    if (r.err != "not a regular file") {
+        Salvaged got = salvage(dbFile, vfs, s->knownKey_);
+        s->values_ = std::move(got.rows);
+        s->readWithoutLog_ = got.withoutLog;
+    }
     s->openReport_ = "saved data " + dbFile.string() + " cannot be opened for saving (" + r.err + "); " +
                      std::to_string(s->values_.size()) + " value(s) read";
-    s->setProblem(r.reason, r.err);
+    if (s->readWithoutLog_) {
+        s->openReport_ += ", without its log: this run will not save";
+        log::tell("{}", s->openReport_);
+        s->setProblem("the saved log cannot be read", r.err);
+    } else {
+        s->setProblem(r.reason, r.err);
+    }
     return s;
 }
 
@@ -425,6 +571,7 @@ bool PrefsStore::commit() {
         dirty_.clear();
         return true;
     }
+    if (readWithoutLog_) return false;
     if (!db_) {
         if (reopenWait_ > 0) {
             --reopenWait_;
@@ -455,8 +602,10 @@ bool PrefsStore::commit() {
         return true;
     }
     setProblem(reasonOf(db_, rc, file_), err);
-    // An I/O error can leave the connection unusable: start afresh on the next try.
-    if ((rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_CANTOPEN) {
+    // An I/O error can leave the connection unusable, and a read-only one stays read-only after
+    // permission returns: start afresh on the next try.
+    if ((rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_READONLY ||
+        (rc & 0xff) == SQLITE_PERM) {
         sqlite3_close(db_);
         db_ = nullptr;
         reopenWait_ = 0;

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -30,7 +31,11 @@ public:
     // moved aside. A full disk, a read-only folder, a locked or unopenable file is left as it
     // is; the store plays on with what it could read and keeps trying to save. `vfs` names an
     // SQLite VFS (tests inject faults through one); null is the default.
-    static std::unique_ptr<PrefsStore> open(const std::filesystem::path& dbFile, const char* vfs = nullptr);
+    // `knownKey` says which names a rescue may keep: a row whose name it refuses (a damaged
+    // name) is set aside, never merged. Null accepts plain ASCII identifiers.
+    using KeyCheck = std::function<bool(const std::string&)>;
+    static std::unique_ptr<PrefsStore> open(const std::filesystem::path& dbFile, const char* vfs = nullptr,
+                                            KeyCheck knownKey = nullptr);
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
@@ -48,9 +53,14 @@ public:
     // What happened at open: empty when the file was fine or new.
     const std::string& openReport() const { return openReport_; }
     // Why values cannot be saved right now ("disk full", "read-only", ...); empty while saving works.
-    const std::string& problem() const { return problem_; }
+    const std::string& problem() const { return problem_.empty() ? outerProblem_ : problem_; }
     // The line the player sees while saving fails; empty while it works.
-    std::string notice() const { return problem_.empty() ? std::string() : "progress cannot be saved: " + problem_; }
+    std::string notice() const { return problem().empty() ? std::string() : "progress cannot be saved: " + problem(); }
+    // A layer beyond the file (the browser's storage) that failed to keep what was committed;
+    // empty once it has.
+    void setOuterProblem(std::string p) { outerProblem_ = std::move(p); }
+    // Rows a rescue found under names it could not trust; kept out of the values.
+    const std::map<std::string, std::int64_t>& setAside() const { return aside_; }
 
 private:
     PrefsStore() = default;
@@ -68,6 +78,11 @@ private:
     std::string vfs_;
     std::string openReport_;
     std::string problem_;
+    std::string outerProblem_;
+    KeyCheck knownKey_;
+    std::map<std::string, std::int64_t> aside_;
+    // The values were read without the file's log: saving them would put older values over newer.
+    bool readWithoutLog_ = false;
     int reopenWait_ = 0;
     sqlite3* db_ = nullptr;
 };

@@ -51,7 +51,8 @@ Catalogue::Load Catalogue::parse(const std::string& bytes, const std::string& na
         if (from->empty()) continue;  // the header entry
         // Plural forms come as NUL-separated variants; the first of each is enough for us.
         std::string key = from->substr(0, from->find('\0')), text = to->substr(0, to->find('\0'));
-        if (!text.empty()) c.texts_.emplace(std::move(key), std::move(text));
+        // An original that starts with a NUL would give every empty label a text.
+        if (!key.empty() && !text.empty()) c.texts_.emplace(std::move(key), std::move(text));
     }
     return {std::move(c), {}};
 }

@@ -64,6 +64,8 @@ inline constexpr int kBusCount = 4;
 
 // "Bus" as an index into per-bus lists: a stored value outside 0 … 3 plays as bus 0.
 int busIndex(const engine::PrefsStore& prefs);
+// A name this game stores: a rescue of a damaged file keeps only these.
+bool isKnown(const std::string& key);
 // Any 0-based index into a list of `count` entries: out of range reads as 0.
 inline int clampIndex(int i, int count) { return i >= 0 && i < count ? i : 0; }
 

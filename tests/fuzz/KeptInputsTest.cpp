@@ -27,6 +27,8 @@ TEST(FuzzKeptInputs, ReplayWithoutAFault) {
         {"settings", fuzz::settingsFile, {src / "fuzz/regressions/settings", src / "content"}},
         {"input_script", fuzz::inputScript, {src / "fuzz/regressions/input_script", src / "content/scripts"}},
         {"prefs", fuzz::prefsFile, {src / "fuzz/regressions/prefs", src / "tests/data"}},
+        {"catalogue", fuzz::catalogue, {src / "fuzz/regressions/catalogue"}},
+        {"stored_choice", fuzz::storedChoices, {src / "fuzz/regressions/stored_choice"}},
     };
     for (const Corpus& c : corpora) {
         int replayed = 0;

@@ -169,3 +169,46 @@ describe('level 1 in the page', () => {
     await context.close();
   });
 });
+
+describe('saved progress in the page', () => {
+  test('a save IndexedDB refuses is told and retried, and lands once storage is back', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    // Every write refused from the start, as a full quota or private mode would.
+    await page.evaluateOnNewDocument(() => {
+      window.qvRefuseStorage = true;
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (...args) {
+        if (window.qvRefuseStorage) throw new DOMException('storage full', 'QuotaExceededError');
+        return put.apply(this, args);
+      };
+    });
+    await page.setViewport(desktop);
+    await page.goto(`${server.url}/quorvant.html?arg=--pref&arg=Coins%3D777`);
+    await started(page);
+    const told = await until(page, 'the save notice', (s) => s.notice !== '');
+    assert.equal(told.notice, 'progress cannot be saved: browser storage refused');
+    assert.equal(told.keys.Coins, 777);
+    const failures = await page.evaluate(() => Module.qvSyncFailures);
+    await page.waitForFunction((n) => Module.qvSyncFailures > n, { polling: 50, timeout: 10000 }, failures);
+    // Storage back: the next retry lands without any new key, and the notice goes.
+    await page.evaluate(() => { window.qvRefuseStorage = false; });
+    await until(page, 'the notice to clear', (s) => s.notice === '', 40000);
+    await page.waitForFunction(() => !Module.qvSyncBusy(), { polling: 20, timeout: 10000 });
+    // The reload reads what landed (the new page refuses writes again, not reads).
+    await page.goto(`${server.url}/quorvant.html`);
+    await started(page);
+    assert.equal((await state(page)).keys.Coins, 777);
+    await context.close();
+  });
+
+  test('a page going away syncs at once', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openGame(context, server, { args: ['--pref', 'Coins=555'] });
+    await page.waitForFunction(() => !Module.qvSyncBusy(), { polling: 20, timeout: 10000 });
+    const syncs = await page.evaluate(() => Module.qvSyncs);
+    await page.evaluate(() => window.dispatchEvent(new Event('pagehide')));
+    await page.waitForFunction((n) => Module.qvSyncs > n, { polling: 20, timeout: 5000 }, syncs);
+    await context.close();
+  });
+});

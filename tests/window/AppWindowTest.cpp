@@ -9,6 +9,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <csignal>
+#include <chrono>
+#include <thread>
 #include <iterator>
 #include <utility>
 #include <string>
@@ -23,9 +27,10 @@ struct GameRun {
     std::string err;
 };
 
-// Runs the game with the given arguments and this environment minus `drop`, in `cwd` if given.
-GameRun runGame(const std::vector<std::string>& args, const std::vector<std::string>& drop,
-                const std::string& cwd = {}) {
+// Runs the game with the given arguments and this environment minus `drop`, in `cwd` if given;
+// `whileRunning` gets the child's id as soon as it runs.
+GameRun runGame(const std::vector<std::string>& args, const std::vector<std::string>& drop, const std::string& cwd = {},
+                const std::function<void(pid_t)>& whileRunning = {}) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string kv = *e;
@@ -54,6 +59,7 @@ GameRun runGame(const std::vector<std::string>& args, const std::vector<std::str
     if (posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), envp.data()) != 0) return r;
     posix_spawn_file_actions_destroy(&fa);
     close(pipefd[1]);
+    if (whileRunning) whileRunning(pid);
     char buf[512];
     for (ssize_t n; (n = read(pipefd[0], buf, sizeof buf)) > 0;) r.err.append(buf, std::size_t(n));
     close(pipefd[0]);
@@ -157,3 +163,30 @@ TEST(AppWindowTest, F9SavesAScreenshotInEveryScene) {
 }
 
 }  // namespace
+
+// A still that takes too long stops when asked, as the window does, and says it made no picture.
+TEST(AppWindowTest, AShotStopsOnSigtermAndSigint) {
+    ASSERT_TRUE(std::getenv("DISPLAY")) << "run through scripts/with-display.sh";
+    std::string dir = dataDir();
+    for (int sig : {SIGTERM, SIGINT}) {
+        auto png = std::filesystem::path(dir) / "never.png";
+        auto started = std::chrono::steady_clock::now();
+        GameRun r = runGame({"--shot", png.string(), "--frames", "1000000", "--window-size", "320x180", "--data-dir",
+                             (std::filesystem::path(dir) / "data").string()},
+                            {}, {}, [sig](pid_t pid) {
+                                std::this_thread::sleep_for(std::chrono::seconds(3));
+                                ::kill(pid, sig);
+                                // A run that ignores the request is ended here, and the test fails.
+                                std::thread([pid] {
+                                    std::this_thread::sleep_for(std::chrono::seconds(30));
+                                    ::kill(pid, SIGKILL);
+                                }).detach();
+                            });
+        auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_LT(took, std::chrono::seconds(25)) << "signal " << sig << " was ignored";
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.err.find("--shot: stopped"), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(png));
+    }
+    std::filesystem::remove_all(dir);
+}

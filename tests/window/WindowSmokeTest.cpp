@@ -388,3 +388,28 @@ TEST_F(WindowTest, AFocusedLockKeepsItsCardReadable) {
 }
 
 }  // namespace
+
+// A label is broken into lines once and again only when its text or box changes.
+TEST_F(WindowTest, ALabelIsLaidOutOnceUntilItChanges) {
+    engine::UIText* text = nullptr;
+    engine::RectTransform* box = nullptr;
+    shoot(
+        [&](Scene& s) {
+            camera(s, {0, 2, -8}, {0, 0, 0});
+            GameObject& label = uiRect(s, nullptr, {40, 40}, {420, 300});
+            text = &label.addComponent<engine::UIText>();
+            box = label.getComponent<engine::RectTransform>();
+            text->text = std::string(4000, 'a') + " " + std::string(10, 'b');
+            text->fontSize = 24;
+        },
+        "layout_cache");
+    auto made = renderer->stats().textLayouts;
+    eng.runFrames(10);
+    EXPECT_EQ(renderer->stats().textLayouts, made) << "an unchanged label was laid out again";
+    text->text += " c";
+    eng.runFrames(1);
+    EXPECT_EQ(renderer->stats().textLayouts, made + 1);
+    box->size.x += 10;
+    eng.runFrames(3);
+    EXPECT_EQ(renderer->stats().textLayouts, made + 2);
+}

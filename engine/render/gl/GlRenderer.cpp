@@ -515,6 +515,7 @@ void GlRenderer::render(Scene& scene, UISystem& ui) {
         if (scaled) I.scaled->present(size);
     }
     stats_.uiQuads = I.ui->draw(ui, size, I.cache, I.frame, stats_.drawCalls);
+    stats_.textLayouts = I.ui->layoutsMade();
     if (I.frame % 300 == 0) I.cache.evict(I.frame, 600);
     rendered_ = true;
 }

@@ -9,6 +9,8 @@
 #include "engine/render/Render.h"
 #include "engine/render/RenderQuality.h"
 
+#include <cstdint>
+
 namespace engine::gl {
 
 struct RenderStats {
@@ -17,6 +19,7 @@ struct RenderStats {
     int meshesCulled = 0;
     int staticBatches = 0;
     int uiQuads = 0;
+    std::uint64_t textLayouts = 0;  // labels broken into lines since the start
 };
 
 class GlRenderer final : public RenderBackend {

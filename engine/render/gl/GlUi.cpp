@@ -178,46 +178,31 @@ void UiPass::text(const RectTransform& r, const Affine& a, float alphaScale) {
     glm::vec2 centre = rc.center();
     float boxW = rc.w * a.scale;
 
-    // Lines: explicit breaks, then word wrap inside the rectangle's width.
-    std::vector<std::vector<char32_t>> lines(1);
-    std::vector<char32_t> cps = decodeUtf8(t->shown());
-    auto width = [&](const std::vector<char32_t>& line) {
-        int w = 0;
-        char32_t prev = 0;
-        for (char32_t cp : line) {
-            if (const Glyph* g = atlas_.glyph(t->bold, px, cp)) w += g->advance;
-            if (prev) w += atlas_.kerning(t->bold, px, prev, cp);
-            prev = cp;
-        }
-        return w;
-    };
-    for (std::size_t i = 0; i < cps.size(); ++i) {
-        char32_t cp = cps[i];
-        if (cp == U'\r') continue;
-        if (cp == U'\n') {
-            lines.emplace_back();
-            continue;
-        }
-        lines.back().push_back(cp);
-        if (cp != U' ' && boxW > 0 && width(lines.back()) > boxW) {
-            auto& line = lines.back();
-            auto sp = std::find(line.rbegin(), line.rend(), U' ');
-            if (sp != line.rend()) {
-                std::size_t cut = static_cast<std::size_t>(line.rend() - sp);  // index after the space
-                std::vector<char32_t> rest(line.begin() + static_cast<std::ptrdiff_t>(cut), line.end());
-                line.resize(cut - 1);
-                lines.push_back(std::move(rest));
-            }
-        }
+    // Laid out again only when the text, the box or the size changes: a long catalogue text
+    // must not be measured every frame.
+    Layout& lay = layouts_[t];
+    lay.usedAt = drawn_;
+    if (lay.text != t->shown() || lay.boxW != boxW || lay.px != px || lay.bold != t->bold) {
+        lay = {t->shown(), boxW, px, t->bold, drawn_, {}};
+        lay.lines = breakLines(
+            decodeUtf8(lay.text), boxW,
+            [&](char32_t cp) {
+                const Glyph* g = atlas_.glyph(t->bold, px, cp);
+                return g ? g->advance : 0;
+            },
+            [&](char32_t a, char32_t b) { return atlas_.kerning(t->bold, px, a, b); });
+        ++layoutsMade_;
     }
+    const std::vector<TextLine>& lines = lay.lines;
 
     FontMetrics fm = atlas_.metrics(t->bold, px);
     float blockH = float(fm.lineSkip) * lines.size();
     float y = -blockH * 0.5f;
     glm::vec4 color = t->color;
     color.a *= alphaScale;
-    for (const auto& line : lines) {
-        float w = float(width(line));
+    for (const TextLine& l : lines) {
+        const std::vector<char32_t>& line = l.text;
+        float w = float(l.width);
         float x = t->align == UIText::Align::Left    ? -boxW * 0.5f
                   : t->align == UIText::Align::Right ? boxW * 0.5f - w
                                                      : -w * 0.5f;
@@ -259,6 +244,7 @@ int UiPass::draw(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, std::
     verts_.clear();
     cmds_.clear();
     atlas_.beginFrame();
+    ++drawn_;
     glm::ivec2 win = ui.viewport();
     float pixelRatio = win.x > 0 ? float(drawable.x) / float(win.x) : 1.0f;
 
@@ -291,6 +277,7 @@ int UiPass::draw(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, std::
         }
         if (txt && txt->enabled) text(*r, a, btn && !btn->interactable ? 0.6f : 1.0f);
     }
+    std::erase_if(layouts_, [this](const auto& kv) { return kv.second.usedAt != drawn_; });
     if (verts_.empty()) return 0;
 
     glDisable(GL_DEPTH_TEST);

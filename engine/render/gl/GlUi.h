@@ -3,16 +3,21 @@
 #include "engine/render/gl/GlApi.h"
 
 #include <glm/glm.hpp>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/gl/GlCommon.h"
 #include "engine/render/gl/GlyphAtlas.h"
+#include "engine/ui/TextLayout.h"
 
 namespace engine {
 class UISystem;
 class UIButton;
 class RectTransform;
+class UIText;
 }  // namespace engine
 
 namespace engine::gl {
@@ -26,6 +31,8 @@ public:
 
     // Returns the number of quads drawn. Leaves blending on and depth testing off.
     int draw(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, std::uint64_t frame, int& drawCalls);
+    // Labels broken into lines so far: a label is laid out again only when it changes.
+    std::uint64_t layoutsMade() const { return layoutsMade_; }
 
 private:
     struct Vtx {
@@ -58,6 +65,16 @@ private:
     std::vector<Vtx> verts_;
     std::vector<Cmd> cmds_;
     GlyphAtlas atlas_;
+    struct Layout {
+        std::string text;
+        float boxW = 0;
+        int px = 0;
+        bool bold = false;
+        std::uint64_t usedAt = 0;
+        std::vector<TextLine> lines;
+    };
+    std::unordered_map<const UIText*, Layout> layouts_;  // entries of labels not drawn are dropped
+    std::uint64_t drawn_ = 0, layoutsMade_ = 0;
 };
 
 }  // namespace engine::gl

@@ -271,6 +271,14 @@ TEST(LevelFile, SizeLimitsGiveClearErrors) {
         EXPECT_FALSE(r) << c.what;
         EXPECT_EQ(r.error, c.expected) << c.what;
     }
+    // A name's limit is in characters: 40 umlauts (80 bytes) load, 41 do not.
+    std::string umlauts;
+    for (int i = 0; i < 40; ++i) umlauts += "\u00e4";
+    auto named = loadLevelText(replaced(kValid, "name = \"Test Run\"", "name = \"" + umlauts + "\""), "lv.toml");
+    ASSERT_TRUE(named) << named.error;
+    EXPECT_EQ(named.level->name, umlauts);
+    auto longer = loadLevelText(replaced(kValid, "name = \"Test Run\"", "name = \"" + umlauts + "a\""), "lv.toml");
+    EXPECT_EQ(longer.error, "lv.toml:1: name: longer than 40 characters");
     // At the limits a level still loads, its water checked along the whole route.
     auto r = loadLevelText(replaced(kValid, route, straightRoute(200, 45.0f, -4900)), "lv.toml");
     ASSERT_TRUE(r) << r.error;

@@ -5,11 +5,15 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "TestSupport.h"
 #include "engine/prefs/FaultyVfs.h"
+#include "content/ContentDir.h"
 #include "content/scenes/GarageBuses.h"
+#include "content/scenes/LevelScenes.h"
 #include "content/scenes/MainMenuScene.h"
 #include "content/ui/Palette.h"
 #include "content/world/BusModels.h"
@@ -427,3 +431,49 @@ TEST(MainMenuHeadlessRun, ScriptedTapsReachALevelAndPrintTheRequestAndKeys) {
 }
 
 }  // namespace
+
+namespace {
+// A copy of the shipped content with level 1's file broken as a player's editor might leave it.
+std::string brokenContent() {
+    namespace fs = std::filesystem;
+    fs::path d = fs::temp_directory_path() / ("qv-broken-content-" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d / "levels");
+    fs::path src = std::string(QV_SOURCE_DIR) + "/content";
+    fs::copy_file(src / "settings.toml", d / "settings.toml");
+    for (auto& e : fs::directory_iterator(src / "levels"))
+        if (e.path().extension() == ".toml") fs::copy_file(e.path(), d / "levels" / e.path().filename());
+    std::ifstream in(src / "levels" / "01.toml");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    text.replace(text.find("levelTime = 70"), 14, "levelTime = inf");
+    std::ofstream(d / "levels" / "01.toml") << text;
+    return d.string();
+}
+}  // namespace
+
+// A level that cannot load says so on its card, in the player's words, and cannot be chosen.
+TEST_F(MainMenuSceneTest, ALevelThatCannotLoadIsRefusedOnItsCard) {
+    std::string shipped = content::contentDir(), broken = brokenContent();
+    content::setContentDir(broken);
+    open();
+    frames(340);
+    clickOn("PlayButton");
+    clickOn("SelectBus");
+    GameObject* card = scene().findByName("LevelButton1");
+    ASSERT_NE(card, nullptr);
+    std::string shown;
+    for (GameObject* c : card->children())
+        if (c->name == "LevelName") shown = c->getComponent<engine::UIText>()->text;
+    EXPECT_EQ(shown, "Unavailable");
+    clickOn("LevelButton1");
+    EXPECT_TRUE(engine.sceneRequests().empty()) << "an empty world must never open";
+    auto* hint = scene().findByName("UnlockHintText")->getComponent<engine::UIText>();
+    EXPECT_EQ(hint->text, "Level 1 cannot be played: its file is damaged.");
+    // Asked for all the same (the file broke after the menu read it): back to the menu.
+    content::registerLevelScenes(engine, {});
+    game::LevelSelection::level = 1;
+    engine.loadSceneNow("Level1");
+    EXPECT_EQ(engine.sceneRequests(), std::vector<std::string>{"MainMenu"});
+    content::setContentDir(shipped);
+    std::filesystem::remove_all(broken);
+}

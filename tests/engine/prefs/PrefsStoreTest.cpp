@@ -291,7 +291,33 @@ TEST_F(PrefsStoreTest, ASmallRealFilesystemFullThenReadOnly) {
     s->setInt("Coins", 1334);
     EXPECT_FALSE(s->commit());
     EXPECT_EQ(s->notice(), "progress cannot be saved: read-only");
+    // Writable again mid-run: the pending value is saved. (Linux refuses a read-only remount
+    // while the store holds its files open for writing, so that flip can only come at an open.)
+    ASSERT_EQ(::mount("qv-prefs-test", mnt.c_str(), "tmpfs", MS_REMOUNT, "size=256k"), 0) << std::strerror(errno);
+    saved = false;
+    for (int frame = 0; frame < 200 && !saved; ++frame) saved = s->commit();
+    EXPECT_TRUE(saved) << s->problem();
     s.reset();
+    EXPECT_EQ(engine::PrefsStore::open(file)->getInt("Coins"), 1334);
+}
+
+// A stray `.rescued` that is not a finished repair must not replace a healthy store.
+TEST_F(PrefsStoreTest, AStrayRescueFileIsCheckedBeforeItIsTrusted) {
+    for (bool folder : {false, true}) {
+        writeGoodStore();
+        fs::path stray = dir / "prefs.db.rescued";
+        if (folder) {
+            fs::create_directories(stray / "inner");
+        } else {
+            std::ofstream(stray) << "not a repair";
+        }
+        auto s = engine::PrefsStore::open(db);
+        EXPECT_EQ(s->getInt("Coins"), 1234) << (folder ? "folder" : "garbage") << ": " << s->openReport();
+        EXPECT_EQ(filesNamed("prefs.db.damaged"), 0);
+        EXPECT_FALSE(fs::exists(stray));
+        s.reset();
+        for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+    }
 }
 
 TEST_F(PrefsStoreTest, ReadOnlyFolderWithoutAFileMovesNothingAndSaysSo) {
@@ -528,3 +554,119 @@ TEST_F(PrefsStoreTest, KillDuringWritesLosesNothingAcknowledged) {
 }
 
 }  // namespace
+
+namespace {
+fs::path withSuffixForTest(fs::path p, const char* sfx) { return p += sfx; }
+
+// Runs `body` in a child process without root's power to ignore permissions, inside `dir`
+// handed to that user; what went wrong comes back as text ("" when all held).
+std::string asUnprivileged(const fs::path& dir, const std::function<std::string()>& body) {
+    int out[2];
+    if (::pipe(out) != 0) return "no pipe";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(out[0]);
+        std::string err;
+        for (auto& e : fs::recursive_directory_iterator(dir)) (void)::chown(e.path().c_str(), 65534, 65534);
+        if (::chown(dir.c_str(), 65534, 65534) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) err = "skip";
+        else err = body();
+        (void)!::write(out[1], err.data(), err.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string got;
+    char buf[512];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) got.append(buf, std::size_t(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status)) return "child died";
+    return got;
+}
+
+std::string commitsWithin(engine::PrefsStore& s, int frames) {
+    for (int f = 0; f < frames; ++f)
+        if (s.commit()) return "";
+    return "never saved: " + s.problem();
+}
+}  // namespace
+
+// Permission taken away before the run or during it comes back: the pending value is saved.
+TEST_F(PrefsStoreTest, WriteProtectedFileOrFolderSavesOnceWritableAgain) {
+    writeGoodStore();
+    std::string err = asUnprivileged(dir, [&]() -> std::string {
+        ::chmod(db.c_str(), 0444);
+        auto s = engine::PrefsStore::open(db);
+        if (s->getInt("Coins") != 1234) return "coins not read: " + s->openReport();
+        if (s->problem() != "read-only") return "not told at the start: '" + s->problem() + "'";
+        s->setInt("Coins", 1284);
+        if (s->commit()) return "a write-protected file reported saved";
+        if (s->notice() != "progress cannot be saved: read-only") return "notice: " + s->notice();
+        ::chmod(db.c_str(), 0644);
+        if (auto e = commitsWithin(*s, 200); !e.empty()) return "after chmod 644: " + e;
+        if (!s->notice().empty()) return "notice stays: " + s->notice();
+        // Now the folder, mid-run, and the file again so the open connection must go.
+        ::chmod(db.c_str(), 0444);
+        ::chmod(dir.c_str(), 0555);
+        s.reset();
+        s = engine::PrefsStore::open(db);
+        s->setInt("Coins", 1334);
+        if (s->commit()) return "a read-only folder reported saved";
+        ::chmod(dir.c_str(), 0755);
+        ::chmod(db.c_str(), 0644);
+        if (auto e = commitsWithin(*s, 200); !e.empty()) return "after the folder came back: " + e;
+        s.reset();
+        int coins = engine::PrefsStore::open(db)->getInt("Coins");
+        return coins == 1334 ? "" : "file holds " + std::to_string(coins);
+    });
+    if (err == "skip") GTEST_SKIP() << "cannot drop root here";
+    EXPECT_EQ(err, "");
+}
+
+// A log whose -shm is gone, in a folder SQLite cannot write: its values are read, never the
+// older main file's; without a private copy the run does not save over them.
+TEST_F(PrefsStoreTest, ALogWithoutItsShmIsReadNotIgnored) {
+    fs::path src = dir / "src";
+    fs::create_directories(src);
+    {
+        auto s = engine::PrefsStore::open(src / "prefs.db");
+        s->setInt("Coins", 1000);
+        ASSERT_TRUE(s->commit());
+    }
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open((src / "prefs.db").c_str(), &raw), SQLITE_OK);
+    sqlite3_exec(raw, "PRAGMA wal_autocheckpoint=0; UPDATE prefs SET value = 1050 WHERE key = 'Coins';", nullptr,
+                 nullptr, nullptr);
+    fs::copy_file(src / "prefs.db", db);
+    fs::copy_file(src / "prefs.db-wal", withSuffixForTest(db, "-wal"));
+    sqlite3_close(raw);
+    ASSERT_FALSE(fs::exists(withSuffixForTest(db, "-shm")));
+    for (bool tmpUsable : {true, false}) {
+        fs::path run = dir / (tmpUsable ? "a" : "b");
+        fs::create_directories(run);
+        fs::copy_file(db, run / "prefs.db");
+        fs::copy_file(withSuffixForTest(db, "-wal"), run / "prefs.db-wal");
+        std::string err = asUnprivileged(dir, [&]() -> std::string {
+            if (!tmpUsable) ::setenv("TMPDIR", (run / "absent").c_str(), 1);
+            ::chmod(run.c_str(), 0555);
+            auto s = engine::PrefsStore::open(run / "prefs.db");
+            if (tmpUsable && s->getInt("Coins") != 1050)
+                return "read " + std::to_string(s->getInt("Coins")) + ": " + s->openReport();
+            s->setInt("Coins", s->getInt("Coins") + 50);
+            if (s->commit()) return "saved into a read-only folder";
+            ::chmod(run.c_str(), 0755);
+            if (tmpUsable) {
+                if (auto e = commitsWithin(*s, 200); !e.empty()) return e;
+            } else {
+                if (commitsWithin(*s, 200).empty()) return "values read without the log were saved";
+                if (s->notice().find("log") == std::string::npos) return "notice: " + s->notice();
+            }
+            s.reset();
+            int coins = engine::PrefsStore::open(run / "prefs.db")->getInt("Coins");
+            int want = tmpUsable ? 1100 : 1050;
+            return coins == want ? "" : "file holds " + std::to_string(coins);
+        });
+        if (err == "skip") GTEST_SKIP() << "cannot drop root here";
+        EXPECT_EQ(err, "") << (tmpUsable ? "private copy" : "no copy possible");
+    }
+}

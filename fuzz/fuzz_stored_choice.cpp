@@ -1,0 +1,7 @@
+// libFuzzer entry point; the work is in Targets.cpp, shared with the regression replay test.
+#include "fuzz/Targets.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::storedChoices(data, size);
+    return 0;
+}
