@@ -137,11 +137,13 @@ std::array<GameObject*, 3> buildMenuBar(Scene& s, game::MainMenu& mm, GameObject
                         {"PrivacyButton", "Privacy", &game::MainMenu::privacyPolicy},
                         {"QuitButton", "Quit", &game::MainMenu::quitOpen}};
     GameObject *rateBtn = nullptr, *rateIcon = nullptr, *rateLabel = nullptr;
-    for (int i = 0; i < 5; ++i) {
+    // Where the game cannot close itself (a page) there is nothing to quit.
+    const int count = s.engine().platform().canQuit ? 5 : 4;
+    for (int i = 0; i < count; ++i) {
         auto h = bar[i].handler;
-        GameObject& b =
-            button(s, &content, bar[i].name, bar[i].caption, {kBottom, {-460.0f + i * 230.0f, -40}, {210, 88}},
-                   menuButton({.color = pal::plain, .fontSize = 24}), [&mm, h] { (mm.*h)(); });
+        float x = (float(i) - float(count - 1) * 0.5f) * 230.0f;
+        GameObject& b = button(s, &content, bar[i].name, bar[i].caption, {kBottom, {x, -40}, {210, 88}},
+                               menuButton({.color = pal::plain, .fontSize = 24}), [&mm, h] { (mm.*h)(); });
         if (i == 1) {
             rateBtn = &b;
             rateLabel = b.children()[0];

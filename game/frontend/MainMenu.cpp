@@ -95,7 +95,7 @@ void MainMenu::update() {
     // press begun on another screen or panel is that one's way back until it is let go.
     if (!input().backKey()) backClaimed_ = false;
     else if (!menuOnTop()) backClaimed_ = true;
-    if (online() && input().backKey() && !backClaimed_) show(quitPanel);
+    if (online() && input().backKey() && !backClaimed_ && engine().platform().canQuit) show(quitPanel);
 }
 
 void MainMenu::play() {
