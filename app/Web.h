@@ -14,4 +14,7 @@ inline constexpr const char* kDataDir = "/data";
 // the data folder to IndexedDB.
 void afterFrame(engine::Engine& eng, double workSeconds);
 
+// The engine the page's calls reach once the first frame has run, else null.
+engine::Engine* running();
+
 }  // namespace app::web
