@@ -2,6 +2,7 @@
 
 #include "content/ui/Icons.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/shared/SavedKeys.h"
@@ -12,7 +13,9 @@ void TiltAsk::update() {
     bool wanted = input().tiltNeedsAsking && prefs().getInt(game::keys::Tilt) == 1;
     if (button && button->activeSelf() != wanted) button->setActive(wanted);
     engine::UIRectF at{};
-    if (wanted && button && button->isLive()) {
+    // Not while a panel holds the game: a tap there is the panel's.
+    const engine::Time& t = engine().time();
+    if (wanted && button && button->isLive() && t.timeScale > 0 && !t.held()) {
         const engine::UISystem& ui = engine().ui();
         engine::UIRectF r = ui.touchRect(*button->getComponent<engine::RectTransform>());
         glm::vec2 p = ui.toWindow({r.x, r.y});

@@ -99,6 +99,8 @@ describe('a level on a phone', () => {
       await redrawn(page);
     };
     await tapOn('PauseBtn');
+    // The pause brings an interstitial with it; its "X" first.
+    if (await find(page, 'AdvertClose')) await tapOn('AdvertClose');
     await tapOn('TiltBtn');
     await tapOn('ResumeBtn');
     await page.waitForFunction(() => Module.qvTiltAskAt, { timeout: 30000, polling: 50 });
