@@ -60,11 +60,17 @@ GameObject& busPicture(Scene& s, const char* name, GameObject* parent, glm::vec2
 }
 
 GameObject& roadStrip(Scene& s, GameObject* parent) {
-    GameObject& road = picture(s, parent, "Road", {kBottom, {0, 0}, {1280, 170}}, {.color = {0.22f, 0.23f, 0.26f, 1}});
-    picture(s, &road, "Kerb", {kTop, {0, 0}, {1280, 14}}, {.color = {0.78f, 0.78f, 0.74f, 1}});
-    for (int i = 0; i < 8; ++i)
-        picture(s, &road, "LaneMark", {kTopLeft, {40.0f + i * 160.0f, 100}, {90, 10}},
-                {.color = {0.95f, 0.95f, 0.9f, 1}});
+    GameObject& road = picture(s, parent, "Road", {kBottom, {0, 0}, {0, 170}}, {.color = {0.22f, 0.23f, 0.26f, 1}});
+    // Edge to edge on any screen shape, the marks from the middle out.
+    auto* r = road.getComponent<engine::RectTransform>();
+    r->anchorMin = {0, 1};
+    r->anchorMax = {1, 1};
+    GameObject& kerb = picture(s, &road, "Kerb", {kTop, {0, 0}, {0, 14}}, {.color = {0.78f, 0.78f, 0.74f, 1}});
+    auto* k = kerb.getComponent<engine::RectTransform>();
+    k->anchorMin = {0, 0};
+    k->anchorMax = {1, 0};
+    for (int i = -6; i < 6; ++i)
+        picture(s, &road, "LaneMark", {kTop, {80.0f + i * 160.0f, 100}, {90, 10}}, {.color = {0.95f, 0.95f, 0.9f, 1}});
     return road;
 }
 
@@ -81,9 +87,10 @@ GameObject& coinBadge(Scene& s, GameObject* parent, Place p, engine::UIText*& te
 // The screen behind everything of the main menu.
 void buildMenuBackdrop(Scene& s, GameObject& root) {
     GameObject& bg = fill(s, &root, "Background", {.color = {0.20f, 0.46f, 0.74f, 1}, .bleed = true});
-    for (int i = 0; i < 9; ++i) {
+    // A skyline as wide as the widest screen, from the middle out.
+    for (int i = 0; i < 12; ++i) {
         float h = 120.0f + float((i * 37) % 5) * 40.0f;
-        picture(s, &bg, "Building", {{0, 1}, {i * 150.0f - 10.0f, -160}, {130, h}},
+        picture(s, &bg, "Building", {{0.5f, 1}, {(float(i) - 5.5f) * 150.0f, -160}, {130, h}},
                 {.color = {0.14f, 0.30f, 0.50f, 1}});
     }
     roadStrip(s, &bg);
@@ -410,7 +417,9 @@ GameObject& levelCard(Scene& s, GameObject& root, int slot, glm::vec2 at, game::
     int level = levelOfSlot(slot);
     glm::vec4 face = level <= 10 ? pal::plain : glm::vec4{0.12f, 0.48f, 0.50f, 1};
     GameObject& b =
-        button(s, &root, "LevelButton" + std::to_string(slot), std::to_string(level), {kTopLeft, at, {228, 124}},
+        // `at` is the card's corner on the reference canvas; the grid stays centred on a wider one.
+        button(s, &root, "LevelButton" + std::to_string(slot), std::to_string(level),
+               {kTop, {at.x + 114.0f - 640.0f, at.y}, {228, 124}},
                menuButton({.color = face, .fontSize = 44}), [&ls, level] { ls.selectLevel(level); });
     auto* number = b.children()[0]->getComponent<engine::RectTransform>();
     number->offset.y = -34;

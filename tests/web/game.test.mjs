@@ -83,12 +83,19 @@ describe('main menu', () => {
 describe('phone page', () => {
   test('the first tap goes full screen; tilt, once allowed, follows the device orientation', async () => {
     const context = await browser.createBrowserContext();
-    const page = await openGame(context, server, { viewport: phone });
+    const page = await context.newPage();
+    page.errors = [];
+    page.on('pageerror', (e) => page.errors.push(e.message));
+    // A browser that gives tilt without asking (those that ask are in phone.test.mjs).
+    await page.evaluateOnNewDocument(() => {
+      if (typeof DeviceOrientationEvent !== 'undefined') DeviceOrientationEvent.requestPermission = undefined;
+    });
+    await page.setViewport(phone);
+    await page.goto(`${server.url}/quorvant.html`);
+    await started(page);
     assert.equal((await state(page)).tiltSensor, false, 'no tilt before any orientation event');
     await page.touchscreen.tap(10, 200);
     await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
-    // Chromium asks no permission first, so the page listens from the start (the browsers that
-    // ask are in phone.test.mjs).
     const lean = async (beta) => {
       await page.evaluate((b) => window.dispatchEvent(new DeviceOrientationEvent('deviceorientation', { alpha: 0, beta: b, gamma: 0 })), beta);
       await gameSeconds(page, 0.1);

@@ -68,9 +68,10 @@ describe('a level on a phone', () => {
   test('HUD at the edges at 20:9 and 4:3 and inside the safe area; tilt asked from the game\'s button in tilt mode only',
        async () => {
     const context = await browser.createBrowserContext();
-    // A browser that asks before it gives tilt, as some phones' do; the player says yes.
+    // A browser that asks before it gives tilt (this Chromium is one); the player says yes.
     const page = await inLevel(context, wide, () => {
       window.qvAsked = 0;
+      if (typeof DeviceOrientationEvent === 'undefined') return;  // a worker's context
       DeviceOrientationEvent.requestPermission = () => { window.qvAsked++; return Promise.resolve('granted'); };
     });
     await expectPhoneLayout(page, '20:9', wide);
