@@ -289,7 +289,11 @@ void buildGarage3d(Scene& s, GameObject& root, game::carSelection& cs) {
 
 // The top bar, the bus arrows and the buttons under the bus.
 void buildGarageBar(Scene& s, game::carSelection& cs, GameObject& root) {
-    picture(s, &root, "TopBar", {kTop, {0, 0}, {1280, 112}}, {.color = {0.08f, 0.12f, 0.22f, 0.85f}});
+    GameObject& bar = picture(s, &root, "TopBar", {kTop, {0, 0}, {0, 112}}, {.color = {0.08f, 0.12f, 0.22f, 0.85f}});
+    // Edge to edge on any screen shape.
+    auto* barRect = bar.getComponent<engine::RectTransform>();
+    barRect->anchorMin = {0, 0};
+    barRect->anchorMax = {1, 0};
     cs.backBtn = &button(s, &root, "GarageBack", "Back", {kTopLeft, {24, 16}, {170, 80}},
                          menuButton({.color = pal::plain, .fontSize = 34}), [&cs] { cs.back(); });
     // The small banner takes the top centre: the title sits beside it, the bus's name below it.
