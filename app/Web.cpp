@@ -27,6 +27,8 @@ namespace {
 engine::Engine* current = nullptr;
 }
 
+engine::Engine* running() { return current; }
+
 void afterFrame(engine::Engine& eng, double workSeconds) {
     current = &eng;
     EM_ASM({ Module.qvFrameDone&& Module.qvFrameDone($0); }, workSeconds * 1000.0);

@@ -20,4 +20,7 @@ bool phoneClass();
 // A still was written to the page's file system (or could not be); the page reads it from there.
 void shotTaken(bool ok);
 
+// The engine the page's calls reach once the first frame has run, else null.
+engine::Engine* running();
+
 }  // namespace app::web

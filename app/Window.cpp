@@ -146,6 +146,8 @@ int runWindow(const Options& o) {
             locateByName(eng, *scripted);
             run->script = scripted.get();
             eng.setInputBackend(std::move(scripted));
+            // Nothing polls the window, so the UI learns its shape here.
+            eng.input().windowSize = {o.windowWidth, o.windowHeight};
         } else {
             auto input = std::make_unique<pf::SdlInput>(w->handle());
             input->onQuit = [&eng] { eng.quit(); };

@@ -59,7 +59,8 @@ float fittedSize(const engine::UIText& t, float base) {
     auto* r = t.gameObject().getComponent<engine::RectTransform>();
     float width = r ? r->size.x : 0.0f, advance = t.bold ? 0.66f : 0.62f;
     if (chars <= 0.0f || width <= 0.0f) return base;
-    return std::clamp(width / (chars * advance), std::min(base, 14.0f), base);
+    // Never below what a phone can still read.
+    return std::clamp(width / (chars * advance), std::min(base, 24.0f), base);
 }
 
 void showIf(GameObject* g, bool on) {

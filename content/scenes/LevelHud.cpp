@@ -1,8 +1,10 @@
 #include "content/scenes/LevelHud.h"
 
+#include "content/ui/DriveHelp.h"
 #include "content/ui/Flash.h"
 #include "content/ui/Icons.h"
 #include "content/ui/ProgressBar.h"
+#include "content/ui/TiltAsk.h"
 #include "engine/anim/Animation.h"
 #include "game/frontend/LoadLevel.h"
 
@@ -101,9 +103,9 @@ void buildGear(Scene& s, LevelHud& h, GameObject* c) {
     h.forwardBlack->setActive(false);
     h.reverseRed->setActive(false);
     h.forward =
-        &label(s, c, "GearForwardSign", "DRIVE", {at::bottom, {0, -128}, {200, 30}}, {.fontSize = 22}).gameObject();
-    h.reverse = &label(s, c, "GearReverseSign", "REVERSE", {at::bottom, {0, -128}, {200, 30}},
-                       {.color = colors::warn, .fontSize = 22})
+        &label(s, c, "GearForwardSign", "DRIVE", {at::bottom, {0, -128}, {200, 32}}, {.fontSize = 24}).gameObject();
+    h.reverse = &label(s, c, "GearReverseSign", "REVERSE", {at::bottom, {0, -128}, {200, 32}},
+                       {.color = colors::warn, .fontSize = 24})
                      .gameObject();
     h.reverse->setActive(false);
 }
@@ -152,33 +154,33 @@ void buildSpeedo(Scene& s, LevelHud& h, GameObject* c) {
     h.speedDial->fill = engine::UIImage::Fill::Radial360;
     h.speedDial->fillAmount = 0.0f;
     picture(s, &dial, "SpeedHub", {at::center, {0, 0}, {60, 60}}, {.color = colors::panel, .radius = 30});
-    h.speedTxt = &label(s, h.speedo, "SpeedText", "0", {at::right, {-12, -12}, {100, 56}},
+    h.speedTxt = &label(s, h.speedo, "SpeedText", "0", {at::right, {-12, -14}, {100, 56}},
                         {.fontSize = 46, .bold = true, .align = engine::UIText::Align::Right});
-    h.speedUnitTxt = &label(s, h.speedo, "SpeedUnit", "km/h", {at::right, {-12, 30}, {100, 28}},
-                            {.color = colors::gold, .fontSize = 20, .align = engine::UIText::Align::Right});
+    h.speedUnitTxt = &label(s, h.speedo, "SpeedUnit", "km/h", {at::right, {-12, 30}, {100, 32}},
+                            {.color = colors::gold, .fontSize = 24, .align = engine::UIText::Align::Right});
 }
 
 void buildRouteInfo(Scene& s, LevelHud& h, GameObject* c) {
-    h.nextStopBox = &rect(s, c, "NextStop", {at::topRight, {-36, 136}, {300, 96}},
+    h.nextStopBox = &rect(s, c, "NextStop", {at::topRight, {-36, 136}, {320, 96}},
                           {.color = colors::panel, .radius = 18, .blocks = false});
-    h.nextStopTxt = &label(s, h.nextStopBox, "NextStopText", "", {at::top, {0, 8}, {280, 40}},
+    h.nextStopTxt = &label(s, h.nextStopBox, "NextStopText", "", {at::top, {0, 8}, {300, 40}},
                            {.fontSize = 24, .bold = true, .align = engine::UIText::Align::Left});
     h.stopDistanceTxt =
-        &label(s, h.nextStopBox, "StopDistance", "", {at::bottomLeft, {10, -8}, {90, 34}},
-               {.color = colors::gold, .fontSize = 22, .bold = true, .align = engine::UIText::Align::Left});
-    h.stopsLeftTxt = &label(s, h.nextStopBox, "StopsLeft", "", {at::bottomRight, {-10, -8}, {184, 34}},
-                            {.fontSize = 20, .align = engine::UIText::Align::Right});
+        &label(s, h.nextStopBox, "StopDistance", "", {at::bottomLeft, {10, -8}, {100, 34}},
+               {.color = colors::gold, .fontSize = 24, .bold = true, .align = engine::UIText::Align::Left});
+    h.stopsLeftTxt = &label(s, h.nextStopBox, "StopsLeft", "", {at::bottomRight, {-10, -8}, {196, 34}},
+                            {.fontSize = 24, .align = engine::UIText::Align::Right});
 
     h.routeMap = &button(s, c, "RouteMap", "", {at::topLeft, {36, 136}, {200, 200}},
                          {.color = {0.06f, 0.08f, 0.12f, 0.72f}, .radius = 18});
     h.mapArea = &element(s, h.routeMap, "MapArea", {at::center, {0, 0}, {0, 0}});
-    h.mapModeTxt = &label(s, h.routeMap, "MapMode", "N", {at::topRight, {-6, 4}, {36, 28}},
-                          {.color = colors::gold, .fontSize = 20, .bold = true});
+    h.mapModeTxt = &label(s, h.routeMap, "MapMode", "N", {at::topRight, {-6, 4}, {40, 32}},
+                          {.color = colors::gold, .fontSize = 24, .bold = true});
 
     h.bayGuide = &rect(s, c, "BayGuide", {at::topRight, {-36, 244}, {300, 120}},
                        {.color = colors::panel, .radius = 18, .blocks = false});
     h.bayDistanceTxt =
-        &label(s, h.bayGuide, "BayDistance", "", {at::top, {0, 6}, {280, 34}}, {.fontSize = 22, .bold = true});
+        &label(s, h.bayGuide, "BayDistance", "", {at::top, {0, 6}, {280, 34}}, {.fontSize = 24, .bold = true});
     h.bayTrack =
         &picture(s, h.bayGuide, "BayTrack", {at::top, {0, 48}, {260, 16}}, {.color = colors::neutral, .radius = 8});
     h.bayZone = &picture(s, h.bayTrack, "BayZone", {at::left, {0, 0}, {40, 16}}, {.color = colors::go, .radius = 6});
@@ -188,7 +190,7 @@ void buildRouteInfo(Scene& s, LevelHud& h, GameObject* c) {
         GameObject& g =
             picture(s, h.bayGuide, name, {at::bottom, {x, -8}, {130, 36}}, {.color = colors::neutral, .radius = 12});
         label(s, &g, std::string(name) + "Text", caption, {at::center, {0, 0}, {120, 32}},
-              {.fontSize = 20, .bold = true});
+              {.fontSize = 24, .bold = true});
         return g.getComponent<engine::UIImage>();
     };
     h.backLamp = lamp("BackLamp", "Rear", -70);
@@ -198,11 +200,13 @@ void buildRouteInfo(Scene& s, LevelHud& h, GameObject* c) {
 
 // The horn above the handbrake; recentring the tilt where the steering buttons sit in the other modes.
 void buildDriveExtras(Scene& s, LevelHud& h, GameObject* c) {
-    h.hornBtn = &button(s, h.controls, "HornBtn", "Horn", {at::bottomRight, {-326, -140}, {96, 80}},
-                        {.color = {0.12f, 0.14f, 0.18f, 0.72f}, .fontSize = 20});
+    h.hornBtn = &button(s, h.controls, "HornBtn", "Horn", {at::bottomRight, {-326, -140}, {112, 80}},
+                        {.color = {0.12f, 0.14f, 0.18f, 0.72f}, .fontSize = 24});
     h.recentreBtn = &button(s, c, "RecentreBtn", "Recentre", {at::bottomLeft, {36, -120}, {160, 70}},
-                            {.color = {0.12f, 0.14f, 0.18f, 0.72f}, .fontSize = 22});
+                            {.color = {0.12f, 0.14f, 0.18f, 0.72f}, .fontSize = 24});
     h.recentreBtn->setActive(false);
+    // Over the recentre button, where the left thumb is in tilt mode.
+    addTiltAsk(s, c, {at::bottomLeft, {36, -214}, {420, 88}}, 26);
 }
 
 // The dashboards and the outcome banners, hidden until wanted.
@@ -234,11 +238,11 @@ void buildResultPanels(Scene& s, LevelHud& h, GameObject* c) {
     h.nextBtn = &engine::ui::mainAction(
         button(s, card, "NextBtn", "Next", {at::bottom, {190, -48}, {160, 72}}, {.color = colors::go, .fontSize = 26}));
     h.promoComplete =
-        &engine::ui::outsideLink(button(s, card, "PromoComplete", "More games", {at::bottom, {0, -150}, {220, 44}},
-                                        {.color = colors::neutral, .fontSize = 20}));
+        &engine::ui::outsideLink(button(s, card, "PromoComplete", "More games", {at::bottom, {0, -150}, {250, 52}},
+                                        {.color = colors::neutral, .fontSize = 24}));
     h.completePanel->setActive(false);
 
-    h.failpanel = &titledDialog(s, c, "FailPanel", "Level failed", {620, 420}, card);
+    h.failpanel = &titledDialog(s, c, "FailPanel", "Level failed", {620, 440}, card);
     label(s, card, "CoinsCaption", "Coins", {at::top, {0, 112}, {400, 36}}, {.fontSize = 28});
     h.failscores = &label(s, card, "FailScores", "0", {at::top, {0, 150}, {400, 70}},
                           {.color = colors::gold, .fontSize = 56, .bold = true});
@@ -248,45 +252,45 @@ void buildResultPanels(Scene& s, LevelHud& h, GameObject* c) {
         &engine::ui::mainAction(button(s, card, "FailReplayBtn", "Try again", {at::bottom, {110, -48}, {180, 72}},
                                        {.color = colors::primary, .fontSize = 26}));
     h.promoFail =
-        &engine::ui::outsideLink(button(s, card, "PromoFail", "More games", {at::bottom, {0, -140}, {220, 44}},
-                                        {.color = colors::neutral, .fontSize = 20}));
+        &engine::ui::outsideLink(button(s, card, "PromoFail", "More games", {at::bottom, {0, -150}, {250, 52}},
+                                        {.color = colors::neutral, .fontSize = 24}));
     h.failpanel->setActive(false);
 }
 
 void buildPausePanel(Scene& s, LevelHud& h, GameObject* c) {
     GameObject* card = nullptr;
-    h.pausePanel = &titledDialog(s, c, "PausePanel", "Paused", {680, 470}, card);
+    h.pausePanel = &titledDialog(s, c, "PausePanel", "Paused", {680, 500}, card);
     h.pauseTimerTxt =
-        &label(s, card, "PauseTimer", "", {at::top, {0, 110}, {300, 50}}, {.color = colors::gold, .fontSize = 36});
-    h.resumeBtn = &engine::ui::mainAction(button(s, card, "ResumeBtn", "Resume", {at::center, {0, -22}, {260, 76}},
+        &label(s, card, "PauseTimer", "", {at::top, {-30, 110}, {240, 50}}, {.color = colors::gold, .fontSize = 36});
+    h.resumeBtn = &engine::ui::mainAction(button(s, card, "ResumeBtn", "Resume", {at::center, {0, -30}, {260, 76}},
                                                  {.color = colors::go, .fontSize = 26}));
-    h.pauseReplayBtn = &button(s, card, "PauseReplayBtn", "Restart", {at::center, {-150, 68}, {220, 64}},
+    h.pauseReplayBtn = &button(s, card, "PauseReplayBtn", "Restart", {at::center, {-150, 70}, {220, 64}},
                                {.color = colors::primary, .fontSize = 26});
-    h.pauseMenuBtn = &button(s, card, "PauseMenuBtn", "Menu", {at::center, {150, 68}, {220, 64}},
+    h.pauseMenuBtn = &button(s, card, "PauseMenuBtn", "Menu", {at::center, {150, 70}, {220, 64}},
                              {.color = colors::neutral, .fontSize = 26});
     // Each toggle shows the state now in force, in words and icon; a tap moves to the next.
-    h.soundOffBtn = &button(s, card, "SoundOffBtn", "Sound: on", {at::bottom, {-170, -56}, {230, 56}},
-                            {.color = colors::neutral, .fontSize = 22});
+    h.soundOffBtn = &button(s, card, "SoundOffBtn", "Sound: on", {at::bottom, {-175, -50}, {240, 56}},
+                            {.color = colors::neutral, .fontSize = 24});
     leadIcon(s, *h.soundOffBtn, icons::soundOn(), colors::text);
-    h.soundOnBtn = &button(s, card, "SoundOnBtn", "Sound: off", {at::bottom, {-170, -56}, {230, 56}},
-                           {.color = colors::neutral, .fontSize = 22});
+    h.soundOnBtn = &button(s, card, "SoundOnBtn", "Sound: off", {at::bottom, {-175, -50}, {240, 56}},
+                           {.color = colors::neutral, .fontSize = 24});
     leadIcon(s, *h.soundOnBtn, icons::soundOff(), colors::text);
     h.soundOnBtn->setActive(false);
     // The control-mode cycle shows one button, the one that switches away from the mode in use.
-    h.tilt = &button(s, card, "TiltBtn", "Steering: buttons", {at::bottom, {125, -56}, {310, 56}},
-                     {.color = colors::neutral, .fontSize = 22});
+    h.tilt = &button(s, card, "TiltBtn", "Steering: buttons", {at::bottom, {125, -50}, {340, 56}},
+                     {.color = colors::neutral, .fontSize = 24});
     leadIcon(s, *h.tilt, icons::buttons(), colors::text);
-    h.wheel = &button(s, card, "WheelBtn", "Steering: tilt", {at::bottom, {125, -56}, {310, 56}},
-                      {.color = colors::neutral, .fontSize = 22});
+    h.wheel = &button(s, card, "WheelBtn", "Steering: tilt", {at::bottom, {125, -50}, {340, 56}},
+                      {.color = colors::neutral, .fontSize = 24});
     leadIcon(s, *h.wheel, icons::tilt(), colors::text);
-    h.btn = &button(s, card, "BtnBtn", "Steering: wheel", {at::bottom, {125, -56}, {310, 56}},
-                    {.color = colors::neutral, .fontSize = 22});
+    h.btn = &button(s, card, "BtnBtn", "Steering: wheel", {at::bottom, {125, -50}, {340, 56}},
+                    {.color = colors::neutral, .fontSize = 24});
     leadIcon(s, *h.btn, icons::steeringWheel(), colors::text);
     h.wheel->setActive(false);
     h.btn->setActive(false);
     h.promoPause =
-        &engine::ui::outsideLink(button(s, card, "PromoPause", "More games", {at::top, {230, 110}, {160, 40}},
-                                        {.color = colors::neutral, .fontSize = 18}));
+        &engine::ui::outsideLink(button(s, card, "PromoPause", "More games", {at::top, {225, 110}, {220, 52}},
+                                        {.color = colors::neutral, .fontSize = 24}));
     h.pausePanel->setActive(false);
 }
 
@@ -305,7 +309,7 @@ void buildOfferPanels(Scene& s, LevelHud& h, GameObject* c) {
         &engine::ui::mainAction(button(s, card, "DoubleUpBtn", "Watch video: x2", {at::bottom, {0, -110}, {320, 70}},
                                        {.color = colors::go, .fontSize = 26}));
     h.DoubleCoinsPannel[2] = &button(s, card, "NoThanksDC", "No thanks", {at::bottom, {0, -38}, {200, 46}},
-                                     {.color = colors::neutral, .fontSize = 20});
+                                     {.color = colors::neutral, .fontSize = 24});
     h.DoubleCoinsPannel[2]->setActive(false);
     dc.setActive(false);
 
@@ -325,7 +329,7 @@ void buildOfferPanels(Scene& s, LevelHud& h, GameObject* c) {
     label(s, h.rateOptions[1], "RateReplyLowText", "Thanks! We will keep improving.", {at::top, {0, 2}, {540, 38}},
           {.fontSize = 24});
     h.rateNoThanksBtns[0] = &button(s, h.rateOptions[1], "RateLowClose", "Back to menu",
-                                    {at::bottom, {0, -4}, {240, 52}}, {.color = colors::primary, .fontSize = 22});
+                                    {at::bottom, {0, -4}, {260, 52}}, {.color = colors::primary, .fontSize = 24});
     h.rateOptions[1]->setActive(false);
     h.rateOptions[2] =
         &rect(s, card, "RateReplyHigh", {at::bottom, {0, -80}, {560, 110}}, {.color = {0, 0, 0, 0}, .blocks = false});
@@ -333,15 +337,15 @@ void buildOfferPanels(Scene& s, LevelHud& h, GameObject* c) {
           {.fontSize = 24});
     h.rateLinkBtn =
         &engine::ui::outsideLink(button(s, h.rateOptions[2], "RateLinkBtn", "Rate now",
-                                        {at::bottom, {-130, -4}, {220, 52}}, {.color = colors::go, .fontSize = 22}));
+                                        {at::bottom, {-130, -4}, {220, 52}}, {.color = colors::go, .fontSize = 24}));
     h.rateNoThanksBtns[1] = &button(s, h.rateOptions[2], "RateHighClose", "Not now", {at::bottom, {130, -4}, {220, 52}},
-                                    {.color = colors::neutral, .fontSize = 22});
+                                    {.color = colors::neutral, .fontSize = 24});
     h.rateOptions[2]->setActive(false);
     rate.setActive(false);
 
     h.adImg = &rect(s, c, "AdImg", {at::center, {0, 0}, {700, 400}}, {.color = colors::panelLight, .radius = 20});
     h.adCloseBtn = &button(s, h.adImg, "AdImgClose", "X", {at::topRight, {-30, 30}, {44, 44}},
-                           {.color = colors::neutral, .fontSize = 22});
+                           {.color = colors::neutral, .fontSize = 24});
     h.adImg->setActive(false);
 }
 
@@ -358,7 +362,7 @@ void buildRespawnPanel(Scene& s, LevelHud& h, GameObject* c) {
         &engine::ui::mainAction(button(s, card, "RespawnBtn", "Watch video: respawn",
                                        {at::bottom, {0, -110}, {360, 70}}, {.color = colors::go, .fontSize = 26}));
     h.respawnNoBtn = &button(s, card, "RespawnNoBtn", "No thanks", {at::bottom, {0, -38}, {200, 46}},
-                             {.color = colors::neutral, .fontSize = 20});
+                             {.color = colors::neutral, .fontSize = 24});
     respawn.setActive(false);
 }
 
@@ -373,15 +377,16 @@ void buildLoadingAndHelp(Scene& s, LevelHud& h, GameObject* c) {
                 colors::gold);
     h.loadingPannel->setActive(false);
     h.tutorialpanel = &titledDialog(s, c, "TutorialPanel", "How to drive", {840, 460}, card);
-    label(s, card, "TutorialText1", "Arrows / WASD or the on-screen controls drive the bus.",
-          {at::top, {0, 130}, {800, 36}}, {.fontSize = 24});
+    auto& help = card->addComponent<DriveHelp>();
+    help.steering = &label(s, card, "TutorialText1", "Arrows or WASD drive the bus.", {at::top, {0, 130}, {800, 36}},
+                           {.fontSize = 24});
     label(s, card, "TutorialText2", "Touch both stop markers: the bus halts and the doors open.",
           {at::top, {0, 176}, {800, 36}}, {.fontSize = 24});
     label(s, card, "TutorialText3", "Avoid traffic, people and water. Beat the clock!", {at::top, {0, 222}, {800, 36}},
           {.fontSize = 24});
-    h.controlText = &label(s, card, "ControlText", "Space: handbrake   C: camera   Esc: back",
-                           {at::top, {0, 268}, {800, 36}}, {.color = colors::gold, .fontSize = 22})
-                         .gameObject();
+    help.extras = &label(s, card, "ControlText", "Space: handbrake   C: camera   Esc: back",
+                         {at::top, {0, 268}, {800, 36}}, {.color = colors::gold, .fontSize = 24});
+    h.controlText = &help.extras->gameObject();
     h.tutorialCloseBtn =
         &engine::ui::mainAction(button(s, card, "TutorialCloseBtn", "Got it", {at::bottom, {0, -60}, {200, 64}},
                                        {.color = colors::go, .fontSize = 26}));

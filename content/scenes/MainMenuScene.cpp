@@ -63,11 +63,17 @@ GameObject& busPicture(Scene& s, const char* name, GameObject* parent, glm::vec2
 }
 
 GameObject& roadStrip(Scene& s, GameObject* parent) {
-    GameObject& road = picture(s, parent, "Road", {kBottom, {0, 0}, {1280, 170}}, {.color = {0.22f, 0.23f, 0.26f, 1}});
-    picture(s, &road, "Kerb", {kTop, {0, 0}, {1280, 14}}, {.color = {0.78f, 0.78f, 0.74f, 1}});
-    for (int i = 0; i < 8; ++i)
-        picture(s, &road, "LaneMark", {kTopLeft, {40.0f + i * 160.0f, 100}, {90, 10}},
-                {.color = {0.95f, 0.95f, 0.9f, 1}});
+    GameObject& road = picture(s, parent, "Road", {kBottom, {0, 0}, {0, 170}}, {.color = {0.22f, 0.23f, 0.26f, 1}});
+    // Edge to edge on any screen shape, the marks from the middle out.
+    auto* r = road.getComponent<engine::RectTransform>();
+    r->anchorMin = {0, 1};
+    r->anchorMax = {1, 1};
+    GameObject& kerb = picture(s, &road, "Kerb", {kTop, {0, 0}, {0, 14}}, {.color = {0.78f, 0.78f, 0.74f, 1}});
+    auto* k = kerb.getComponent<engine::RectTransform>();
+    k->anchorMin = {0, 0};
+    k->anchorMax = {1, 0};
+    for (int i = -6; i < 6; ++i)
+        picture(s, &road, "LaneMark", {kTop, {80.0f + i * 160.0f, 100}, {90, 10}}, {.color = {0.95f, 0.95f, 0.9f, 1}});
     return road;
 }
 
@@ -84,9 +90,10 @@ GameObject& coinBadge(Scene& s, GameObject* parent, Place p, engine::UIText*& te
 // The screen behind everything of the main menu.
 void buildMenuBackdrop(Scene& s, GameObject& root) {
     GameObject& bg = fill(s, &root, "Background", {.color = {0.20f, 0.46f, 0.74f, 1}, .bleed = true});
-    for (int i = 0; i < 9; ++i) {
+    // A skyline as wide as the widest screen, from the middle out.
+    for (int i = 0; i < 12; ++i) {
         float h = 120.0f + float((i * 37) % 5) * 40.0f;
-        picture(s, &bg, "Building", {{0, 1}, {i * 150.0f - 10.0f, -160}, {130, h}},
+        picture(s, &bg, "Building", {{0.5f, 1}, {(float(i) - 5.5f) * 150.0f, -160}, {130, h}},
                 {.color = {0.14f, 0.30f, 0.50f, 1}});
     }
     roadStrip(s, &bg);
@@ -141,11 +148,13 @@ std::array<GameObject*, 3> buildMenuBar(Scene& s, game::MainMenu& mm, GameObject
                         {"PrivacyButton", "Privacy", &game::MainMenu::privacyPolicy},
                         {"QuitButton", "Quit", &game::MainMenu::quitOpen}};
     GameObject *rateBtn = nullptr, *rateIcon = nullptr, *rateLabel = nullptr;
-    for (int i = 0; i < 5; ++i) {
+    // Where the game cannot close itself (a page) there is nothing to quit.
+    const int count = s.engine().platform().canQuit ? 5 : 4;
+    for (int i = 0; i < count; ++i) {
         auto h = bar[i].handler;
-        GameObject& b =
-            button(s, &content, bar[i].name, bar[i].caption, {kBottom, {-460.0f + i * 230.0f, -40}, {210, 88}},
-                   menuButton({.color = pal::plain, .fontSize = 24}), [&mm, h] { (mm.*h)(); });
+        float x = (float(i) - float(count - 1) * 0.5f) * 230.0f;
+        GameObject& b = button(s, &content, bar[i].name, bar[i].caption, {kBottom, {x, -40}, {210, 88}},
+                               menuButton({.color = pal::plain, .fontSize = 24}), [&mm, h] { (mm.*h)(); });
         if (h == &game::MainMenu::moreGames || h == &game::MainMenu::privacyPolicy) engine::ui::outsideLink(b);
         if (i == 1) {
             rateBtn = &b;
@@ -286,7 +295,11 @@ void buildGarage3d(Scene& s, GameObject& root, game::carSelection& cs) {
 
 // The top bar, the bus arrows and the buttons under the bus.
 void buildGarageBar(Scene& s, game::carSelection& cs, GameObject& root) {
-    picture(s, &root, "TopBar", {kTop, {0, 0}, {1280, 112}}, {.color = {0.08f, 0.12f, 0.22f, 0.85f}});
+    GameObject& bar = picture(s, &root, "TopBar", {kTop, {0, 0}, {0, 112}}, {.color = {0.08f, 0.12f, 0.22f, 0.85f}});
+    // Edge to edge on any screen shape.
+    auto* barRect = bar.getComponent<engine::RectTransform>();
+    barRect->anchorMin = {0, 0};
+    barRect->anchorMax = {1, 0};
     cs.backBtn = &button(s, &root, "GarageBack", "Back", {kTopLeft, {24, 16}, {170, 80}},
                          menuButton({.color = pal::plain, .fontSize = 34}), [&cs] { cs.back(); });
     // The small banner takes the top centre: the title sits beside it, the bus's name below it.
@@ -430,14 +443,17 @@ GameObject& levelCard(Scene& s, GameObject& root, int slot, glm::vec2 at, game::
     int level = levelOfSlot(slot);
     glm::vec4 face = level <= 10 ? pal::plain : glm::vec4{0.12f, 0.48f, 0.50f, 1};
     const CardTitle& title = cardTitle(level);
-    GameObject& b = button(
-        s, &root, "LevelButton" + std::to_string(slot), std::to_string(level), {kTopLeft, at, {228, 124}},
-        menuButton({.color = title.unavailable ? glm::vec4{0.2f, 0.22f, 0.26f, 1} : face, .fontSize = 44}),
-        [&ls, &hint, level, bad = title.unavailable] {
-            if (bad)
-                hint.show(engine::trf("Level {1} cannot be played: its file is damaged.", {std::to_string(level)}));
-            else ls.selectLevel(level);
-        });
+    GameObject& b =
+        // `at` is the card's corner on the reference canvas; the grid stays centred on a wider one.
+        button(
+            s, &root, "LevelButton" + std::to_string(slot), std::to_string(level),
+            {kTop, {at.x + 114.0f - 640.0f, at.y}, {228, 124}},
+            menuButton({.color = title.unavailable ? glm::vec4{0.2f, 0.22f, 0.26f, 1} : face, .fontSize = 44}),
+            [&ls, &hint, level, bad = title.unavailable] {
+                if (bad)
+                    hint.show(engine::trf("Level {1} cannot be played: its file is damaged.", {std::to_string(level)}));
+                else ls.selectLevel(level);
+            });
     auto* number = b.children()[0]->getComponent<engine::RectTransform>();
     number->offset.y = -34;
     number->size = {200, 50};

@@ -1,6 +1,8 @@
 #include "content/scenes/SettingsPanel.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <cmath>
 #include <functional>
 
@@ -37,6 +39,7 @@ struct Row {
 };
 
 void row(Scene& s, GameObject* card, float y, const Row& r) {
+    // Arrows a finger's reach apart, rows too: a phone's thumb must not take the neighbour.
     std::string name = r.name;
     label(s, card, name + "Label", r.caption, {kTopLeft, {600, y}, {220, 64}},
           {.fontSize = 25, .align = engine::UIText::Align::Left});
@@ -48,7 +51,7 @@ void row(Scene& s, GameObject* card, float y, const Row& r) {
     };
     iconButton(s, card, name + "Down", icons::arrowLeft(), {kTopLeft, {970, y}, {72, 64}},
                menuButton({.color = pal::plain}), [nudge] { nudge(-1); });
-    iconButton(s, card, name + "Up", icons::arrowRight(), {kTopLeft, {1056, y}, {72, 64}},
+    iconButton(s, card, name + "Up", icons::arrowRight(), {kTopLeft, {1062, y}, {72, 64}},
                menuButton({.color = pal::plain}), [nudge] { nudge(1); });
 }
 
@@ -86,7 +89,8 @@ void applyVolumes(engine::Engine& e) {
                                game::chosenEffectsVolume(e.prefs(), game::settings()));
 }
 
-// Volumes, steering feel, the chase camera and the language, in the right-hand column.
+// Volumes, the chase camera and the language on one page of the right-hand column, the steering
+// feel on the other: eight rows a finger apart do not fit one card on a phone.
 void buildRows(Scene& s, GameObject* card) {
     engine::Engine& e = s.engine();
     engine::PrefsStore& p = e.prefs();
@@ -96,7 +100,7 @@ void buildRows(Scene& s, GameObject* card) {
             name, caption, 0.25f, 3, 0.25f, [&p, &set, src] { return game::chosenSteerSensitivity(p, set, src); },
             [&p, src](float v) { game::chooseSteerSensitivity(p, src, v); });
     };
-    const Row rows[] = {
+    const Row general[] = {
         percentRow(
             "MusicVolume", "Music", 0, 1, 0.1f, [&p, &set] { return game::chosenMusicVolume(p, set); },
             [&e](float v) {
@@ -109,22 +113,46 @@ void buildRows(Scene& s, GameObject* card) {
                 game::chooseEffectsVolume(e.prefs(), v);
                 applyVolumes(e);
             }),
+        percentRow(
+            "ChaseDistance", "Camera distance", 0.5f, 2, 0.1f, [&p] { return game::chosenChaseDistance(p); },
+            [&p](float v) { game::chooseChaseDistance(p, v); }),
+        languageRow(p),
+    };
+    const Row feel[] = {
         steer("SteerButtons", "Button steering", game::SteerSource::Buttons),
         steer("SteerWheel", "Wheel steering", game::SteerSource::Wheel),
         steer("SteerTilt", "Tilt steering", game::SteerSource::Tilt),
         percentRow(
             "TiltDeadZone", "Tilt dead zone", 0, 0.5f, 0.05f, [&p, &set] { return game::chosenTiltDeadZone(p, set); },
             [&p](float v) { game::chooseTiltDeadZone(p, v); }),
-        percentRow(
-            "ChaseDistance", "Camera distance", 0.5f, 2, 0.1f, [&p] { return game::chosenChaseDistance(p); },
-            [&p](float v) { game::chooseChaseDistance(p, v); }),
-        languageRow(p),
     };
-    float y = 94;
-    for (const Row& r : rows) {
-        row(s, card, y, r);
-        y += 66;
-    }
+    GameObject& generalPage = layer(s, card, "GeneralPage");
+    GameObject& feelPage = layer(s, card, "SteeringFeelPage");
+    auto fillPage = [&](GameObject& page, const auto& rows) {
+        float y = 204;
+        for (const Row& r : rows) {
+            row(s, &page, y, r);
+            y += 96;
+        }
+    };
+    fillPage(generalPage, general);
+    fillPage(feelPage, feel);
+    feelPage.setActive(false);
+    // The page shown wears the lit face.
+    auto faces = std::make_shared<std::array<engine::UIImage*, 2>>();
+    auto tab = [&](int i, const char* name, const char* caption, GameObject* show, GameObject* hide) {
+        GameObject& b = button(s, card, name, caption, {kTopLeft, {600.0f + 274.0f * float(i), 108}, {260, 72}},
+                               menuButton({.color = i == 0 ? pal::go : pal::plain, .fontSize = 24}));
+        (*faces)[i] = b.getComponent<engine::UIImage>();
+        b.getComponent<engine::UIButton>()->onClick = [show, hide, faces, i] {
+            show->setActive(true);
+            hide->setActive(false);
+            (*faces)[i]->color = pal::go;
+            (*faces)[1 - i]->color = pal::plain;
+        };
+    };
+    tab(0, "GeneralTab", "General", &generalPage, &feelPage);
+    tab(1, "SteeringFeelTab", "Steering feel", &feelPage, &generalPage);
 }
 
 // A button that shows a choice and moves to the next on each tap.
@@ -149,7 +177,7 @@ void buildChoices(Scene& s, GameObject* card) {
         s, card, "FrameCapButton", {kTop, {kColumn + 132, 350}, {256, 64}}, [&p, &set] { game::cycleFrameCap(p, set); },
         [&p, &set] { return game::frameCapCaption(p, set); });
     cycleButton(
-        s, card, "UnitsButton", {kTop, {kColumn - 132, 428}, {256, 64}},
+        s, card, "UnitsButton", {kTop, {kColumn - 132, 446}, {256, 64}},
         [&p] {
             game::chooseUnits(
                 p, game::chosenUnits(p) == game::SpeedUnits::Kmh ? game::SpeedUnits::Mph : game::SpeedUnits::Kmh);
@@ -198,7 +226,7 @@ void buildSettingsPanel(Scene& s, game::MainMenu& mm, GameObject& overlays) {
     engine::ui::outsideLink(button(s, card, "SettingsMoreGames", "More games", {kTopLeft, {18, 18}, {200, 76}},
                                    menuButton({.color = pal::plain, .fontSize = 26}),
                                    [&settingsPromo] { settingsPromo.promoFive(); }));
-    auto& version = label(s, card, "VersionLabel", "", {kTop, {kColumn, 520}, {300, 30}},
+    auto& version = label(s, card, "VersionLabel", "", {kTop, {kColumn, 540}, {300, 30}},
                           {.color = {0.75f, 0.8f, 0.9f, 1}, .fontSize = 24});
     version.gameObject().addComponent<menu::LiveLabel>().text = [] {
         return engine::trf("Version {1}", {qv::kVersion});
@@ -208,7 +236,7 @@ void buildSettingsPanel(Scene& s, game::MainMenu& mm, GameObject& overlays) {
     buildRows(s, card);
     // Where the platform can hand over the usage log (the browser), its button goes last.
     if (auto& exportLog = s.engine().platform().exportUsageLog)
-        button(s, card, "SettingsUsageLog", engine::N_("Usage log"), {kTop, {kColumn + 132, 428}, {256, 64}},
+        button(s, card, "SettingsUsageLog", engine::N_("Usage log"), {kTop, {kColumn + 132, 446}, {256, 64}},
                menuButton({.color = pal::plain, .fontSize = 24}), [&exportLog] { exportLog(); });
     settings.setActive(false);
 }

@@ -97,6 +97,7 @@ void Engine::frame(double realDt) {
     // 1. input, and the UI's reaction to the pointer
     input_->beginFrame();
     if (inputBackend_) inputBackend_->poll(*input_, time_);
+    if (ui_->safeArea() != input_->safeArea) ui_->setSafeArea(input_->safeArea);
     ui_->setViewport(input_->windowSize);
     ui_->processPointer(s, *input_);
     ui_->processFocus(s, *input_);

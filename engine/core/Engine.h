@@ -32,6 +32,11 @@ struct PlatformServices {
     // Hands the usage log to the player (a download in a browser). Empty where the data folder
     // is on the player's own disk already.
     std::function<void()> exportUsageLog;
+    // A page cannot close itself: where false, nothing offers to quit.
+    bool canQuit = true;
+    // Where the button that asks for tilt steering is (window units), so the page can ask from
+    // the player's tap on it; an empty rectangle when none is shown. Empty where no one asks.
+    std::function<void(float x, float y, float w, float h)> tiltAskAt;
 };
 
 struct EngineConfig {

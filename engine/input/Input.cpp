@@ -39,6 +39,7 @@ void Input::setKey(Key k, bool d) {
 void Input::pointer(PointerEvent::Type type, glm::vec2 pos, int id) {
     events_.push_back({type, pos, id});
     pointerPos_ = pos;
+    if (id > 0) touchScreen = true;
     if (type == PointerEvent::Type::Down) pointerHeld_ = true;
     if (type == PointerEvent::Type::Up) pointerHeld_ = false;
 }

@@ -41,6 +41,12 @@ enum class Key : int {
 const char* keyName(Key k);
 bool keyFromName(const std::string& name, Key& out);
 
+// Insets of the screen that the UI keeps clear (a notch, rounded corners), in window units.
+struct SafeArea {
+    float top = 0, right = 0, bottom = 0, left = 0;
+    bool operator==(const SafeArea&) const = default;
+};
+
 struct PointerEvent {
     enum class Type { Down, Up, Move };
     Type type;
@@ -68,12 +74,17 @@ public:
     // Device tilt, -1 (full left) to 1 (full right).
     float tilt = 0.0f;
     bool hasTiltSensor = false;
+    // The browser lets tilt in only after the player allows it, from a tap of theirs.
+    bool tiltNeedsAsking = false;
     // Gamepad: steer -1..1, throttle and brake 0..1.
     float padSteer = 0.0f, padThrottle = 0.0f, padBrake = 0.0f;
     bool padHandbrake = false, padCamera = false;
     bool padConnected = false;
+    // A touch screen is there (the browser says so, or a finger has touched).
+    bool touchScreen = false;
 
     glm::ivec2 windowSize{1280, 720};
+    SafeArea safeArea;
 
 private:
     static int idx(Key k) { return static_cast<int>(k); }

@@ -30,6 +30,10 @@ void installDesktopServices(PlatformServices& s) {
     s.openUrl = [](const std::string& url) { openUrl(url); };
     s.networkReachable = [] { return networkReachable(); };
     s.exportUsageLog = [] { EM_ASM(Module.qvDownloadEvents();); };
+    s.canQuit = false;  // a page cannot close its own tab
+    s.tiltAskAt = [](float x, float y, float w, float h) {
+        EM_ASM({ Module.qvTiltAskAt = $2 > 0 ? ({x : $0, y : $1, w : $2, h : $3}) : null; }, x, y, w, h);
+    };
     // Best effort: browsers grant a wake lock only to a visible page, and some not at all.
     s.keepScreenAwake = [] {
         EM_ASM({

@@ -13,11 +13,21 @@ namespace {
 // gravity along the device's long axis (m/s^2), once the player has allowed it.
 bool webTiltKnown = false;
 float webGravityY = 0.0f;
+bool webTiltAsk = false;
+engine::SafeArea webSafeArea;
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void qv_set_gravity_y(float g) {
     webTiltKnown = true;
     webGravityY = g;
+}
+
+// 1 while tilt waits for the player's permission, 0 once it is granted, refused or not needed.
+extern "C" EMSCRIPTEN_KEEPALIVE void qv_set_tilt_ask(int ask) { webTiltAsk = ask != 0; }
+
+// The page's env(safe-area-inset-*), in CSS px.
+extern "C" EMSCRIPTEN_KEEPALIVE void qv_set_safe_area(float top, float right, float bottom, float left) {
+    webSafeArea = {top, right, bottom, left};
 }
 #endif
 
@@ -233,6 +243,12 @@ void SdlInput::poll(Input& in, const Time&) {
         SDL_GetWindowSize(window_, &w, &h);
         if (w > 0 && h > 0) in.windowSize = {w, h};
     }
+#ifdef __EMSCRIPTEN__
+    in.safeArea = webSafeArea;
+    in.tiltNeedsAsking = webTiltAsk;
+    static const bool coarse = EM_ASM_INT(return window.matchMedia('(pointer: coarse)').matches ? 1 : 0;) != 0;
+    if (coarse) in.touchScreen = true;
+#endif
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e, in);
     readController(in);

@@ -1,15 +1,22 @@
 #include "engine/ui/UI.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 
 namespace engine {
 
+UIRectF UIRectF::atLeast(glm::vec2 least) const {
+    glm::vec2 grow = glm::max(least - glm::vec2(w, h), glm::vec2(0.0f));
+    return {x - grow.x * 0.5f, y - grow.y * 0.5f, w + grow.x, h + grow.y};
+}
+
 UIRectF RectTransform::rect() const {
-    UIRectF parentRect{0, 0, kCanvasWidth, kCanvasHeight};
+    UIRectF parentRect = engine().ui().canvasRect();
     for (const GameObject* p = gameObject().parent(); p; p = p->parent())
         if (auto* pr = p->getComponent<RectTransform>()) {
             parentRect = pr->rect();
@@ -25,9 +32,23 @@ UIRectF RectTransform::rect() const {
 
 void UISystem::setViewport(glm::ivec2 w) {
     window_ = w;
-    scale_ = std::min(w.x / kCanvasWidth, w.y / kCanvasHeight);
-    origin_ = {(w.x - kCanvasWidth * scale_) * 0.5f, (w.y - kCanvasHeight * scale_) * 0.5f};
+    // Insets that would leave less than half the window are not believed.
+    SafeArea in = safe_;
+    if (in.left + in.right > w.x * 0.5f) in.left = in.right = 0;
+    if (in.top + in.bottom > w.y * 0.5f) in.top = in.bottom = 0;
+    glm::vec2 safe{std::max(1.0f, w.x - in.left - in.right), std::max(1.0f, w.y - in.top - in.bottom)};
+    scale_ = std::min(safe.x / kCanvasWidth, safe.y / kCanvasHeight);
+    origin_ = {in.left, in.top};
+    canvas_ = {0, 0, safe.x / scale_, safe.y / scale_};
 }
+
+void UISystem::setSafeArea(SafeArea insets) {
+    auto ok = [](float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; };
+    safe_ = {ok(insets.top), ok(insets.right), ok(insets.bottom), ok(insets.left)};
+    setViewport(window_);
+}
+
+UIRectF UISystem::touchRect(const RectTransform& r) const { return r.rect().atLeast(glm::vec2(kMinTouch / scale_)); }
 
 glm::vec2 UISystem::toCanvas(glm::vec2 p) const { return (p - origin_) / scale_; }
 glm::vec2 UISystem::toWindow(glm::vec2 c) const { return origin_ + c * scale_; }
@@ -67,8 +88,11 @@ RectTransform* UISystem::hit(glm::vec2 p) const {
         GameObject& g = r->gameObject();
         auto* btn = g.getComponent<UIButton>();
         auto* img = g.getComponent<UIImage>();
-        bool takes = (btn && btn->enabled) || (img && img->enabled && img->raycastTarget);
-        if (takes && r->rect().contains(p)) return r;
+        if (btn && btn->enabled) {
+            if (touchRect(*r).contains(p)) return r;
+        } else if (img && img->enabled && img->raycastTarget && r->rect().contains(p)) {
+            return r;
+        }
     }
     return nullptr;
 }
@@ -191,7 +215,7 @@ bool UISystem::takesFocus(const UIButton& b) const {
     auto* r = b.gameObject().getComponent<RectTransform>();
     if (!r) return false;
     UIRectF rc = r->rect();
-    const UIRectF screen{0, 0, kCanvasWidth, kCanvasHeight};
+    const UIRectF& screen = canvas_;
     // Only what a tap at its centre would press: nothing under a panel or a lock.
     return rc.w > 0 && rc.h > 0 && screen.contains(rc.center()) && hit(rc.center()) == r;
 }

@@ -11,23 +11,31 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Translate.h"
 
 namespace engine {
 
 struct Texture;
-class Input;
 
+// The reference canvas every screen is designed on: the least the UI is given in either
+// direction. A window of another shape gets a wider or taller canvas, so what is anchored to an
+// edge sits at the screen's edge.
 constexpr float kCanvasWidth = 1280.0f;
 constexpr float kCanvasHeight = 720.0f;
+// A finger's reach and the smallest readable text, in window units (CSS px in a browser).
+constexpr float kMinTouch = 44.0f;
+constexpr float kMinText = 12.0f;
 
 struct UIRectF {
     float x = 0, y = 0, w = 0, h = 0;  // canvas units, origin top-left, y down
     bool contains(glm::vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
     glm::vec2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
+    // Grown about its centre to at least `least` in each direction.
+    UIRectF atLeast(glm::vec2 least) const;
 };
 
-// Placement inside the parent's rectangle (or the canvas for a root).
+// Placement inside the parent's rectangle (or the screen's canvas for a root).
 // anchors are fractions of the parent (0,0 top-left); offset moves the pivot from the anchor point.
 class RectTransform : public Component {
 public:
@@ -106,11 +114,18 @@ public:
 // Collects the live UI in hierarchy order and turns pointer input into clicks.
 class UISystem {
 public:
-    // Window size in pixels; the canvas is scaled to fit with its aspect kept and centred.
+    // Window size in window units (CSS px in a browser). The reference canvas is scaled to fit
+    // the safe part of it, keeping its aspect, and widened or heightened to fill that part.
     void setViewport(glm::ivec2 windowPixels);
+    void setSafeArea(SafeArea insets);
+    const SafeArea& safeArea() const { return safe_; }
     glm::ivec2 viewport() const { return window_; }
     float scale() const { return scale_; }
     glm::vec2 canvasOrigin() const { return origin_; }
+    // The screen's canvas in canvas units: at least the reference canvas, origin top-left.
+    const UIRectF& canvasRect() const { return canvas_; }
+    // Where a finger presses `r`: its rectangle grown to a finger's reach, if smaller.
+    UIRectF touchRect(const RectTransform& r) const;
     glm::vec2 toCanvas(glm::vec2 windowPixel) const;
     glm::vec2 toWindow(glm::vec2 canvasPoint) const;
 
@@ -153,8 +168,10 @@ public:
 
 private:
     glm::ivec2 window_{1280, 720};
+    SafeArea safe_;
     float scale_ = 1.0f;
     glm::vec2 origin_{0.0f};
+    UIRectF canvas_{0, 0, kCanvasWidth, kCanvasHeight};
     std::vector<RectTransform*> order_;
     std::vector<GameObject*> roots_;
     struct Held {

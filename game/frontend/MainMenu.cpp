@@ -91,10 +91,11 @@ void MainMenu::update() {
         show(mainmenu);
         hide(loadingPanel);
     }
-    // Without a connection the back key is ignored: the quit dialog carries store links. Only a
-    // press begun on the bare menu is the menu's; one that closes a panel or an advert is theirs.
-    // The dialog opens after the frame's other back-key handlers, which would close it again.
-    quitOnBack_ = input().keyDown(engine::Key::Escape) && online() && menuOnTop();
+    // Without a connection the back key is ignored: the quit dialog carries store links; nor where
+    // the platform cannot quit (a page cannot close its own tab). Only a press begun on the bare
+    // menu is the menu's; one that closes a panel or an advert is theirs. The dialog opens after
+    // the frame's other back-key handlers, which would close it again.
+    quitOnBack_ = input().keyDown(engine::Key::Escape) && online() && menuOnTop() && engine().platform().canQuit;
 }
 
 void MainMenu::lateUpdate() {

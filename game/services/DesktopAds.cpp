@@ -186,9 +186,9 @@ void DesktopAds::refresh(Banner& b) {
         glm::vec2 size = sizeOf(b.size);
         GameObject& strip = ui::rect(s, layer(bannerLayer_), "AdvertBanner", {anchor, {0, 0}, size},
                                      {.color = {0.16f, 0.42f, 0.85f, 0.97f}});
-        ui::rect(s, &strip, "Badge", {ui::at::topLeft, {4, 4}, {44, 24}}, {.color = {1.0f, 0.8f, 0.1f, 1.0f}});
-        ui::label(s, &strip, "BadgeText", "Ad", {ui::at::topLeft, {4, 4}, {44, 24}},
-                  {.color = {0.1f, 0.1f, 0.1f, 1}, .fontSize = 18.0f, .bold = true});
+        ui::rect(s, &strip, "Badge", {ui::at::topLeft, {4, 4}, {48, 30}}, {.color = {1.0f, 0.8f, 0.1f, 1.0f}});
+        ui::label(s, &strip, "BadgeText", "Ad", {ui::at::topLeft, {4, 4}, {48, 30}},
+                  {.color = {0.1f, 0.1f, 0.1f, 1}, .fontSize = 24.0f, .bold = true});
         const bool big = b.size == AdSize::MediumRectangle;
         ui::label(s, &strip, "Text", big ? "Sample advert\nTap to learn more" : "Sample advert",
                   {ui::at::center, {0, 0}, size - glm::vec2(20, 20)}, {.fontSize = big ? 30.0f : 26.0f});
@@ -276,7 +276,7 @@ void DesktopAds::openFullScreen(const std::string& kind, bool withSkip, bool wit
         ui::label(s, &cover, "Countdown", countdown(kind, fullScreen_.remaining), {ui::at::bottom, {0, -70}, {600, 50}},
                   {.fontSize = 30.0f});
     } else {
-        ui::mainAction(ui::button(s, &cover, kCloseButton, "X", {ui::at::topRight, {-60, 50}, {80, 60}}, kButton,
+        ui::mainAction(ui::button(s, &cover, kCloseButton, "X", {ui::at::topRight, {-40, 40}, {96, 96}}, kButton,
                                   onSdk([](DesktopAds& d) { d.closeFullScreen(ShowResult::Finished); })));
     }
     if (withSkip)

@@ -16,7 +16,7 @@ ShareToast& ShareToast::post(engine::Scene& scene, const std::string& text, doub
         GameObject& textObj = scene.create("Text", &root);
         engine::RectTransform::stretch(textObj.addComponent<engine::RectTransform>(), 12.0f);
         auto& label = textObj.addComponent<engine::UIText>();
-        label.fontSize = 22.0f;
+        label.fontSize = 24.0f;
         toast = &root.addComponent<ShareToast>();
         toast->label = &label;
     }

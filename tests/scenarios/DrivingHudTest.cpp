@@ -297,17 +297,18 @@ TEST_F(DrivingHud, TheWarningsMarkerLiesOnTheRoadAhead) {
 TEST_F(DrivingHud, ItsBoxesStayApartFromEachOtherAndTheControlsInEveryMode) {
     startLevel({.level = 2});
     ASSERT_TRUE(runUntil([&] { return shown("BayGuide") && shown("WarningPanel"); }, 120));
+    engine.input().tiltNeedsAsking = true;  // a browser that asks first: its button shows in tilt mode
     const char* boxes[] = {"PauseBtn",        "TimerBox",      "CameraBtn",     "ShareBtn", "LeftLightOnBtn",
                            "RightLightOnBtn", "DoorBtn",       "WarningPanel",  "Gear",     "GearForwardSign",
                            "SteerLeftBtn",    "SteerRightBtn", "SteeringWheel", "GasBtn",   "BrakeBtn",
                            "HandbrakeBtn",    "HornBtn",       "RecentreBtn",   "Speedo",   "NextStop",
-                           "RouteMap",        "BayGuide"};
+                           "RouteMap",        "BayGuide",      "AllowTiltBtn"};
     struct Mode {
         const char* key;
         const char* shows;
     };
     for (Mode m : {Mode{game::keys::Btn, "SteerLeftBtn"}, Mode{game::keys::Wheel, "SteeringWheel"},
-                   Mode{game::keys::Tilt, "RecentreBtn"}}) {
+                   Mode{game::keys::Tilt, "AllowTiltBtn"}}) {
         for (const char* k : {game::keys::Btn, game::keys::Wheel, game::keys::Tilt})
             engine.prefs().setInt(k, k == m.key ? 1 : 0);
         frames(2);

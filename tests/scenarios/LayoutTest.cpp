@@ -1,7 +1,8 @@
-// Every screen and panel laid out for a desktop window and two phone shapes, in each language the
-// game speaks: each label's text
-// fits its box (measured with the game's own font), nothing the player reads or presses leaves
-// the screen, and no two of them overlap unless one holds the other.
+// Every screen and panel laid out for desktop windows and phones from 4:3 to 20:9, in each
+// language the game speaks: each label's text fits its box (measured with the game's own font),
+// nothing the player reads or presses leaves the screen, and no two of them overlap unless one
+// holds the other. On a phone every text is readable and every button, the adverts' too, takes
+// a finger's whole reach.
 #include "scenarios/Scenario.h"
 
 #include <cmath>
@@ -17,7 +18,19 @@
 namespace scenario {
 namespace {
 
-constexpr glm::ivec2 kSizes[] = {{1280, 720}, {800, 480}, {2400, 1080}};
+// Window units (CSS px in a browser) and device pixels per unit.
+struct Size {
+    glm::ivec2 window;
+    float pixelRatio = 1;
+    bool phone = false;
+    engine::SafeArea safe{};
+};
+constexpr Size kSizes[] = {{{1280, 720}},
+                           {{800, 480}},
+                           {{2400, 1080}},
+                           {{800, 360}, 3, true},                   // 20:9, 2400x1080 pixels
+                           {{844, 390}, 3, true, {0, 47, 21, 47}},  // beside a notch and a home bar
+                           {{640, 480}, 3, true}};                  // 4:3, 1920x1440 pixels
 
 bool within(const engine::GameObject* g, const engine::GameObject* root) {
     for (; g; g = g->parent())
@@ -86,7 +99,8 @@ protected:
             auto* img = g.getComponent<engine::UIImage>();
             engine::UIRectF rc = (*it)->rect();
             if (!img || !img->raycastTarget || img->color.a < 0.3f || within(&g, &r->gameObject())) continue;
-            if (rc.w >= engine::kCanvasWidth - 1 && rc.h >= engine::kCanvasHeight - 1) return true;
+            const engine::UIRectF& screen = engine.ui().canvasRect();
+            if (rc.w >= screen.w - 1 && rc.h >= screen.h - 1) return true;
         }
         return false;
     }
@@ -126,13 +140,48 @@ protected:
         return {};
     }
 
-    std::vector<std::string> faults() {
+    // A finger anywhere on the reach-sized square over a button's centre presses that button
+    // (the parts of the square off the window are out of a finger's way).
+    std::string unreachable(engine::RectTransform* r) {
+        engine::UISystem& ui = engine.ui();
+        glm::vec2 c = ui.toWindow(r->rect().center()), win = ui.viewport();
+        float half = engine::kMinTouch * 0.5f - 0.5f;
+        for (float dx : {-half, 0.0f, half})
+            for (float dy : {-half, 0.0f, half}) {
+                glm::vec2 p = glm::clamp(c + glm::vec2(dx, dy), glm::vec2(0), win);
+                engine::RectTransform* got = ui.hit(ui.toCanvas(p));
+                if (got != r)
+                    return r->gameObject().name + ": a finger " + std::to_string(int(dx)) + "," +
+                           std::to_string(int(dy)) + " from its centre presses " +
+                           (got ? got->gameObject().name : std::string("nothing"));
+            }
+        return {};
+    }
+
+    std::vector<std::string> phoneFaults() {
+        std::vector<std::string> out;
+        const float scale = engine.ui().scale();
+        for (engine::RectTransform* r : liveLabelsAndControls()) {
+            engine::GameObject& g = r->gameObject();
+            if (!seen(r) || behindShade(r)) continue;
+            auto* text = g.getComponent<engine::UIText>();
+            if (text && !text->text.empty() && text->fontSize * scale < engine::kMinText - 0.01f)
+                out.push_back(g.name + " \"" + text->shown() + "\" is " + std::to_string(text->fontSize * scale) +
+                              " units of window high");
+            auto* btn = g.getComponent<engine::UIButton>();
+            if (btn && btn->interactable && btn->onClick && engine.ui().hit(r->rect().center()) == r)
+                if (std::string why = unreachable(r); !why.empty()) out.push_back(why);
+        }
+        return out;
+    }
+
+    std::vector<std::string> faults(float pixelRatio) {
         std::vector<std::string> out;
         std::vector<engine::RectTransform*> seenItems;
         for (engine::RectTransform* r : liveLabelsAndControls())
             if (!underAdvert(&r->gameObject()) && seen(r) && !behindShade(r)) seenItems.push_back(r);
-        const engine::UIRectF screen{0, 0, engine::kCanvasWidth, engine::kCanvasHeight};
-        const float scale = engine.ui().scale();
+        const engine::UIRectF screen = engine.ui().canvasRect();
+        const float scale = engine.ui().scale() * pixelRatio;
         for (engine::RectTransform* r : seenItems) {
             const std::string& name = r->gameObject().name;
             engine::UIRectF rc = r->rect();
@@ -164,21 +213,27 @@ protected:
         return out;
     }
 
-    void expectTidy(const std::string& screen) {
-        closeAdvert();
+    void expectTidy(const std::string& screen, bool keepAdvert = false) {
+        if (!keepAdvert) closeAdvert();
         frames(1);
         for (const char* language : {"en", "de", "fr"}) {
             game::chooseLanguage(engine.prefs(), language);
-            for (glm::ivec2 size : kSizes) {
-                engine.ui().setViewport(size);
+            for (const Size& size : kSizes) {
+                engine.ui().setSafeArea(size.safe);
+                engine.ui().setViewport(size.window);
                 engine.ui().collect(engine.scene());
                 std::string all;
-                for (const std::string& f : faults()) all += "\n  " + f;
-                EXPECT_TRUE(all.empty()) << screen << " in " << language << " at " << size.x << "x" << size.y << ":"
+                for (const std::string& f : faults(size.pixelRatio)) all += "\n  " + f;
+                if (size.phone)
+                    for (const std::string& f : phoneFaults()) all += "\n  " + f;
+                EXPECT_TRUE(all.empty()) << screen << " in " << language << " at " << size.window.x << "x"
+                                         << size.window.y
+                                         << (size.safe == engine::SafeArea{} ? "" : " inside its safe area") << ":"
                                          << all;
             }
         }
         game::chooseLanguage(engine.prefs(), "en");
+        engine.ui().setSafeArea({});
         engine.ui().setViewport({1280, 720});
     }
 };
@@ -186,6 +241,7 @@ protected:
 TEST_F(Layout, MenuScreensAtEverySize) {
     openMainMenu();
     frames(30);  // the scene's fade-in gone
+    expectTidy("menu interstitial", true);
     expectTidy("menu loading");
     seconds(7);
     expectTidy("main menu");
@@ -233,6 +289,14 @@ TEST_F(Layout, LevelScreensAtEverySize) {
     ASSERT_TRUE(tap("PauseBtn"));
     expectTidy("pause");
     tap("ResumeBtn");
+    // Tilt steering in a browser that asks first: its button and recentre.
+    engine.input().tiltNeedsAsking = true;
+    engine.prefs().setInt("Btn", 0);
+    engine.prefs().setInt("Tilt", 1);
+    frames(2);
+    ASSERT_TRUE(shown("AllowTiltBtn"));
+    expectTidy("driving by tilt");
+    engine.input().tiltNeedsAsking = false;
 
     startLevel({.level = 11});
     ASSERT_TRUE(runUntil([] { return game::LevelManager::winBool; }, 200));

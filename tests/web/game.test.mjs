@@ -5,8 +5,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { desktop, gameSeconds, launch, openGame, phone, pixelDifference, referenceDir, serve, started, state,
-         until } from './harness.mjs';
+import { centre, desktop, gameSeconds, launch, openGame, phone, pixelDifference, referenceDir, serve, started,
+         state, until } from './harness.mjs';
 
 let server, browser;
 before(async () => {
@@ -19,7 +19,7 @@ after(async () => {
 });
 
 // Menu taps, in 1280x720 canvas units (the desktop viewport is exactly that).
-const PLAY = [640, 430], SELECT_BUS = [820, 640], LEVEL_1 = [228, 186], SETTINGS = [180, 636], USAGE_LOG = [482, 545];
+const PLAY = [640, 430], SELECT_BUS = [820, 640], LEVEL_1 = [228, 186];
 // The full-screen advert's close button (top right).
 const CLOSE_ADVERT = [1220, 50];
 
@@ -59,9 +59,9 @@ describe('main menu', () => {
     const page = await openGame(context, server);
     await until(page, 'the menu scene', (s) => s.scene === 'MainMenu');
     await gameSeconds(page, 6.5);
-    await page.mouse.click(...SETTINGS);
+    await page.mouse.click(...await centre(page, 'SettingsButton'));
     await gameSeconds(page, 0.5);
-    await page.mouse.click(...USAGE_LOG);
+    await page.mouse.click(...await centre(page, 'SettingsUsageLog'));
     const file = await page.waitForFunction(() => Module.qvLastFile, { timeout: 10000, polling: 100 }).then((h) => h.jsonValue());
     assert.equal(file.name, 'quorvant-events.jsonl');
     assert.ok(file.size > 0);
@@ -83,15 +83,19 @@ describe('main menu', () => {
 describe('phone page', () => {
   test('the first tap goes full screen; tilt, once allowed, follows the device orientation', async () => {
     const context = await browser.createBrowserContext();
-    const page = await openGame(context, server, { viewport: phone });
+    const page = await context.newPage();
+    page.errors = [];
+    page.on('pageerror', (e) => page.errors.push(e.message));
+    // A browser that gives tilt without asking (those that ask are in phone.test.mjs).
+    await page.evaluateOnNewDocument(() => {
+      if (typeof DeviceOrientationEvent !== 'undefined') DeviceOrientationEvent.requestPermission = undefined;
+    });
+    await page.setViewport(phone);
+    await page.goto(`${server.url}/quorvant.html`);
+    await started(page);
     assert.equal((await state(page)).tiltSensor, false, 'no tilt before any orientation event');
     await page.touchscreen.tap(10, 200);
     await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
-    // Browsers that ask first show the page's button; the others listen from the start.
-    if (await page.$eval('#tilt', (b) => getComputedStyle(b).display !== 'none')) {
-      await page.click('#tilt');
-      await page.waitForFunction(() => getComputedStyle(document.getElementById('tilt')).display === 'none', { timeout: 5000 });
-    }
     const lean = async (beta) => {
       await page.evaluate((b) => window.dispatchEvent(new DeviceOrientationEvent('deviceorientation', { alpha: 0, beta: b, gamma: 0 })), beta);
       await gameSeconds(page, 0.1);
@@ -143,15 +147,12 @@ describe('level 1 in the page', () => {
     const page = await openGame(context, server, { args: ['--level', '1'], viewport: phone });
     // The level's panel takes taps once it has finished opening.
     await until(page, 'the level scene', (s) => s.scene === 'Level1' && s.time > 5);
-    // The 1280x720 canvas fits the 844x390 screen by height, centred.
-    const scale = phone.height / 720, left = (phone.width - 1280 * scale) / 2;
-    const at = ([x, y]) => [left + x * scale, y * scale];
     // The first tap closes the "How to drive" panel and turns sound on.
-    await page.touchscreen.tap(...at([640, 497]));
+    await page.touchscreen.tap(...await centre(page, 'TutorialCloseBtn'));
     await gameSeconds(page, 0.5);
     assert.equal(await page.evaluate(() => Module.qvAudioContext?.state), 'running');
-    const gas = await page.touchscreen.touchStart(...at([1184, 599]));
-    const steer = await page.touchscreen.touchStart(...at([251, 619]));
+    const gas = await page.touchscreen.touchStart(...await centre(page, 'GasBtn'));
+    const steer = await page.touchscreen.touchStart(...await centre(page, 'SteerRightBtn'));
     const held = await until(page, 'both buttons held and the bus moving',
                              (s) => s.pressed.includes('GasBtn') && s.pressed.includes('SteerRightBtn') && s.speedKmh > 3);
     assert.ok(held.speedKmh > 3);
@@ -160,7 +161,7 @@ describe('level 1 in the page', () => {
     await until(page, 'the buttons released', (s) => s.pressed.length === 0);
 
     // SHARE hands the picture to the share sheet, or downloads it where there is none.
-    await page.touchscreen.tap(...at([1073, 81]));
+    await page.touchscreen.tap(...await centre(page, 'ShareBtn'));
     const shared = await page.waitForFunction(() => Module.qvLastFile, { timeout: 20000, polling: 100 })
       .then((h) => h.jsonValue());
     assert.match(shared.name, /\.png$/);

@@ -63,6 +63,15 @@ export async function started(page, timeout = 30000) {
 
 export const state = (page) => page.evaluate(() => Module.qvState());
 
+// A live UI element by name, in CSS px: its rectangle, where a finger presses it, its text size.
+export const find = (page, name) =>
+  page.evaluate((n) => JSON.parse(Module.ccall('qv_find', 'string', ['string'], [n])), name);
+export async function centre(page, name) {
+  const f = await find(page, name);
+  if (!f) throw new Error(`${name} is not on the screen`);
+  return [f.rect.x + f.rect.w / 2, f.rect.y + f.rect.h / 2];
+}
+
 // Polls the game's state until `pred` holds; fails with the last state seen.
 export async function until(page, what, pred, timeout = 30000) {
   const end = Date.now() + timeout;

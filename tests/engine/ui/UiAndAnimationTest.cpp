@@ -105,12 +105,70 @@ TEST_F(UiTest, EachFingerHoldsItsOwnButton) {
 }
 
 TEST_F(UiTest, CanvasScalesToTheWindowWithItsAspectKept) {
-    engine.input().windowSize = {2560, 1600};  // 16:10: letterboxed top and bottom
+    engine.input().windowSize = {2560, 1600};  // 16:10: a taller canvas, centre still centre
     at(1, "click", {"1280", "800"});
     frames(3);
     EXPECT_EQ(clicks, 1);
     EXPECT_FLOAT_EQ(engine.ui().scale(), 2.0f);
-    EXPECT_FLOAT_EQ(engine.ui().canvasOrigin().y, 80.0f);
+    EXPECT_FLOAT_EQ(engine.ui().canvasRect().h, 800.0f);
+}
+
+// What is anchored to an edge sits at the screen's edge (inside the safe area) on every shape
+// from 4:3 to 21:9; the centre stays the centre.
+TEST(UiCanvas, CornersFollowTheScreenAndItsSafeArea) {
+    engine::Engine e;
+    e.registerScene("s", [](Scene& s) {
+        GameObject& canvas = s.create("Canvas");
+        engine::RectTransform::stretch(canvas.addComponent<engine::RectTransform>());
+        for (auto [name, at] : {std::pair{"tl", glm::vec2{0, 0}}, {"br", {1, 1}}, {"mid", {0.5f, 0.5f}}})
+            engine::RectTransform::place(s.create(name, &canvas).addComponent<engine::RectTransform>(), at, {0, 0},
+                                         {100, 100});
+    });
+    e.loadSceneNow("s");
+    struct Case {
+        glm::ivec2 window;
+        engine::SafeArea safe;
+    };
+    const Case cases[] = {{{1024, 768}, {}},
+                          {{1280, 720}, {}},
+                          {{800, 360}, {}},
+                          {{1680, 720}, {}},
+                          {{800, 360}, {0, 30, 12, 30}},
+                          {{800, 360}, {300, 0, 300, 0}}};  // more than half the height: not believed
+    for (const Case& c : cases) {
+        engine::UISystem& ui = e.ui();
+        ui.setSafeArea(c.safe);
+        ui.setViewport(c.window);
+        bool believed = c.safe.top + c.safe.bottom <= c.window.y * 0.5f;
+        glm::vec2 lo{c.safe.left, believed ? c.safe.top : 0};
+        glm::vec2 hi = glm::vec2(c.window) - glm::vec2(c.safe.right, believed ? c.safe.bottom : 0);
+        auto corner = [&](const char* name, glm::vec2 at) {
+            auto r = e.scene().findByName(name)->getComponent<engine::RectTransform>()->rect();
+            return ui.toWindow({r.x + r.w * at.x, r.y + r.h * at.y});
+        };
+        std::string where = std::to_string(c.window.x) + "x" + std::to_string(c.window.y);
+        EXPECT_NEAR(corner("tl", {0, 0}).x, lo.x, 0.01f) << where;
+        EXPECT_NEAR(corner("tl", {0, 0}).y, lo.y, 0.01f) << where;
+        EXPECT_NEAR(corner("br", {1, 1}).x, hi.x, 0.01f) << where;
+        EXPECT_NEAR(corner("br", {1, 1}).y, hi.y, 0.01f) << where;
+        EXPECT_NEAR(corner("mid", {0.5f, 0.5f}).x, (lo.x + hi.x) / 2, 0.01f) << where;
+        EXPECT_GE(ui.canvasRect().w, engine::kCanvasWidth - 0.01f) << where;
+        EXPECT_GE(ui.canvasRect().h, engine::kCanvasHeight - 0.01f) << where;
+    }
+}
+
+// A finger gets a button by its reach, not only by the drawn face: on a phone a small face is
+// still pressed anywhere within 44 units of window around its centre.
+TEST_F(UiTest, SmallButtonsTakeATapWithinAFingersReach) {
+    engine.input().windowSize = {800, 360};  // half a window unit per canvas unit
+    auto* r = button->gameObject().getComponent<engine::RectTransform>();
+    r->size = {40, 40};
+    frames(1);
+    glm::vec2 c = engine.ui().toWindow(r->rect().center());
+    at(1, "click", {std::to_string(c.x + 21), std::to_string(c.y - 21)});
+    at(2, "click", {std::to_string(c.x + 23), std::to_string(c.y)});  // beyond the reach
+    frames(4);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(RectTransform, AnchorsAreFractionsOfTheParentAndOffsetsMoveThePivot) {
