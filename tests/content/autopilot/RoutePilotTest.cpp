@@ -84,7 +84,9 @@ TEST(RoutePilot, RoundsEachLaneCornerToTheBendOrTheRoomThereIs) {
         float nearest = 1e9f;
         for (glm::vec2 q : line.points()) {
             nearest = std::min(nearest, glm::distance(q, corner));
-            if (q.y < corner.y - c.tangent - 0.01f) EXPECT_NEAR(q.x, -2.0f, 1e-4f) << "left the lane before the bend";
+            if (q.y < corner.y - c.tangent - 0.01f) {
+                EXPECT_NEAR(q.x, -2.0f, 1e-4f) << "left the lane before the bend";
+            }
         }
         // A curve through the corner's two tangent points: its middle lies 0.35 t inside.
         EXPECT_NEAR(nearest, 0.354f * c.tangent, 0.05f);
