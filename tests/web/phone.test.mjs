@@ -124,9 +124,17 @@ describe('phone words', () => {
     const page = await context.newPage();
     await page.evaluateOnNewDocument(() => Object.defineProperty(navigator, 'languages', { get: () => ['fr-FR'] }));
     await page.setViewport({ ...upright, deviceScaleFactor: 1 });  // the notice's words and hold need no sharp pixels
+    // The loading line goes as soon as the game runs, which may be before a test can look: keep
+    // what it said when it went.
+    await page.evaluateOnNewDocument(() => {
+      new MutationObserver((changes) => {
+        for (const c of changes)
+          for (const n of c.removedNodes) if (n.id === 'status') window.qvStatusSaid = n.textContent;
+      }).observe(document, { childList: true, subtree: true });
+    });
     await page.goto(`${server.url}/quorvant.html`);
-    assert.match(await page.$eval('#status', (e) => e.textContent), /^Chargement…/);
     await started(page);
+    assert.match(await page.evaluate(() => window.qvStatusSaid), /^Chargement…/);
     if (shots) fs.writeFileSync(path.join(shots, 'phone-upright.png'), await page.screenshot());
     assert.equal(await page.$eval('#rotate', (e) => getComputedStyle(e).display), 'flex');
     assert.equal(await page.$eval('#rotate-text', (e) => e.textContent),
