@@ -16,6 +16,7 @@
 #include "game/services/AppPaths.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
+#include "game/play/Rating.h"
 #include "game/play/SoundControl.h"
 #include "game/play/WarningScript.h"
 #include "game/play/crash.h"
@@ -30,6 +31,7 @@ namespace game {
 void resetStatics() {
     GameStart::resetStatics();
     LevelManager::resetStatics();
+    LevelRating::resetStatics();
     SoundControl::resetStatics();
     crash::resetStatics();
     WarningScript::resetStatics();

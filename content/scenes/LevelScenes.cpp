@@ -46,6 +46,9 @@
 #include "game/vehicle/SteeringWheel.h"
 #include "game/vehicle/VehicleController.h"
 #include "game/play/GameStart.h"
+#include "game/play/Rating.h"
+#include "game/services/Services.h"
+#include "game/services/Settings.h"
 #include "game/play/LevelManager.h"
 #include "game/play/Respawn.h"
 #include "game/play/BusSounds.h"
@@ -347,6 +350,36 @@ std::vector<GameObject*> wireTraffic(Scene& s, const w::BuiltWorld& world, GameO
     return cars;
 }
 
+// Someone is aboard from the first stop where anyone boards until the last where anyone alights.
+bool passengersAboard(const LevelFile& lf, int stage) {
+    bool boarded = false, toAlight = false;
+    for (int i = 0; i < static_cast<int>(lf.stages.size()); ++i) {
+        Passengers p = lf.stages[static_cast<std::size_t>(i)].passengers;
+        if (i < stage) boarded = boarded || p == Passengers::Boarding || p == Passengers::Combined;
+        else toAlight = toAlight || p == Passengers::Alighting || p == Passengers::Combined;
+    }
+    return boarded && toAlight;
+}
+
+void wireRating(const LevelFile& lf, GameObject& root, const LevelHud& h, const DrivingHud& dh) {
+    auto& r = root.addComponent<game::LevelRating>();
+    const game::GameSettings& set = game::settings();
+    r.limits.comfortable = static_cast<float>(set.comfortableAccel);
+    r.limits.harsh = static_cast<float>(set.harshAccel);
+    r.limits.drainPerSecond = static_cast<float>(set.comfortDrain);
+    r.limits.recoverPerSecond = static_cast<float>(set.comfortRecover);
+    r.limits.line = static_cast<float>(set.comfortLine);
+    r.par = lf.parSeconds;
+    r.levelNumber = lf.level;
+    r.stops = lf.stationCount();
+    r.passengersAboard = [&lf, &dh] { return passengersAboard(lf, dh.currentStage()); };
+    r.gaugeFill = h.comfortFill;
+    r.starsShown = h.ratingStars;
+    r.figuresTxt = h.runFiguresTxt;
+    r.moreFiguresTxt = h.runMoreFiguresTxt;
+    r.bestTxt = h.runBestTxt;
+}
+
 // Everything one level set-up carries, under its root.
 void buildSetup(Scene& s, const LevelFile& lf, GameObject& root, SharedRig& rig, const LevelSceneOptions& opt) {
     w::BuiltWorld world = w::buildWorld(s, lf, &root);
@@ -370,6 +403,7 @@ void buildSetup(Scene& s, const LevelFile& lf, GameObject& root, SharedRig& rig,
     auto& dh = addDrivingHud(s, lf, world, root, h);
     onClick(h.routeMap, [&dh] { dh.toggleMap(); });
     onClick(h.recentreBtn, [&dh] { dh.recentre(); });
+    wireRating(lf, root, h, dh);
 
     if (opt.autopilot) {
         auto& ap = s.create("Autopilot", &root).addComponent<Autopilot>();

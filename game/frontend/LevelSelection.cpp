@@ -4,6 +4,7 @@
 #include "game/frontend/Outfit.h"
 #include "game/frontend/ScriptManager.h"
 #include "game/outreach/Ads_Manager.h"
+#include "game/play/Rating.h"
 #include "game/services/Analytics.h"
 #include "game/services/Services.h"
 
@@ -52,6 +53,12 @@ void LevelSelection::start() {
     for (int n = 1; n <= 20; ++n)
         if (GameObject* mark = doneMarks[static_cast<std::size_t>(n)])
             mark->setActive(prefs().getInt(keys::level(n)) == 1);
+    for (int n = 1; n <= 20; ++n) {
+        int best = savedStars(prefs(), n);
+        for (int i = 0; i < 3; ++i)
+            if (GameObject* star = starMarks[static_cast<std::size_t>(n)][static_cast<std::size_t>(i)])
+                star->setActive(i < best);
+    }
     showWeather();
 }
 

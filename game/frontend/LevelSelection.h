@@ -15,6 +15,7 @@ public:
                *lock17 = nullptr, *lock18 = nullptr, *lock19 = nullptr, *lock20 = nullptr;
     // The mark on each level's card (by level number, 1 … 20) shown once that level is completed.
     std::array<GameObject*, 21> doneMarks{};
+    std::array<std::array<GameObject*, 3>, 21> starMarks{};  // by level: the best stars, lit
     GameObject* passenger = nullptr;
     GameObject* passengerDrop = nullptr;
     GameObject* busImg = nullptr;  // carries a TweenPlayer

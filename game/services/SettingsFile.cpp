@@ -68,6 +68,11 @@ const Entry kEntries[] = {
     {"steering", "wheel_sensitivity", &GameSettings::steerSensitivityWheel, Check::Sensitivity},
     {"steering", "tilt_sensitivity", &GameSettings::steerSensitivityTilt, Check::Sensitivity},
     {"steering", "tilt_dead_zone", &GameSettings::tiltDeadZone, Check::DeadZone},
+    {"rating", "comfortable_accel", &GameSettings::comfortableAccel, Check::Positive},
+    {"rating", "harsh_accel", &GameSettings::harshAccel, Check::Positive},
+    {"rating", "comfort_drain", &GameSettings::comfortDrain, Check::Positive},
+    {"rating", "comfort_recover", &GameSettings::comfortRecover, Check::NonNegative},
+    {"rating", "comfort_line", &GameSettings::comfortLine, Check::Unit},
 };
 
 const char* typeName(const toml::node& n) {
