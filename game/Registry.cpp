@@ -16,6 +16,7 @@
 #include "game/services/AppPaths.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
+#include "game/play/Ghost.h"
 #include "game/play/Rating.h"
 #include "game/play/SoundControl.h"
 #include "game/play/WarningScript.h"
@@ -32,6 +33,7 @@ void resetStatics() {
     GameStart::resetStatics();
     LevelManager::resetStatics();
     LevelRating::resetStatics();
+    LevelGhost::resetStatics();
     SoundControl::resetStatics();
     crash::resetStatics();
     WarningScript::resetStatics();

@@ -46,7 +46,10 @@
 #include "game/vehicle/SteeringWheel.h"
 #include "game/vehicle/VehicleController.h"
 #include "game/play/GameStart.h"
+#include "game/play/Ghost.h"
+#include "game/shared/SavedKeys.h"
 #include "game/play/Rating.h"
+#include "qv/Version.h"
 #include "game/services/Services.h"
 #include "game/services/Settings.h"
 #include "game/play/LevelManager.h"
@@ -380,6 +383,24 @@ void wireRating(const LevelFile& lf, GameObject& root, const LevelHud& h, const 
     r.bestTxt = h.runBestTxt;
 }
 
+// A see-through bus body for the best run's ghost: it has no collider, so it passes through all.
+void addGhost(Scene& s, const LevelFile& lf, GameObject& root) {
+    auto& g = root.addComponent<game::LevelGhost>();
+    g.version = qv::kVersion;
+    g.levelNumber = lf.level;
+    const w::BusDimensions& d = w::busDimensions(game::keys::busIndex(s.engine().prefs()));
+    GameObject& ghost = s.create("GhostBus", &root);
+    GameObject& body = s.create("GhostBody", &ghost);
+    body.transform.localPosition = {0.0f, d.height / 2 + 0.3f, 0.0f};
+    auto& mr = body.addComponent<engine::MeshRenderer>();
+    mr.mesh = box({d.width, d.height, d.length});
+    mr.material = std::make_shared<engine::Material>();
+    mr.material->name = "Ghost";
+    mr.material->color = {0.55f, 0.85f, 1.0f, 0.35f};
+    mr.material->emission = {0.08f, 0.16f, 0.22f};
+    g.ghost = &ghost;
+}
+
 // Everything one level set-up carries, under its root.
 void buildSetup(Scene& s, const LevelFile& lf, GameObject& root, SharedRig& rig, const LevelSceneOptions& opt) {
     w::BuiltWorld world = w::buildWorld(s, lf, &root);
@@ -404,6 +425,7 @@ void buildSetup(Scene& s, const LevelFile& lf, GameObject& root, SharedRig& rig,
     onClick(h.routeMap, [&dh] { dh.toggleMap(); });
     onClick(h.recentreBtn, [&dh] { dh.recentre(); });
     wireRating(lf, root, h, dh);
+    addGhost(s, lf, root);
 
     if (opt.autopilot) {
         auto& ap = s.create("Autopilot", &root).addComponent<Autopilot>();

@@ -54,6 +54,7 @@ inline constexpr const char* ChaseDistance = "ChaseDistance";  // 50 … 200 % o
 // Choices stored as the choice's number; 0 (never chosen) or out of range means the default.
 inline constexpr const char* Units = "Units";        // 1 km/h (default), 2 mph
 inline constexpr const char* MapView = "MapView";    // 1 north-up (default), 2 heading-up
+inline constexpr const char* Ghost = "Ghost";        // 1 on (default), 2 off: the best run's ghost bus
 inline constexpr const char* Language = "Language";  // 1 English, 2 German, 3 French; default: the system's
 // The percentage under `key` when one was set within lo … hi.
 std::optional<int> storedPercent(const engine::PrefsStore& prefs, const char* key, int lo, int hi);
