@@ -396,7 +396,7 @@ void addGhost(Scene& s, const LevelFile& lf, GameObject& root) {
     mr.mesh = box({d.width, d.height, d.length});
     mr.material = std::make_shared<engine::Material>();
     mr.material->name = "Ghost";
-    mr.material->color = {0.55f, 0.85f, 1.0f, 0.35f};
+    mr.material->color = {0.6f, 0.9f, 1.0f, 0.45f};
     mr.material->emission = {0.08f, 0.16f, 0.22f};
     g.ghost = &ghost;
 }
