@@ -161,7 +161,7 @@ void buildChoices(Scene& s, GameObject* card) {
         },
         [&p] { return std::string("Speed: ") + game::unitsCaption(game::chosenUnits(p)); });
     cycleButton(
-        s, card, "GhostButton", {kTop, {kColumn - 132, 506}, {256, 64}},
+        s, card, "GhostButton", {kTop, {kColumn + 132, 428}, {256, 64}},
         [&p] { p.setInt(game::keys::Ghost, game::ghostWanted(p) ? 2 : 1); },
         [&p] { return engine::tr(game::ghostWanted(p) ? kGhostOn : kGhostOff); });
 }
@@ -216,7 +216,7 @@ void buildSettingsPanel(Scene& s, game::MainMenu& mm, GameObject& overlays) {
     buildRows(s, card);
     // Where the platform can hand over the usage log (the browser), its button goes last.
     if (auto& exportLog = s.engine().platform().exportUsageLog)
-        button(s, card, "SettingsUsageLog", engine::N_("Usage log"), {kTop, {kColumn + 132, 428}, {256, 64}},
+        button(s, card, "SettingsUsageLog", engine::N_("Usage log"), {kTop, {kColumn + 132, 506}, {256, 64}},
                menuButton({.color = pal::plain, .fontSize = 24}), [&exportLog] { exportLog(); });
     settings.setActive(false);
 }
