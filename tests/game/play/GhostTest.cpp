@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <fstream>
@@ -85,6 +86,8 @@ TEST_F(GhostFile, ADamagedForeignOrMisplacedFileIsSetAside) {
         {"empty", [&] { spit(file, ""); }},
         {"something else", [&] { spit(file, "QVGHOST1 but then nothing of the kind"); }},
         {"a folder", [&] { fs::create_directories(file / "inside"); }},
+        // Opening a FIFO to read it would wait for a writer that never comes.
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }},
     };
     for (const Case& c : cases) {
         c.make();
