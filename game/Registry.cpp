@@ -16,6 +16,8 @@
 #include "game/services/AppPaths.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
+#include "game/play/Ghost.h"
+#include "game/play/Rating.h"
 #include "game/play/SoundControl.h"
 #include "game/play/WarningScript.h"
 #include "game/play/crash.h"
@@ -30,6 +32,8 @@ namespace game {
 void resetStatics() {
     GameStart::resetStatics();
     LevelManager::resetStatics();
+    LevelRating::resetStatics();
+    LevelGhost::resetStatics();
     SoundControl::resetStatics();
     crash::resetStatics();
     WarningScript::resetStatics();

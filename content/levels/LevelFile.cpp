@@ -207,7 +207,7 @@ public:
         L.path = file;
         const Reader& r = root_;
         r.allow({"name", "level", "town", "levelTime", "levelScore", "seed", "route", "start", "roads", "stages",
-                 "time", "traffic", "trains", "water", "warnings", "respawns", "barriers"});
+                 "time", "traffic", "trains", "water", "warnings", "respawns", "barriers", "par_seconds"});
         L.name = r.string("name", 40);
         L.level = int(r.integer("level", 1, 20));
         L.town = r.choice<Town>("town", {{"suburb", Town::Suburb}, {"harbour", Town::Harbour}});
@@ -273,6 +273,7 @@ public:
         if (L.levelTime < least)
             r.fail("levelTime",
                    "too short for the route: a careful driver needs at least " + fmt(std::ceil(least)) + " s");
+        L.parSeconds = r.has("par_seconds") ? r.number("par_seconds", 0.0f, L.levelTime - least) : L.defaultPar();
         return L;
     }
 
@@ -462,9 +463,15 @@ int LevelFile::stationCount() const {
 
 float LevelFile::routeDistance() const { return stages.empty() ? 0.0f : stages.back().at - startAt; }
 
+// The autopilot leaves at least 0.17 of it on every level (level 7), so a tenth is a par it beats
+// with seconds to spare.
+constexpr float kParShare = 0.1f;
+
 float LevelFile::minimumTime() const {
     return routeDistance() / kCarefulSpeed + kSecondsPerStop * float(stationCount());
 }
+
+float LevelFile::defaultPar() const { return std::floor(kParShare * std::max(levelTime - minimumTime(), 0.0f)); }
 
 LevelLoad loadLevelText(std::string_view text, const std::string& source) {
     LevelLoad out;

@@ -92,6 +92,8 @@ struct LevelFile {
     engine::TimeOfDay timeOfDay = engine::TimeOfDay::Noon;
     float levelTime = 60.0f;
     int levelScore = 50;
+    // Seconds that must be left on the clock at the win for the time star.
+    float parSeconds = 0.0f;
     unsigned seed = 1;
     std::string route;
     float startAt = 0.0f;
@@ -111,6 +113,8 @@ struct LevelFile {
     float routeDistance() const;
     // The least countdown a careful driver needs: 11 m/s (40 km/h) and 5 s per stop.
     float minimumTime() const;
+    // The par when the file names none: a share of the time a careful driver has to spare.
+    float defaultPar() const;
 };
 
 // Either a level or the first thing wrong with the file, as "file:line: field: what is wrong".

@@ -196,6 +196,16 @@ void buildRouteInfo(Scene& s, LevelHud& h, GameObject* c) {
     h.backLamp = lamp("BackLamp", "Rear", -70);
     h.frontLamp = lamp("FrontLamp", "Front", 70);
     h.bayGuide->setActive(false);
+
+    h.comfortGauge = &rect(s, c, "ComfortGauge", {at::topRight, {-346, 136}, {96, 96}},
+                           {.color = colors::panel, .radius = 18, .blocks = false});
+    picture(s, h.comfortGauge, "ComfortTrack", {at::top, {0, 8}, {56, 56}}, {.color = colors::neutral, .radius = 28});
+    GameObject& fill =
+        picture(s, h.comfortGauge, "ComfortFill", {at::top, {0, 8}, {56, 56}}, {.color = colors::go, .radius = 28});
+    h.comfortFill = fill.getComponent<engine::UIImage>();
+    h.comfortFill->fill = engine::UIImage::Fill::Radial360;
+    picture(s, h.comfortGauge, "ComfortHub", {at::top, {0, 18}, {36, 36}}, {.color = colors::panel, .radius = 18});
+    label(s, h.comfortGauge, "ComfortCaption", "Comfort", {at::bottom, {0, -4}, {92, 26}}, {.fontSize = 16});
 }
 
 // The horn above the handbrake; recentring the tilt where the steering buttons sit in the other modes.
@@ -227,10 +237,21 @@ void buildOutcomes(Scene& s, LevelHud& h, GameObject* c) {
 // Level complete and level failed.
 void buildResultPanels(Scene& s, LevelHud& h, GameObject* c) {
     GameObject* card = nullptr;
-    h.completePanel = &titledDialog(s, c, "CompletePanel", "Level complete", {620, 440}, card);
+    h.completePanel = &titledDialog(s, c, "CompletePanel", "Level complete", {620, 600}, card);
     label(s, card, "RewardCaption", "Reward", {at::top, {0, 112}, {400, 36}}, {.fontSize = 28});
     h.winScores = &label(s, card, "WinScores", "0", {at::top, {0, 150}, {400, 76}},
                          {.color = colors::gold, .fontSize = 64, .bold = true});
+    for (int i = 0; i < 3; ++i) {
+        glm::vec2 at{-72.0f + 72.0f * static_cast<float>(i), 232};
+        icon(s, card, "RatingStarEmpty", icons::star(), {at::top, at, {60, 60}}, {0.30f, 0.34f, 0.42f, 1});
+        GameObject& f = icon(s, card, "RatingStar", icons::star(), {at::top, at, {60, 60}}, colors::gold);
+        f.setActive(false);
+        h.ratingStars[static_cast<std::size_t>(i)] = &f;
+    }
+    h.runFiguresTxt = &label(s, card, "RunFigures", "", {at::top, {0, 298}, {580, 30}}, {.fontSize = 22});
+    h.runMoreFiguresTxt = &label(s, card, "RunMoreFigures", "", {at::top, {0, 330}, {580, 30}}, {.fontSize = 22});
+    h.runBestTxt = &label(s, card, "RunBest", "", {at::top, {0, 364}, {580, 30}},
+                          {.color = colors::gold, .fontSize = 22, .bold = true});
     h.completeMenuBtn = &button(s, card, "CompleteMenuBtn", "Menu", {at::bottom, {-190, -48}, {160, 72}},
                                 {.color = colors::neutral, .fontSize = 26});
     h.completeReplayBtn = &button(s, card, "CompleteReplayBtn", "Replay", {at::bottom, {0, -48}, {160, 72}},

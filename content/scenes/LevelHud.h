@@ -76,6 +76,11 @@ struct LevelHud {
     GameObject *bayTrack = nullptr, *bayZone = nullptr, *bayBusMark = nullptr;
     engine::UIImage *frontLamp = nullptr, *backLamp = nullptr;
     GameObject *hornBtn = nullptr, *recentreBtn = nullptr;  // recentre: tilt mode only
+    // Rating: the comfort gauge beside the next stop; the won run's stars and figures
+    GameObject* comfortGauge = nullptr;
+    engine::UIImage* comfortFill = nullptr;    // radial fill: the comfort left
+    std::array<GameObject*, 3> ratingStars{};  // filled, over the empty three
+    engine::UIText *runFiguresTxt = nullptr, *runMoreFiguresTxt = nullptr, *runBestTxt = nullptr;
 };
 
 LevelHud buildLevelHud(engine::Scene& s);

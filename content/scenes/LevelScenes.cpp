@@ -46,6 +46,12 @@
 #include "game/vehicle/SteeringWheel.h"
 #include "game/vehicle/VehicleController.h"
 #include "game/play/GameStart.h"
+#include "game/play/Ghost.h"
+#include "game/shared/SavedKeys.h"
+#include "game/play/Rating.h"
+#include "qv/Version.h"
+#include "game/services/Services.h"
+#include "game/services/Settings.h"
 #include "game/play/LevelManager.h"
 #include "game/play/Respawn.h"
 #include "game/play/BusSounds.h"
@@ -351,6 +357,54 @@ std::vector<GameObject*> wireTraffic(Scene& s, const w::BuiltWorld& world, GameO
     return cars;
 }
 
+// Someone is aboard from the first stop where anyone boards until the last where anyone alights.
+bool passengersAboard(const LevelFile& lf, int stage) {
+    bool boarded = false, toAlight = false;
+    for (int i = 0; i < static_cast<int>(lf.stages.size()); ++i) {
+        Passengers p = lf.stages[static_cast<std::size_t>(i)].passengers;
+        if (i < stage) boarded = boarded || p == Passengers::Boarding || p == Passengers::Combined;
+        else toAlight = toAlight || p == Passengers::Alighting || p == Passengers::Combined;
+    }
+    return boarded && toAlight;
+}
+
+void wireRating(const LevelFile& lf, GameObject& root, const LevelHud& h, const DrivingHud& dh) {
+    auto& r = root.addComponent<game::LevelRating>();
+    const game::GameSettings& set = game::settings();
+    r.limits.comfortable = static_cast<float>(set.comfortableAccel);
+    r.limits.harsh = static_cast<float>(set.harshAccel);
+    r.limits.drainPerSecond = static_cast<float>(set.comfortDrain);
+    r.limits.recoverPerSecond = static_cast<float>(set.comfortRecover);
+    r.limits.line = static_cast<float>(set.comfortLine);
+    r.par = lf.parSeconds;
+    r.levelNumber = lf.level;
+    r.stops = lf.stationCount();
+    r.passengersAboard = [&lf, &dh] { return passengersAboard(lf, dh.currentStage()); };
+    r.gaugeFill = h.comfortFill;
+    r.starsShown = h.ratingStars;
+    r.figuresTxt = h.runFiguresTxt;
+    r.moreFiguresTxt = h.runMoreFiguresTxt;
+    r.bestTxt = h.runBestTxt;
+}
+
+// A see-through bus body for the best run's ghost: it has no collider, so it passes through all.
+void addGhost(Scene& s, const LevelFile& lf, GameObject& root) {
+    auto& g = root.addComponent<game::LevelGhost>();
+    g.version = qv::kVersion;
+    g.levelNumber = lf.level;
+    const w::BusDimensions& d = w::busDimensions(game::keys::busIndex(s.engine().prefs()));
+    GameObject& ghost = s.create("GhostBus", &root);
+    GameObject& body = s.create("GhostBody", &ghost);
+    body.transform.localPosition = {0.0f, d.height / 2 + 0.3f, 0.0f};
+    auto& mr = body.addComponent<engine::MeshRenderer>();
+    mr.mesh = box({d.width, d.height, d.length});
+    mr.material = std::make_shared<engine::Material>();
+    mr.material->name = "Ghost";
+    mr.material->color = {0.6f, 0.9f, 1.0f, 0.45f};
+    mr.material->emission = {0.08f, 0.16f, 0.22f};
+    g.ghost = &ghost;
+}
+
 // Everything one level set-up carries, under its root.
 void buildSetup(Scene& s, const LevelFile& lf, GameObject& root, SharedRig& rig, const LevelSceneOptions& opt) {
     w::BuiltWorld world = w::buildWorld(s, lf, &root);
@@ -374,6 +428,8 @@ void buildSetup(Scene& s, const LevelFile& lf, GameObject& root, SharedRig& rig,
     auto& dh = addDrivingHud(s, lf, world, root, h);
     onClick(h.routeMap, [&dh] { dh.toggleMap(); });
     onClick(h.recentreBtn, [&dh] { dh.recentre(); });
+    wireRating(lf, root, h, dh);
+    addGhost(s, lf, root);
 
     if (opt.autopilot) {
         auto& ap = s.create("Autopilot", &root).addComponent<Autopilot>();

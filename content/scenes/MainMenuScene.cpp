@@ -465,6 +465,12 @@ GameObject& levelCard(Scene& s, GameObject& root, int slot, glm::vec2 at, game::
     done.setActive(false);
     ls.doneMarks[static_cast<std::size_t>(level)] = &done;
     ls.levelButtons[static_cast<std::size_t>(level)] = &b;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& star = icon(s, &b, "BestStar", icons::star(),
+                                {kTopRight, {-62.0f + 22.0f * static_cast<float>(i), 8}, {20, 20}}, pal::gold);
+        star.setActive(false);
+        ls.starMarks[static_cast<std::size_t>(level)][static_cast<std::size_t>(i)] = &star;
+    }
     if (slot == 1) return b;
     // Over the whole card and taking the tap, so a locked level cannot be chosen; light enough
     // that the number reads through it.

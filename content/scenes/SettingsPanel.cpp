@@ -12,9 +12,11 @@
 #include "engine/ui/Translate.h"
 #include "game/frontend/MainMenu.h"
 #include "game/outreach/GamelinkBTNSettings.h"
+#include "game/play/Ghost.h"
 #include "game/services/GraphicsChoice.h"
 #include "game/services/PlayerChoice.h"
 #include "game/services/Services.h"
+#include "game/shared/SavedKeys.h"
 #include "qv/Version.h"
 
 namespace content {
@@ -155,6 +157,9 @@ void buildRows(Scene& s, GameObject* card) {
     tab(1, "SteeringFeelTab", "Steering feel", &feelPage, &generalPage);
 }
 
+constexpr const char* kGhostOn = engine::N_("Ghost bus: on");
+constexpr const char* kGhostOff = engine::N_("Ghost bus: off");
+
 // A button that shows a choice and moves to the next on each tap.
 void cycleButton(Scene& s, GameObject* card, const char* name, Place place, std::function<void()> cycle,
                  std::function<std::string()> caption) {
@@ -183,6 +188,10 @@ void buildChoices(Scene& s, GameObject* card) {
                 p, game::chosenUnits(p) == game::SpeedUnits::Kmh ? game::SpeedUnits::Mph : game::SpeedUnits::Kmh);
         },
         [&p] { return std::string("Speed: ") + game::unitsCaption(game::chosenUnits(p)); });
+    cycleButton(
+        s, card, "GhostButton", {kTop, {kColumn + 132, 446}, {256, 64}},
+        [&p] { p.setInt(game::keys::Ghost, game::ghostWanted(p) ? 2 : 1); },
+        [&p] { return engine::tr(game::ghostWanted(p) ? kGhostOn : kGhostOff); });
 }
 
 // The sound and control-mode buttons the main menu drives.
@@ -226,7 +235,7 @@ void buildSettingsPanel(Scene& s, game::MainMenu& mm, GameObject& overlays) {
     engine::ui::outsideLink(button(s, card, "SettingsMoreGames", "More games", {kTopLeft, {18, 18}, {200, 76}},
                                    menuButton({.color = pal::plain, .fontSize = 26}),
                                    [&settingsPromo] { settingsPromo.promoFive(); }));
-    auto& version = label(s, card, "VersionLabel", "", {kTop, {kColumn, 540}, {300, 30}},
+    auto& version = label(s, card, "VersionLabel", "", {kTop, {kColumn, 596}, {300, 30}},
                           {.color = {0.75f, 0.8f, 0.9f, 1}, .fontSize = 24});
     version.gameObject().addComponent<menu::LiveLabel>().text = [] {
         return engine::trf("Version {1}", {qv::kVersion});
@@ -236,7 +245,7 @@ void buildSettingsPanel(Scene& s, game::MainMenu& mm, GameObject& overlays) {
     buildRows(s, card);
     // Where the platform can hand over the usage log (the browser), its button goes last.
     if (auto& exportLog = s.engine().platform().exportUsageLog)
-        button(s, card, "SettingsUsageLog", engine::N_("Usage log"), {kTop, {kColumn + 132, 446}, {256, 64}},
+        button(s, card, "SettingsUsageLog", engine::N_("Usage log"), {kTop, {kColumn + 132, 542}, {256, 64}},
                menuButton({.color = pal::plain, .fontSize = 24}), [&exportLog] { exportLog(); });
     settings.setActive(false);
 }

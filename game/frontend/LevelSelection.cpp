@@ -4,6 +4,7 @@
 #include "game/frontend/Outfit.h"
 #include "game/frontend/ScriptManager.h"
 #include "game/outreach/Ads_Manager.h"
+#include "game/play/Rating.h"
 #include "game/services/Analytics.h"
 #include "game/services/Services.h"
 
@@ -58,6 +59,10 @@ void LevelSelection::start() {
         GameObject* g = levelButtons[static_cast<std::size_t>(n)];
         if (auto* b = g ? g->getComponent<engine::UIButton>() : nullptr)
             b->focusRole = n == next ? engine::UIButton::FocusRole::MainAction : engine::UIButton::FocusRole::Plain;
+        int best = savedStars(prefs(), n);
+        for (int i = 0; i < 3; ++i)
+            if (GameObject* star = starMarks[static_cast<std::size_t>(n)][static_cast<std::size_t>(i)])
+                star->setActive(i < best);
     }
     showWeather();
 }

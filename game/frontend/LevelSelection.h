@@ -17,6 +17,7 @@ public:
     std::array<GameObject*, 21> doneMarks{};
     // Each level's own button (under its lock while locked), by level number.
     std::array<GameObject*, 21> levelButtons{};
+    std::array<std::array<GameObject*, 3>, 21> starMarks{};  // by level: the best stars, lit
     GameObject* passenger = nullptr;
     GameObject* passengerDrop = nullptr;
     GameObject* busImg = nullptr;  // carries a TweenPlayer

@@ -42,6 +42,12 @@ struct GameSettings {
     double steerSensitivityWheel = 1.0;    // 0.25 … 3: lock per turn of the on-screen wheel
     double steerSensitivityTilt = 1.0;     // 0.25 … 3: lock per degree of tilt
     double tiltDeadZone = 0.05;            // 0 … 0.5 of a full tilt that steers nothing
+    // Passenger comfort: accelerations of the bus body a standing passenger rides out or not.
+    double comfortableAccel = 1.5;  // m/s²: below it the comfort meter recovers
+    double harshAccel = 3.0;        // m/s²: past it passengers lose their balance
+    double comfortDrain = 0.1;      // of the meter per second at the harsh acceleration
+    double comfortRecover = 0.05;   // of the meter per second while driving smoothly
+    double comfortLine = 0.5;       // 0 … 1: the comfort star needs the meter above it all run
 };
 
 }  // namespace game

@@ -68,6 +68,11 @@ const Entry kEntries[] = {
     {"steering", "wheel_sensitivity", &GameSettings::steerSensitivityWheel, Check::Sensitivity},
     {"steering", "tilt_sensitivity", &GameSettings::steerSensitivityTilt, Check::Sensitivity},
     {"steering", "tilt_dead_zone", &GameSettings::tiltDeadZone, Check::DeadZone},
+    {"rating", "comfortable_accel", &GameSettings::comfortableAccel, Check::Positive},
+    {"rating", "harsh_accel", &GameSettings::harshAccel, Check::Positive},
+    {"rating", "comfort_drain", &GameSettings::comfortDrain, Check::Positive},
+    {"rating", "comfort_recover", &GameSettings::comfortRecover, Check::NonNegative},
+    {"rating", "comfort_line", &GameSettings::comfortLine, Check::Unit},
 };
 
 const char* typeName(const toml::node& n) {
@@ -134,6 +139,16 @@ public:
     void read(const toml::table& root) {
         for (const Entry& e : kEntries) readEntry(root, e);
         reportUnknown(root, "");
+        // The comfort meter drains between the two: a harsh limit below the comfortable one is no band.
+        GameSettings& set = out_.settings;
+        if (set.harshAccel <= set.comfortableAccel) {
+            const toml::node* n = root.at_path("rating.harsh_accel").node();
+            out_.messages.push_back((n ? where(n->source()) : file_) +
+                                    ": rating.harsh_accel: must be more than rating.comfortable_accel; using the "
+                                    "defaults for both");
+            set.harshAccel = GameSettings{}.harshAccel;
+            set.comfortableAccel = GameSettings{}.comfortableAccel;
+        }
     }
 
 private:

@@ -13,6 +13,9 @@ inline constexpr const char* Coins = "Coins";
 // A balance after a reward or a price: held within 0 … 2^31 − 1 however large the stored value.
 inline int coinsAfter(int balance, long long change) { return engine::saturatingAdd(balance, change, 0, INT32_MAX); }
 inline std::string level(int n) { return "Level" + std::to_string(n); }  // "Level1" … "Level20": 1 = completed
+// A level's rating: the most stars won (1 … 3) and the shortest winning time, in tenths of a second.
+inline std::string stars(int n) { return "Stars" + std::to_string(n); }  // "Stars1" … "Stars20"
+inline std::string best(int n) { return "Best" + std::to_string(n); }    // "Best1" … "Best20": 1 … 9000
 
 // Garage (bus n = bus index + 1)
 inline constexpr const char* Bus = "Bus";                                       // bus index 0 … 3
@@ -51,6 +54,7 @@ inline constexpr const char* ChaseDistance = "ChaseDistance";  // 50 … 200 % o
 // Choices stored as the choice's number; 0 (never chosen) or out of range means the default.
 inline constexpr const char* Units = "Units";        // 1 km/h (default), 2 mph
 inline constexpr const char* MapView = "MapView";    // 1 north-up (default), 2 heading-up
+inline constexpr const char* Ghost = "Ghost";        // 1 on (default), 2 off: the best run's ghost bus
 inline constexpr const char* Language = "Language";  // 1 English, 2 German, 3 French; default: the system's
 // The percentage under `key` when one was set within lo … hi.
 std::optional<int> storedPercent(const engine::PrefsStore& prefs, const char* key, int lo, int hi);

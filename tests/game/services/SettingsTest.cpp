@@ -133,3 +133,13 @@ TEST(SettingsTest, AnUnreadableFileGivesTheDefaultsWithOneMessage) {
 }
 
 }  // namespace
+
+TEST(SettingsTest, AHarshLimitBelowTheComfortableOneIsRefusedByLine) {
+    auto load = parseSettings(fileWith("harsh_accel = 3.0", "harsh_accel = 1.0"), "s.toml");
+    ASSERT_EQ(load.messages.size(), 1u);
+    const std::string& m = load.messages[0];
+    EXPECT_EQ(m.rfind("s.toml:", 0), 0u) << m;
+    EXPECT_NE(m.find("rating.harsh_accel: must be more than rating.comfortable_accel"), std::string::npos) << m;
+    EXPECT_EQ(load.settings.harshAccel, 3.0);
+    EXPECT_EQ(load.settings.comfortableAccel, 1.5);
+}
