@@ -197,7 +197,7 @@ void buildRouteInfo(Scene& s, LevelHud& h, GameObject* c) {
     h.frontLamp = lamp("FrontLamp", "Front", 70);
     h.bayGuide->setActive(false);
 
-    h.comfortGauge = &rect(s, c, "ComfortGauge", {at::topRight, {-346, 136}, {96, 96}},
+    h.comfortGauge = &rect(s, c, "ComfortGauge", {at::topRight, {-352, 142}, {108, 108}},
                            {.color = colors::panel, .radius = 18, .blocks = false});
     picture(s, h.comfortGauge, "ComfortTrack", {at::top, {0, 8}, {56, 56}}, {.color = colors::neutral, .radius = 28});
     GameObject& fill =
@@ -205,7 +205,7 @@ void buildRouteInfo(Scene& s, LevelHud& h, GameObject* c) {
     h.comfortFill = fill.getComponent<engine::UIImage>();
     h.comfortFill->fill = engine::UIImage::Fill::Radial360;
     picture(s, h.comfortGauge, "ComfortHub", {at::top, {0, 18}, {36, 36}}, {.color = colors::panel, .radius = 18});
-    label(s, h.comfortGauge, "ComfortCaption", "Comfort", {at::bottom, {0, -4}, {92, 26}}, {.fontSize = 16});
+    label(s, h.comfortGauge, "ComfortCaption", "Comfort", {at::bottom, {0, -4}, {104, 32}}, {.fontSize = 24});
 }
 
 // The horn above the handbrake; recentring the tilt where the steering buttons sit in the other modes.
@@ -248,10 +248,10 @@ void buildResultPanels(Scene& s, LevelHud& h, GameObject* c) {
         f.setActive(false);
         h.ratingStars[static_cast<std::size_t>(i)] = &f;
     }
-    h.runFiguresTxt = &label(s, card, "RunFigures", "", {at::top, {0, 298}, {580, 30}}, {.fontSize = 22});
-    h.runMoreFiguresTxt = &label(s, card, "RunMoreFigures", "", {at::top, {0, 330}, {580, 30}}, {.fontSize = 22});
-    h.runBestTxt = &label(s, card, "RunBest", "", {at::top, {0, 364}, {580, 30}},
-                          {.color = colors::gold, .fontSize = 22, .bold = true});
+    h.runFiguresTxt = &label(s, card, "RunFigures", "", {at::top, {0, 294}, {580, 32}}, {.fontSize = 24});
+    h.runMoreFiguresTxt = &label(s, card, "RunMoreFigures", "", {at::top, {0, 326}, {580, 32}}, {.fontSize = 24});
+    h.runBestTxt = &label(s, card, "RunBest", "", {at::top, {0, 358}, {580, 32}},
+                          {.color = colors::gold, .fontSize = 24, .bold = true});
     h.completeMenuBtn = &button(s, card, "CompleteMenuBtn", "Menu", {at::bottom, {-190, -48}, {160, 72}},
                                 {.color = colors::neutral, .fontSize = 26});
     h.completeReplayBtn = &button(s, card, "CompleteReplayBtn", "Replay", {at::bottom, {0, -48}, {160, 72}},
