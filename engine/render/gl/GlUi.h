@@ -29,8 +29,15 @@ public:
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;
 
-    // Returns the number of quads drawn. Leaves blending on and depth testing off.
-    int draw(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, std::uint64_t frame, int& drawCalls);
+    // Lays the frame's quads out; true when they are exactly the last frame's (same quads,
+    // same textures at the same versions), so the picture on screen is still right.
+    bool prepare(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, std::uint64_t frame);
+    // Draws what prepare() laid out and returns the number of quads. Leaves blending on and
+    // depth testing off.
+    int submit(glm::ivec2 drawable, GpuCache& cache, int& drawCalls);
+    // A visible, fully opaque, square-cornered and unrotated colour fill covers every pixel of
+    // the window: nothing drawn before the UI can show.
+    bool covers(const UISystem& ui, glm::ivec2 drawable) const;
     // Labels broken into lines so far: a label is laid out again only when it changes.
     std::uint64_t layoutsMade() const { return layoutsMade_; }
 
@@ -62,8 +69,9 @@ private:
     Program program_;
     GLuint vao_ = 0, vbo_ = 0;
     GLint uViewport_ = -1;
-    std::vector<Vtx> verts_;
-    std::vector<Cmd> cmds_;
+    std::vector<Vtx> verts_, lastVerts_;
+    std::vector<Cmd> cmds_, lastCmds_;
+    std::vector<std::uint64_t> texKeys_, lastTexKeys_;  // (id, version) of each image drawn
     GlyphAtlas atlas_;
     struct Layout {
         std::string text;
