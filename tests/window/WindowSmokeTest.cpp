@@ -450,6 +450,14 @@ TEST_F(WindowTest, AnUnchangedFrameIsLeftOnScreen) {
     eng.scene().findFirst<engine::Camera>()->enabled = false;
     EXPECT_TRUE(redrawn()) << "the world left the picture";
     EXPECT_FALSE(redrawn());
+    // Spread over the whole window the panel is painted as a clear: its colour still counts.
+    auto* rect = panel->gameObject().getComponent<engine::RectTransform>();
+    rect->offset = {0, 0};
+    rect->size = {engine::kCanvasWidth, engine::kCanvasHeight};
+    EXPECT_TRUE(redrawn());
+    EXPECT_FALSE(redrawn());
+    panel->color.r = 0.25f;
+    EXPECT_TRUE(redrawn()) << "the covering panel changed colour";
     renderer->setReuseFrames(false);  // a still reads every frame back
     EXPECT_TRUE(redrawn());
     EXPECT_TRUE(redrawn());
@@ -484,6 +492,11 @@ TEST_F(WindowTest, NoWorldBehindAnOpaquePanelOverTheWholeWindow) {
                 auto& fill = uiRect(s, nullptr, c.topLeft, c.size).addComponent<engine::UIImage>();
                 fill.color = {0.1f, 0.2f, 0.9f, c.alpha};
                 fill.cornerRadius = c.radius;
+                // The panel's own words stay on it.
+                auto& words = fill.gameObject().addComponent<engine::UIText>();
+                words.text = "MMMM";
+                words.fontSize = 160;
+                words.color = {1, 1, 1, 1};
                 if (c.textured) {
                     fill.texture = std::make_shared<engine::Texture>();
                     fill.texture->width = fill.texture->height = 1;
@@ -492,8 +505,11 @@ TEST_F(WindowTest, NoWorldBehindAnOpaquePanelOverTheWholeWindow) {
             },
             c.name);
         EXPECT_EQ(renderer->stats().meshesDrawn > 0, c.worldDrawn);
+        int white = 0;
+        for (int x = 0; x < img.width; ++x) white += at(img, x, img.height / 2).sum() > 700;
+        EXPECT_GT(white, 40) << "the panel's words are missing";
         if (!c.worldDrawn)
-            for (glm::ivec2 p : {glm::ivec2(0, 0), {640, 360}, {img.width - 1, img.height - 1}}) {
+            for (glm::ivec2 p : {glm::ivec2(0, 0), {8, 360}, {img.width - 1, img.height - 1}}) {
                 Rgb px = at(img, p.x, p.y);
                 EXPECT_TRUE(px.b > 200 && px.r < 40) << "the panel does not fill the window at " << p.x << "," << p.y;
             }

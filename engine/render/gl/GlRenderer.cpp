@@ -492,13 +492,16 @@ void GlRenderer::render(Scene& scene, UISystem& ui) {
 
     Camera* cam = activeCamera(scene);
     lastCamera_ = cam;
-    // Behind an opaque full-window panel (a loading screen) the world would only be painted over.
-    const bool covered = I.ui->covers(ui, size);
+    // Behind an opaque full-window panel (a loading screen, a menu's backdrop) the world and
+    // the UI under it would only be painted over; the panel itself is a clear to its colour.
+    const UiPass::Cover cover = I.ui->cover(ui, size);
+    const bool covered = cover.index >= 0;
     const bool world = cam && I.meshProg && !covered;
-    const bool sameUi = I.ui->prepare(ui, size, I.cache, I.frame);
+    const bool sameUi = I.ui->prepare(ui, size, I.cache, I.frame, cover.index);
+    const glm::vec3 clear = covered ? cover.color : rs.skyColor;
     // Without the world (it moves with time: clouds, water) the picture is the UI's quads on
     // the clear colour; when none of that changed, the window already shows this frame.
-    const Impl::Shown shown{&scene, size, rs.skyColor};
+    const Impl::Shown shown{&scene, size, clear};
     const bool invalid = std::exchange(invalid_, false);
     if (reuseFrames_ && !invalid && !world && !I.shownWorld && sameUi && shown == I.shown) {
         reused_ = true;
@@ -509,7 +512,6 @@ void GlRenderer::render(Scene& scene, UISystem& ui) {
     stats_ = {};
 
     glDepthMask(GL_TRUE);
-    glClearColor(rs.skyColor.r, rs.skyColor.g, rs.skyColor.b, 1.0f);
     glClearDepth(1.0);
 
     bool scaled = false;
@@ -522,6 +524,7 @@ void GlRenderer::render(Scene& scene, UISystem& ui) {
             I.warmScene = &scene;
             I.warmBuilds = I.programBuilds;
             glm::ivec2 warm = I.scaled->begin(size, 0.5f);
+            glClearColor(rs.skyColor.r, rs.skyColor.g, rs.skyColor.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             drawWorld(scene, *cam, warm);
             I.scaled->present(size);
@@ -534,6 +537,7 @@ void GlRenderer::render(Scene& scene, UISystem& ui) {
     glm::ivec2 view = size;
     if (scaled) view = I.scaled->begin(size, renderScale_);
     glViewport(0, 0, view.x, view.y);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (world) {
         drawWorld(scene, *cam, view);

@@ -240,15 +240,18 @@ void UiPass::ring(const UIButton& b, const UISystem& ui, float pixelRatio) {
     }
 }
 
-bool UiPass::covers(const UISystem& ui, glm::ivec2 drawable) const {
+UiPass::Cover UiPass::cover(const UISystem& ui, glm::ivec2 drawable) const {
     glm::ivec2 win = ui.viewport();
     float pixelRatio = win.x > 0 ? float(drawable.x) / float(win.x) : 1.0f;
-    for (RectTransform* r : ui.drawOrder()) {
+    const std::vector<RectTransform*>& order = ui.drawOrder();
+    for (int i = int(order.size()) - 1; i >= 0; --i) {
+        const RectTransform* r = order[std::size_t(i)];
         const GameObject& g = r->gameObject();
         auto* img = g.getComponent<UIImage>();
         if (!img || !img->enabled || img->texture || img->cornerRadius > 0.0f) continue;
         // Blending an alpha of exactly 1 writes the fill's own colour: the world behind is lost.
-        if (buttonTint(g.getComponent<UIButton>(), img->color).a < 1.0f) continue;
+        glm::vec4 c = buttonTint(g.getComponent<UIButton>(), img->color);
+        if (c.a < 1.0f) continue;
         if (img->fill == UIImage::Fill::Radial360 && img->fillAmount < 1.0f) continue;
         Affine a = placement(*r, ui, pixelRatio);
         if (a.rotated) continue;
@@ -256,12 +259,12 @@ bool UiPass::covers(const UISystem& ui, glm::ivec2 drawable) const {
         glm::vec2 p0 = a.apply({rc.x, rc.y}), p1 = a.apply({rc.x + rc.w, rc.y + rc.h});
         if (glm::min(p0, p1).x <= 0.0f && glm::min(p0, p1).y <= 0.0f && glm::max(p0, p1).x >= float(drawable.x) &&
             glm::max(p0, p1).y >= float(drawable.y))
-            return true;
+            return {i, glm::vec3(c)};
     }
-    return false;
+    return {};
 }
 
-bool UiPass::prepare(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, std::uint64_t frame) {
+bool UiPass::prepare(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, std::uint64_t frame, int from) {
     verts_.swap(lastVerts_);
     cmds_.swap(lastCmds_);
     texKeys_.swap(lastTexKeys_);
@@ -280,10 +283,13 @@ bool UiPass::prepare(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, s
     const GameObject* ringBehind = ringed ? &ringed->gameObject() : nullptr;
     for (const GameObject* p = ringBehind ? ringBehind->parent() : nullptr; p; p = p->parent())
         if (p->getComponent<UIButton>()) ringBehind = p;
-    for (RectTransform* r : ui.drawOrder()) {
+    const std::vector<RectTransform*>& order = ui.drawOrder();
+    for (std::size_t i = std::size_t(std::max(from, 0)); i < order.size(); ++i) {
+        RectTransform* r = order[i];
         GameObject& g = r->gameObject();
         auto* img = g.getComponent<UIImage>();
         auto* txt = g.getComponent<UIText>();
+        if (int(i) == from) img = nullptr;  // painted by the clear
         if (&g == ringBehind) ring(*ringed, ui, pixelRatio);
         if (!(img && img->enabled) && !(txt && txt->enabled)) continue;
         auto* btn = g.getComponent<UIButton>();

@@ -31,13 +31,20 @@ public:
 
     // Lays the frame's quads out; true when they are exactly the last frame's (same quads,
     // same textures at the same versions), so the picture on screen is still right.
-    bool prepare(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, std::uint64_t frame);
+    // Elements before `from` in draw order are left out, and the image of the one at `from`
+    // (a cover the caller paints by a clear).
+    bool prepare(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, std::uint64_t frame, int from = -1);
     // Draws what prepare() laid out and returns the number of quads. Leaves blending on and
     // depth testing off.
     int submit(glm::ivec2 drawable, GpuCache& cache, int& drawCalls);
-    // A visible, fully opaque, square-cornered and unrotated colour fill covers every pixel of
-    // the window: nothing drawn before the UI can show.
-    bool covers(const UISystem& ui, glm::ivec2 drawable) const;
+    // The top-most visible, fully opaque, square-cornered and unrotated colour fill over every
+    // pixel of the window: nothing drawn before it can show, and it looks the same as a clear
+    // to its colour. `index` is its place in draw order, -1 when nothing covers the window.
+    struct Cover {
+        int index = -1;
+        glm::vec3 color{0.0f};
+    };
+    Cover cover(const UISystem& ui, glm::ivec2 drawable) const;
     // Labels broken into lines so far: a label is laid out again only when it changes.
     std::uint64_t layoutsMade() const { return layoutsMade_; }
 
