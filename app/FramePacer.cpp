@@ -56,13 +56,18 @@ double secondsSince(Uint64 start) {
 FramePacer::FramePacer(engine::platform::SdlWindow& window, engine::Engine& eng, engine::gl::GlRenderer& gl, bool fixed)
     : window_(window), eng_(eng), gl_(gl), fixed_(fixed), lastInput_(SDL_GetTicks64()) {
     SDL_AddEventWatch(&FramePacer::watch, this);
+    gl_.setReuseFrames(!fixed);
     applySettings();
 }
 
 FramePacer::~FramePacer() { SDL_DelEventWatch(&FramePacer::watch, this); }
 
 int FramePacer::watch(void* self, SDL_Event* e) {
-    if (isInput(e->type)) static_cast<FramePacer*>(self)->lastInput_ = SDL_GetTicks64();
+    auto* pacer = static_cast<FramePacer*>(self);
+    if (isInput(e->type)) pacer->lastInput_ = SDL_GetTicks64();
+    // Shown again, uncovered or resized: what the window showed may be gone.
+    if (e->type == SDL_WINDOWEVENT || e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET)
+        pacer->gl_.invalidate();
     return 0;
 }
 
@@ -109,7 +114,8 @@ bool FramePacer::beforeFrame() {
 void FramePacer::afterFrame() {
     const double seconds = secondsSince(frameStart_);
     applySettings();
-    if (!fixed_) governor_.frame(seconds);
+    // A frame not drawn says nothing about what drawing one costs.
+    if (!fixed_ && !gl_.reusedFrame()) governor_.frame(seconds);
     // The UI keeps the screen's full density; only the 3D view is held to the quality's.
     const glm::ivec2 points = window_.size(), pixels = window_.drawableSize();
     const float ratio = points.x > 0 ? float(pixels.x) / float(points.x) : 1.0f;

@@ -66,7 +66,8 @@ struct WindowRun {
         last = now;
         eng->frame(dt);
         if (!shotFile.empty() && frames + 1 == maxFrames) saveShot();
-        window->swap();
+        // An unchanged picture is left on screen: nothing drawn, nothing to present.
+        if (!eng->renderer().reusedFrame()) window->swap();
         if (frames == 0) window->show();
         ++frames;
         if (pacer) pacer->afterFrame();

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # CPU use of the window sitting on the main menu with nobody touching it, under Xvfb with Mesa's
 # software GL on every core. Writes bench/results/menu-idle.txt.
-# Usage: scripts/bench-menu-idle.sh [build-dir] [seconds]
+# Usage: scripts/bench-menu-idle.sh [build-dir] [seconds] [settle-seconds]
+# The menu opens behind its loading panel (5.5 s of a moving bar): the default settle of 8 s
+# starts the count once it has gone and nothing on the menu moves.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${1:-build}"
 SECONDS_MEASURED="${2:-10}"
+SETTLE="${3:-8}"
 mkdir -p bench/results
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
@@ -14,7 +17,7 @@ cat > "$data/measure.sh" <<INNER
 #!/usr/bin/env bash
 "$BUILD_DIR/app/quorvant" --data-dir "$data" > "$data/log" 2>&1 &
 pid=\$!
-sleep 4
+sleep $SETTLE
 a=\$(awk '{print \$14 + \$15}' /proc/\$pid/stat)
 sleep $SECONDS_MEASURED
 b=\$(awk '{print \$14 + \$15}' /proc/\$pid/stat)
@@ -30,7 +33,7 @@ tck=$(getconf CLK_TCK)
   echo "date:          $(date -u +%Y-%m-%dT%H:%MZ)"
   echo "machine:       $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'), $(nproc) cores"
   echo "load average:  $(cut -d' ' -f1-3 /proc/loadavg)"
-  echo "measured:      ${SECONDS_MEASURED} s, from 4 s after start (the menu idles after 2 s untouched)"
+  echo "measured:      ${SECONDS_MEASURED} s, from ${SETTLE} s after start (loading panel gone, nothing moving)"
   awk -v a="$a" -v b="$b" -v t="$tck" -v s="$SECONDS_MEASURED" \
-    'BEGIN { printf "cpu use:       %.2f cores   (target < 1 core)\n", (b - a) / t / s }'
+    'BEGIN { printf "cpu use:       %.2f cores   (target <= 0.05 cores)\n", (b - a) / t / s }'
 } | tee bench/results/menu-idle.txt

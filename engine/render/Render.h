@@ -125,6 +125,9 @@ public:
     // Pixels of the last rendered frame; nullopt where nothing is drawn.
     virtual std::optional<PixelImage> capture() { return std::nullopt; }
     virtual glm::ivec2 drawableSize() const { return {1280, 720}; }
+    // The last render() drew nothing because the picture would have been the one on screen:
+    // there is nothing to present.
+    virtual bool reusedFrame() const { return false; }
     virtual const char* name() const = 0;
 };
 

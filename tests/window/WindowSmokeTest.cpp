@@ -413,3 +413,105 @@ TEST_F(WindowTest, ALabelIsLaidOutOnceUntilItChanges) {
     eng.runFrames(3);
     EXPECT_EQ(renderer->stats().textLayouts, made + 2);
 }
+
+// A window left alone keeps its last picture: a frame is drawn again only when what it would
+// show changed (a colour, a texture's pixels, the focus ring) or the screen's copy was lost.
+TEST_F(WindowTest, AnUnchangedFrameIsLeftOnScreen) {
+    renderer->setReuseFrames(true);
+    engine::UIImage* panel = nullptr;
+    auto texture = std::make_shared<engine::Texture>();
+    texture->width = texture->height = 2;
+    texture->rgba.assign(16, 255);
+    shoot(
+        [&](Scene& s) {
+            plainBackdrop(s);
+            panel = &uiRect(s, nullptr, {40, 40}, {300, 200}).addComponent<engine::UIImage>();
+            uiRect(s, nullptr, {400, 40}, {100, 100}).addComponent<engine::UIImage>().texture = texture;
+        },
+        "reuse");
+    auto redrawn = [&] {
+        eng.frame();
+        return !renderer->reusedFrame();
+    };
+    EXPECT_FALSE(redrawn()) << "nothing changed";
+    EXPECT_FALSE(redrawn());
+    panel->color.g = 0.5f;
+    EXPECT_TRUE(redrawn()) << "a colour changed";
+    EXPECT_FALSE(redrawn());
+    ++texture->version;
+    EXPECT_TRUE(redrawn()) << "a texture's pixels changed";
+    renderer->invalidate();
+    EXPECT_TRUE(redrawn()) << "the window lost its picture";
+    EXPECT_FALSE(redrawn());
+    // The world moves with time (clouds, water), so a visible 3D view is drawn every frame.
+    camera(eng.scene(), {0, 2, -8}, {0, 0, 0});
+    EXPECT_TRUE(redrawn());
+    EXPECT_TRUE(redrawn());
+    eng.scene().findFirst<engine::Camera>()->enabled = false;
+    EXPECT_TRUE(redrawn()) << "the world left the picture";
+    EXPECT_FALSE(redrawn());
+    // Spread over the whole window the panel is painted as a clear: its colour still counts.
+    auto* rect = panel->gameObject().getComponent<engine::RectTransform>();
+    rect->offset = {0, 0};
+    rect->size = {engine::kCanvasWidth, engine::kCanvasHeight};
+    EXPECT_TRUE(redrawn());
+    EXPECT_FALSE(redrawn());
+    panel->color.r = 0.25f;
+    EXPECT_TRUE(redrawn()) << "the covering panel changed colour";
+    renderer->setReuseFrames(false);  // a still reads every frame back
+    EXPECT_TRUE(redrawn());
+    EXPECT_TRUE(redrawn());
+}
+
+// Behind an opaque panel over the whole window (a loading screen) the world is not drawn, and
+// the picture is the same; anything the world could show through keeps it drawn.
+TEST_F(WindowTest, NoWorldBehindAnOpaquePanelOverTheWholeWindow) {
+    struct Case {
+        const char* name;
+        float alpha, radius;
+        glm::vec2 topLeft, size;
+        bool textured, worldDrawn;
+    };
+    const glm::vec2 full{engine::kCanvasWidth, engine::kCanvasHeight};
+    const Case cases[] = {
+        {"opaque, whole window", 1.0f, 0, {0, 0}, full, false, false},
+        {"opaque, past every edge", 1.0f, 0, {-20, -20}, full + 40.0f, false, false},
+        {"see-through shade", 0.97f, 0, {0, 0}, full, false, true},
+        {"rounded corners", 1.0f, 16, {0, 0}, full, false, true},
+        {"a pixel short on the right", 1.0f, 0, {0, 0}, full - glm::vec2(1, 0), false, true},
+        {"a pixel short at the top", 1.0f, 0, {0, 1}, full, false, true},
+        {"a picture (may hold holes)", 1.0f, 0, {0, 0}, full, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PixelImage img = shoot(
+            [&](Scene& s) {
+                plainBackdrop(s);
+                camera(s, {0, 2, -8}, {0, 0, 0});
+                box(s, {0, 0, 0}, {3, 3, 3}, {0.9f, 0.1f, 0.1f, 1});
+                auto& fill = uiRect(s, nullptr, c.topLeft, c.size).addComponent<engine::UIImage>();
+                fill.color = {0.1f, 0.2f, 0.9f, c.alpha};
+                fill.cornerRadius = c.radius;
+                // The panel's own words stay on it.
+                auto& words = fill.gameObject().addComponent<engine::UIText>();
+                words.text = "MMMM";
+                words.fontSize = 160;
+                words.color = {1, 1, 1, 1};
+                if (c.textured) {
+                    fill.texture = std::make_shared<engine::Texture>();
+                    fill.texture->width = fill.texture->height = 1;
+                    fill.texture->rgba = {255, 255, 255, 255};
+                }
+            },
+            c.name);
+        EXPECT_EQ(renderer->stats().meshesDrawn > 0, c.worldDrawn);
+        int white = 0;
+        for (int x = 0; x < img.width; ++x) white += at(img, x, img.height / 2).sum() > 700;
+        EXPECT_GT(white, 40) << "the panel's words are missing";
+        if (!c.worldDrawn)
+            for (glm::ivec2 p : {glm::ivec2(0, 0), {8, 360}, {img.width - 1, img.height - 1}}) {
+                Rgb px = at(img, p.x, p.y);
+                EXPECT_TRUE(px.b > 200 && px.r < 40) << "the panel does not fill the window at " << p.x << "," << p.y;
+            }
+    }
+}

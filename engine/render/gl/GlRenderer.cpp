@@ -191,6 +191,15 @@ struct GlRenderer::Impl {
     GLuint emptyVao = 0, blobVao = 0, blobVbo = 0;
     GpuCache cache;
     std::unique_ptr<UiPass> ui;
+    // What the window shows besides the UI's quads, for telling an unchanged frame.
+    struct Shown {
+        const Scene* scene = nullptr;
+        glm::ivec2 size{0};
+        glm::vec3 clear{0.0f};
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown;
+    bool shownWorld = true;
     std::unique_ptr<ScaledTarget> scaled;  // made with the first frame, before the scale can drop
     // The scene and program set the scaled path was last warmed with.
     const Scene* warmScene = nullptr;
@@ -476,17 +485,35 @@ void GlRenderer::Impl::blobFor(const MeshRenderer& r, const glm::mat4& m, glm::v
 void GlRenderer::render(Scene& scene, UISystem& ui) {
     Impl& I = *impl_;
     ++I.frame;
-    stats_ = {};
+    reused_ = false;
     glm::ivec2 size = drawable_();
     if (size.x <= 0 || size.y <= 0) return;  // minimised
     const RenderSettings& rs = scene.renderSettings;
 
-    glDepthMask(GL_TRUE);
-    glClearColor(rs.skyColor.r, rs.skyColor.g, rs.skyColor.b, 1.0f);
-    glClearDepth(1.0);
-
     Camera* cam = activeCamera(scene);
     lastCamera_ = cam;
+    // Behind an opaque full-window panel (a loading screen, a menu's backdrop) the world and
+    // the UI under it would only be painted over; the panel itself is a clear to its colour.
+    const UiPass::Cover cover = I.ui->cover(ui, size);
+    const bool covered = cover.index >= 0;
+    const bool world = cam && I.meshProg && !covered;
+    const bool sameUi = I.ui->prepare(ui, size, I.cache, I.frame, cover.index);
+    const glm::vec3 clear = covered ? cover.color : rs.skyColor;
+    // Without the world (it moves with time: clouds, water) the picture is the UI's quads on
+    // the clear colour; when none of that changed, the window already shows this frame.
+    const Impl::Shown shown{&scene, size, clear};
+    const bool invalid = std::exchange(invalid_, false);
+    if (reuseFrames_ && !invalid && !world && !I.shownWorld && sameUi && shown == I.shown) {
+        reused_ = true;
+        return;
+    }
+    I.shown = shown;
+    I.shownWorld = world;
+    stats_ = {};
+
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+
     bool scaled = false;
     if (cam && I.meshProg) {
         if (!I.scaled) I.scaled = std::make_unique<ScaledTarget>();
@@ -497,24 +524,26 @@ void GlRenderer::render(Scene& scene, UISystem& ui) {
             I.warmScene = &scene;
             I.warmBuilds = I.programBuilds;
             glm::ivec2 warm = I.scaled->begin(size, 0.5f);
+            glClearColor(rs.skyColor.r, rs.skyColor.g, rs.skyColor.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             drawWorld(scene, *cam, warm);
             I.scaled->present(size);
             stats_ = {};
         }
-        scaled = renderScale_ < 0.999f && I.scaled->ready();
+        scaled = world && renderScale_ < 0.999f && I.scaled->ready();
     }
     // The scaled 3D pass covers the whole window and the UI draws without depth: then the
     // window needs no clear of its own.
-    glm::ivec2 world = size;
-    if (scaled) world = I.scaled->begin(size, renderScale_);
-    glViewport(0, 0, world.x, world.y);
+    glm::ivec2 view = size;
+    if (scaled) view = I.scaled->begin(size, renderScale_);
+    glViewport(0, 0, view.x, view.y);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (cam && I.meshProg) {
-        drawWorld(scene, *cam, world);
+    if (world) {
+        drawWorld(scene, *cam, view);
         if (scaled) I.scaled->present(size);
     }
-    stats_.uiQuads = I.ui->draw(ui, size, I.cache, I.frame, stats_.drawCalls);
+    stats_.uiQuads = I.ui->submit(size, I.cache, stats_.drawCalls);
     stats_.textLayouts = I.ui->layoutsMade();
     if (I.frame % 300 == 0) I.cache.evict(I.frame, 600);
     rendered_ = true;

@@ -36,6 +36,12 @@ public:
     std::optional<PixelImage> capture() override;
     glm::ivec2 drawableSize() const override { return drawable_(); }
     const char* name() const override { return "gl"; }
+    bool reusedFrame() const override { return reused_; }
+    // With `on`, a frame whose picture would be exactly the last one is not drawn (a window
+    // keeps showing it); off for stills, which read the frame back.
+    void setReuseFrames(bool on) { reuseFrames_ = on; }
+    // The picture on screen is lost (an expose, a resize): draw the next frame in full.
+    void invalidate() { invalid_ = true; }
 
     // The 3D pass's share of the window's size per axis (0.25..1); the UI stays full size.
     void setRenderScale(float scale);
@@ -57,6 +63,7 @@ private:
     RenderStats stats_;
     Camera* lastCamera_ = nullptr;
     bool rendered_ = false;
+    bool reused_ = false, reuseFrames_ = false, invalid_ = true;
     float renderScale_ = 1.0f;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -239,10 +240,38 @@ void UiPass::ring(const UIButton& b, const UISystem& ui, float pixelRatio) {
     }
 }
 
-int UiPass::draw(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, std::uint64_t frame, int& drawCalls) {
-    if (!program_) return 0;
+UiPass::Cover UiPass::cover(const UISystem& ui, glm::ivec2 drawable) const {
+    glm::ivec2 win = ui.viewport();
+    float pixelRatio = win.x > 0 ? float(drawable.x) / float(win.x) : 1.0f;
+    const std::vector<RectTransform*>& order = ui.drawOrder();
+    for (int i = int(order.size()) - 1; i >= 0; --i) {
+        const RectTransform* r = order[std::size_t(i)];
+        const GameObject& g = r->gameObject();
+        auto* img = g.getComponent<UIImage>();
+        if (!img || !img->enabled || img->texture || img->cornerRadius > 0.0f) continue;
+        // Blending an alpha of exactly 1 writes the fill's own colour: the world behind is lost.
+        glm::vec4 c = buttonTint(g.getComponent<UIButton>(), img->color);
+        if (c.a < 1.0f) continue;
+        if (img->fill == UIImage::Fill::Radial360 && img->fillAmount < 1.0f) continue;
+        Affine a = placement(*r, ui, pixelRatio);
+        if (a.rotated) continue;
+        UIRectF rc = r->rect();
+        glm::vec2 p0 = a.apply({rc.x, rc.y}), p1 = a.apply({rc.x + rc.w, rc.y + rc.h});
+        if (glm::min(p0, p1).x <= 0.0f && glm::min(p0, p1).y <= 0.0f && glm::max(p0, p1).x >= float(drawable.x) &&
+            glm::max(p0, p1).y >= float(drawable.y))
+            return {i, glm::vec3(c)};
+    }
+    return {};
+}
+
+bool UiPass::prepare(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, std::uint64_t frame, int from) {
+    verts_.swap(lastVerts_);
+    cmds_.swap(lastCmds_);
+    texKeys_.swap(lastTexKeys_);
     verts_.clear();
     cmds_.clear();
+    texKeys_.clear();
+    if (!program_) return true;
     atlas_.beginFrame();
     ++drawn_;
     glm::ivec2 win = ui.viewport();
@@ -254,10 +283,13 @@ int UiPass::draw(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, std::
     const GameObject* ringBehind = ringed ? &ringed->gameObject() : nullptr;
     for (const GameObject* p = ringBehind ? ringBehind->parent() : nullptr; p; p = p->parent())
         if (p->getComponent<UIButton>()) ringBehind = p;
-    for (RectTransform* r : ui.drawOrder()) {
+    const std::vector<RectTransform*>& order = ui.drawOrder();
+    for (std::size_t i = std::size_t(std::max(from, 0)); i < order.size(); ++i) {
+        RectTransform* r = order[i];
         GameObject& g = r->gameObject();
         auto* img = g.getComponent<UIImage>();
         auto* txt = g.getComponent<UIText>();
+        if (int(i) == from) img = nullptr;  // painted by the clear
         if (&g == ringBehind) ring(*ringed, ui, pixelRatio);
         if (!(img && img->enabled) && !(txt && txt->enabled)) continue;
         auto* btn = g.getComponent<UIButton>();
@@ -271,6 +303,7 @@ int UiPass::draw(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, std::
                 float radius = std::min({img->cornerRadius * a.scale, half.x, half.y});
                 float fill = radial && img->fillAmount < 1.0f ? img->fillAmount : -1.0f;
                 GLuint tex = img->texture ? cache.texture(*img->texture, frame) : 0;
+                if (tex) texKeys_.insert(texKeys_.end(), {img->texture->id, img->texture->version});
                 quad(a, {rc.x, rc.y}, {rc.x + rc.w, rc.y + rc.h}, {0, 0}, {1, 1}, c, rc.center(),
                      {half, std::max(radius, 0.0f), fill}, tex ? 1.0f : 0.0f, tex, false);
             }
@@ -278,7 +311,15 @@ int UiPass::draw(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, std::
         if (txt && txt->enabled) text(*r, a, btn && !btn->interactable ? 0.6f : 1.0f);
     }
     std::erase_if(layouts_, [this](const auto& kv) { return kv.second.usedAt != drawn_; });
-    if (verts_.empty()) return 0;
+    static_assert(sizeof(Vtx) == 15 * sizeof(float) && sizeof(Cmd) == 3 * sizeof(int), "compared bytewise");
+    auto same = [](const auto& a, const auto& b) {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+    };
+    return same(verts_, lastVerts_) && same(cmds_, lastCmds_) && same(texKeys_, lastTexKeys_);
+}
+
+int UiPass::submit(glm::ivec2 drawable, GpuCache& cache, int& drawCalls) {
+    if (!program_ || verts_.empty()) return 0;
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -29,8 +29,22 @@ public:
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;
 
-    // Returns the number of quads drawn. Leaves blending on and depth testing off.
-    int draw(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, std::uint64_t frame, int& drawCalls);
+    // Lays the frame's quads out; true when they are exactly the last frame's (same quads,
+    // same textures at the same versions), so the picture on screen is still right.
+    // Elements before `from` in draw order are left out, and the image of the one at `from`
+    // (a cover the caller paints by a clear).
+    bool prepare(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, std::uint64_t frame, int from = -1);
+    // Draws what prepare() laid out and returns the number of quads. Leaves blending on and
+    // depth testing off.
+    int submit(glm::ivec2 drawable, GpuCache& cache, int& drawCalls);
+    // The top-most visible, fully opaque, square-cornered and unrotated colour fill over every
+    // pixel of the window: nothing drawn before it can show, and it looks the same as a clear
+    // to its colour. `index` is its place in draw order, -1 when nothing covers the window.
+    struct Cover {
+        int index = -1;
+        glm::vec3 color{0.0f};
+    };
+    Cover cover(const UISystem& ui, glm::ivec2 drawable) const;
     // Labels broken into lines so far: a label is laid out again only when it changes.
     std::uint64_t layoutsMade() const { return layoutsMade_; }
 
@@ -62,8 +76,9 @@ private:
     Program program_;
     GLuint vao_ = 0, vbo_ = 0;
     GLint uViewport_ = -1;
-    std::vector<Vtx> verts_;
-    std::vector<Cmd> cmds_;
+    std::vector<Vtx> verts_, lastVerts_;
+    std::vector<Cmd> cmds_, lastCmds_;
+    std::vector<std::uint64_t> texKeys_, lastTexKeys_;  // (id, version) of each image drawn
     GlyphAtlas atlas_;
     struct Layout {
         std::string text;
