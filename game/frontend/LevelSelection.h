@@ -37,9 +37,9 @@ public:
     GameObject* rainBtn = nullptr;
     GameObject* snowBtn = nullptr;
 
-    static constexpr int kModeClear = 0;
-    static constexpr int kModeRain = 4;
-    static constexpr int kModeSnow = 5;
+    static constexpr int kModeClear = keys::ModeClear;
+    static constexpr int kModeRain = keys::ModeRain;
+    static constexpr int kModeSnow = keys::ModeSnow;
 
     // The lock each completion key opens, in lock order: "Level1" opens lock2, "Level11" lock3, …
     struct Unlock {

@@ -4,6 +4,7 @@
 #include "game/passengers/dropMove.h"
 #include "game/passengers/movePerson.h"
 #include "game/passengers/pickDrop.h"
+#include "game/shared/Tags.h"
 #include "game/vehicle/BusBody.h"
 
 namespace game {
@@ -28,7 +29,7 @@ void openDoor::openDoors() {
     // Clamped like the level controller's choice of bus, so the door that opens belongs to the
     // bus that is shown.
     busIndex = keys::busIndex(prefs());
-    buss = scene().findWithTag("Player");
+    buss = scene().findWithTag(tags::Player);
     if (buss)
         if (auto* anim = buss->getComponent<engine::Animator>()) anim->play(doorClip(busIndex));
 

@@ -2,6 +2,7 @@
 
 #include "game/shared/Colliders.h"
 #include "game/passengers/activeArrow.h"
+#include "game/shared/Tags.h"
 
 namespace game {
 
@@ -13,7 +14,7 @@ void showArrows::swap() {
 void showArrows::clear() { hideAll(cube_Deactivators); }
 
 void showArrows::onTriggerEnter(engine::Collider& other) {
-    const bool player = tagged(other, "Player");
+    const bool player = tagged(other, tags::Player);
     if (player) {
         activeArrow::cubeIndex += 1;
         activeArrow::cubeChanged = true;

@@ -10,6 +10,7 @@
 #include "game/services/PlayerChoice.h"
 #include "game/services/Services.h"
 #include "game/services/Settings.h"
+#include "game/shared/Tags.h"
 #include "game/vehicle/VehicleController.h"
 #include "game/world/BusControl.h"
 
@@ -61,7 +62,7 @@ void BusSounds::findWater() {
     // without water is looked over once a second, not every frame.
     if (water_ || time().unscaledTime < nextWaterLook_) return;
     nextWaterLook_ = time().unscaledTime + 1.0;
-    water_ = scene().findWithTag("Water");
+    water_ = scene().findWithTag(tags::Water);
     if (water_) place(harbourSound, water_->transform.position());
 }
 
@@ -101,7 +102,7 @@ void BusSounds::update() {
     findWater();
     want(townSound, true);
     want(harbourSound, water_ != nullptr);
-    want(rainSound, prefs().getInt(keys::Mode) == config.rainMode);
+    want(rainSound, prefs().getInt(keys::Mode) == keys::ModeRain);
     if (!vc) {
         for (auto* s : {engineSound, reverseSound, squealSound, hornSound, footstepSound}) want(s, false);
         return;

@@ -153,7 +153,7 @@ void LevelManager::soundOn() {
     hide(soundOnBtn);
     show(soundOffBtn);
     engine().audio().setPaused(false);
-    if (prefs().getInt(keys::Mode) == 5) SoundControl::isMode5 = true;
+    if (prefs().getInt(keys::Mode) == keys::ModeSnow) SoundControl::isMode5 = true;
 }
 
 void LevelManager::soundOff() {

@@ -479,7 +479,7 @@ void GlRenderer::render(Scene& scene, UISystem& ui) {
     stats_ = {};
     glm::ivec2 size = drawable_();
     if (size.x <= 0 || size.y <= 0) return;  // minimised
-    const RenderSettings& rs = scene.renderSettings;
+    const Environment& rs = scene.environment();
 
     glDepthMask(GL_TRUE);
     glClearColor(rs.skyColor.r, rs.skyColor.g, rs.skyColor.b, 1.0f);
