@@ -6,7 +6,7 @@
 
 namespace game {
 
-class LevelSelection : public Component, public LevelSelectionFlags {
+class LevelSelection : public Component, public flags::LevelSelection {
 public:
     // Scene values: the lock overlays of level buttons 2 … 20 (button 1 has none).
     GameObject *lock2 = nullptr, *lock3 = nullptr, *lock4 = nullptr, *lock5 = nullptr, *lock6 = nullptr,

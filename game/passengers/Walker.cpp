@@ -71,7 +71,7 @@ void Walker::endWalks(engine::Scene& scene) {
 
 bool Walker::boardOrFail(bool walking, bool showChase) {
     if (!walking) {
-        GameStartFlags::failBool = true;
+        flags::GameStart::failBool = true;
         return false;
     }
     if (showChase) show(rccCam);

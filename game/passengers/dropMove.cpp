@@ -27,7 +27,7 @@ void dropMove::moveDrop() {
         // The walk never ends here: the passenger walks on to the kerb under the door camera.
         bus = scene().findWithTag(tags::Player);
         holdBus(bus, true);
-        GameStartFlags::winBool = true;
+        flags::GameStart::winBool = true;
         return;
     }
     // One hand-back per walk. Asking again every frame until it ran would keep resetting the

@@ -55,9 +55,9 @@ void openDoor::closedoor() {
     // Won here: the bus stays where the win froze it, and the route stays on its final stop.
     // Moving on would hide that stop's walker, the one thing that keeps the win raised, and
     // the countdown would resume behind the complete panel.
-    if (GameStartFlags::winBool || LevelManagerFlags::isComplete) return;
+    if (flags::GameStart::winBool || flags::LevelManager::isComplete) return;
     // A crash holds the bus until the respawn or the level's end, not just for the stop.
-    if (!crashFlags::crashed) holdBus(buss, false);
+    if (!flags::crash::crashed) holdBus(buss, false);
     activeArrow::cubeIndex += 1;
     activeArrow::cubeChanged = true;
 }

@@ -4,7 +4,11 @@
 #include <cmath>
 
 #include "engine/render/Render.h"
+#include "game/passengers/dropMove.h"
+#include "game/passengers/movePerson.h"
 #include "game/passengers/openDoor.h"
+#include "game/play/GameStart.h"
+#include "game/play/LevelManager.h"
 #include "game/play/SoundControl.h"
 #include "game/play/crash.h"
 #include "game/services/PlayerChoice.h"
@@ -73,8 +77,8 @@ VehicleController* BusSounds::bus() const {
 }
 
 bool BusSounds::levelOver() const {
-    return GameStartFlags::failBool || GameStartFlags::winBool || LevelManagerFlags::isFail ||
-           LevelManagerFlags::isComplete || LevelManagerFlags::winBool;
+    return GameStart::failBool || GameStart::winBool || LevelManager::isFail || LevelManager::isComplete ||
+           LevelManager::winBool;
 }
 
 void BusSounds::place(engine::AudioSource* s, const glm::vec3& at) {
@@ -122,7 +126,7 @@ void BusSounds::update() {
     bool hard = vc->brakeInput >= config.squealBrake || vc->handbrakeInput > 0.5f;
     want(squealSound, hard && speed > config.squealKmh);
     want(hornSound, input().key(engine::Key::H) || (hornButton && hornButton->pressed()));
-    want(footstepSound, movePersonFlags::isMove || dropMoveFlags::isBack);
+    want(footstepSound, movePerson::isMove || dropMove::isBack);
 
     if (speed >= config.hissAfterKmh) armedForHiss_ = true;
     if (armedForHiss_ && speed < config.stoppedKmh) {

@@ -145,8 +145,8 @@ void GameStart::update() {
     // 5. win, once, unless the level was lost first
     if (winBool && once == 0 && outcome == Outcome::Won) {
         if (level >= 1 && level <= 5) prefs().setInt(keys::level(level), 1);
-        if (LevelSelectionFlags::level >= 6 && LevelSelectionFlags::level <= 20)
-            prefs().setInt(keys::level(LevelSelectionFlags::level), 1);
+        if (flags::LevelSelection::level >= 6 && flags::LevelSelection::level <= 20)
+            prefs().setInt(keys::level(flags::LevelSelection::level), 1);
         perLevelscore = levelScore;
         if (!LevelManager::rewarded) tempScore = keys::coinsAfter(tempScore, levelScore);
         prefs().setInt(keys::Coins, tempScore);

@@ -40,15 +40,15 @@ void crash::hitBy(GameObject& hit, engine::Collider* struck) {
         // Offered even after a win: the panel's buttons decide what follows.
         show(RespawnPannel);
         startRoutine(increamentCircle());
-        LoadLevelFlags::isGuiwheelShow = false;
+        flags::LoadLevel::isGuiwheelShow = false;
     } else if (!GameStart::winBool) {
         movingCars::moveCarBool = true;
         GameStart::failBool = true;
-        track(Analytics::Event::LevelFail, LevelSelectionFlags::level);
+        track(Analytics::Event::LevelFail, flags::LevelSelection::level);
     }
     if (tag == tags::MovingCar) {
         carCrash = true;
-        if (LevelSelectionFlags::modeIndex == 1) hideAll(cars);
+        if (flags::LevelSelection::modeIndex == 1) hideAll(cars);
     }
     if (tag == tags::MovingPerson) personCrash = true;
 }
@@ -75,7 +75,7 @@ Routine crash::increamentCircle() {
         if (!GameStart::winBool) {
             movingCars::moveCarBool = true;
             GameStart::failBool = true;
-            track(Analytics::Event::LevelFail, LevelSelectionFlags::level);
+            track(Analytics::Event::LevelFail, flags::LevelSelection::level);
         }
         co_return;
     }

@@ -14,7 +14,7 @@ void CameraControl::start() {
 }
 
 // A combined stop's walk is not one of these: it leaves the views alone.
-bool CameraControl::walkUnderway() { return movePersonFlags::isMove || dropMoveFlags::isBack; }
+bool CameraControl::walkUnderway() { return flags::movePerson::isMove || flags::dropMove::isBack; }
 
 void CameraControl::update() {
     if (walkUnderway()) {
