@@ -453,7 +453,9 @@ std::string brokenContent() {
 
 // A level that cannot load says so on its card, in the player's words, and cannot be chosen.
 TEST_F(MainMenuSceneTest, ALevelThatCannotLoadIsRefusedOnItsCard) {
-    std::string shipped = content::contentDir(), broken = brokenContent();
+    // A copy: setContentDir below changes what contentDir() refers to.
+    std::string shipped = content::contentDir();  // NOLINT(performance-unnecessary-copy-initialization)
+    std::string broken = brokenContent();
     content::setContentDir(broken);
     open();
     frames(340);
