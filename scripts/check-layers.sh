@@ -2,7 +2,8 @@
 # Refuses an include that points up the layers (docs/ARCHITECTURE.md, "Layers"):
 #   app -> content -> game -> engine, and inside game/ the subsystems in the order below;
 #   GL only in engine/render/gl, Bullet only in engine/physics, SDL only in engine/platform and app/.
-# Prints each offending include as file:line and exits 1 when there is any.
+# Also refuses a write to a shared flag from a file the flag table does not list (see below).
+# Prints each offence as file:line and exits 1 when there is any.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -48,5 +49,41 @@ while IFS= read -r hit; do
 done < <(git ls-files -co --exclude-standard -- 'engine/*' 'game/*' 'content/*' \
            | grep -E '\.(h|hpp|cpp|cc)$' | xargs grep -n '^[[:space:]]*#[[:space:]]*include' /dev/null)
 
-if [ "$bad" = 0 ]; then echo "check-layers: every include points down the layers"; fi
+# Shared flags: an assignment to a flag of the table in docs/ARCHITECTURE.md ("The game's shared
+# state") from a file its "written in" column does not list. The owner's own files may always write
+# it; tests may too. Only qualified writes are seen (`GameStart::winBool = true`, also through
+# `flags::`), which is how any file but the owner's names a flag.
+flag_table() {
+  awk -F'|' '/^\| flag \| owner \| written in/ { on = 1; next }
+    on && !/^\|/ { exit }
+    on && $2 !~ /^-+$/ {
+      n = 0; owner = ""; writers = ""; w = $4
+      while (match(w, /`[^`]+`/)) { writers = writers " " substr(w, RSTART + 1, RLENGTH - 2); w = substr(w, RSTART + RLENGTH) }
+      f = $2
+      while (match(f, /`[^`]+`/)) {
+        name = substr(f, RSTART + 1, RLENGTH - 2); f = substr(f, RSTART + RLENGTH)
+        if (index(name, "::")) { owner = substr(name, 1, index(name, "::") - 1); member = substr(name, index(name, "::") + 2) }
+        else member = name
+        print owner, member, writers
+      }
+    }' docs/ARCHITECTURE.md
+}
+flags_seen=0
+while read -r owner member writers; do
+  flags_seen=$((flags_seen + 1))
+  name="$owner::$member"
+  while IFS= read -r hit; do
+    file=${hit%%:*}; rest=${hit#*:}; line=${rest%%:*}; text=${rest#*:}
+    code=${text%%//*}
+    grep -qE "(^|[^A-Za-z0-9_:]|::)$owner::$member[[:space:]]*([-+*/|&^]?=[^=]|\+\+|--)|(\+\+|--)[[:space:]]*([A-Za-z_]+::)*$owner::$member\b" <<<"$code" || continue
+    base=$(basename "$file"); base=${base%.*}
+    ok=0
+    [ "$base" = "$owner" ] && [[ "$file" == game/* ]] && ok=1
+    for w in $writers; do [ "$file" = "$w" ] && ok=1; done
+    ((ok)) || report "$file:$line" "writes $name, and the flag table (docs/ARCHITECTURE.md) does not list this file as its writer"
+  done < <(git grep -n -E "$owner::$member\b" -- 'engine/*' 'game/*' 'content/*' 'app/*' 'bench/*' || true)
+done < <(flag_table)
+if ((flags_seen == 0)); then report docs/ARCHITECTURE.md "no flag table found"; fi
+
+if [ "$bad" = 0 ]; then echo "check-layers: every include points down the layers; every flag write is listed"; fi
 exit "$bad"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Format check and clang-tidy.
 #   scripts/lint.sh [--all] [build-dir]
-# The format check covers only the lines changed since the merge-base with main (the tree is not
-# reformatted wholesale: others edit the same files). clang-tidy checks the C++ files changed
-# since that merge-base (and the sources that include a changed header), or every file with --all.
+# The format check covers every tracked C++ file (about a second), so main stays formatted as a
+# whole. clang-tidy checks the C++ files changed since the merge-base with main (and the sources
+# that include a changed header), or every file with --all.
 # Exit 1 on any finding. Needs a configured build dir for compile_commands.json (default build/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,17 +22,13 @@ for ref in main origin/main; do
 done
 
 status=0
-if [ -n "$base" ]; then
-  out="$(git clang-format --diff --extensions cpp,h "$base" -- app content engine game tests bench packaging || true)"
-  if grep -q '^diff' <<<"$out"; then
-    echo "$out"
-    echo "lint: the changed lines above are not formatted as .clang-format says (fix: git clang-format $base)" >&2
-    status=1
-  else
-    echo "lint: format of lines changed since ${base:0:10}: clean"
-  fi
+mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+if ! out="$(printf '%s\n' "${sources[@]}" | xargs -P "$JOBS" -n 20 clang-format --dry-run --Werror 2>&1)"; then
+  grep -o '^[^: ]*\.\(cpp\|h\):' <<<"$out" | sort -u | tr -d ':' | sed 's/^/lint: not formatted: /'
+  echo "lint: the files above are not formatted as .clang-format says (fix: clang-format -i FILE)" >&2
+  status=1
 else
-  echo "lint: no main branch to compare with; format check skipped"
+  echo "lint: format of all ${#sources[@]} C++ files: clean"
 fi
 
 if [ ! -f "$BUILD_DIR/compile_commands.json" ]; then

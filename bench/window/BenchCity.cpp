@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Render.h"
 #include "engine/ui/UI.h"
+#include "game/shared/Tags.h"
 #include "game/vehicle/ChaseCamera.h"
 
 namespace bench {
@@ -151,11 +152,11 @@ float rnd(unsigned& seed) {
 CityStats buildCity(Scene& s) {
     Builder b{s, {}};
     unsigned seed = 12345;
-    s.renderSettings.skyColor = {0.42f, 0.64f, 0.92f};
-    s.renderSettings.fogColor = {0.74f, 0.82f, 0.90f};
-    s.renderSettings.ambient = {0.38f, 0.40f, 0.46f};
-    s.renderSettings.fogStart = 80.0f;
-    s.renderSettings.fogEnd = 420.0f;
+    s.environment().skyColor = {0.42f, 0.64f, 0.92f};
+    s.environment().fogColor = {0.74f, 0.82f, 0.90f};
+    s.environment().ambient = {0.38f, 0.40f, 0.46f};
+    s.environment().fogStart = 80.0f;
+    s.environment().fogEnd = 420.0f;
 
     GameObject& sun = b.obj("Sun");
     sun.addComponent<engine::DirectionalLight>().intensity = 1.05f;
@@ -230,7 +231,7 @@ CityStats buildCity(Scene& s) {
     auto waterMat = content::material({1, 1, 1, 1}, content::water());
     waterMat->mainTextureScale = {6, 4};
     GameObject& pond = b.obj("Water");
-    pond.tag = "Water";
+    pond.tag = game::tags::Water;
     b.draw(pond, content::plane({80, 50}), waterMat, true);
     pond.transform.localPosition = {0, 0.05f, 0};
     b.obj("PondCurrent").addComponent<Scroller>().material = waterMat;
@@ -245,7 +246,7 @@ CityStats buildCity(Scene& s) {
         {0.8f, 0.1f, 0.1f}, {0.1f, 0.3f, 0.8f}, {0.9f, 0.9f, 0.9f}, {0.1f, 0.1f, 0.12f}, {0.2f, 0.6f, 0.3f}};
     for (int i = 0; i < 24; ++i) {
         GameObject& car = b.obj("Car");
-        car.tag = "MovingCar";
+        car.tag = game::tags::MovingCar;
         auto& r = b.draw(car, carBody, content::material({carColours[i % 5], 1}), false);
         r.blobShadow = true;
         r.blobRadius = 2.6f;
@@ -265,7 +266,7 @@ CityStats buildCity(Scene& s) {
     const glm::vec3 shirts[] = {{0.9f, 0.4f, 0.1f}, {0.2f, 0.4f, 0.7f}, {0.7f, 0.2f, 0.5f}, {0.3f, 0.6f, 0.6f}};
     for (int i = 0; i < 30; ++i) {
         GameObject& p = b.obj("Person");
-        p.tag = "MovingPerson";
+        p.tag = game::tags::MovingPerson;
         auto& r = b.draw(p, body, content::material({shirts[i % 4], 1}), false);
         r.blobShadow = true;
         r.blobRadius = 0.55f;
@@ -279,7 +280,7 @@ CityStats buildCity(Scene& s) {
 
     // The bus: liveried body, windscreen, wheels; it laps the ring.
     GameObject& bus = b.obj("Bus");
-    bus.tag = "Player";
+    bus.tag = game::tags::Player;
     auto& br =
         b.draw(bus, content::box({2.55f, 3.0f, 11.0f}), content::material({1, 1, 1, 1}, content::busLivery(0)), false);
     br.blobShadow = true;
@@ -295,7 +296,7 @@ CityStats buildCity(Scene& s) {
     roof.transform.localPosition = {0, 1.52f, 0};
 
     GameObject& cam = b.obj("MainCamera");
-    cam.tag = "MainCamera";
+    cam.tag = game::tags::MainCamera;
     cam.addComponent<engine::Camera>().fieldOfView = 55.0f;
     auto& chase = cam.addComponent<game::ChaseCamera>();
     chase.target = &bus;

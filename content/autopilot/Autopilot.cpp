@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "game/shared/SavedKeys.h"
+#include "game/shared/Tags.h"
 #include "game/vehicle/BusModel.h"
 
 namespace content {
@@ -34,13 +35,13 @@ void Autopilot::start() {
     pilot_.emplace(road.line, road.width * 0.25f, stops, end, tuning);
     // Traffic and pedestrians are all built with the level; look them up once.
     for (auto& o : scene().objects())
-        if (o->tag == "MovingCar" || o->tag == "MovingPerson") movers_.push_back(o.get());
+        if (o->tag == game::tags::MovingCar || o->tag == game::tags::MovingPerson) movers_.push_back(o.get());
 }
 
 void Autopilot::update() {
     if (!pilot_) return;
     engine::Input& in = input();
-    bus_ = scene().findWithTag("Player");
+    bus_ = scene().findWithTag(game::tags::Player);
     if (!bus_) return;
     auto* rb = bus_->getComponent<engine::Rigidbody>();
     bool held = rb && rb->isKinematic();

@@ -2,6 +2,7 @@
 
 #include "content/EventProbe.h"
 #include "content/assets/Meshes.h"
+#include "game/shared/Tags.h"
 #include "game/vehicle/ChaseCamera.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
@@ -76,7 +77,7 @@ void build(Scene& s, bool printEvents) {
     start.transform.localPosition = {0, 1.55f, 0};  // the 3 m body rests on the ground
 
     GameObject& bus = s.create("Bus");
-    bus.tag = "Player";
+    bus.tag = game::tags::Player;
     auto& br = bus.addComponent<engine::MeshRenderer>();
     br.mesh = box({2.5f, 3.0f, 10.0f});
     br.material = material({0.95f, 0.75f, 0.10f, 1});
@@ -87,7 +88,7 @@ void build(Scene& s, bool printEvents) {
     bus.setActive(false);  // the level controller shows the chosen bus
 
     GameObject& cam = s.create("MainCamera");
-    cam.tag = "MainCamera";
+    cam.tag = game::tags::MainCamera;
     cam.addComponent<engine::Camera>();
     cam.addComponent<game::ChaseCamera>();
 
@@ -117,7 +118,7 @@ void build(Scene& s, bool printEvents) {
 }  // namespace
 
 void buildDemoGround(Scene& s, const DemoGround& g) {
-    s.renderSettings.skyColor = {0.55f, 0.72f, 0.92f};
+    s.environment().skyColor = {0.55f, 0.72f, 0.92f};
 
     GameObject& sun = s.create("Sun");
     sun.addComponent<engine::DirectionalLight>();

@@ -20,6 +20,7 @@
 #include "content/scenes/LevelHud.h"
 #include "content/world/BusModels.h"
 #include "content/world/DestinationDisplay.h"
+#include "game/shared/Tags.h"
 #include "game/vehicle/BusMotion.h"
 #include "content/world/WorldBuilder.h"
 #include "game/frontend/LevelSelection.h"
@@ -145,7 +146,7 @@ GameObject& lampGroup(Scene& s, GameObject& bus, const std::string& name, const 
 // own follow distance (7.5 for the first bus, 10 for the rest) and height 4.
 game::ChaseCamera::Framing chaseFraming(int bus) {
     const w::BusDimensions& d = w::busDimensions(bus);
-    float normal = bus == 0 ? 7.5f : 10.0f;
+    float normal = game::ChaseCamera::normalDistance(bus);
     return {(d.length / 2 + 2.5f * d.height) / normal, 1.75f * d.height / 4.0f};
 }
 
@@ -164,7 +165,7 @@ SharedRig buildRig(Scene& s) {
     r.hud = buildLevelHud(s);
 
     GameObject& chase = s.create("MainCamera");
-    chase.tag = "MainCamera";
+    chase.tag = game::tags::MainCamera;
     chase.addComponent<engine::Camera>().fieldOfView = 58.0f;
     auto& follow = chase.addComponent<game::ChaseCamera>();
     follow.distanceScale = game::chosenChaseDistance(s.engine().prefs());
@@ -176,7 +177,7 @@ SharedRig buildRig(Scene& s) {
     for (int i = 0; i < w::kBusCount; ++i) {
         w::BusParts p = w::buildBus(s, i, tyres);
         GameObject& bus = *p.root;
-        bus.tag = "Player";
+        bus.tag = game::tags::Player;
         const w::BusDimensions& drawn = w::busDimensions(i);
         game::VehicleController::Box shape{drawn.colliderSize, drawn.colliderCenter};
         auto& vc = game::VehicleController::equip(bus, i, &shape);
@@ -299,7 +300,7 @@ void wirePassengers(Scene& s, const Stage& stage, const w::StationObjects& st, i
             pb.cubeDrop = st.dropPoint;
             pb.pickP = true;
             GameObject* off = figure("Alighting", st.waitPoint, false);
-            off->tag = "DropPerson";
+            off->tag = game::tags::DropPerson;
             auto& pd = off->addComponent<game::pickDrop>();
             walker(pd, off);
             pd.cubeDrop = st.dropPoint;
@@ -342,7 +343,7 @@ std::vector<GameObject*> wireTraffic(Scene& s, const w::BuiltWorld& world, GameO
         mc.car = t.body;
         mc.cubes = t.waypoints;
         mc.speed = t.speed;
-        if (t.body->tag == "MovingPerson") patrol.addComponent<game::stopPerson>().person = t.body;
+        if (t.body->tag == game::tags::MovingPerson) patrol.addComponent<game::stopPerson>().person = t.body;
         cars.push_back(t.body);
     }
     for (const auto& tr : world.trains) {

@@ -37,8 +37,9 @@ int levelOfSlot(int slot) { return game::LevelSelection::levelOfSlot(slot); }
 
 namespace {
 
-constexpr glm::vec2 kTopLeft{0, 0}, kTop{0.5f, 0}, kTopRight{1, 0}, kLeft{0, 0.5f}, kCentre{0.5f, 0.5f},
-    kRight{1, 0.5f}, kBottom{0.5f, 1};
+// Short names for the kit's anchors: this file places a great many widgets.
+constexpr glm::vec2 kTopLeft = at::topLeft, kTop = at::top, kTopRight = at::topRight, kLeft = at::left,
+                    kCentre = at::center, kRight = at::right, kBottom = at::bottom;
 
 // ---- pictures shared by both loading panels ----
 
@@ -547,9 +548,9 @@ void buildLevelSelection(Scene& s, game::LevelSelection& ls, GameObject& root, G
 }
 
 void build(Scene& s, bool printEvents) {
-    s.renderSettings.skyColor = {0.55f, 0.72f, 0.92f};
-    s.renderSettings.fogStart = 40.0f;
-    s.renderSettings.fogEnd = 120.0f;
+    s.environment().skyColor = {0.55f, 0.72f, 0.92f};
+    s.environment().fogStart = 40.0f;
+    s.environment().fogEnd = 120.0f;
 
     // The registry publishes before the main menu wakes: it is the first component of the scene.
     auto& registry = s.create("PanelRegistry").addComponent<game::ScriptManager>();

@@ -28,7 +28,7 @@ namespace pal = ui::palette;
 
 namespace {
 
-constexpr glm::vec2 kTopLeft{0, 0}, kTop{0.5f, 0}, kTopRight{1, 0};
+constexpr glm::vec2 kTopLeft = at::topLeft, kTop = at::top, kTopRight = at::topRight;  // the kit's anchors
 constexpr float kColumn = -290;  // the left column's centre, from the card's
 
 // One row of the right-hand column: the setting's name, its value in words or figures, and

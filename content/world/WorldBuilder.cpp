@@ -17,6 +17,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
+#include "game/shared/Tags.h"
 
 namespace content::world {
 
@@ -481,7 +482,7 @@ private:
             prop("Bank", statics_, ground(w.pose.position, kWaterY - 0.008f), w.pose.heading, plane(w.size + 3.0f),
                  bank_);
             GameObject& g = node("Water", out_.root, ground(w.pose.position, kWaterY), w.pose.heading);
-            g.tag = "Water";
+            g.tag = game::tags::Water;
             draw(g, plane(w.size, w.size / 8.0f), water_, false);  // not static: its texture may scroll
             auto& c = g.addComponent<engine::BoxCollider>();
             c.isTrigger = true;
@@ -542,7 +543,7 @@ private:
 
             float carLen = 12.0f, gap = 0.6f, total = t.cars * carLen + (t.cars - 1) * gap;
             o.train = &node("Train", out_.root, ground(t.start), h);
-            o.train->tag = "MovingCar";
+            o.train->tag = game::tags::MovingCar;
             auto& rb = o.train->addComponent<engine::Rigidbody>();
             rb.mass = 40000.0f;
             rb.setKinematic(true);
@@ -721,7 +722,7 @@ private:
         rb.setKinematic(true);
         auto& anim = v.addComponent<engine::Animator>();
         if (kind == VehicleKind::Pedestrian) {
-            v.tag = "MovingPerson";
+            v.tag = game::tags::MovingPerson;
             rb.mass = 70.0f;
             auto& cap = v.addComponent<engine::CapsuleCollider>();
             cap.radius = 0.3f;
@@ -733,7 +734,7 @@ private:
             anim.play("Move");
             return v;
         } else {
-            v.tag = "MovingCar";
+            v.tag = game::tags::MovingCar;
             glm::vec3 size = kind == VehicleKind::Car   ? glm::vec3(1.8f, 1.45f, 4.2f)
                              : kind == VehicleKind::Van ? glm::vec3(2.0f, 2.3f, 5.2f)
                                                         : glm::vec3(2.5f, 3.3f, 8.5f);
@@ -1097,12 +1098,12 @@ BuiltWorld buildWorld(Scene& scene, const LevelFile& level, GameObject* parent) 
 
 void applyTownLook(Scene& scene, Town town) {
     Look look = lookOf(town);
-    scene.renderSettings.skyColor = look.sky;
-    scene.renderSettings.fogColor = look.fog;
-    scene.renderSettings.ambient = look.ambient;
+    scene.environment().skyColor = look.sky;
+    scene.environment().fogColor = look.fog;
+    scene.environment().ambient = look.ambient;
     if (town == Town::Harbour) {
-        scene.renderSettings.fogStart = 40.0f;
-        scene.renderSettings.fogEnd = 260.0f;
+        scene.environment().fogStart = 40.0f;
+        scene.environment().fogEnd = 260.0f;
     }
 }
 

@@ -16,9 +16,6 @@ namespace engine {
 
 class Engine;
 
-// Older name of the scene-wide look, kept for the scene builders that set sky and fog.
-using RenderSettings = Environment;
-
 class Scene {
 public:
     Scene(Engine& engine, std::string name);
@@ -69,9 +66,9 @@ public:
         return nullptr;
     }
 
-    RenderSettings renderSettings;
-    Environment& environment() { return renderSettings; }
-    const Environment& environment() const { return renderSettings; }
+    // The scene-wide look: sky, fog, light, weather.
+    Environment& environment() { return environment_; }
+    const Environment& environment() const { return environment_; }
 
     // Runtime internals.
     bool building() const { return building_; }
@@ -93,6 +90,7 @@ public:
     static std::uint64_t nextSequence();
 
 private:
+    Environment environment_;
     void wake(Component& c);
     void addToHookLists(Component& c);
     // Index loop: a hook may add components (they join at the end and are not yet started).

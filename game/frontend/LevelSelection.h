@@ -6,7 +6,7 @@
 
 namespace game {
 
-class LevelSelection : public Component, public LevelSelectionFlags {
+class LevelSelection : public Component, public flags::LevelSelection {
 public:
     // Scene values: the lock overlays of level buttons 2 … 20 (button 1 has none).
     GameObject *lock2 = nullptr, *lock3 = nullptr, *lock4 = nullptr, *lock5 = nullptr, *lock6 = nullptr,
@@ -38,9 +38,9 @@ public:
     GameObject* rainBtn = nullptr;
     GameObject* snowBtn = nullptr;
 
-    static constexpr int kModeClear = 0;
-    static constexpr int kModeRain = 4;
-    static constexpr int kModeSnow = 5;
+    static constexpr int kModeClear = keys::ModeClear;
+    static constexpr int kModeRain = keys::ModeRain;
+    static constexpr int kModeSnow = keys::ModeSnow;
 
     // The lock each completion key opens, in lock order: "Level1" opens lock2, "Level11" lock3, …
     struct Unlock {

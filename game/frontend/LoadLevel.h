@@ -5,7 +5,7 @@
 
 namespace game {
 
-class LoadLevel : public Component, public LoadLevelFlags {
+class LoadLevel : public Component, public flags::LoadLevel {
 public:
     // Scene values. Set-up k holds level k in "Level1" and level 10 + k in "Level3".
     GameObject *level1 = nullptr, *level2 = nullptr, *level3 = nullptr, *level4 = nullptr, *level5 = nullptr,

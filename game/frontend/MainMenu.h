@@ -4,7 +4,7 @@
 
 namespace game {
 
-class MainMenu : public Component, public MainMenuFlags {
+class MainMenu : public Component, public flags::MainMenu {
 public:
     // Back to their process-start values, for a fresh run or test.
     static void resetStatics() {

@@ -4,6 +4,7 @@
 #include "game/passengers/dropMove.h"
 #include "game/passengers/movePerson.h"
 #include "game/passengers/pickDrop.h"
+#include "game/shared/Tags.h"
 #include "game/vehicle/ChaseCamera.h"
 #include "game/world/CameraControl.h"
 
@@ -49,7 +50,7 @@ void Walker::handBack(bool showChase) {
     if (showChase) show(rccCam);
     if (rccCam)
         if (auto* cam = rccCam->getComponent<ChaseCamera>()) {
-            cam->distance = busIndex == 0 ? 7.5f : 10.0f;
+            cam->distance = ChaseCamera::normalDistance(busIndex);
             cam->height = 4.0f;
         }
     CameraControl::cameraChanged = true;
@@ -70,12 +71,12 @@ void Walker::endWalks(engine::Scene& scene) {
 
 bool Walker::boardOrFail(bool walking, bool showChase) {
     if (!walking) {
-        GameStartFlags::failBool = true;
+        flags::GameStart::failBool = true;
         return false;
     }
     if (showChase) show(rccCam);
     hide(&gameObject());
-    bus = scene().findWithTag("Player");
+    bus = scene().findWithTag(tags::Player);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "game/passengers/dropMove.h"
 
+#include "game/shared/Tags.h"
 #include "game/vehicle/BusBody.h"
 
 namespace game {
@@ -24,9 +25,9 @@ void dropMove::moveDrop() {
     if (!within(cubeDrop, kArriveUnits)) return;
     if (isComplete) {
         // The walk never ends here: the passenger walks on to the kerb under the door camera.
-        bus = scene().findWithTag("Player");
+        bus = scene().findWithTag(tags::Player);
         holdBus(bus, true);
-        GameStartFlags::winBool = true;
+        flags::GameStart::winBool = true;
         return;
     }
     // One hand-back per walk. Asking again every frame until it ran would keep resetting the

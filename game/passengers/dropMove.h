@@ -4,7 +4,7 @@
 
 namespace game {
 
-class dropMove : public Walker, public dropMoveFlags {
+class dropMove : public Walker, public flags::dropMove {
 public:
     inline static dropMove* instance = nullptr;
     // Back to their process-start values, for a fresh run or test.

@@ -1,6 +1,7 @@
 #include "game/passengers/movePerson.h"
 
 #include "game/shared/Colliders.h"
+#include "game/shared/Tags.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ void movePerson::update() {
 void movePerson::movePick() { walkStep(doorPoint(), true, nullptr); }
 
 void movePerson::onTriggerEnter(engine::Collider& other) {
-    if (!tagged(other, "Player")) return;
+    if (!tagged(other, tags::Player)) return;
     // The object hides itself here; the hand-back still runs, delayed calls outlive hiding.
     if (boardOrFail(isMove, true)) invoke(&movePerson::rotcam, kHandBackSeconds);
 }

@@ -4,7 +4,7 @@
 
 namespace game {
 
-class movePerson : public Walker, public movePersonFlags {
+class movePerson : public Walker, public flags::movePerson {
 public:
     // Back to their process-start values, for a fresh run or test.
     static void resetStatics() { isMove = false; }

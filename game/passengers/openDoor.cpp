@@ -4,6 +4,7 @@
 #include "game/passengers/dropMove.h"
 #include "game/passengers/movePerson.h"
 #include "game/passengers/pickDrop.h"
+#include "game/shared/Tags.h"
 #include "game/vehicle/BusBody.h"
 
 namespace game {
@@ -28,7 +29,7 @@ void openDoor::openDoors() {
     // Clamped like the level controller's choice of bus, so the door that opens belongs to the
     // bus that is shown.
     busIndex = keys::busIndex(prefs());
-    buss = scene().findWithTag("Player");
+    buss = scene().findWithTag(tags::Player);
     if (buss)
         if (auto* anim = buss->getComponent<engine::Animator>()) anim->play(doorClip(busIndex));
 
@@ -54,9 +55,9 @@ void openDoor::closedoor() {
     // Won here: the bus stays where the win froze it, and the route stays on its final stop.
     // Moving on would hide that stop's walker, the one thing that keeps the win raised, and
     // the countdown would resume behind the complete panel.
-    if (GameStartFlags::winBool || LevelManagerFlags::isComplete) return;
+    if (flags::GameStart::winBool || flags::LevelManager::isComplete) return;
     // A crash holds the bus until the respawn or the level's end, not just for the stop.
-    if (!crashFlags::crashed) holdBus(buss, false);
+    if (!flags::crash::crashed) holdBus(buss, false);
     activeArrow::cubeIndex += 1;
     activeArrow::cubeChanged = true;
 }

@@ -1,6 +1,7 @@
 #include "game/passengers/pickDrop.h"
 
 #include "game/shared/Colliders.h"
+#include "game/shared/Tags.h"
 
 namespace game {
 
@@ -28,7 +29,7 @@ void pickDrop::dropMethod() {
 void pickDrop::onTriggerEnter(engine::Collider& other) {
     // The alighting walker starts at the door, inside the bus: "DropPerson" keeps that contact
     // from ending the walk or failing the level.
-    if (gameObject().tag == "DropPerson" || !tagged(other, "Player")) return;
+    if (gameObject().tag == tags::DropPerson || !tagged(other, tags::Player)) return;
     if (boardOrFail(isPickDrop, false)) invoke(&pickDrop::rotcam, kHandBackSeconds);
 }
 

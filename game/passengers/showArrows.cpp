@@ -2,6 +2,7 @@
 
 #include "game/shared/Colliders.h"
 #include "game/passengers/activeArrow.h"
+#include "game/shared/Tags.h"
 
 namespace game {
 
@@ -13,7 +14,7 @@ void showArrows::swap() {
 void showArrows::clear() { hideAll(cube_Deactivators); }
 
 void showArrows::onTriggerEnter(engine::Collider& other) {
-    const bool player = tagged(other, "Player");
+    const bool player = tagged(other, tags::Player);
     if (player) {
         activeArrow::cubeIndex += 1;
         activeArrow::cubeChanged = true;
@@ -24,7 +25,7 @@ void showArrows::onTriggerEnter(engine::Collider& other) {
     // A few stages need their scenery switched whoever drives through (traffic included),
     // judged on the stage the counter now shows.
     const int stage = activeArrow::cubeIndex;
-    const int level = LevelSelectionFlags::level;
+    const int level = flags::LevelSelection::level;
     if (player || (level == 5 && stage == 10)) swap();
     if (player || (level == 6 && stage == 3)) clear();
     if (player || (level == 6 && stage == 4)) clear();

@@ -1,6 +1,7 @@
 #include "game/passengers/stationFind.h"
 
 #include "game/passengers/openDoor.h"
+#include "game/shared/Tags.h"
 #include "game/vehicle/BusBody.h"
 
 namespace game {
@@ -15,7 +16,7 @@ void stationFind::start() {
 
 void stationFind::update() {
     if (!isFront || !isBack) return;
-    bus = scene().findWithTag("Player");
+    bus = scene().findWithTag(tags::Player);
     // A station built without a ring marker still serves its stop; there is just nothing to hide.
     Ring = scene().findWithTag("Ring");
     hide(Ring);

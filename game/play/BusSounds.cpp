@@ -4,12 +4,17 @@
 #include <cmath>
 
 #include "engine/render/Render.h"
+#include "game/passengers/dropMove.h"
+#include "game/passengers/movePerson.h"
 #include "game/passengers/openDoor.h"
+#include "game/play/GameStart.h"
+#include "game/play/LevelManager.h"
 #include "game/play/SoundControl.h"
 #include "game/play/crash.h"
 #include "game/services/PlayerChoice.h"
 #include "game/services/Services.h"
 #include "game/services/Settings.h"
+#include "game/shared/Tags.h"
 #include "game/vehicle/VehicleController.h"
 #include "game/world/BusControl.h"
 
@@ -61,7 +66,7 @@ void BusSounds::findWater() {
     // without water is looked over once a second, not every frame.
     if (water_ || time().unscaledTime < nextWaterLook_) return;
     nextWaterLook_ = time().unscaledTime + 1.0;
-    water_ = scene().findWithTag("Water");
+    water_ = scene().findWithTag(tags::Water);
     if (water_) place(harbourSound, water_->transform.position());
 }
 
@@ -72,8 +77,8 @@ VehicleController* BusSounds::bus() const {
 }
 
 bool BusSounds::levelOver() const {
-    return GameStartFlags::failBool || GameStartFlags::winBool || LevelManagerFlags::isFail ||
-           LevelManagerFlags::isComplete || LevelManagerFlags::winBool;
+    return GameStart::failBool || GameStart::winBool || LevelManager::isFail || LevelManager::isComplete ||
+           LevelManager::winBool;
 }
 
 void BusSounds::place(engine::AudioSource* s, const glm::vec3& at) {
@@ -101,7 +106,7 @@ void BusSounds::update() {
     findWater();
     want(townSound, true);
     want(harbourSound, water_ != nullptr);
-    want(rainSound, prefs().getInt(keys::Mode) == config.rainMode);
+    want(rainSound, prefs().getInt(keys::Mode) == keys::ModeRain);
     if (!vc) {
         for (auto* s : {engineSound, reverseSound, squealSound, hornSound, footstepSound}) want(s, false);
         return;
@@ -121,7 +126,7 @@ void BusSounds::update() {
     bool hard = vc->brakeInput >= config.squealBrake || vc->handbrakeInput > 0.5f;
     want(squealSound, hard && speed > config.squealKmh);
     want(hornSound, input().key(engine::Key::H) || (hornButton && hornButton->pressed()));
-    want(footstepSound, movePersonFlags::isMove || dropMoveFlags::isBack);
+    want(footstepSound, movePerson::isMove || dropMove::isBack);
 
     if (speed >= config.hissAfterKmh) armedForHiss_ = true;
     if (armedForHiss_ && speed < config.stoppedKmh) {

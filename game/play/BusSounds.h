@@ -28,7 +28,6 @@ public:
         float stoppedKmh = 1.0f;
         float squealKmh = 25.0f;   // hard braking above this squeals
         float squealBrake = 0.6f;  // brake pedal share that counts as hard
-        int rainMode = 4;          // the stored "Mode" of the rainy weather
     };
     Config config;
 

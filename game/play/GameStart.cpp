@@ -7,6 +7,7 @@
 #include "game/passengers/dropMove.h"
 #include "game/passengers/movePerson.h"
 #include "game/passengers/pickDrop.h"
+#include "game/shared/Tags.h"
 #include "game/vehicle/BusBody.h"
 #include "game/vehicle/ChaseCamera.h"
 #include "game/play/LevelManager.h"
@@ -48,10 +49,10 @@ void GameStart::start() {
     secStatic.clear();
     setText(timerTxt, plainNumber(levelTime));
     tempScore = prefs().getInt(keys::Coins);
-    rccCam = scene().findWithTag("MainCamera");
+    rccCam = scene().findWithTag(tags::MainCamera);
     if (rccCam)
         if (auto* cam = rccCam->getComponent<ChaseCamera>()) {
-            cam->distance = busIndex == 0 ? 7.5f : 10.0f;
+            cam->distance = ChaseCamera::normalDistance(busIndex);
             cam->height = 4.0f;
             cam->headingTrim = busIndex == 0 ? ChaseCamera::kBusZeroHeadingTrim : 0.0f;
             cam->framed = busIndex;
@@ -144,8 +145,8 @@ void GameStart::update() {
     // 5. win, once, unless the level was lost first
     if (winBool && once == 0 && outcome == Outcome::Won) {
         if (level >= 1 && level <= 5) prefs().setInt(keys::level(level), 1);
-        if (LevelSelectionFlags::level >= 6 && LevelSelectionFlags::level <= 20)
-            prefs().setInt(keys::level(LevelSelectionFlags::level), 1);
+        if (flags::LevelSelection::level >= 6 && flags::LevelSelection::level <= 20)
+            prefs().setInt(keys::level(flags::LevelSelection::level), 1);
         perLevelscore = levelScore;
         if (!LevelManager::rewarded) tempScore = keys::coinsAfter(tempScore, levelScore);
         prefs().setInt(keys::Coins, tempScore);

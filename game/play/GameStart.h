@@ -4,7 +4,7 @@
 
 namespace game {
 
-class GameStart : public Component, public GameStartFlags {
+class GameStart : public Component, public flags::GameStart {
 public:
     inline static GameStart* instance = nullptr;
     // Back to their process-start values, for a fresh run or test.

@@ -89,7 +89,7 @@ void LevelManager::complete() {
     }
     isComplete = false;
     show(completePanel);
-    track(Ev::LevelComplete, LevelSelectionFlags::level);
+    track(Ev::LevelComplete, flags::LevelSelection::level);
     if (rewardedVideoReady()) invoke(&LevelManager::showDoubleCoins, 1.0);
 }
 
@@ -138,10 +138,10 @@ void LevelManager::nextLevel() {
 
 void LevelManager::mainMenu() {
     ads([](Ads_Manager& a) { a.HideLargeAdmobBanner(); });
-    MainMenuFlags::backMain = false;
+    flags::MainMenu::backMain = false;
     prefs().setInt(keys::Mode, 0);
     if (isPaused) {
-        track(Ev::LevelQuit, LevelSelectionFlags::level);
+        track(Ev::LevelQuit, flags::LevelSelection::level);
         isPaused = false;
     }
     engine().loadScene(kMenuScene);
@@ -153,7 +153,7 @@ void LevelManager::soundOn() {
     hide(soundOnBtn);
     show(soundOffBtn);
     engine().audio().setPaused(false);
-    if (prefs().getInt(keys::Mode) == 5) SoundControl::isMode5 = true;
+    if (prefs().getInt(keys::Mode) == keys::ModeSnow) SoundControl::isMode5 = true;
 }
 
 void LevelManager::soundOff() {
@@ -255,7 +255,7 @@ void LevelManager::Respawn() {
 }
 
 void LevelManager::OnRespawnComp() {
-    int level = LevelSelectionFlags::level;
+    int level = flags::LevelSelection::level;
     if (level < 11 || level > 20) {
         movingCars::moveCarBool = false;
         if (movingCars::instance) movingCars::instance->moveCar();
@@ -275,7 +275,7 @@ void LevelManager::OnRespawnComp() {
             holdBus(bus, false);
         }
     }
-    LoadLevelFlags::isGuiwheelShow = true;
+    flags::LoadLevel::isGuiwheelShow = true;
     // Carried away from the stop, the bus leaves any walk behind; a won level keeps its last.
     if (GameStart::outcome != Outcome::Won) Walker::endWalks(scene());
     if (detector) detector->respawned();
@@ -296,7 +296,7 @@ void LevelManager::Nothanks() {
     if (GameStart::winBool) return;
     movingCars::moveCarBool = true;
     GameStart::failBool = true;
-    track(Ev::LevelFail, LevelSelectionFlags::level);
+    track(Ev::LevelFail, flags::LevelSelection::level);
 }
 
 }  // namespace game

@@ -9,7 +9,7 @@
 
 namespace game {
 
-class LevelManager : public Component, public LevelManagerFlags, public RewardedVideoPayee {
+class LevelManager : public Component, public flags::LevelManager, public RewardedVideoPayee {
 public:
     inline static LevelManager* instance = nullptr;
 

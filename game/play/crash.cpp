@@ -1,6 +1,7 @@
 #include "game/play/crash.h"
 
 #include "game/services/Analytics.h"
+#include "game/shared/Tags.h"
 #include "game/vehicle/BusBody.h"
 #include "game/services/VideoAdService.h"
 #include "game/shared/Colliders.h"
@@ -23,7 +24,7 @@ void crash::onTriggerEnter(engine::Collider& other) { hitBy(bodyObject(other), &
 
 void crash::hitBy(GameObject& hit, engine::Collider* struck) {
     const std::string& tag = hit.tag;
-    bool harmful = tag == "MovingCar" || tag == "MovingPerson" || tag == "Water";
+    bool harmful = tag == tags::MovingCar || tag == tags::MovingPerson || tag == tags::Water;
     // Every volume of the bus hears the contacts, and a held bus stays touching: one crash only.
     if (!harmful || crashed) return;
     crashed = true;
@@ -39,17 +40,17 @@ void crash::hitBy(GameObject& hit, engine::Collider* struck) {
         // Offered even after a win: the panel's buttons decide what follows.
         show(RespawnPannel);
         startRoutine(increamentCircle());
-        LoadLevelFlags::isGuiwheelShow = false;
+        flags::LoadLevel::isGuiwheelShow = false;
     } else if (!GameStart::winBool) {
         movingCars::moveCarBool = true;
         GameStart::failBool = true;
-        track(Analytics::Event::LevelFail, LevelSelectionFlags::level);
+        track(Analytics::Event::LevelFail, flags::LevelSelection::level);
     }
-    if (tag == "MovingCar") {
+    if (tag == tags::MovingCar) {
         carCrash = true;
-        if (LevelSelectionFlags::modeIndex == 1) hideAll(cars);
+        if (flags::LevelSelection::modeIndex == 1) hideAll(cars);
     }
-    if (tag == "MovingPerson") personCrash = true;
+    if (tag == tags::MovingPerson) personCrash = true;
 }
 
 void crash::respawned() {
@@ -74,7 +75,7 @@ Routine crash::increamentCircle() {
         if (!GameStart::winBool) {
             movingCars::moveCarBool = true;
             GameStart::failBool = true;
-            track(Analytics::Event::LevelFail, LevelSelectionFlags::level);
+            track(Analytics::Event::LevelFail, flags::LevelSelection::level);
         }
         co_return;
     }

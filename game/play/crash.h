@@ -7,7 +7,7 @@
 
 namespace game {
 
-class crash : public Component, public crashFlags {
+class crash : public Component, public flags::crash {
 public:
     inline static crash* instance = nullptr;
     inline static bool carCrash = false;     // hit traffic in this level

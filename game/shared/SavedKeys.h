@@ -38,6 +38,10 @@ inline constexpr const char* Tilt = "Tilt";
 inline constexpr const char* Btn = "Btn";
 inline constexpr const char* Wheel = "Wheel";
 inline constexpr const char* Mode = "Mode";  // 0 … 5
+// The weathers a stored "Mode" names; any other value is clear.
+inline constexpr int ModeClear = 0;
+inline constexpr int ModeRain = 4;
+inline constexpr int ModeSnow = 5;
 // The window's graphics as chosen in the settings panel; 0 (never chosen) or out of range means
 // the settings file's value.
 inline constexpr const char* Quality = "Quality";    // 1 auto, 2 low, 3 medium, 4 high

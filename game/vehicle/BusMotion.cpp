@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/RaycastVehicle.h"
+#include "game/shared/Tags.h"
 
 namespace game {
 
@@ -72,7 +73,7 @@ void BusMotion::closeDoorsOnRelease(bool held) {
 }
 
 void BusMotion::moveWipers(float dt) {
-    bool raining = prefs().getInt(keys::Mode) == rainMode;
+    bool raining = prefs().getInt(keys::Mode) == keys::ModeRain;
     // Out of the rain they finish the sweep they are on and park.
     if (raining || wiperPhase_ > 0.0f) wiperPhase_ += dt / std::max(wiperPeriod, 0.1f);
     if (wiperPhase_ >= 1.0f) wiperPhase_ = raining ? wiperPhase_ - 1.0f : 0.0f;
@@ -119,7 +120,7 @@ void SinkingBus::update() {
         std::vector<engine::BoxCollider*> boxes;
         scene().findAll(boxes, false);
         for (engine::BoxCollider* b : boxes)
-            if (b->gameObject().tag == "Water") water_.push_back(b);
+            if (b->gameObject().tag == tags::Water) water_.push_back(b);
     }
     if (!sinking_) {
         float end = 0.0f;

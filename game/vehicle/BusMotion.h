@@ -24,7 +24,6 @@ public:
     std::vector<GameObject*> wipers;  // each swings about its own local Z from its resting angle
     float wiperSweepDegrees = 80.0f;
     float wiperPeriod = 1.4f;  // seconds for a full sweep out and back
-    int rainMode = 4;          // the stored "Mode" of the rainy weather
     // On the bus's Animator: the doors' opening clip, and the one played when a stop lets the
     // bus go with them open. Only the picture closes: the stop's timing is its own.
     std::string openClip, closeClip;

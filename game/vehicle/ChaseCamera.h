@@ -22,6 +22,8 @@ public:
     // The bus model's own trim (degrees); the level controller sets it for the chosen bus.
     float headingTrim = 0.0f;
     static constexpr float kBusZeroHeadingTrim = -1.3f;  // bus 0 looks 1.3° to its left
+    // The usual distance behind bus `bus` (index): the smallest bus is followed closer.
+    static constexpr float normalDistance(int bus) { return bus == 0 ? 7.5f : 10.0f; }
     // Per bus model: scales the distance and height the game sets, so each body fills the view
     // alike whatever its size. `framed` is the followed model's index; out of range scales by 1.
     struct Framing {

@@ -10,7 +10,8 @@
 namespace game {
 
 void SteeringWheel::update() {
-    if (auto* picture = gameObject().getComponent<engine::UIImage>()) picture->enabled = LoadLevelFlags::isGuiwheelShow;
+    if (auto* picture = gameObject().getComponent<engine::UIImage>())
+        picture->enabled = flags::LoadLevel::isGuiwheelShow;
 
     auto* button = gameObject().getComponent<engine::UIButton>();
     auto* rect = gameObject().getComponent<engine::RectTransform>();

@@ -35,8 +35,8 @@ bool held(const engine::UIButton* b) { return b && b->pressed() && b->isLive(); 
 VehicleController::ControlMode VehicleController::pickMode(const engine::PrefsStore& prefs, double timeScale,
                                                            ControlMode current) {
     if (prefs.getInt(keys::Wheel) == 1) {
-        bool playing = timeScale != 0.0 && !LevelManagerFlags::isFail && !LevelManagerFlags::isComplete &&
-                       !LevelManagerFlags::winBool;
+        bool playing = timeScale != 0.0 && !flags::LevelManager::isFail && !flags::LevelManager::isComplete &&
+                       !flags::LevelManager::winBool;
         return playing ? ControlMode::Wheel : ControlMode::Tilt;
     }
     if (prefs.getInt(keys::Tilt) == 1) return ControlMode::Tilt;

@@ -45,8 +45,8 @@ public:
 
     // The direction selector's choice, true ahead and false backing up: one process-wide state,
     // FR::forwardSelected, which the selector's forward and reverse buttons set.
-    static void setDirection(bool forward) { FRFlags::forwardSelected = forward; }
-    static bool forwardSelected() { return FRFlags::forwardSelected; }
+    static void setDirection(bool forward) { flags::FR::forwardSelected = forward; }
+    static bool forwardSelected() { return flags::FR::forwardSelected; }
 
     const BusModel& model() const { return BusModel::forIndex(busIndex); }
     // Signed along the bus's heading, km/h.

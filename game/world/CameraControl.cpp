@@ -1,5 +1,6 @@
 #include "game/world/CameraControl.h"
 
+#include "game/shared/Tags.h"
 #include "game/vehicle/ChaseCamera.h"
 
 namespace game {
@@ -8,12 +9,12 @@ void CameraControl::start() {
     camIndex = 0;
     cameraChanged = false;
     busIndex = keys::busIndex(prefs());
-    rccCam = scene().findWithTag("MainCamera");
+    rccCam = scene().findWithTag(tags::MainCamera);
     // The view is not applied here: the level start places the chase camera itself.
 }
 
 // A combined stop's walk is not one of these: it leaves the views alone.
-bool CameraControl::walkUnderway() { return movePersonFlags::isMove || dropMoveFlags::isBack; }
+bool CameraControl::walkUnderway() { return flags::movePerson::isMove || flags::dropMove::isBack; }
 
 void CameraControl::update() {
     if (walkUnderway()) {
@@ -57,7 +58,7 @@ void CameraControl::changeCam() {
         else if (b == 2) setFollow(9.0f, 7.0f);
     } else {
         // In the side view this lands while the chase camera is hidden, ready for its return.
-        setFollow(b == 0 ? 7.5f : 10.0f, 4.0f);
+        setFollow(ChaseCamera::normalDistance(b), 4.0f);
     }
     hide(at(frontCam, b));
     hide(at(subCam, b));

@@ -4,7 +4,7 @@
 
 namespace game {
 
-class FR : public Component, public FRFlags {
+class FR : public Component, public flags::FR {
 public:
     // The direction the player has selected, read by the vehicle controller every physics step:
     // true drives forward, false reverse. Forward at process start and whenever a selector

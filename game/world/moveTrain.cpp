@@ -1,6 +1,7 @@
 #include "game/world/moveTrain.h"
 
 #include "game/shared/Colliders.h"
+#include "game/shared/Tags.h"
 #include "game/world/movingCars.h"
 
 namespace game {
@@ -13,7 +14,7 @@ constexpr float kArriveDistance = 2.0f;
 void moveTrain::start() { moveTrainBool = false; }
 
 void moveTrain::onTriggerEnter(engine::Collider& other) {
-    if (!bodyHasTag(other, "Player")) return;
+    if (!bodyHasTag(other, tags::Player)) return;
     // The run is never reset: a later entry shows the train where it stopped.
     show(train);
     moveTrainBool = true;

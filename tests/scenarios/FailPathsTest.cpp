@@ -259,7 +259,6 @@ TEST_F(FailPaths, PedestriansWalkOnAfterARespawn) {
     EXPECT_TRUE(moved) << "the pedestrian slides along frozen in one pose";
 }
 
-
 TEST_F(FailPaths, WaterFailsTheLevel) {
     play(5);
     auto water = tagged("Water");

@@ -120,9 +120,9 @@ protected:
     }
     // Sky and fog the same flat colour, so anything else stands out.
     static void plainBackdrop(Scene& s) {
-        s.renderSettings.skyColor = s.renderSettings.fogColor = {0.5f, 0.5f, 0.5f};
-        s.renderSettings.fogStart = 1000;
-        s.renderSettings.fogEnd = 2000;
+        s.environment().skyColor = s.environment().fogColor = {0.5f, 0.5f, 0.5f};
+        s.environment().fogStart = 1000;
+        s.environment().fogEnd = 2000;
     }
 
     inline static engine::platform::SdlWindow* window = nullptr;

@@ -9,6 +9,7 @@
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/LoadLevel.h"
 #include "game/outreach/Ads_Manager.h"
+#include "game/shared/Tags.h"
 #include "game/vehicle/ChaseCamera.h"
 #include "game/services/DesktopAds.h"
 #include "game/services/ScriptedAds.h"
@@ -225,7 +226,7 @@ void addProbe(Scene& s, GameObject& bus, GameObject& pointA, game::crash& detect
 
 // The bus drives by its transform; its crash detector offers the respawn.
 GameObject& buildBus(Scene& s, GameObject& firstSpawn, GameObject& respawnPanel, engine::UIImage* ring) {
-    GameObject& bus = solid(s, "Bus", "Player", {2.5f, 3.0f, 10.0f}, {0.95f, 0.75f, 0.10f, 1}, {0, 1.6f, 0});
+    GameObject& bus = solid(s, "Bus", game::tags::Player, {2.5f, 3.0f, 10.0f}, {0.95f, 0.75f, 0.10f, 1}, {0, 1.6f, 0});
     auto& body = bus.addComponent<engine::Rigidbody>();
     body.mass = 9000.0f;
     body.useGravity = false;  // the demo moves it by its transform
@@ -242,7 +243,7 @@ GameObject& buildBus(Scene& s, GameObject& firstSpawn, GameObject& respawnPanel,
 
 void buildCameraAndSound(Scene& s, GameObject& warnPanel) {
     GameObject& cam = s.create("MainCamera");
-    cam.tag = "MainCamera";
+    cam.tag = game::tags::MainCamera;
     cam.addComponent<engine::Camera>();
     cam.addComponent<game::ChaseCamera>();
 
@@ -265,7 +266,8 @@ void build(Scene& s, bool printEvents) {
     pointA.transform.localPosition = {0, 1.6f, 22};
 
     // The traffic car waits on the road; the bus runs into it.
-    GameObject& car = solid(s, "TrafficCar", "MovingCar", {2.0f, 1.6f, 4.5f}, {0.8f, 0.15f, 0.15f, 1}, {0, 0.8f, 60});
+    GameObject& car =
+        solid(s, "TrafficCar", game::tags::MovingCar, {2.0f, 1.6f, 4.5f}, {0.8f, 0.15f, 0.15f, 1}, {0, 0.8f, 60});
     car.addComponent<engine::Rigidbody>().setKinematic(true);
 
     GameObject& trigger = s.create("RespawnTriggerA");

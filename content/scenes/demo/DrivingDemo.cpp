@@ -6,6 +6,7 @@
 #include "content/scenes/BuiltinScenes.h"
 #include "content/scenes/DemoScene.h"
 #include "game/frontend/LoadLevel.h"
+#include "game/shared/Tags.h"
 #include "game/vehicle/ChaseCamera.h"
 #include "game/vehicle/SteeringWheel.h"
 #include "game/vehicle/VehicleController.h"
@@ -89,7 +90,7 @@ void build(Scene& s, bool printEvents) {
     int busIndex = game::keys::busIndex(s.engine().prefs());
     const game::BusModel& m = game::BusModel::forIndex(busIndex);
     GameObject& bus = s.create("Bus");
-    bus.tag = "Player";
+    bus.tag = game::tags::Player;
     auto& vc = game::VehicleController::equip(bus, busIndex);
     auto& body = meshObject(s, "Body", &bus, box({m.width, m.height - m.groundClearance, m.length}),
                             material({0.95f, 0.75f, 0.10f, 1}));
@@ -117,11 +118,11 @@ void build(Scene& s, bool printEvents) {
     }
 
     GameObject& cam = s.create("MainCamera");
-    cam.tag = "MainCamera";
+    cam.tag = game::tags::MainCamera;
     cam.addComponent<engine::Camera>();
     auto& chase = cam.addComponent<game::ChaseCamera>();
     chase.target = &bus;
-    chase.distance = busIndex == 0 ? 7.5f : 10.0f;
+    chase.distance = game::ChaseCamera::normalDistance(busIndex);
     chase.height = 4.0f;
 
     buildControls(s, vc);

@@ -16,6 +16,7 @@
 #include "game/passengers/removeBarrier.h"
 #include "game/passengers/showArrows.h"
 #include "game/passengers/stationFind.h"
+#include "game/shared/Tags.h"
 #include "game/vehicle/ChaseCamera.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
@@ -126,7 +127,7 @@ struct Rig {
 Rig makeBus(Scene& s) {
     Rig r;
     GameObject& bus = s.create("Bus");
-    bus.tag = "Player";
+    bus.tag = game::tags::Player;
     r.bus = &bus;
     bus.addComponent<engine::Rigidbody>().mass = 9000.0f;
     auto& body = bus.addComponent<BoxCollider>();
@@ -160,7 +161,7 @@ Rig makeBus(Scene& s) {
     r.doorCam->setActive(false);
 
     r.chase = &s.create("MainCamera");
-    r.chase->tag = "MainCamera";
+    r.chase->tag = game::tags::MainCamera;
     r.chase->addComponent<engine::Camera>();
     r.chase->addComponent<game::ChaseCamera>();
     return r;
@@ -243,7 +244,7 @@ Stop makeStation(Scene& s, const Rig& r, const std::string& name, float z, bool 
         GameObject& rider = s.create(name + "Rider", stage);
         rider.transform.localPosition = {0, 1.0f, z};
         if (pick) {
-            rider.tag = "DropPerson";
+            rider.tag = game::tags::DropPerson;
             sensor(rider, {1, 1, 1});
             auto& w = rider.addComponent<game::pickDrop>();
             outfit(w, f.root, r);

@@ -8,6 +8,7 @@
 #include "content/EventProbe.h"
 #include "content/assets/Meshes.h"
 #include "content/scenes/BuiltinScenes.h"
+#include "game/shared/Tags.h"
 #include "game/vehicle/ChaseCamera.h"
 #include "game/world/OffsetVal.h"
 #include "game/world/moveTrain.h"
@@ -167,13 +168,13 @@ void build(Scene& s, bool printEvents) {
     buildGrounds(s);
 
     GameObject& bus = solid(s, "Bus", {2.5f, 3.0f, 10.0f}, {0.95f, 0.75f, 0.10f, 1}, {0, 1.5f, 0});
-    bus.tag = "Player";
+    bus.tag = game::tags::Player;
     bus.addComponent<engine::Rigidbody>().setKinematic(true);  // driven by the script
     auto& busCollider = bus.addComponent<engine::BoxCollider>();
     busCollider.size = {2.5f, 3.0f, 10.0f};
 
     GameObject& cam = s.create("MainCamera");
-    cam.tag = "MainCamera";
+    cam.tag = game::tags::MainCamera;
     cam.addComponent<engine::Camera>();
     auto& chase = cam.addComponent<game::ChaseCamera>();
     chase.target = &bus;
@@ -187,7 +188,7 @@ void build(Scene& s, bool printEvents) {
         cubes.push_back(&c);
     }
     GameObject& car = solid(s, "TrafficCar", {2.0f, 1.6f, 4.2f}, {0.75f, 0.12f, 0.12f, 1}, {12, 0.8f, 0});
-    car.tag = "MovingCar";
+    car.tag = game::tags::MovingCar;
     car.addComponent<engine::Rigidbody>().setKinematic(true);
     car.addComponent<engine::BoxCollider>().size = {2.0f, 1.6f, 4.2f};
     loopClip(car, "Idle", 0.5, [](GameObject& g, double t) {
@@ -216,7 +217,7 @@ void build(Scene& s, bool printEvents) {
 
     // A figure at the kerb; it stops for good once traffic has frozen.
     GameObject& figure = solid(s, "Pedestrian", {0.6f, 1.8f, 0.4f}, {0.2f, 0.3f, 0.8f, 1}, {6.5f, 0.9f, 20});
-    figure.tag = "MovingPerson";
+    figure.tag = game::tags::MovingPerson;
     auto& figureAnim = loopClip(figure, "LookAround", 2.0, [](GameObject& g, double t) {
         g.transform.setEulerAngles({0, 30.0f * static_cast<float>(std::sin(t * glm::pi<double>())), 0});
     });

@@ -488,7 +488,7 @@ void GlRenderer::render(Scene& scene, UISystem& ui) {
     reused_ = false;
     glm::ivec2 size = drawable_();
     if (size.x <= 0 || size.y <= 0) return;  // minimised
-    const RenderSettings& rs = scene.renderSettings;
+    const Environment& rs = scene.environment();
 
     Camera* cam = activeCamera(scene);
     lastCamera_ = cam;

@@ -454,8 +454,8 @@ std::string brokenContent() {
 // A level that cannot load says so on its card, in the player's words, and cannot be chosen.
 TEST_F(MainMenuSceneTest, ALevelThatCannotLoadIsRefusedOnItsCard) {
     // A copy: setContentDir below changes what contentDir() refers to.
-    const std::string shipped = content::contentDir();  // NOLINT(performance-unnecessary-copy-initialization)
-    const std::string broken = brokenContent();
+    std::string shipped = content::contentDir();  // NOLINT(performance-unnecessary-copy-initialization)
+    std::string broken = brokenContent();
     content::setContentDir(broken);
     open();
     frames(340);
