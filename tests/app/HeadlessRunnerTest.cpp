@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "content/BrokenContent.h"
 #include "qv/Version.h"
 
 namespace {
@@ -136,21 +137,10 @@ TEST(HeadlessRunner, VersionAndMissingContent) {
 
 // A level file that cannot load ends a headless run at once, non-zero, naming the file and field.
 TEST(HeadlessRunner, ALevelThatCannotLoadExitsNonZeroNamingTheFile) {
-    namespace fs = std::filesystem;
-    fs::path d = fs::path(testing::TempDir()) / ("qv-runner-broken-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d / "levels");
-    fs::path src = std::string(QV_SOURCE_DIR) + "/content";
-    fs::copy_file(src / "settings.toml", d / "settings.toml");
-    for (auto& e : fs::directory_iterator(src / "levels"))
-        if (e.path().extension() == ".toml") fs::copy_file(e.path(), d / "levels" / e.path().filename());
-    std::ifstream in(src / "levels" / "01.toml");
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    text.replace(text.find("levelTime = 70"), 14, "levelTime = inf");
-    std::ofstream(d / "levels" / "01.toml") << text;
+    const std::filesystem::path d = testing_support::brokenContent("qv-runner-broken");
     RunResult r =
         runQuorvant("--headless --level 1 --data-dir " + (d / "data").string() + " --content-dir " + d.string());
     EXPECT_EQ(r.exitCode, 1) << r.out;
     EXPECT_NE(r.out.find("01.toml:8: levelTime: must be a finite number"), std::string::npos) << r.out;
-    fs::remove_all(d);
+    std::filesystem::remove_all(d);
 }

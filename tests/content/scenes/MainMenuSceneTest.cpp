@@ -10,6 +10,7 @@
 #include <set>
 
 #include "TestSupport.h"
+#include "content/BrokenContent.h"
 #include "engine/prefs/FaultyVfs.h"
 #include "content/ContentDir.h"
 #include "content/scenes/GarageBuses.h"
@@ -432,30 +433,11 @@ TEST(MainMenuHeadlessRun, ScriptedTapsReachALevelAndPrintTheRequestAndKeys) {
 
 }  // namespace
 
-namespace {
-// A copy of the shipped content with level 1's file broken as a player's editor might leave it.
-std::string brokenContent() {
-    namespace fs = std::filesystem;
-    fs::path d = fs::temp_directory_path() / ("qv-broken-content-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d / "levels");
-    fs::path src = std::string(QV_SOURCE_DIR) + "/content";
-    fs::copy_file(src / "settings.toml", d / "settings.toml");
-    for (auto& e : fs::directory_iterator(src / "levels"))
-        if (e.path().extension() == ".toml") fs::copy_file(e.path(), d / "levels" / e.path().filename());
-    std::ifstream in(src / "levels" / "01.toml");
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    text.replace(text.find("levelTime = 70"), 14, "levelTime = inf");
-    std::ofstream(d / "levels" / "01.toml") << text;
-    return d.string();
-}
-}  // namespace
-
 // A level that cannot load says so on its card, in the player's words, and cannot be chosen.
 TEST_F(MainMenuSceneTest, ALevelThatCannotLoadIsRefusedOnItsCard) {
     // A copy: setContentDir below changes what contentDir() refers to.
     std::string shipped = content::contentDir();  // NOLINT(performance-unnecessary-copy-initialization)
-    std::string broken = brokenContent();
+    std::string broken = testing_support::brokenContent("qv-broken-content");
     content::setContentDir(broken);
     open();
     frames(340);
