@@ -65,6 +65,21 @@ TEST_F(CrashTest, HitFreezesTheBusThenOffersARespawnOrFails) {
     }
 }
 
+// A second thing touched while the bus is already crashed (its own markers, or what it slid into)
+// is no second crash: one fail event, and the first hit stays the one remembered.
+TEST_F(CrashTest, ASecondHitDuringTheCrashCountsForNothing) {
+    makeLevel(4);
+    fakes.ads.ready[game::placements::rewardedVideo] = false;
+    GameObject* car = scene().findByName("TrafficCar");
+    GameObject* walker = scene().findByName("Pedestrian");
+    touch(car);
+    touch(walker);
+    EXPECT_EQ(fails(), 1);
+    EXPECT_EQ(detector->DISABLE, car->getComponent<engine::BoxCollider>());
+    EXPECT_TRUE(boxOn(walker));
+    EXPECT_FALSE(crash::personCrash);
+}
+
 TEST_F(CrashTest, OtherTagsAreNoCrash) {
     makeLevel();
     touch(other);
