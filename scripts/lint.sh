@@ -4,6 +4,7 @@
 # The format check covers every tracked C++ file (about a second), so main stays formatted as a
 # whole. clang-tidy checks the C++ files changed since the merge-base with main (and the sources
 # that include a changed header), or every file with --all.
+# QV_TIDY=0 runs the format check alone.
 # Exit 1 on any finding. Needs a configured build dir for compile_commands.json (default build/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,6 +32,7 @@ else
   echo "lint: format of all ${#sources[@]} C++ files: clean"
 fi
 
+if [ "${QV_TIDY:-1}" = 0 ]; then exit "$status"; fi
 if [ ! -f "$BUILD_DIR/compile_commands.json" ]; then
   echo "lint: $BUILD_DIR/compile_commands.json missing; configure first (scripts/setup.sh $BUILD_DIR)" >&2
   exit 1

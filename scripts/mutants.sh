@@ -15,6 +15,10 @@
 #                       that takes longer counts as caught: the change made a test hang)
 #   QV_MUTANTS_JOBS     build jobs, and test shards run side by side (default 4)
 #   QV_MUTANTS_CHECK=1  only check the list against the tree: no copy, no build, no tests
+#   QV_MUTANTS_BUDGET   seconds the run may take (default: no limit). When it is spent, no further
+#                       change is started; the untried ones are counted and reported. The list is
+#                       then walked from a starting point taken from the tree's commit, so small
+#                       machines try a different part of it on each commit instead of the head only.
 # Exit status: 0 when every change was caught or is marked equivalent in the list, 1 when a
 # change survived, 2 on a list error (text not found, found twice, or a change that does not
 # build) or when the unchanged tree does not build.
@@ -28,6 +32,7 @@ TIMEOUT=${QV_MUTANT_TIMEOUT:-120}
 JOBS=${QV_MUTANTS_JOBS:-4}
 SRC=$SCRATCH/src
 CHECK_ONLY=${QV_MUTANTS_CHECK:-0}
+BUDGET=${QV_MUTANTS_BUDGET:-0}
 [ "$CHECK_ONLY" = 1 ] && SRC=$REPO  # read only: nothing is written in this mode
 BUILD=$SCRATCH/build
 GAME_TESTS=$BUILD/tests/qv_tests
@@ -185,13 +190,15 @@ apply_and_test() {
 
 # ---- the list: blocks of "key: value" lines, one block per mutant, blank lines between ----
 file="" from="" to="" tests="" equiv="" have_from=0 block_line=0 n=0
+m_file=() m_from=() m_to=() m_tests=() m_equiv=() m_line=()
 flush() {
   if [ -n "$file" ] || [ $have_from -eq 1 ]; then
     if [ -z "$file" ] || [ $have_from -eq 0 ] || [ -z "$from" ]; then
       echo "LIST ERROR  $LIST:$block_line: a mutant needs 'file:' and a non-empty 'from:'"
       errors=$((errors + 1)); total=$((total + 1))
     else
-      apply_and_test "$file" "$from" "$to" "$tests" "$equiv" "$block_line"
+      m_file+=("$file") m_from+=("$from") m_to+=("$to") m_tests+=("$tests") m_equiv+=("$equiv")
+      m_line+=("$block_line")
     fi
   fi
   file="" from="" to="" tests="" equiv="" have_from=0 block_line=0
@@ -218,12 +225,32 @@ while IFS= read -r raw || [ -n "$raw" ]; do
 done <"$LIST"
 flush
 
+count=${#m_file[@]}
+first=0
+if ((BUDGET > 0 && count > 0)) && [ "$CHECK_ONLY" != 1 ]; then
+  head=$(git rev-parse --short=8 HEAD 2>/dev/null || echo 0)
+  first=$((16#$head % count))
+  echo "mutants: budget ${BUDGET}s; starting at change $((first + 1)) of $count (from commit $head)"
+fi
+untried=0
+for ((k = 0; k < count; k++)); do
+  i=$(((first + k) % count))
+  if ((BUDGET > 0)) && (($(date +%s) - started >= BUDGET)); then
+    untried=$((count - k))
+    break
+  fi
+  apply_and_test "${m_file[i]}" "${m_from[i]}" "${m_to[i]}" "${m_tests[i]}" "${m_equiv[i]}" "${m_line[i]}"
+done
+
 # The copy is left as the tree is, ready for the next run.
 [ "$CHECK_ONLY" = 1 ] || build >/dev/null 2>&1 || true
 
 elapsed=$(($(date +%s) - started))
 echo
 echo "mutants: $total changes: $caught caught, $survived survived, $equivalent equivalent, $errors list errors; ${elapsed}s"
+if ((untried > 0)); then
+  echo "mutants: the ${BUDGET}s budget was spent; $untried changes were not tried this run"
+fi
 for s in "${survivors[@]}"; do echo "  survived: $s"; done
 if [ $errors -gt 0 ]; then exit 2; fi
 if [ $survived -gt 0 ]; then exit 1; fi
