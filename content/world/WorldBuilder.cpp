@@ -17,6 +17,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
+#include "game/vehicle/CameraClearance.h"
 #include "game/shared/Tags.h"
 
 namespace content::world {
@@ -925,7 +926,9 @@ private:
         draw(node("DoorFrame", &g, {x, 1.2f, front + 0.02f}), panel({1.4f, 2.4f}), frame_, true);
         draw(node("Door", &g, {x, 1.1f, front + 0.05f}), panel({1.1f, 2.2f}), door_, true);
         draw(node("Step", &g, {x, 0.1f, front + 0.3f}), content::box({1.6f, 0.2f, 0.6f}), kerb_, true);
-        draw(node("Canopy", &g, {x, 2.55f, front + 0.4f}), content::box({1.8f, 0.12f, 0.8f}), trim_, true);
+        GameObject& canopy = node("Canopy", &g, {x, 2.55f, front + 0.4f});
+        draw(canopy, content::box({1.8f, 0.12f, 0.8f}), trim_, true);
+        canopy.addComponent<game::ViewBlocker>().size = {1.8f, 0.12f, 0.8f};
     }
 
     // A shop window across most of the ground floor under an awning, and the shop's name above.
@@ -937,6 +940,7 @@ private:
         GameObject& awning = node("Awning", &g, {0, 2.85f, front + 0.6f});
         awning.transform.localRotation = glm::angleAxis(glm::radians(18.0f), glm::vec3(1, 0, 0));
         draw(awning, content::box({w, 0.08f, 1.3f}), awnings_[std::size_t(deco_.pick(int(awnings_.size())))], true);
+        awning.addComponent<game::ViewBlocker>().size = {w, 0.08f, 1.3f};
         auto sign = panel({std::min(w, 6.0f), 0.6f});
         int row = deco_.pick(kShopNames);
         // The atlas holds one name a row: the sign's face takes that row.

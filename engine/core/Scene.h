@@ -54,6 +54,9 @@ public:
         }
         return v;
     }
+    // Bumped whenever a component is added or destroyed: a reader that copied what `all` gave
+    // knows when its copy is stale.
+    std::uint64_t componentGeneration() const { return generation_; }
     template <class T>
     void findAll(std::vector<T*>& out, bool liveOnly = true) const {
         for (T* t : all<T>())

@@ -7,9 +7,27 @@
 #include "game/shared/Colliders.h"
 #include "game/play/GameStart.h"
 #include "game/play/RingStep.h"
+#include "game/vehicle/ChaseCamera.h"
 #include "game/world/movingCars.h"
 
 namespace game {
+
+namespace {
+ChaseCamera* chaseView() {
+    GameStart* gs = GameStart::instance;
+    return gs && gs->rccCam ? gs->rccCam->getComponent<ChaseCamera>() : nullptr;
+}
+
+// The crash told on screen before any panel: a jolt, and for traffic or a person the view
+// turned to show what was struck (water needs no showing: the bus is in it).
+void showCrash(GameObject& hit) {
+    ChaseCamera* cam = chaseView();
+    if (!cam) return;
+    const bool water = hit.tag == tags::Water;
+    cam->shake(water ? 0.08f : 0.22f);
+    if (!water) cam->showStrike(hit.transform.position());
+}
+}  // namespace
 
 void crash::start() {
     publish(instance, this);
@@ -35,6 +53,7 @@ void crash::hitBy(GameObject& hit, engine::Collider* struck) {
         struck_.push_back(DISABLE);
     }
     if (GameStart* gs = GameStart::instance) holdBus(at(gs->buses, gs->busIndex), true);
+    showCrash(hit);
     movingCars::moveCarBool = true;
     if (rewardedVideoReady()) {
         // Offered even after a win: the panel's buttons decide what follows.
@@ -57,6 +76,7 @@ void crash::respawned() {
     crashed = false;
     grace_.push_back(std::move(struck_));
     struck_.clear();
+    if (ChaseCamera* cam = chaseView()) cam->endStrikeView();
 }
 
 void crash::endGrace() {

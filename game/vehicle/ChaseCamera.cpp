@@ -15,6 +15,16 @@ float yawOf(const GameObject& g) {
 
 // Share of the way to close in `dt`: exponential, so the path is the same at any frame rate.
 float ease(float rate, float dt) { return 1.0f - std::exp(-rate * dt); }
+
+// The lens as a ball: near-plane corners stay out of walls, not just its centre.
+constexpr float kLensRadius = 0.35f;
+// Kept between the lens and what it was pulled in front of.
+constexpr float kLensMargin = 0.25f;
+// Never nearer the look point than this share of the wanted distance.
+constexpr float kNearestShare = 0.15f;
+// A crash view stands this far beyond what struck the bus, and this much higher.
+constexpr float kStrikeBeyond = 6.0f;
+constexpr float kStrikeLift = 1.5f;
 }  // namespace
 
 float ChaseCamera::wantedHeading() const {
@@ -29,17 +39,66 @@ ChaseCamera::Framing ChaseCamera::framing() const {
     return framings[static_cast<std::size_t>(framed)];
 }
 
+glm::vec3 ChaseCamera::lookPoint() const {
+    return target ? target->transform.position() + glm::vec3(0.0f, lookHeight, 0.0f)
+                  : gameObject().transform.position();
+}
+
+float ChaseCamera::wantedHeadingNow() const {
+    if (!striking_ || !target) return wantedHeading();
+    glm::vec3 away = target->transform.position() - struckAt_;
+    if (away.x * away.x + away.z * away.z < 1e-4f) return wantedHeading();
+    return glm::degrees(std::atan2(away.x, away.z));
+}
+
+void ChaseCamera::showStrike(const glm::vec3& struckAt) {
+    striking_ = true;
+    struckAt_ = struckAt;
+}
+
+void ChaseCamera::shake(float metres) {
+    shakeSize_ = metres;
+    shakeLeft_ = kShakeSeconds;
+}
+
+glm::vec3 ChaseCamera::shakeOffset(float dt) {
+    if (shakeLeft_ <= 0.0f) return glm::vec3(0.0f);
+    shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
+    // Game time, not a random source: the same crash shakes the same way in a replay.
+    const float t = static_cast<float>(time().time), fade = shakeLeft_ / kShakeSeconds;
+    return shakeSize_ * fade * glm::vec3(std::sin(t * 61.0f), std::sin(t * 47.0f + 1.3f), std::sin(t * 53.0f + 2.1f));
+}
+
+glm::vec3 ChaseCamera::clearSpot(const glm::vec3& look, const glm::vec3& want, float dt) {
+    if (!clearance_.gathered()) clearance_.gather(scene());
+    const float length = glm::length(want - look);
+    float share = 1.0f;
+    if (length > 1e-3f) {
+        float clear = clearance_.sweep(look, want, kLensRadius);
+        if (clear < 1.0f) share = std::max(kNearestShare, (clear * length - kLensMargin) / length);
+    }
+    // In at once, so nothing ever stands in front of the bus; back out gently.
+    pull_ = placed_ ? std::min(share, pull_ + (1.0f - pull_) * ease(followRate, dt)) : share;
+    return look + (want - look) * pull_;
+}
+
 void ChaseCamera::snap() {
     placed_ = false;
+    striking_ = false;
+    shakeLeft_ = 0.0f;
     lateUpdate();
 }
 
 void ChaseCamera::lateUpdate() {
     if (!target) return;
     float dt = time().dt();
-    float want = wantedHeading();
+    float want = wantedHeadingNow();
     const Framing f = framing();
-    const float wantDistance = distance * f.distance * distanceScale, wantHeight = height * f.height;
+    float wantDistance = distance * f.distance * distanceScale, wantHeight = height * f.height;
+    if (striking_) {
+        wantDistance = std::max(wantDistance, glm::length(target->transform.position() - struckAt_) + kStrikeBeyond);
+        wantHeight *= kStrikeLift;
+    }
     if (!placed_) {
         heading_ = want;
         distanceNow_ = wantDistance;
@@ -52,9 +111,10 @@ void ChaseCamera::lateUpdate() {
     float rad = glm::radians(heading_);
     glm::vec3 tp = target->transform.position();
     glm::vec3 behind = -glm::vec3(std::sin(rad), 0.0f, std::cos(rad)) * distanceNow_;
+    const glm::vec3 look = tp + glm::vec3(0.0f, lookHeight, 0.0f);
     auto& t = gameObject().transform;
-    t.setPosition(tp + behind + glm::vec3(0.0f, heightNow_, 0.0f));
-    t.lookAt(tp + glm::vec3(0.0f, lookHeight, 0.0f));
+    t.setPosition(clearSpot(look, tp + behind + glm::vec3(0.0f, heightNow_, 0.0f), dt) + shakeOffset(dt));
+    t.lookAt(look);
     placed_ = true;
 }
 

@@ -1,6 +1,7 @@
 // The follow camera behind the bus: the level sets its target, distance and height.
 #pragma once
 #include "game/shared/Common.h"
+#include "game/vehicle/CameraClearance.h"
 
 namespace game {
 
@@ -38,12 +39,34 @@ public:
     float wantedHeading() const;
     float heading() const { return heading_; }
 
-    // Puts the camera at its rest position behind the target at once.
+    // Puts the camera at its rest position behind the target at once (and ends a crash view).
     void snap();
     void lateUpdate() override;
 
+    // A crash: swing round to stand beyond what struck the bus, so the player sees both; held
+    // until the next snap or `endStrikeView`.
+    void showStrike(const glm::vec3& struckAt);
+    void endStrikeView() { striking_ = false; }
+    bool showingStrike() const { return striking_; }
+    // A short jolt of the view, `metres` at its start, gone within kShakeSeconds.
+    void shake(float metres);
+    static constexpr float kShakeSeconds = 0.45f;
+    // How far in the view is pulled now to keep scenery out of the line to the bus (1: not at all).
+    float pull() const { return pull_; }
+    // The point the view looks at: the line from the lens to it must stay clear.
+    glm::vec3 lookPoint() const;
+
 private:
     Framing framing() const;
+    float wantedHeadingNow() const;
+    // Where the lens may stand on the way from `look` to `want`, given the scenery.
+    glm::vec3 clearSpot(const glm::vec3& look, const glm::vec3& want, float dt);
+    glm::vec3 shakeOffset(float dt);
+    CameraClearance clearance_;
+    float pull_ = 1.0f;
+    bool striking_ = false;
+    glm::vec3 struckAt_{0.0f};
+    float shakeLeft_ = 0.0f, shakeSize_ = 0.0f;
     float heading_ = 0.0f;
     float distanceNow_ = 0.0f;
     float heightNow_ = 0.0f;

@@ -88,6 +88,42 @@ TEST_F(FailPaths, TrafficOffersARespawnAndDecliningFails) {
     EXPECT_TRUE(failPanelWithin(4));
 }
 
+// Before any panel the crash is shown: the view jolts and swings round until what struck the bus
+// stands in front of the lens with the bus, and a respawn gives the view behind the bus back.
+class CrashView : public FailPaths, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CrashView, TurnsToShowWhatStruckTheBus) {
+    play(8);
+    game::movingCars* patrol = patrolOf(GetParam());
+    ASSERT_NE(patrol, nullptr);
+    auto* cam = engine.scene().findFirst<game::ChaseCamera>();
+    ASSERT_NE(cam, nullptr);
+    headOnInto(*patrol);
+    ASSERT_TRUE(runUntil([] { return game::crash::crashed; }, 10)) << "no crash into the " << GetParam();
+    EXPECT_TRUE(cam->showingStrike());
+    const glm::vec3 before = cam->gameObject().transform.position();
+    frames(1);
+    EXPECT_GT(glm::distance(before, cam->gameObject().transform.position()), 0.01f) << "no jolt";
+    seconds(1.5);
+    const auto& lens = cam->gameObject().transform;
+    glm::vec3 toStruck = glm::normalize(patrol->car->transform.position() - lens.position());
+    glm::vec3 toBus = glm::normalize(bus()->transform.position() - lens.position());
+    // Both within the 60° view, the struck one nearer the lens than the bus.
+    EXPECT_GT(glm::dot(lens.forward(), toStruck), std::cos(glm::radians(30.0f)));
+    EXPECT_GT(glm::dot(lens.forward(), toBus), std::cos(glm::radians(30.0f)));
+    EXPECT_LT(glm::distance(lens.position(), patrol->car->transform.position()),
+              glm::distance(lens.position(), bus()->transform.position()));
+
+    ASSERT_TRUE(offered());
+    ASSERT_TRUE(tap("RespawnBtn"));
+    ASSERT_TRUE(runUntil([this] { return !shown(game::DesktopAds::kSkipButton); }, 15)) << "the video never ended";
+    seconds(2);
+    EXPECT_FALSE(cam->showingStrike());
+    EXPECT_GT(glm::dot(lens.forward(), bus()->transform.forward()), 0.8f) << "the view is back behind the bus";
+}
+
+INSTANTIATE_TEST_SUITE_P(Struck, CrashView, ::testing::Values("MovingCar", "MovingPerson"));
+
 // The struck pedestrian cannot crash the bus again in the 3 s after a respawn, and can after.
 TEST_F(FailPaths, APedestrianRespawnGivesThreeSecondsOfGrace) {
     play(8);

@@ -15,6 +15,7 @@
 #include "game/play/LevelManager.h"
 #include "game/play/crash.h"
 #include "game/shared/SavedKeys.h"
+#include "game/vehicle/ChaseCamera.h"
 
 namespace {
 
@@ -26,6 +27,28 @@ struct Drive {
     glm::vec3 stuckAt{0.0f};
     double stuckFrom = 0, stuckFor = 0;
     std::string struck;  // what the last crash hit
+    // The longest run of frames in which scenery stood between the chase view and the bus.
+    double longestBlocked = 0;
+    glm::vec3 blockedAt{0.0f};
+};
+
+// Follows the chase view's line of sight to the bus, frame by frame, against the solid scenery.
+struct SightLine {
+    game::CameraClearance scenery;
+    double blockedFor = 0;
+
+    void check(engine::Scene& scene, double dt, Drive& r) {
+        auto* cam = scene.findFirst<game::ChaseCamera>();
+        if (!cam || !cam->enabled || !cam->target) return;
+        if (!scenery.gathered()) scenery.gather(scene);
+        glm::vec3 lens = cam->gameObject().transform.position();
+        if (scenery.sweep(lens, cam->lookPoint(), 0.0f) < 1.0f) {
+            blockedFor += dt;
+            if (blockedFor > r.longestBlocked) r.longestBlocked = blockedFor, r.blockedAt = lens;
+        } else {
+            blockedFor = 0;
+        }
+    }
 };
 
 Drive drive(int level, int bus = 0) {
@@ -43,8 +66,10 @@ Drive drive(int level, int bus = 0) {
     std::hash<float> h;
     glm::vec3 still{0.0f};
     double stillSince = 0;
+    SightLine sight;
     for (long long f = 0; f < static_cast<long long>(limit * 60) && !game::LevelManager::isComplete; ++f) {
         e.frame();
+        sight.check(e.scene(), e.time().dt(), r);
         if (f % 30 == 0 && game::GameStart::instance) {
             auto* b = game::at(game::GameStart::instance->buses, game::GameStart::instance->busIndex);
             if (b) {
@@ -107,6 +132,10 @@ TEST_P(EveryLevel, AutopilotWinsItBeforeTheClockRunsOut) {
     EXPECT_TRUE(r.won) << "level " << level << " bus " << bus << (r.struck.empty() ? "" : " after striking " + r.struck)
                        << " after " << r.seconds << " s; longest stand " << r.stuckFor << " s from " << r.stuckFrom
                        << " s at (" << r.stuckAt.x << ", " << r.stuckAt.z << ")";
+    // The chase view keeps the bus in sight: scenery may cross the line only in passing.
+    EXPECT_LE(r.longestBlocked, 0.2) << "level " << level << " bus " << bus << ": the view was blocked for "
+                                     << r.longestBlocked << " s at (" << r.blockedAt.x << ", " << r.blockedAt.y << ", "
+                                     << r.blockedAt.z << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel,
