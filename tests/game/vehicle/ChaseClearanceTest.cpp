@@ -71,6 +71,10 @@ TEST_F(ChaseClearance, PullsInFrontOfAWallAndOutAgainOnceClear) {
               1.0f);
     // Driven away from the wall, the view eases back out to its full distance.
     bus->transform.setPosition({0, 0, 20});
+    const float blocked = cam->pull();
+    frames(1);
+    EXPECT_GT(cam->pull(), blocked);
+    EXPECT_LT(cam->pull(), 0.5f) << "no jump back out";
     frames(120);
     EXPECT_NEAR(cam->pull(), 1.0f, 1e-3f);
     EXPECT_NEAR(glm::distance(lens(), cam->lookPoint()), glm::length(glm::vec2(10.0f, 4.0f - 1.2f)), 0.05f);
