@@ -229,6 +229,12 @@ void BuildContext::makeMaterials() {
     for (auto& c : look.walls) mat.walls.push_back(palette.add(c));
     for (auto& c : look.roofs) mat.roofs.push_back(palette.add(c));
     for (auto& c : look.crowns) mat.crowns.push_back(palette.add(c));
+    for (glm::vec4 c :
+         {glm::vec4(0.72f, 0.10f, 0.10f, 1), glm::vec4(0.12f, 0.28f, 0.62f, 1), glm::vec4(0.88f, 0.88f, 0.86f, 1),
+          glm::vec4(0.16f, 0.16f, 0.17f, 1), glm::vec4(0.55f, 0.58f, 0.60f, 1), glm::vec4(0.20f, 0.45f, 0.30f, 1),
+          glm::vec4(0.85f, 0.62f, 0.20f, 1), glm::vec4(0.45f, 0.15f, 0.30f, 1)})
+        mat.parkedPaints.push_back(palette.add(c));
+    mat.styles = streetStyles(mat, look, palette);
     palette.finish();
 }
 
@@ -327,6 +333,39 @@ bool BuildContext::clearOfBuildings(glm::vec2 p, float radius) const {
         if (glm::length(p - c) < r + radius) return false;
     for (auto& [c, r] : patches)
         if (glm::length(p - c) < r + radius) return false;
+    return true;
+}
+
+bool BuildContext::offWater(glm::vec2 p, float margin) const {
+    for (const Water& w : level.water) {
+        glm::vec2 along = headingDir(w.pose.heading), d = p - w.pose.position;
+        if (std::abs(glm::dot(d, rightOf(along))) < w.size.x / 2 + margin &&
+            std::abs(glm::dot(d, along)) < w.size.y / 2 + margin)
+            return false;
+    }
+    return true;
+}
+
+bool BuildContext::clearOfSolids(glm::vec2 c, glm::vec2 along, glm::vec2 half, float margin) const {
+    glm::vec2 across = rightOf(along);
+    for (const GameObject* g : out.solids) {
+        auto* box = g->getComponent<engine::BoxCollider>();
+        if (!box) continue;
+        glm::mat4 m = g->transform.worldMatrix();
+        glm::vec2 gc{m[3].x, m[3].z}, gz = glm::normalize(glm::vec2(m[2].x, m[2].z)), gx = rightOf(gz);
+        glm::vec2 gh{box->size.x / 2, box->size.z / 2};
+        // Separated along any of the four edge directions means apart.
+        bool apart = false;
+        for (glm::vec2 axis : {across, along, gx, gz}) {
+            float r = std::abs(glm::dot(across, axis)) * half.x + std::abs(glm::dot(along, axis)) * half.y +
+                      std::abs(glm::dot(gx, axis)) * gh.x + std::abs(glm::dot(gz, axis)) * gh.y;
+            if (std::abs(glm::dot(gc - c, axis)) > r + margin) {
+                apart = true;
+                break;
+            }
+        }
+        if (!apart) return false;
+    }
     return true;
 }
 

@@ -65,12 +65,24 @@ private:
     MaterialPtr shared_;
 };
 
+// How one street is dressed: its houses' colours, window and door paint and the details their
+// fronts share, so the next street along reads as another place.
+struct StreetStyle {
+    std::vector<MaterialPtr> walls;
+    MaterialPtr frame, door, base;
+    MaterialPtr shutter;  // painted shutters beside the upper windows, when set
+    bool band = false;    // a string course at each floor
+    bool plinth = false;  // a darker base course
+};
+
 // Made once a level, always in the same order: the palette's texels follow it.
 struct WorldMaterials {
     MaterialPtr road, asphalt, pavement, kerb, bank, water, track, rail, stripes, metal, glass, trunk;
     MaterialPtr bayPaint, bayWords, ringPaint, arrowPaint, warnWords, lampRed, dark, shelterGlass;
     MaterialPtr lantern, frame, markWhite, pane, litPane, door, trim, chimney, shutter, shopSigns;
     std::vector<MaterialPtr> walls, roofs, crowns, awnings;
+    std::vector<MaterialPtr> parkedPaints;
+    std::vector<StreetStyle> styles;
 };
 
 struct BuildContext {
@@ -84,7 +96,8 @@ struct BuildContext {
     Palette palette;
     WorldMaterials mat;
     BuiltWorld out;
-    GameObject* statics = nullptr;  // parent of everything that never moves
+    GameObject* statics = nullptr;       // parent of everything that never moves
+    const StreetStyle* style = nullptr;  // of the street being dressed
 
     // What has been placed so far, for the placement checks below.
     glm::vec2 lo{0}, hi{0};  // the ground's extent
@@ -107,6 +120,10 @@ struct BuildContext {
     // Buildings are long along the road, so a circle round them would push them far back.
     bool footprintClear(glm::vec2 c, glm::vec2 facing, glm::vec2 half) const;
     bool clearOfBuildings(glm::vec2 p, float radius) const;
+    // No solid piece of scenery within `margin` of the rectangle centred at c, its local Z along `along`.
+    bool clearOfSolids(glm::vec2 c, glm::vec2 along, glm::vec2 half, float margin) const;
+    // Out of every water's rectangle grown by `margin`.
+    bool offWater(glm::vec2 p, float margin) const;
 
 private:
     void makeMaterials();
@@ -120,7 +137,11 @@ void buildRailways(BuildContext& ctx);
 void buildRoute(BuildContext& ctx);  // start, stages, warnings, respawns, barriers
 void buildTraffic(BuildContext& ctx);
 void dressStreets(BuildContext& ctx);  // houses, trees, lamps, benches
+void parkCars(BuildContext& ctx);      // after everything solid, so they keep clear of it
+void peoplePavements(BuildContext& ctx);
 
+// The town's street looks, their colours added to the palette.
+std::vector<StreetStyle> streetStyles(const WorldMaterials& m, const Look& look, Palette& palette);
 // A house, shop or shed facing the road from `out` of it: `row` 0 at the pavement, 1 behind.
 void building(BuildContext& ctx, GameObject* group, glm::vec2 base, glm::vec2 out, float width, int row);
 

@@ -59,18 +59,34 @@ void windowGrid(BuildContext& ctx, GameObject& g, glm::vec3 size, int skipFloors
         for (int i = 0; i < cols; ++i) {
             if (f == 0 && i == doorCol) continue;
             glm::vec3 at{-size.x / 2 + pitch * (float(i) + 0.5f), 1.7f + 3.0f * float(f), front};
-            ctx.draw(ctx.node("WindowFrame", &g, at + glm::vec3(0, 0, 0.02f)), panel({1.3f, 1.5f}), ctx.mat.frame,
+            ctx.draw(ctx.node("WindowFrame", &g, at + glm::vec3(0, 0, 0.02f)), panel({1.3f, 1.5f}), ctx.style->frame,
                      true);
+            if (ctx.style->shutter && f > 0)
+                for (float s : {-0.9f, 0.9f})
+                    ctx.draw(ctx.node("Shutter", &g, at + glm::vec3(s, 0, 0.03f)), panel({0.42f, 1.35f}),
+                             ctx.style->shutter, true);
             ctx.draw(ctx.node("Window", &g, at + glm::vec3(0, 0.05f, 0.04f)), panel({1.05f, 1.2f}),
                      ctx.deco.unit() < 0.4f ? ctx.mat.litPane : ctx.mat.pane, true);
         }
 }
 
+// The lines a street's fronts share: a string course over each floor, a base course below.
+void courses(BuildContext& ctx, GameObject& g, glm::vec3 size) {
+    int floors = std::max(1, int(size.y / 3.0f));
+    if (ctx.style->band)
+        for (int f = 1; f < floors; ++f)
+            ctx.draw(ctx.node("StringCourse", &g, {0, 3.0f * float(f) - 0.1f, size.z / 2 + 0.05f}),
+                     footBox({size.x + 0.1f, 0.2f, 0.1f}), ctx.style->frame, true);
+    if (ctx.style->plinth)
+        ctx.draw(ctx.node("Plinth", &g, {0, 0, 0}), footBox({size.x + 0.12f, 0.55f, size.z + 0.12f}), ctx.style->base,
+                 true);
+}
+
 void houseFront(BuildContext& ctx, GameObject& g, glm::vec3 size) {
     int cols = std::max(1, int((size.x - 1.0f) / 2.4f));
     float x = -size.x / 2 + size.x / float(cols) * (float(cols / 2) + 0.5f), front = size.z / 2;
-    ctx.draw(ctx.node("DoorFrame", &g, {x, 1.2f, front + 0.02f}), panel({1.4f, 2.4f}), ctx.mat.frame, true);
-    ctx.draw(ctx.node("Door", &g, {x, 1.1f, front + 0.05f}), panel({1.1f, 2.2f}), ctx.mat.door, true);
+    ctx.draw(ctx.node("DoorFrame", &g, {x, 1.2f, front + 0.02f}), panel({1.4f, 2.4f}), ctx.style->frame, true);
+    ctx.draw(ctx.node("Door", &g, {x, 1.1f, front + 0.05f}), panel({1.1f, 2.2f}), ctx.style->door, true);
     ctx.draw(ctx.node("Step", &g, {x, 0.1f, front + 0.3f}), content::box({1.6f, 0.2f, 0.6f}), ctx.mat.kerb, true);
     ctx.draw(ctx.node("Canopy", &g, {x, 2.55f, front + 0.4f}), content::box({1.8f, 0.12f, 0.8f}), ctx.mat.trim, true);
 }
@@ -99,8 +115,8 @@ void warehouseFront(BuildContext& ctx, GameObject& g, glm::vec3 size) {
     ctx.draw(ctx.node("LoadingDoorFrame", &g, {x, 2.0f, front + 0.02f}), panel({dw + 0.4f, 4.0f}), ctx.mat.trim, true);
     ctx.draw(ctx.node("LoadingDoor", &g, {x, 1.9f, front + 0.05f}), panel({dw, 3.8f}, {1, 4}), ctx.mat.shutter, true);
     float side = x > 0 ? -1.0f : 1.0f;
-    ctx.draw(ctx.node("Door", &g, {x + side * (dw / 2 + 1.5f), 1.1f, front + 0.05f}), panel({1.0f, 2.2f}), ctx.mat.door,
-             true);
+    ctx.draw(ctx.node("Door", &g, {x + side * (dw / 2 + 1.5f), 1.1f, front + 0.05f}), panel({1.0f, 2.2f}),
+             ctx.style->door, true);
 }
 
 // A hedge or a fence between the pavement and a house, open where the path meets the door.
@@ -136,6 +152,67 @@ void gardenEdge(BuildContext& ctx, GameObject* group, glm::vec2 c, glm::vec2 fac
 
 }  // namespace
 
+std::vector<StreetStyle> streetStyles(const WorldMaterials& m, const Look& look, Palette& palette) {
+    auto paints = [&](std::initializer_list<glm::vec4> colours) {
+        std::vector<MaterialPtr> out;
+        for (glm::vec4 c : colours) out.push_back(palette.add(c));
+        return out;
+    };
+    auto one = [&](glm::vec4 c) { return palette.add(c); };
+    // The town's first look is the one it always had; the others are new streets of it.
+    std::vector<StreetStyle> s(4);
+    s[0] = {m.walls, m.frame, m.door, m.trim, nullptr, false, !look.snow};
+    if (look.snow) {
+        s[1] = {paints({{0.60f, 0.20f, 0.16f, 1}, {0.50f, 0.18f, 0.15f, 1}, {0.68f, 0.28f, 0.20f, 1}}),
+                m.frame,
+                one({0.20f, 0.22f, 0.25f, 1}),
+                m.trim,
+                nullptr,
+                true,
+                false};
+        s[2] = {paints({{0.30f, 0.40f, 0.50f, 1}, {0.40f, 0.48f, 0.56f, 1}, {0.52f, 0.56f, 0.60f, 1}}),
+                one({0.85f, 0.55f, 0.15f, 1}),
+                one({0.15f, 0.15f, 0.17f, 1}),
+                m.dark,
+                nullptr,
+                false,
+                true};
+        s[3] = {paints({{0.22f, 0.22f, 0.24f, 1}, {0.30f, 0.26f, 0.22f, 1}, {0.40f, 0.32f, 0.24f, 1}}),
+                one({0.95f, 0.95f, 0.92f, 1}),
+                one({0.70f, 0.15f, 0.12f, 1}),
+                m.trim,
+                nullptr,
+                true,
+                false};
+        return s;
+    }
+    // Brick terraces with cream frames, pastel rows with shutters, ochre houses with dark frames.
+    s[1] = {paints({{0.62f, 0.30f, 0.22f, 1}, {0.55f, 0.27f, 0.20f, 1}, {0.70f, 0.42f, 0.30f, 1}}),
+            one({0.93f, 0.90f, 0.80f, 1}),
+            one({0.12f, 0.30f, 0.20f, 1}),
+            m.trim,
+            nullptr,
+            true,
+            false};
+    s[2] = {
+        paints(
+            {{0.80f, 0.86f, 0.92f, 1}, {0.86f, 0.92f, 0.80f, 1}, {0.94f, 0.80f, 0.78f, 1}, {0.95f, 0.90f, 0.74f, 1}}),
+        one({0.97f, 0.97f, 0.96f, 1}),
+        one({0.20f, 0.30f, 0.60f, 1}),
+        m.trim,
+        one({0.25f, 0.45f, 0.40f, 1}),
+        false,
+        false};
+    s[3] = {paints({{0.85f, 0.70f, 0.45f, 1}, {0.78f, 0.62f, 0.42f, 1}, {0.90f, 0.82f, 0.64f, 1}}),
+            one({0.30f, 0.30f, 0.32f, 1}),
+            one({0.60f, 0.15f, 0.15f, 1}),
+            m.chimney,
+            one({0.55f, 0.20f, 0.18f, 1}),
+            true,
+            true};
+    return s;
+}
+
 void building(BuildContext& ctx, GameObject* group, glm::vec2 base, glm::vec2 out, float width, int row) {
     bool harbour = ctx.look.snow;
     glm::vec3 size{ctx.rng.range(8, harbour ? 18 : 13), ctx.rng.range(harbour ? 6 : 5, harbour ? 15 : 8),
@@ -149,7 +226,7 @@ void building(BuildContext& ctx, GameObject* group, glm::vec2 base, glm::vec2 ou
     // The building's front (its local +Z) faces the road.
     float h = headingOf(-out);
     GameObject& g = ctx.node("Building", group, ground(c), h);
-    MaterialPtr wall = ctx.mat.walls[std::size_t(ctx.rng.pick(int(ctx.mat.walls.size())))];
+    MaterialPtr wall = ctx.style->walls[std::size_t(ctx.rng.pick(int(ctx.style->walls.size())))];
     ctx.draw(g, footBox(size), wall, true);
     ctx.solid(g, size);
     MaterialPtr roof = ctx.mat.roofs[std::size_t(ctx.rng.pick(int(ctx.mat.roofs.size())))];
@@ -162,6 +239,7 @@ void building(BuildContext& ctx, GameObject* group, glm::vec2 base, glm::vec2 ou
     else if (shop) shopFront(ctx, g, size);
     else houseFront(ctx, g, size);
     windowGrid(ctx, g, size, harbour ? 1 : shop ? 1 : 0);
+    courses(ctx, g, size);
     if (row == 0 && !harbour && !shop && ctx.deco.unit() < 0.35f) gardenEdge(ctx, group, c, -out, size);
     ctx.out.buildings.push_back(&g);
 }

@@ -83,9 +83,10 @@ void lamp(BuildContext& ctx, GameObject* group, glm::vec2 base, glm::vec2 out, f
     // The glowing part alone carries the lamp's own material, so evening light can find it.
     GameObject& head = ctx.node("Lantern", &g, {0, 5.0f, 1.2f});
     ctx.draw(head, content::box({0.35f, 0.14f, 0.5f}), ctx.mat.lantern, true);
-    auto& pool = ctx.node("LampLight", &head, {0, -0.3f, 0}).addComponent<engine::PointLight>();
-    pool.range = 11.0f;
-    pool.intensity = 3.0f;
+    // Hung low and out over the lane, so its pool falls on the road rather than the kerb.
+    auto& pool = ctx.node("LampLight", &head, {0, -1.2f, 1.6f}).addComponent<engine::PointLight>();
+    pool.range = 12.0f;
+    pool.intensity = 4.0f;
 }
 
 }  // namespace
@@ -97,6 +98,10 @@ void dressStreets(BuildContext& ctx) {
         for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
             glm::vec2 a = pts[i], d = glm::normalize(pts[i + 1] - a);
             float len = glm::length(pts[i + 1] - a);
+            // Each stretch between bends is a street of its own look, never the last one's.
+            std::size_t n = ctx.mat.styles.size(), last = std::size_t(ctx.style - ctx.mat.styles.data());
+            std::size_t next = ctx.style ? (last + 1 + std::size_t(ctx.deco.pick(int(n) - 1))) % n : 0;
+            ctx.style = &ctx.mat.styles[next];
             for (float side : {-1.0f, 1.0f}) {
                 glm::vec2 out = rightOf(d) * side;
                 for (float t = ctx.rng.range(4, 12); t < len - 4; t += ctx.rng.range(16, 26))

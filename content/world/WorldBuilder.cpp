@@ -16,6 +16,8 @@ BuiltWorld buildWorld(engine::Scene& scene, const LevelFile& level, GameObject* 
     buildRoute(ctx);
     buildTraffic(ctx);
     dressStreets(ctx);
+    parkCars(ctx);
+    peoplePavements(ctx);
     return std::move(ctx.out);
 }
 
