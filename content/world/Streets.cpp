@@ -85,8 +85,8 @@ void lamp(BuildContext& ctx, GameObject* group, glm::vec2 base, glm::vec2 out, f
     ctx.draw(head, content::box({0.35f, 0.14f, 0.5f}), ctx.mat.lantern, true);
     // Hung low and out over the lane, so its pool falls on the road rather than the kerb.
     auto& pool = ctx.node("LampLight", &head, {0, -1.2f, 1.6f}).addComponent<engine::PointLight>();
-    pool.range = 12.0f;
-    pool.intensity = 4.0f;
+    pool.range = 13.0f;
+    pool.intensity = 5.0f;
 }
 
 }  // namespace
