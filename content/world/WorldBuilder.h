@@ -88,6 +88,8 @@ struct BuiltWorld {
     std::vector<BarrierObjects> barriers;
     std::vector<GameObject*> buildings;  // for tests and the autopilot's map
     std::vector<GameObject*> solids;     // every solid piece of scenery, the play area's hedges too
+    std::vector<GameObject*> parked;     // cars at the kerbs: static and solid, clear of every road
+    std::vector<GameObject*> strollers;  // scenery people on the pavements, no bodies
     // The glowing part of every street lamp, one material for all of them: its emission is the
     // lamps' light, low by day.
     std::shared_ptr<engine::Material> lampGlow;

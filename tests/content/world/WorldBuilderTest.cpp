@@ -2,12 +2,14 @@
 // the road, and the same world from the same file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "TestSupport.h"
 #include "content/world/WorldBuilder.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
+#include "game/world/Strollers.h"
 
 namespace {
 
@@ -190,6 +192,56 @@ TEST_F(WorldBuilderTest, OnlyFixedSceneryIsStatic) {
             EXPECT_FALSE(r->isStatic) << r->gameObject().name;
         }
     }
+}
+
+// Parked cars and the people on the pavements keep off every road, every stop's walk and every
+// spot the bus is put down on; the cars are solid and batched, the people neither.
+TEST_F(WorldBuilderTest, StreetLifeKeepsOffRoadsStopsAndTheBus) {
+    std::size_t cars = 0, people = 0;
+    for (int n = 1; n <= 20; ++n) {
+        SCOPED_TRACE(n);
+        LevelFile L = level(n);
+        BuiltWorld w = buildLevel(L);
+        cars += w.parked.size();
+        people += w.strollers.size();
+        auto clearOfRoutes = [&](auto&& free, bool busSpots) {
+            for (const Road& r : L.roads)
+                for (float s = 0; s <= r.line.length(); s += 0.5f)
+                    ASSERT_TRUE(free(r.line.at(s).position, r.width / 2));
+            for (const auto& st : w.stations) {
+                glm::vec2 door = L.stages[std::size_t(st.stage)].kerb, drop = flat(st.dropPoint->transform.position());
+                for (float t = 0; t <= 1.0f; t += 0.05f) ASSERT_TRUE(free(glm::mix(door, drop, t), 0.5f));
+            }
+            if (!busSpots) return;
+            ASSERT_TRUE(free(L.start.position, 8.0f));
+            for (const auto& p : w.respawns) ASSERT_TRUE(free(flat(p.point->transform.position()), 8.0f));
+        };
+        for (GameObject* car : w.parked) {
+            // Past the kerb stone, so a bus hugging the kerb passes it.
+            clearOfRoutes([&](glm::vec2 p, float margin) { return !inFootprint(*car, p, margin + 0.25f); }, true);
+            EXPECT_NE(std::find(w.solids.begin(), w.solids.end(), car), w.solids.end());
+            std::vector<engine::MeshRenderer*> parts;
+            car->getComponentsInChildren(parts);
+            for (auto* r : parts) EXPECT_TRUE(r->isStatic);
+        }
+        if (w.strollers.empty()) continue;
+        auto* walks = w.strollers.front()->parent()->getComponent<game::Strollers>();
+        ASSERT_NE(walks, nullptr);
+        ASSERT_EQ(walks->walks.size(), w.strollers.size());
+        for (const auto& walk : walks->walks) {
+            std::vector<engine::Collider*> volumes;
+            walk.figure->getComponentsInChildren(volumes);
+            EXPECT_TRUE(volumes.empty() && walk.figure->tag.empty()) << "scenery only";
+            EXPECT_EQ(walk.figure->getComponent<engine::Rigidbody>(), nullptr);
+            for (float t = 0; t <= 1.0f; t += 0.1f) {
+                glm::vec2 at = flat(glm::mix(walk.a, walk.b, t));
+                clearOfRoutes([&](glm::vec2 p, float margin) { return glm::length(p - at) > margin + 1.0f; }, false);
+                for (GameObject* car : w.parked) ASSERT_FALSE(inFootprint(*car, at, 0.3f));
+            }
+        }
+    }
+    EXPECT_GT(cars, 200u);
+    EXPECT_GT(people, 200u);
 }
 
 }  // namespace
