@@ -46,6 +46,19 @@ while IFS= read -r hit; do
       report "$where" "game/$from includes game/$to, which sits above it"
     fi
   fi
+  # Inside game/services/: each room (ads, share, ...) sees its own files, settings/ and the
+  # front files at the top (Services, Network, AppPaths); only ServiceSetup assembles the rooms.
+  if [[ "$file" == game/services/* && "$inc" == game/services/*/* ]]; then
+    to=$(cut -d/ -f3 <<<"$inc")
+    case "$file" in
+      game/services/*/*) from=$(cut -d/ -f3 <<<"$file") ;;
+      *) from="" ;;
+    esac
+    case "$file" in game/services/ServiceSetup.*) to=settings ;; esac
+    if [ "$to" != settings ] && [ "$to" != "$from" ]; then
+      report "$where" "${file%/*} includes $inc: services rooms see only settings/ and the front files"
+    fi
+  fi
 done < <(git ls-files -co --exclude-standard -- 'engine/*' 'game/*' 'content/*' \
            | grep -E '\.(h|hpp|cpp|cc)$' | xargs grep -n '^[[:space:]]*#[[:space:]]*include' /dev/null)
 

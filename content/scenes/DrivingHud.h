@@ -7,7 +7,7 @@
 #include "content/levels/LevelFile.h"
 #include "content/scenes/LevelHud.h"
 #include "engine/render/Render.h"
-#include "game/services/PlayerChoice.h"
+#include "game/services/settings/PlayerChoice.h"
 
 namespace game {
 class VehicleController;

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""scripts/check-layers.sh's flag-writer check on a small tree: which writes of a shared flag it
-refuses, and which it lets through."""
+"""scripts/check-layers.sh on a small tree: which writes of a shared flag it refuses and which it
+lets through, and which includes between the rooms."""
 import os
 import shutil
 import subprocess
@@ -85,6 +85,35 @@ class FlagWriters(unittest.TestCase):
         code, out = check({'game/play/A.cpp': 'int x;\n'}, table='# Architecture\n\nNo table here.\n')
         self.assertEqual(code, 1, out)
         self.assertIn('no flag table found', out)
+
+
+class Rooms(unittest.TestCase):
+    def test_refused_includes_name_the_file(self):
+        cases = [
+            ('one services room in another', 'game/services/ads/DesktopAds.cpp', 'game/services/share/ShareToast.h',
+             'game/services/ads/DesktopAds.cpp:1: game/services/ads includes game/services/share/ShareToast.h'),
+            ('a front file in a room', 'game/services/Network.cpp', 'game/services/ads/DesktopAds.h',
+             'game/services/Network.cpp:1: game/services includes game/services/ads/DesktopAds.h'),
+        ]
+        for what, path, inc, expected in cases:
+            with self.subTest(what):
+                code, out = check({path: '#include "%s"\n' % inc})
+                self.assertEqual(code, 1, out)
+                self.assertIn(expected, out)
+
+    def test_allowed_includes_pass(self):
+        cases = [
+            ('a room its own files', 'game/services/ads/ScriptedAds.h', 'game/services/ads/BannerAdSdk.h'),
+            ('a room the settings', 'game/services/text/Translations.h', 'game/services/settings/PlayerChoice.h'),
+            ('a room a front file', 'game/services/ads/DesktopAds.cpp', 'game/services/Network.h'),
+            ('a room below its room', 'game/services/share/android/AndroidShare.h', 'game/services/share/ShareService.h'),
+            ('the assembler every room', 'game/services/ServiceSetup.cpp', 'game/services/ads/DesktopAds.h'),
+            ('a game subsystem any room', 'game/play/crash.cpp', 'game/services/analytics/Analytics.h'),
+        ]
+        for what, path, inc in cases:
+            with self.subTest(what):
+                code, out = check({path: '#include "%s"\n' % inc})
+                self.assertEqual(code, 0, out)
 
 
 if __name__ == '__main__':

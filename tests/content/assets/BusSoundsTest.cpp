@@ -12,7 +12,7 @@
 #include "game/play/LevelManager.h"
 #include "game/play/SoundControl.h"
 #include "game/play/crash.h"
-#include "game/services/PlayerChoice.h"
+#include "game/services/settings/PlayerChoice.h"
 #include "game/vehicle/VehicleController.h"
 #include "game/world/BusControl.h"
 
