@@ -8,7 +8,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 # Lowest first: a subsystem may include its own folder and those before it.
-GAME_ORDER=(shared services vehicle world passengers outreach play frontend)
+GAME_ORDER=(shared services vehicle world passengers outreach play frontend presentation)
 
 bad=0
 report() { echo "check-layers: $1: $2"; bad=1; }

@@ -14,7 +14,7 @@
 #include "engine/ui/Translate.h"
 #include "content/world/BusShell.h"
 #include "game/vehicle/BusModel.h"
-#include "game/vehicle/BusMotion.h"
+#include "game/presentation/BusMotion.h"
 
 namespace content::world {
 

@@ -90,6 +90,8 @@ class FlagWriters(unittest.TestCase):
 class Rooms(unittest.TestCase):
     def test_refused_includes_name_the_file(self):
         cases = [
+            ('a rule of the game its presentation', 'game/play/crash.cpp', 'game/presentation/BusSounds.h',
+             'game/play/crash.cpp:1: game/play includes game/presentation, which sits above it'),
             ('one services room in another', 'game/services/ads/DesktopAds.cpp', 'game/services/share/ShareToast.h',
              'game/services/ads/DesktopAds.cpp:1: game/services/ads includes game/services/share/ShareToast.h'),
             ('a front file in a room', 'game/services/Network.cpp', 'game/services/ads/DesktopAds.h',
@@ -108,6 +110,7 @@ class Rooms(unittest.TestCase):
             ('a room a front file', 'game/services/ads/DesktopAds.cpp', 'game/services/Network.h'),
             ('a room below its room', 'game/services/share/android/AndroidShare.h', 'game/services/share/ShareService.h'),
             ('the assembler every room', 'game/services/ServiceSetup.cpp', 'game/services/ads/DesktopAds.h'),
+            ('the presentation the rules', 'game/presentation/BusSounds.cpp', 'game/play/crash.h'),
             ('a game subsystem any room', 'game/play/crash.cpp', 'game/services/analytics/Analytics.h'),
         ]
         for what, path, inc in cases:

@@ -8,7 +8,7 @@
 #include "engine/render/Render.h"
 #include "game/passengers/movePerson.h"
 #include "game/passengers/openDoor.h"
-#include "game/play/BusSounds.h"
+#include "game/presentation/BusSounds.h"
 #include "game/play/LevelManager.h"
 #include "game/play/SoundControl.h"
 #include "game/play/crash.h"

@@ -1,4 +1,4 @@
-#include "game/play/BusSounds.h"
+#include "game/presentation/BusSounds.h"
 
 #include <algorithm>
 #include <cmath>

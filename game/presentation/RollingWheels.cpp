@@ -1,4 +1,4 @@
-#include "game/world/RollingWheels.h"
+#include "game/presentation/RollingWheels.h"
 
 #include <algorithm>
 #include <cmath>

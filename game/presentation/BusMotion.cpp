@@ -1,4 +1,4 @@
-#include "game/vehicle/BusMotion.h"
+#include "game/presentation/BusMotion.h"
 
 #include <algorithm>
 #include <cmath>
