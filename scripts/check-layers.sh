@@ -9,6 +9,9 @@ cd "$(dirname "$0")/.."
 
 # Lowest first: a subsystem may include its own folder and those before it.
 GAME_ORDER=(shared services vehicle world passengers outreach play frontend presentation)
+# content/ has its builders of pieces (levels, assets, ui, effects, world, autopilot) in any order
+# among themselves, then the level-aware components (hud), then the scene builders on top.
+CONTENT_TOP=(hud scenes)
 
 bad=0
 report() { echo "check-layers: $1: $2"; bad=1; }
@@ -17,6 +20,11 @@ rank() {
   local i
   for i in "${!GAME_ORDER[@]}"; do [ "${GAME_ORDER[$i]}" = "$1" ] && { echo "$i"; return; }; done
   echo 99
+}
+content_rank() {
+  local i
+  for i in "${!CONTENT_TOP[@]}"; do [ "${CONTENT_TOP[$i]}" = "$1" ] && { echo $((i + 1)); return; }; done
+  echo 0
 }
 
 while IFS= read -r hit; do
@@ -44,6 +52,13 @@ while IFS= read -r hit; do
     from=$(cut -d/ -f2 <<<"$file"); to=$(cut -d/ -f2 <<<"$inc")
     if [ "$from" != "$to" ] && [ "$(rank "$to")" -gt "$(rank "$from")" ]; then
       report "$where" "game/$from includes game/$to, which sits above it"
+    fi
+  fi
+  # Inside content/: nothing includes a folder above its own.
+  if [[ "$file" == content/*/* && "$inc" == content/*/* ]]; then
+    from=$(cut -d/ -f2 <<<"$file"); to=$(cut -d/ -f2 <<<"$inc")
+    if [ "$(content_rank "$to")" -gt "$(content_rank "$from")" ]; then
+      report "$where" "content/$from includes content/$to, which sits above it"
     fi
   fi
   # Inside game/services/: each room (ads, share, ...) sees its own files, settings/ and the

@@ -92,6 +92,10 @@ class Rooms(unittest.TestCase):
         cases = [
             ('a rule of the game its presentation', 'game/play/crash.cpp', 'game/presentation/BusSounds.h',
              'game/play/crash.cpp:1: game/play includes game/presentation, which sits above it'),
+            ('a piece builder the HUD', 'content/world/WorldBuilder.cpp', 'content/hud/DrivingHud.h',
+             'content/world/WorldBuilder.cpp:1: content/world includes content/hud, which sits above it'),
+            ('the HUD a scene builder', 'content/hud/LevelHud.cpp', 'content/scenes/KeyShortcuts.h',
+             'content/hud/LevelHud.cpp:1: content/hud includes content/scenes, which sits above it'),
             ('one services room in another', 'game/services/ads/DesktopAds.cpp', 'game/services/share/ShareToast.h',
              'game/services/ads/DesktopAds.cpp:1: game/services/ads includes game/services/share/ShareToast.h'),
             ('a front file in a room', 'game/services/Network.cpp', 'game/services/ads/DesktopAds.h',
@@ -111,6 +115,9 @@ class Rooms(unittest.TestCase):
             ('a room below its room', 'game/services/share/android/AndroidShare.h', 'game/services/share/ShareService.h'),
             ('the assembler every room', 'game/services/ServiceSetup.cpp', 'game/services/ads/DesktopAds.h'),
             ('the presentation the rules', 'game/presentation/BusSounds.cpp', 'game/play/crash.h'),
+            ('a scene builder the HUD', 'content/scenes/LevelScenes.cpp', 'content/hud/DrivingHud.h'),
+            ('the HUD a piece builder', 'content/hud/DrivingHud.cpp', 'content/world/WorldBuilder.h'),
+            ('piece builders each other', 'content/effects/Effects.cpp', 'content/world/BusModels.h'),
             ('a game subsystem any room', 'game/play/crash.cpp', 'game/services/analytics/Analytics.h'),
         ]
         for what, path, inc in cases:

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "content/levels/LevelFile.h"
-#include "content/scenes/LevelHud.h"
+#include "content/hud/LevelHud.h"
 #include "engine/render/Render.h"
 #include "game/services/settings/PlayerChoice.h"
 

@@ -1,4 +1,4 @@
-#include "content/scenes/LevelHud.h"
+#include "content/hud/LevelHud.h"
 
 #include "content/ui/DriveHelp.h"
 #include "content/ui/Flash.h"

@@ -1,4 +1,4 @@
-#include "content/scenes/DrivingHud.h"
+#include "content/hud/DrivingHud.h"
 
 #include <algorithm>
 #include <cmath>
