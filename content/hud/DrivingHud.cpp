@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/assets/Meshes.h"
 #include "content/world/BusModels.h"
 #include "content/world/WorldBuilder.h"
 #include "engine/ui/Translate.h"
 #include "game/passengers/activeArrow.h"
 #include "game/play/GameStart.h"
-#include "game/shared/Colliders.h"
 #include "game/shared/SavedKeys.h"
 #include "game/vehicle/VehicleController.h"
 
@@ -30,10 +28,6 @@ constexpr const char* kBayBehindFormat = engine::N_("Bay behind: {1} m");
 constexpr const char* kInTheBay = "In the bay";
 constexpr const char* kNorthUp = "N";
 constexpr const char* kHeadingUp = "\u25B2";
-
-constexpr glm::vec4 kPadIdle{0.95f, 0.85f, 0.25f, 1.0f};
-constexpr glm::vec4 kPadLit{0.25f, 1.0f, 0.4f, 1.0f};
-constexpr glm::vec3 kPadGlow{0.15f, 0.7f, 0.25f};
 
 constexpr float kMapSize = 200.0f;
 constexpr float kHeadingUpMetres = 150.0f;  // at least this far from the bus fits the map when heading up
@@ -94,17 +88,6 @@ float projectNear(const Polyline& line, glm::vec2 p, float hint, float window) {
 glm::vec2 groundOf(glm::vec3 v) { return {v.x, v.z}; }
 
 }  // namespace
-
-void BayContact::onTriggerEnter(engine::Collider& other) {
-    if (!lit && game::tagged(other, front ? "FrontCube" : "BackCube")) light(true);
-}
-
-void BayContact::light(bool on) {
-    lit = on;
-    if (!paint) return;
-    paint->color = on ? kPadLit : kPadIdle;
-    paint->emission = on ? kPadGlow : glm::vec3(0.0f);
-}
 
 std::string DrivingHud::stopName(const Stage& stage) { return stage.name; }
 
@@ -324,23 +307,11 @@ DrivingHud& addDrivingHud(engine::Scene& s, const LevelFile& lf, const world::Bu
     dh.level = &lf;
     dh.hud = hud;
 
-    // The contact markers, over the sensors' own boxes, a little above the lane paint.
     for (const world::StationObjects& st : built.stations)
         for (bool front : {true, false}) {
             GameObject* sensor = front ? st.frontSensor : st.backSensor;
-            auto* box = sensor ? sensor->getComponent<engine::BoxCollider>() : nullptr;
-            if (!box) continue;
-            GameObject& pad = s.create(front ? "FrontMarker" : "BackMarker", sensor);
-            pad.transform.localPosition = {0.0f, world::kMarkY + 0.01f, 0.0f};
-            auto& mr = pad.addComponent<engine::MeshRenderer>();
-            mr.mesh = plane({std::max(box->size.x - 1.8f, 1.0f), box->size.z * 0.7f});
-            mr.material = std::make_shared<engine::Material>();
-            mr.material->name = "ContactMarker";
-            auto& bc = sensor->addComponent<BayContact>();
-            bc.front = front;
-            bc.paint = mr.material;
-            bc.light(false);
-            (front ? dh.frontContacts : dh.backContacts).push_back(&bc);
+            if (BayContact* bc = sensor ? addBayContact(s, *sensor, front) : nullptr)
+                (front ? dh.frontContacts : dh.backContacts).push_back(bc);
         }
 
     // The map: the road as a string of dots, a dot per stage, the bus over them with its nose.

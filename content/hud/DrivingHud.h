@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "content/levels/LevelFile.h"
+#include "content/hud/BayContact.h"
 #include "content/hud/LevelHud.h"
+#include "content/levels/LevelFile.h"
 #include "engine/render/Render.h"
 #include "game/services/settings/PlayerChoice.h"
 
@@ -18,18 +19,6 @@ namespace content {
 namespace world {
 struct BuiltWorld;
 }
-
-// One of a station's two contact markers, painted on the road over its sensor. It lights when the
-// matching end of the bus touches it and stays lit, as the station's own latch does.
-class BayContact : public engine::Component {
-public:
-    bool front = true;
-    std::shared_ptr<engine::Material> paint;
-    bool lit = false;
-
-    void onTriggerEnter(engine::Collider& other) override;
-    void light(bool on);
-};
 
 // Lives on the level set-up's root, so it runs only while that level is played.
 class DrivingHud : public engine::Component {
