@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Refuses an include that points up the layers (docs/ARCHITECTURE.md, "Layers"):
-#   app -> content -> game -> engine, and inside game/ the subsystems in the order below;
+#   app -> demos -> content -> game -> engine, and inside game/ the subsystems in the order below;
 #   GL only in engine/render/gl, Bullet only in engine/physics, SDL only in engine/platform and app/.
 # Also refuses a write to a shared flag from a file the flag table does not list (see below).
 # Prints each offence as file:line and exits 1 when there is any.
@@ -34,11 +34,13 @@ while IFS= read -r hit; do
   where="$file:$line"
   case "$file" in
     engine/*)
-      case "$inc" in game/* | content/* | app/* | qv/*) report "$where" "the engine includes $inc";; esac ;;
+      case "$inc" in game/* | content/* | demos/* | app/* | qv/*) report "$where" "the engine includes $inc";; esac ;;
     game/*)
-      case "$inc" in content/* | app/*) report "$where" "the game includes $inc";; esac ;;
+      case "$inc" in content/* | demos/* | app/*) report "$where" "the game includes $inc";; esac ;;
     content/*)
-      case "$inc" in app/*) report "$where" "content includes $inc";; esac ;;
+      case "$inc" in demos/* | app/*) report "$where" "content includes $inc";; esac ;;
+    demos/*)
+      case "$inc" in app/*) report "$where" "a demo includes $inc";; esac ;;
   esac
   case "$inc" in
     epoxy/* | GL/*) case "$file" in engine/render/gl/*) ;; *) report "$where" "GL outside engine/render/gl: $inc";; esac ;;
@@ -74,7 +76,7 @@ while IFS= read -r hit; do
       report "$where" "${file%/*} includes $inc: services rooms see only settings/ and the front files"
     fi
   fi
-done < <(git ls-files -co --exclude-standard -- 'engine/*' 'game/*' 'content/*' \
+done < <(git ls-files -co --exclude-standard -- 'engine/*' 'game/*' 'content/*' 'demos/*' \
            | grep -E '\.(h|hpp|cpp|cc)$' | xargs grep -n '^[[:space:]]*#[[:space:]]*include' /dev/null)
 
 # Shared flags: an assignment to a flag of the table in docs/ARCHITECTURE.md ("The game's shared
@@ -109,7 +111,7 @@ while read -r owner member writers; do
     [ "$base" = "$owner" ] && [[ "$file" == game/* ]] && ok=1
     for w in $writers; do [ "$file" = "$w" ] && ok=1; done
     ((ok)) || report "$file:$line" "writes $name, and the flag table (docs/ARCHITECTURE.md) does not list this file as its writer"
-  done < <(git grep -n -E "$owner::$member\b" -- 'engine/*' 'game/*' 'content/*' 'app/*' 'bench/*' || true)
+  done < <(git grep -n -E "$owner::$member\b" -- 'engine/*' 'game/*' 'content/*' 'demos/*' 'app/*' 'bench/*' || true)
 done < <(flag_table)
 if ((flags_seen == 0)); then report docs/ARCHITECTURE.md "no flag table found"; fi
 

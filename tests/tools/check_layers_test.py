@@ -53,6 +53,8 @@ class FlagWriters(unittest.TestCase):
              'app/Headless.cpp:1: writes GameStart::timerPaused'),
             ('an increment before the name', 'bench/B.cpp', 'void f() { ++flags::GameStart::winBool; }\n',
              'bench/B.cpp:1: writes GameStart::winBool'),
+            ('a demo scene', 'demos/CrashDemo.cpp', 'void f() { game::GameStart::failBool = true; }\n',
+             'demos/CrashDemo.cpp:1: writes GameStart::failBool'),
             # listed for the other owner's flag of the same member name only
             ('a same-named flag of another owner', 'game/play/crash.cpp', 'void f() { GameStart::winBool = true; }\n',
              'game/play/crash.cpp:1: writes GameStart::winBool'),
@@ -96,6 +98,9 @@ class Rooms(unittest.TestCase):
              'content/world/WorldBuilder.cpp:1: content/world includes content/hud, which sits above it'),
             ('the HUD a scene builder', 'content/hud/LevelHud.cpp', 'content/scenes/KeyShortcuts.h',
              'content/hud/LevelHud.cpp:1: content/hud includes content/scenes, which sits above it'),
+            ('content a demo', 'content/scenes/LevelScenes.cpp', 'demos/DemoScene.h',
+             'content/scenes/LevelScenes.cpp:1: content includes demos/DemoScene.h'),
+            ('a demo the app', 'demos/CrashDemo.cpp', 'app/Options.h', 'demos/CrashDemo.cpp:1: a demo includes app/Options.h'),
             ('one services room in another', 'game/services/ads/DesktopAds.cpp', 'game/services/share/ShareToast.h',
              'game/services/ads/DesktopAds.cpp:1: game/services/ads includes game/services/share/ShareToast.h'),
             ('a front file in a room', 'game/services/Network.cpp', 'game/services/ads/DesktopAds.h',
@@ -118,6 +123,7 @@ class Rooms(unittest.TestCase):
             ('a scene builder the HUD', 'content/scenes/LevelScenes.cpp', 'content/hud/DrivingHud.h'),
             ('the HUD a piece builder', 'content/hud/DrivingHud.cpp', 'content/world/WorldBuilder.h'),
             ('piece builders each other', 'content/effects/Effects.cpp', 'content/world/BusModels.h'),
+            ('a demo the scene builders', 'demos/StationsDemo.cpp', 'content/scenes/ScreenshotKey.h'),
             ('a game subsystem any room', 'game/play/crash.cpp', 'game/services/analytics/Analytics.h'),
         ]
         for what, path, inc in cases:

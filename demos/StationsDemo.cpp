@@ -5,7 +5,7 @@
 #include "content/EventProbe.h"
 #include "content/assets/Figures.h"
 #include "content/assets/Meshes.h"
-#include "content/scenes/BuiltinScenes.h"
+#include "demos/BuiltinScenes.h"
 #include "game/passengers/activeArrow.h"
 #include "game/passengers/backFind.h"
 #include "game/passengers/dropMove.h"

@@ -1,6 +1,6 @@
 // The headless runner's station scene: its scripted drive serves every stop and wins.
 #include "tests/game/passengers/PassengersFixture.h"
-#include "content/scenes/BuiltinScenes.h"
+#include "demos/BuiltinScenes.h"
 #include "game/play/LevelManager.h"
 
 namespace game::passtest {

@@ -1,4 +1,4 @@
-#include "content/scenes/DemoScene.h"
+#include "demos/DemoScene.h"
 
 #include "content/EventProbe.h"
 #include "content/assets/Meshes.h"

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "TestSupport.h"
-#include "content/scenes/BuiltinScenes.h"
+#include "demos/BuiltinScenes.h"
 #include "engine/input/ScriptedInput.h"
 #include "game/vehicle/VehicleController.h"
 

@@ -1,5 +1,5 @@
 // The headless runner's traffic scene: patrol and train run, frozen by the crash, moving after the respawn.
-#include "content/scenes/BuiltinScenes.h"
+#include "demos/BuiltinScenes.h"
 #include "game/world/moveTrain.h"
 #include "tests/game/world/WorldFixture.h"
 

@@ -3,8 +3,8 @@
 
 #include "content/EventProbe.h"
 #include "content/assets/Meshes.h"
-#include "content/scenes/BuiltinScenes.h"
-#include "content/scenes/DemoScene.h"
+#include "demos/BuiltinScenes.h"
+#include "demos/DemoScene.h"
 #include "game/frontend/LoadLevel.h"
 #include "game/shared/Tags.h"
 #include "game/vehicle/ChaseCamera.h"

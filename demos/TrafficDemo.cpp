@@ -7,7 +7,7 @@
 
 #include "content/EventProbe.h"
 #include "content/assets/Meshes.h"
-#include "content/scenes/BuiltinScenes.h"
+#include "demos/BuiltinScenes.h"
 #include "game/shared/Tags.h"
 #include "game/vehicle/ChaseCamera.h"
 #include "game/world/OffsetVal.h"

@@ -1,6 +1,6 @@
-#include "content/scenes/BuiltinScenes.h"
+#include "demos/BuiltinScenes.h"
 
-#include "content/scenes/DemoScene.h"
+#include "demos/DemoScene.h"
 
 namespace content {
 
