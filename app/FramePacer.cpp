@@ -9,7 +9,7 @@
 #include "engine/render/gl/GlCommon.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/PerfOverlay.h"
-#include "game/services/GraphicsChoice.h"
+#include "game/services/settings/GraphicsChoice.h"
 #include "game/services/Services.h"
 
 #ifdef __EMSCRIPTEN__

@@ -6,7 +6,7 @@
 
 #include "app/Options.h"
 #include "content/ContentDir.h"
-#include "content/scenes/BuiltinScenes.h"
+#include "demos/BuiltinScenes.h"
 #include "content/scenes/LevelScenes.h"
 #include "content/scenes/MainMenuScene.h"
 #include "game/shared/SavedKeys.h"
@@ -132,10 +132,10 @@ int runHeadless(const Options& o) {
     applyPrefs(eng, o);
     if (o.level > 0) {
         game::LevelSelection::level = o.level;
-        eng.loadSceneNow(startScene(o, true));
+        eng.loadSceneNow(startScene(o));
         return playLevel(eng, o);
     }
-    std::string first = startScene(o, true);
+    std::string first = startScene(o);
     if (!eng.hasScene(first)) {
         std::string names = " MainMenu";
         for (auto& n : content::builtinSceneNames(eng)) names += " " + n;

@@ -18,7 +18,7 @@ struct Options {
     bool fullscreen = false;
     bool autopilot = false;
     int level = 0;         // 0: a built-in scene (--scene)
-    std::string scene;     // empty: "MainMenu" in the window, "Demo" headless
+    std::string scene;     // empty: "MainMenu"
     long long frames = 0;  // 0: until the level ends (headless) or the window closes
     std::string dataDir;   // empty: the per-user data folder
     std::string inputScript;
@@ -49,7 +49,8 @@ std::string resolveDataDir(const std::string& requested);
 
 // Every scene the game has; headless runs print their events.
 void registerGameScenes(engine::Engine& eng, const Options& o, bool printEvents);
-std::string startScene(const Options& o, bool headless);
+// The first scene of a run: the level asked for, else the scene named, else the main menu.
+std::string startScene(const Options& o);
 
 // Reads an input script; false after saying what is wrong (file:line: field).
 bool loadInputScript(const std::string& file, std::vector<engine::InputEvent>& out);

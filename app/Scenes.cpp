@@ -1,6 +1,6 @@
 // The scenes a run can play, the same for the window and for headless runs.
 #include "app/Options.h"
-#include "content/scenes/BuiltinScenes.h"
+#include "demos/BuiltinScenes.h"
 #include "content/scenes/LevelScenes.h"
 #include "content/scenes/MainMenuScene.h"
 
@@ -12,10 +12,11 @@ void registerGameScenes(engine::Engine& eng, const Options& o, bool printEvents)
     content::registerLevelScenes(eng, {.printEvents = printEvents, .autopilot = o.autopilot});
 }
 
-std::string startScene(const Options& o, bool headless) {
+// Headless runs start where players do; the demos are only ever asked for by name.
+std::string startScene(const Options& o) {
     if (o.level > 0) return content::levelSceneFor(o.level);
     if (!o.scene.empty()) return o.scene;
-    return headless ? "Demo" : "MainMenu";
+    return content::kMainMenuScene;
 }
 
 }  // namespace app

@@ -15,7 +15,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/PerfOverlay.h"
 #include "engine/ui/UI.h"
-#include "game/services/PlayerChoice.h"
+#include "game/services/settings/PlayerChoice.h"
 #include "game/vehicle/VehicleController.h"
 #include "game/play/LevelManager.h"
 

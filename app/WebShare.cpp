@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "game/services/ShareToast.h"
+#include "game/services/share/ShareToast.h"
 
 // EM_ASM's JavaScript names its arguments $0, $1...
 #pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"

@@ -1,7 +1,7 @@
 // Sharing in a browser: the system share sheet with the picture where the browser has one
 // (Web Share API with files), else a download of the picture.
 #pragma once
-#include "game/services/ShareService.h"
+#include "game/services/share/ShareService.h"
 
 namespace app::web {
 

@@ -14,7 +14,7 @@
 #include "content/ContentDir.h"
 #include "content/assets/SignText.h"
 #include "content/assets/Sounds.h"
-#include "content/scenes/BuiltinScenes.h"
+#include "demos/BuiltinScenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/TtfGlyphs.h"
@@ -172,7 +172,7 @@ int runWindow(const Options& o) {
 #endif
         registerGameScenes(eng, o, false);
         applyPrefs(eng, o);
-        std::string first = startScene(o, false);
+        std::string first = startScene(o);
         if (o.level > 0) game::LevelSelection::level = o.level;
         if (!eng.hasScene(first)) {
             engine::log::tell("--scene: no scene '{}'", first);

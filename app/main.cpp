@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
     cli.add_option("--level", o.level, "Level to play, 1 to 20, straight from the start (0: the menu, or --scene)")
         ->check(CLI::Range(0, 20));
     cli.add_option("--scene", o.scene,
-                   "Scene to start in: MainMenu (the window's default), Demo (headless default), DemoDrive, DemoCrash, "
-                   "DemoStations, DemoTraffic");
+                   "Scene to start in: MainMenu (the default), or a demo: Demo, DemoDrive, DemoCrash, DemoStations, "
+                   "DemoTraffic");
     cli.add_option("--frames", o.frames, "Frames to run (headless), at 60 per second of game time")
         ->check(CLI::Validator(
             [](const std::string& v) -> std::string {

@@ -6,7 +6,7 @@
 
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Translate.h"
-#include "game/services/Translations.h"
+#include "game/services/text/Translations.h"
 
 namespace {
 

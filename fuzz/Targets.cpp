@@ -17,10 +17,10 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/prefs/PrefsStore.h"
-#include "game/services/PlayerChoice.h"
-#include "game/services/Settings.h"
-#include "game/services/SettingsFile.h"
-#include "game/services/Translations.h"
+#include "game/services/settings/PlayerChoice.h"
+#include "game/services/settings/Settings.h"
+#include "game/services/settings/SettingsFile.h"
+#include "game/services/text/Translations.h"
 #include "game/shared/SavedKeys.h"
 
 namespace fuzz {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Refuses an include that points up the layers (docs/ARCHITECTURE.md, "Layers"):
-#   app -> content -> game -> engine, and inside game/ the subsystems in the order below;
+#   app -> demos -> content -> game -> engine, and inside game/ the subsystems in the order below;
 #   GL only in engine/render/gl, Bullet only in engine/physics, SDL only in engine/platform and app/.
 # Also refuses a write to a shared flag from a file the flag table does not list (see below).
 # Prints each offence as file:line and exits 1 when there is any.
@@ -8,7 +8,10 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 # Lowest first: a subsystem may include its own folder and those before it.
-GAME_ORDER=(shared services vehicle world passengers outreach play frontend)
+GAME_ORDER=(shared services vehicle world passengers outreach play frontend presentation)
+# content/ has its builders of pieces (levels, assets, ui, effects, world, autopilot) in any order
+# among themselves, then the level-aware components (hud), then the scene builders on top.
+CONTENT_TOP=(hud scenes)
 
 bad=0
 report() { echo "check-layers: $1: $2"; bad=1; }
@@ -18,6 +21,11 @@ rank() {
   for i in "${!GAME_ORDER[@]}"; do [ "${GAME_ORDER[$i]}" = "$1" ] && { echo "$i"; return; }; done
   echo 99
 }
+content_rank() {
+  local i
+  for i in "${!CONTENT_TOP[@]}"; do [ "${CONTENT_TOP[$i]}" = "$1" ] && { echo $((i + 1)); return; }; done
+  echo 0
+}
 
 while IFS= read -r hit; do
   file=${hit%%:*}; rest=${hit#*:}; line=${rest%%:*}; text=${rest#*:}
@@ -26,11 +34,13 @@ while IFS= read -r hit; do
   where="$file:$line"
   case "$file" in
     engine/*)
-      case "$inc" in game/* | content/* | app/* | qv/*) report "$where" "the engine includes $inc";; esac ;;
+      case "$inc" in game/* | content/* | demos/* | app/* | qv/*) report "$where" "the engine includes $inc";; esac ;;
     game/*)
-      case "$inc" in content/* | app/*) report "$where" "the game includes $inc";; esac ;;
+      case "$inc" in content/* | demos/* | app/*) report "$where" "the game includes $inc";; esac ;;
     content/*)
-      case "$inc" in app/*) report "$where" "content includes $inc";; esac ;;
+      case "$inc" in demos/* | app/*) report "$where" "content includes $inc";; esac ;;
+    demos/*)
+      case "$inc" in app/*) report "$where" "a demo includes $inc";; esac ;;
   esac
   case "$inc" in
     epoxy/* | GL/*) case "$file" in engine/render/gl/*) ;; *) report "$where" "GL outside engine/render/gl: $inc";; esac ;;
@@ -46,7 +56,27 @@ while IFS= read -r hit; do
       report "$where" "game/$from includes game/$to, which sits above it"
     fi
   fi
-done < <(git ls-files -co --exclude-standard -- 'engine/*' 'game/*' 'content/*' \
+  # Inside content/: nothing includes a folder above its own.
+  if [[ "$file" == content/*/* && "$inc" == content/*/* ]]; then
+    from=$(cut -d/ -f2 <<<"$file"); to=$(cut -d/ -f2 <<<"$inc")
+    if [ "$(content_rank "$to")" -gt "$(content_rank "$from")" ]; then
+      report "$where" "content/$from includes content/$to, which sits above it"
+    fi
+  fi
+  # Inside game/services/: each room (ads, share, ...) sees its own files, settings/ and the
+  # front files at the top (Services, Network, AppPaths); only ServiceSetup assembles the rooms.
+  if [[ "$file" == game/services/* && "$inc" == game/services/*/* ]]; then
+    to=$(cut -d/ -f3 <<<"$inc")
+    case "$file" in
+      game/services/*/*) from=$(cut -d/ -f3 <<<"$file") ;;
+      *) from="" ;;
+    esac
+    case "$file" in game/services/ServiceSetup.*) to=settings ;; esac
+    if [ "$to" != settings ] && [ "$to" != "$from" ]; then
+      report "$where" "${file%/*} includes $inc: services rooms see only settings/ and the front files"
+    fi
+  fi
+done < <(git ls-files -co --exclude-standard -- 'engine/*' 'game/*' 'content/*' 'demos/*' \
            | grep -E '\.(h|hpp|cpp|cc)$' | xargs grep -n '^[[:space:]]*#[[:space:]]*include' /dev/null)
 
 # Shared flags: an assignment to a flag of the table in docs/ARCHITECTURE.md ("The game's shared
@@ -81,7 +111,7 @@ while read -r owner member writers; do
     [ "$base" = "$owner" ] && [[ "$file" == game/* ]] && ok=1
     for w in $writers; do [ "$file" = "$w" ] && ok=1; done
     ((ok)) || report "$file:$line" "writes $name, and the flag table (docs/ARCHITECTURE.md) does not list this file as its writer"
-  done < <(git grep -n -E "$owner::$member\b" -- 'engine/*' 'game/*' 'content/*' 'app/*' 'bench/*' || true)
+  done < <(git grep -n -E "$owner::$member\b" -- 'engine/*' 'game/*' 'content/*' 'demos/*' 'app/*' 'bench/*' || true)
 done < <(flag_table)
 if ((flags_seen == 0)); then report docs/ARCHITECTURE.md "no flag table found"; fi
 

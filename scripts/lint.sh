@@ -15,7 +15,7 @@ JOBS="${QV_JOBS:-$(nproc)}"
 
 # clang 14's front end cannot parse these (lambda captures of structured bindings, which g++ 12
 # takes); clang-tidy would report its own parse errors, not faults.
-SKIP_TIDY='content/levels/LevelFile.cpp|content/scenes/demo/StationsDemo.cpp'
+SKIP_TIDY='content/levels/LevelFile.cpp|demos/StationsDemo.cpp'
 
 base=""
 for ref in main origin/main; do
@@ -38,9 +38,9 @@ if [ ! -f "$BUILD_DIR/compile_commands.json" ]; then
   exit 1
 fi
 if ((ALL)) || [ -z "$base" ]; then
-  mapfile -t files < <(git ls-files 'app/*.cpp' 'content/*.cpp' 'engine/*.cpp' 'game/*.cpp' 'tests/*.cpp' 'bench/*.cpp' 'packaging/*.cpp')
+  mapfile -t files < <(git ls-files 'app/*.cpp' 'content/*.cpp' 'demos/*.cpp' 'engine/*.cpp' 'game/*.cpp' 'tests/*.cpp' 'bench/*.cpp' 'packaging/*.cpp')
 else
-  mapfile -t changed < <(git diff --name-only --diff-filter=ACMR "$base" -- app content engine game tests bench packaging)
+  mapfile -t changed < <(git diff --name-only --diff-filter=ACMR "$base" -- app content demos engine game tests bench packaging)
   files=()
   for f in "${changed[@]}"; do
     case "$f" in

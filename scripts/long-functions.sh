@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Lists functions longer than a limit (80 lines by default) in content/ and game/; exits 1 when
+# Lists functions longer than a limit (80 lines by default) in content/, demos/ and game/; exits 1 when
 # any is found. A brace-matching scan: a "{" at namespace or class level that follows a ")" (a
 # function body, lambdas inside it included) is measured from the line its declaration starts on
 # to its matching "}"; a constructor's brace-initialised members are passed over to reach its
 # body. Strings, character literals and comments are skipped so their braces do not count.
-#   scripts/long-functions.sh [limit] [files...]   (default: every .cpp and .h in content/ and game/)
+#   scripts/long-functions.sh [limit] [files...]   (default: every .cpp and .h in content/, demos/ and game/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 limit="${1:-80}"
-if (($# > 1)); then files=("${@:2}"); else mapfile -t files < <(find content game -name '*.cpp' -o -name '*.h' | sort); fi
+if (($# > 1)); then files=("${@:2}"); else mapfile -t files < <(find content demos game -name '*.cpp' -o -name '*.h' | sort); fi
 awk -v limit="$limit" '
 function scan(line,    i, c, n, out) {
     # Blanks out comments and literals, keeping braces and parentheses that are code.

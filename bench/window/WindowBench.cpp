@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "bench/window/BenchCity.h"
-#include "content/scenes/BuiltinScenes.h"
+#include "demos/BuiltinScenes.h"
 #include "content/scenes/LevelScenes.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/services/ServiceSetup.h"

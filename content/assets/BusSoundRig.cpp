@@ -2,7 +2,7 @@
 
 #include "content/assets/Sounds.h"
 #include "engine/core/Scene.h"
-#include "game/play/BusSounds.h"
+#include "game/presentation/BusSounds.h"
 
 namespace content {
 

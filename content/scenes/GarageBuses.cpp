@@ -7,7 +7,7 @@
 #include "content/assets/Textures.h"
 #include "content/world/BusModels.h"
 #include "content/world/BusShell.h"
-#include "game/vehicle/BusMotion.h"
+#include "game/presentation/BusMotion.h"
 
 namespace content {
 

@@ -22,7 +22,7 @@
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/ScriptManager.h"
 #include "game/frontend/carSelection.h"
-#include "game/services/DesktopAds.h"
+#include "game/services/ads/DesktopAds.h"
 #include "game/services/Services.h"
 #include "content/scenes/ScreenshotKey.h"
 

@@ -14,7 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/Translate.h"
 #include "game/vehicle/BusModel.h"
-#include "game/vehicle/BusMotion.h"
+#include "game/presentation/BusMotion.h"
 
 namespace content::world {
 

@@ -7,7 +7,7 @@
 #include "content/assets/Meshes.h"
 #include "content/assets/Textures.h"
 #include "content/world/BusShell.h"
-#include "game/world/RollingWheels.h"
+#include "game/presentation/RollingWheels.h"
 
 namespace content::world {
 

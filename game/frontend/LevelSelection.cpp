@@ -5,7 +5,7 @@
 #include "game/frontend/ScriptManager.h"
 #include "game/outreach/Ads_Manager.h"
 #include "game/play/Rating.h"
-#include "game/services/Analytics.h"
+#include "game/services/analytics/Analytics.h"
 #include "game/services/Services.h"
 
 namespace game {

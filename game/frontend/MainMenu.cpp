@@ -6,10 +6,10 @@
 #include "game/frontend/ScriptManager.h"
 #include "game/frontend/carSelection.h"
 #include "game/outreach/Ads_Manager.h"
-#include "game/services/Analytics.h"
+#include "game/services/analytics/Analytics.h"
 #include "game/services/Network.h"
 #include "game/services/Services.h"
-#include "game/services/Settings.h"
+#include "game/services/settings/Settings.h"
 #include "game/play/LevelManager.h"
 
 namespace game {

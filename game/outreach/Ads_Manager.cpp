@@ -4,7 +4,7 @@
 
 #include "game/services/Network.h"
 #include "game/services/Services.h"
-#include "game/services/Settings.h"
+#include "game/services/settings/Settings.h"
 #include "engine/core/Log.h"
 
 namespace game {

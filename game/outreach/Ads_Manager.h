@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/services/BannerAdSdk.h"
-#include "game/services/VideoAdService.h"
+#include "game/services/ads/BannerAdSdk.h"
+#include "game/services/ads/VideoAdService.h"
 #include "game/shared/Common.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/services/Services.h"
-#include "game/services/Settings.h"
+#include "game/services/settings/Settings.h"
 #include "game/shared/Common.h"
 
 namespace game {

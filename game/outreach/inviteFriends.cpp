@@ -8,8 +8,8 @@
 #include "engine/render/Png.h"
 #include "game/services/AppPaths.h"
 #include "game/services/Services.h"
-#include "game/services/Settings.h"
-#include "game/services/ShareService.h"
+#include "game/services/settings/Settings.h"
+#include "game/services/share/ShareService.h"
 #include "engine/core/Log.h"
 
 namespace game {

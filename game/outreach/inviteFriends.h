@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "game/services/Culture.h"
+#include "game/services/text/Culture.h"
 #include "game/shared/Common.h"
 
 namespace game {

@@ -6,7 +6,9 @@
 namespace game {
 
 void backFind::onTriggerEnter(engine::Collider& other) {
-    if (tagged(other, "BackCube")) stationFind::isBack = true;
+    if (!tagged(other, "BackCube")) return;
+    stationFind::isBack = true;
+    if (onLatch) onLatch();
 }
 
 }  // namespace game

@@ -1,11 +1,15 @@
 // The station's back sensor: latches the back contact.
 #pragma once
+#include <functional>
+
 #include "game/shared/Common.h"
 
 namespace game {
 
 class backFind : public Component {
 public:
+    // Called on each latch: the HUD's marker lights from this latch, not from one of its own.
+    std::function<void()> onLatch;
     void onTriggerEnter(engine::Collider& other) override;
 };
 

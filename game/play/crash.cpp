@@ -1,9 +1,9 @@
 #include "game/play/crash.h"
 
-#include "game/services/Analytics.h"
+#include "game/services/analytics/Analytics.h"
 #include "game/shared/Tags.h"
 #include "game/vehicle/BusBody.h"
-#include "game/services/VideoAdService.h"
+#include "game/services/ads/VideoAdService.h"
 #include "game/shared/Colliders.h"
 #include "game/play/GameStart.h"
 #include "game/play/RingStep.h"

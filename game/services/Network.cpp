@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/services/Services.h"
-#include "game/services/Settings.h"
+#include "game/services/settings/Settings.h"
 
 namespace game {
 

@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "game/services/AppPaths.h"
-#include "game/services/DesktopAds.h"
-#include "game/services/DesktopShare.h"
-#include "game/services/JsonLinesAnalytics.h"
-#include "game/services/ScriptedAds.h"
+#include "game/services/ads/DesktopAds.h"
+#include "game/services/share/DesktopShare.h"
+#include "game/services/analytics/JsonLinesAnalytics.h"
+#include "game/services/ads/ScriptedAds.h"
 #include "game/services/Services.h"
-#include "game/services/SettingsFile.h"
-#include "game/services/Translations.h"
+#include "game/services/settings/SettingsFile.h"
+#include "game/services/text/Translations.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/services/Analytics.h"
-#include "game/services/Settings.h"
+#include "game/services/analytics/Analytics.h"
+#include "game/services/settings/Settings.h"
 
 namespace engine {
 class Engine;

@@ -1,6 +1,6 @@
 #include "game/services/Services.h"
 
-#include "game/services/Settings.h"
+#include "game/services/settings/Settings.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/services/PlayerChoice.h"
+#include "game/services/settings/PlayerChoice.h"
 #include "game/services/Services.h"
-#include "game/services/Settings.h"
+#include "game/services/settings/Settings.h"
 #include "game/vehicle/SteeringWheel.h"
 #include "game/vehicle/breakLights.h"
 

@@ -35,10 +35,18 @@ RunResult runQuorvant(const std::string& args) {
 
 TEST(HeadlessRunner, BuiltInLevelTimesOutAtSeventyFiveSecondsThenRequestsTheFailPanel) {
     std::string dir = testing::TempDir() + "qv-runner-data";
-    RunResult r = runQuorvant("--headless --frames 4800 --data-dir " + dir);
+    RunResult r = runQuorvant("--headless --scene Demo --frames 4800 --data-dir " + dir);
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find("[  75.00] time up"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("[  77.50] fail panel requested"), std::string::npos) << r.out;
+}
+
+// With no level or scene asked for, a headless run starts where a player does.
+TEST(HeadlessRunner, TheDefaultSceneIsTheMainMenu) {
+    std::string dir = testing::TempDir() + "qv-runner-default";
+    RunResult r = runQuorvant("--headless --frames 400 --data-dir " + dir);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("main menu shown"), std::string::npos) << r.out;
 }
 
 TEST(HeadlessRunner, ProfilePrintsThePhaseTableAtExit) {

@@ -11,10 +11,10 @@
 #include "engine/render/Render.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
-#include "game/services/DesktopAds.h"
-#include "game/vehicle/BusMotion.h"
+#include "game/services/ads/DesktopAds.h"
+#include "game/presentation/BusMotion.h"
 #include "game/vehicle/ChaseCamera.h"
-#include "game/world/RollingWheels.h"
+#include "game/presentation/RollingWheels.h"
 #include "game/world/movingCars.h"
 
 namespace scenario {

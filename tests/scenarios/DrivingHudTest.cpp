@@ -14,7 +14,7 @@
 #include "engine/render/Render.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
-#include "game/services/PlayerChoice.h"
+#include "game/services/settings/PlayerChoice.h"
 #include "game/shared/SavedKeys.h"
 #include "game/vehicle/VehicleController.h"
 

@@ -8,7 +8,7 @@
 #include "game/passengers/dropMove.h"
 #include "game/passengers/movePerson.h"
 #include "game/passengers/pickDrop.h"
-#include "game/services/DesktopAds.h"
+#include "game/services/ads/DesktopAds.h"
 #include "game/vehicle/ChaseCamera.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"

@@ -2,7 +2,7 @@
 #include "scenarios/Scenario.h"
 
 #include "content/scenes/LevelScenes.h"
-#include "game/services/DesktopAds.h"
+#include "game/services/ads/DesktopAds.h"
 #include "game/play/GameStart.h"
 
 namespace scenario {

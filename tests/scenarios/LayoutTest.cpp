@@ -13,7 +13,7 @@
 #include "engine/render/GlyphSource.h"
 #include "engine/ui/UI.h"
 #include "game/play/LevelManager.h"
-#include "game/services/PlayerChoice.h"
+#include "game/services/settings/PlayerChoice.h"
 
 namespace scenario {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "engine/audio/Audio.h"
 #include "game/play/LevelManager.h"
-#include "game/services/PlayerChoice.h"
+#include "game/services/settings/PlayerChoice.h"
 #include "game/vehicle/ChaseCamera.h"
 #include "game/vehicle/VehicleController.h"
 

@@ -6,7 +6,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/UI.h"
 #include "game/play/Rating.h"
-#include "game/services/PlayerChoice.h"
+#include "game/services/settings/PlayerChoice.h"
 #include "game/shared/SavedKeys.h"
 
 namespace scenario {

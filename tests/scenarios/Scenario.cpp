@@ -8,7 +8,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/Render.h"
 #include "game/frontend/LevelSelection.h"
-#include "game/services/DesktopAds.h"
+#include "game/services/ads/DesktopAds.h"
 #include "game/play/GameStart.h"
 #include "game/shared/Common.h"
 #include "game/Registry.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "content/scenes/BuiltinScenes.h"
+#include "demos/BuiltinScenes.h"
 #include "engine/ui/UI.h"
 #include "game/outreach/TakeScreenshot.h"
 #include "game/play/LevelManager.h"

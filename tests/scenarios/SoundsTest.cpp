@@ -5,7 +5,7 @@
 #include "game/passengers/dropMove.h"
 #include "game/passengers/movePerson.h"
 #include "game/passengers/pickDrop.h"
-#include "game/play/BusSounds.h"
+#include "game/presentation/BusSounds.h"
 #include "game/play/LevelManager.h"
 
 namespace scenario {

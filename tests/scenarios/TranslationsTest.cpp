@@ -9,7 +9,7 @@
 
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/UI.h"
-#include "game/services/Translations.h"
+#include "game/services/text/Translations.h"
 #include "game/shared/SavedKeys.h"
 
 namespace scenario {

@@ -14,8 +14,8 @@
 
 #include "content/assets/SignText.h"
 #include "engine/ui/UI.h"
-#include "game/services/PlayerChoice.h"
-#include "game/services/Translations.h"
+#include "game/services/settings/PlayerChoice.h"
+#include "game/services/text/Translations.h"
 
 namespace scenario {
 namespace {

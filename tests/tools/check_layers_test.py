@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""scripts/check-layers.sh's flag-writer check on a small tree: which writes of a shared flag it
-refuses, and which it lets through."""
+"""scripts/check-layers.sh on a small tree: which writes of a shared flag it refuses and which it
+lets through, and which includes between the rooms."""
 import os
 import shutil
 import subprocess
@@ -53,6 +53,8 @@ class FlagWriters(unittest.TestCase):
              'app/Headless.cpp:1: writes GameStart::timerPaused'),
             ('an increment before the name', 'bench/B.cpp', 'void f() { ++flags::GameStart::winBool; }\n',
              'bench/B.cpp:1: writes GameStart::winBool'),
+            ('a demo scene', 'demos/CrashDemo.cpp', 'void f() { game::GameStart::failBool = true; }\n',
+             'demos/CrashDemo.cpp:1: writes GameStart::failBool'),
             # listed for the other owner's flag of the same member name only
             ('a same-named flag of another owner', 'game/play/crash.cpp', 'void f() { GameStart::winBool = true; }\n',
              'game/play/crash.cpp:1: writes GameStart::winBool'),
@@ -85,6 +87,49 @@ class FlagWriters(unittest.TestCase):
         code, out = check({'game/play/A.cpp': 'int x;\n'}, table='# Architecture\n\nNo table here.\n')
         self.assertEqual(code, 1, out)
         self.assertIn('no flag table found', out)
+
+
+class Rooms(unittest.TestCase):
+    def test_refused_includes_name_the_file(self):
+        cases = [
+            ('a rule of the game its presentation', 'game/play/crash.cpp', 'game/presentation/BusSounds.h',
+             'game/play/crash.cpp:1: game/play includes game/presentation, which sits above it'),
+            ('a piece builder the HUD', 'content/world/WorldBuilder.cpp', 'content/hud/DrivingHud.h',
+             'content/world/WorldBuilder.cpp:1: content/world includes content/hud, which sits above it'),
+            ('the HUD a scene builder', 'content/hud/LevelHud.cpp', 'content/scenes/KeyShortcuts.h',
+             'content/hud/LevelHud.cpp:1: content/hud includes content/scenes, which sits above it'),
+            ('content a demo', 'content/scenes/LevelScenes.cpp', 'demos/DemoScene.h',
+             'content/scenes/LevelScenes.cpp:1: content includes demos/DemoScene.h'),
+            ('a demo the app', 'demos/CrashDemo.cpp', 'app/Options.h', 'demos/CrashDemo.cpp:1: a demo includes app/Options.h'),
+            ('one services room in another', 'game/services/ads/DesktopAds.cpp', 'game/services/share/ShareToast.h',
+             'game/services/ads/DesktopAds.cpp:1: game/services/ads includes game/services/share/ShareToast.h'),
+            ('a front file in a room', 'game/services/Network.cpp', 'game/services/ads/DesktopAds.h',
+             'game/services/Network.cpp:1: game/services includes game/services/ads/DesktopAds.h'),
+        ]
+        for what, path, inc, expected in cases:
+            with self.subTest(what):
+                code, out = check({path: '#include "%s"\n' % inc})
+                self.assertEqual(code, 1, out)
+                self.assertIn(expected, out)
+
+    def test_allowed_includes_pass(self):
+        cases = [
+            ('a room its own files', 'game/services/ads/ScriptedAds.h', 'game/services/ads/BannerAdSdk.h'),
+            ('a room the settings', 'game/services/text/Translations.h', 'game/services/settings/PlayerChoice.h'),
+            ('a room a front file', 'game/services/ads/DesktopAds.cpp', 'game/services/Network.h'),
+            ('a room below its room', 'game/services/share/android/AndroidShare.h', 'game/services/share/ShareService.h'),
+            ('the assembler every room', 'game/services/ServiceSetup.cpp', 'game/services/ads/DesktopAds.h'),
+            ('the presentation the rules', 'game/presentation/BusSounds.cpp', 'game/play/crash.h'),
+            ('a scene builder the HUD', 'content/scenes/LevelScenes.cpp', 'content/hud/DrivingHud.h'),
+            ('the HUD a piece builder', 'content/hud/DrivingHud.cpp', 'content/world/WorldBuilder.h'),
+            ('piece builders each other', 'content/effects/Effects.cpp', 'content/world/BusModels.h'),
+            ('a demo the scene builders', 'demos/StationsDemo.cpp', 'content/scenes/ScreenshotKey.h'),
+            ('a game subsystem any room', 'game/play/crash.cpp', 'game/services/analytics/Analytics.h'),
+        ]
+        for what, path, inc in cases:
+            with self.subTest(what):
+                code, out = check({path: '#include "%s"\n' % inc})
+                self.assertEqual(code, 0, out)
 
 
 if __name__ == '__main__':

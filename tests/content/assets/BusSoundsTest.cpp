@@ -8,11 +8,11 @@
 #include "engine/render/Render.h"
 #include "game/passengers/movePerson.h"
 #include "game/passengers/openDoor.h"
-#include "game/play/BusSounds.h"
+#include "game/presentation/BusSounds.h"
 #include "game/play/LevelManager.h"
 #include "game/play/SoundControl.h"
 #include "game/play/crash.h"
-#include "game/services/PlayerChoice.h"
+#include "game/services/settings/PlayerChoice.h"
 #include "game/vehicle/VehicleController.h"
 #include "game/world/BusControl.h"
 

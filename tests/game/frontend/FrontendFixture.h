@@ -10,9 +10,9 @@
 #include "engine/audio/Audio.h"
 #include "engine/render/Render.h"
 #include "engine/ui/UI.h"
-#include "game/services/Analytics.h"
+#include "game/services/analytics/Analytics.h"
 #include "game/services/Services.h"
-#include "game/services/Settings.h"
+#include "game/services/settings/Settings.h"
 
 namespace frontend_test {
 

@@ -5,7 +5,7 @@
 #include "game/outreach/GamelinkBTNPause.h"
 #include "game/outreach/GamelinkBTNSettings.h"
 #include "game/outreach/OutreachFixture.h"
-#include "game/services/Settings.h"
+#include "game/services/settings/Settings.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "TestSupport.h"
 #include "engine/render/Render.h"
 #include "game/services/Services.h"
-#include "game/services/ShareService.h"
+#include "game/services/share/ShareService.h"
 
 namespace outreach_test {
 

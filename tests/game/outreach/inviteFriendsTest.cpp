@@ -5,7 +5,7 @@
 #include "game/outreach/OutreachFixture.h"
 #include "game/outreach/inviteFriends.h"
 #include "game/services/AppPaths.h"
-#include "game/services/Settings.h"
+#include "game/services/settings/Settings.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "game/vehicle/VehicleController.h"
 #include "game/play/GameStart.h"
 #include "game/play/LevelManager.h"
-#include "game/services/PlayerChoice.h"
+#include "game/services/settings/PlayerChoice.h"
 #include "game/vehicle/breakLights.h"
 
 namespace {
