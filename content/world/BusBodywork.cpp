@@ -6,7 +6,7 @@
 #include "content/assets/Meshes.h"
 #include "content/assets/SignText.h"
 #include "content/world/BusBuild.h"
-#include "game/vehicle/BusMotion.h"
+#include "game/presentation/BusMotion.h"
 
 namespace content::world {
 

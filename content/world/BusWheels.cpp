@@ -4,7 +4,7 @@
 #include "content/assets/Meshes.h"
 #include "content/assets/Textures.h"
 #include "content/world/BusBuild.h"
-#include "game/vehicle/BusMotion.h"
+#include "game/presentation/BusMotion.h"
 
 namespace content::world {
 

@@ -9,7 +9,7 @@
 #include "content/assets/Meshes.h"
 #include "content/world/BuildContext.h"
 #include "content/world/TrafficModels.h"
-#include "game/world/RollingWheels.h"
+#include "game/presentation/RollingWheels.h"
 #include "game/world/Strollers.h"
 
 namespace content::world {
