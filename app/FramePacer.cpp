@@ -86,6 +86,11 @@ void FramePacer::applySettings() {
         resolved_ = engine::resolveQuality(q, lowEndDevice());
         governor_.setQuality(resolved_);
         gl_.setQuality(resolved_);
+#ifdef __EMSCRIPTEN__
+        // The page's canvas, HUD and all, at the quality's density: filling a phone's full
+        // density in software costs more than the whole 3D view.
+        web::holdCanvasRatio(engine::pixelRatioCap(resolved_));
+#endif
     }
     cap_ = std::min(game::chosenFrameCap(prefs, game::settings()), window_.refreshRate());
     governor_.setBudget(1.0 / cap_);
@@ -116,7 +121,7 @@ void FramePacer::afterFrame() {
     applySettings();
     // A frame not drawn says nothing about what drawing one costs.
     if (!fixed_ && !gl_.reusedFrame()) governor_.frame(seconds);
-    // The UI keeps the screen's full density; only the 3D view is held to the quality's.
+    // The UI keeps the canvas's density (on a desktop the screen's); the 3D view is held to the quality's.
     const glm::ivec2 points = window_.size(), pixels = window_.drawableSize();
     const float ratio = points.x > 0 ? float(pixels.x) / float(points.x) : 1.0f;
     const float scale = engine::cappedScale(governor_, resolved_, ratio);

@@ -52,6 +52,17 @@ bool phoneClass() {
     return phone;
 }
 
+void holdCanvasRatio(float ratio) {
+    // SDL sizes the canvas again on a resize, asking quorvant-lib.js for the ratio.
+    EM_ASM(
+        {
+            if (Module.qvCanvasRatio == $0) return;
+            Module.qvCanvasRatio = $0;
+            window.dispatchEvent(new Event('resize'));
+        },
+        ratio);
+}
+
 void shotTaken(bool ok) {
     EM_ASM({ Module.qvShot = {ok : !!$0}; }, ok ? 1 : 0);
 }

@@ -17,6 +17,9 @@ void afterFrame(engine::Engine& eng, double workSeconds);
 // A touch screen whose short side is a phone's (or a browser that says it is on a phone).
 bool phoneClass();
 
+// Holds the canvas to `ratio` pixels per CSS px (never above the screen's), sizing it again now.
+void holdCanvasRatio(float ratio);
+
 // A still was written to the page's file system (or could not be); the page reads it from there.
 void shotTaken(bool ok);
 

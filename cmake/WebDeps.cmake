@@ -43,6 +43,8 @@ endforeach()
 set_property(TARGET qv_web_headers APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES
              "${PROJECT_SOURCE_DIR}/cmake/web-include")
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
-# The game throws and catches (command line, level and settings files): real C++ exceptions.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The game throws and catches (command line, level and settings files): real C++ exceptions,
+# in WebAssembly's own form. The JavaScript form sends every call that could unwind through a
+# JavaScript trampoline: a larger game, slower to start and to run.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)

@@ -129,6 +129,8 @@ def main():
                                                                            site.urls['quorvant-site.js']),
                         'the page script')
     html = replace_once(html, 'src="quorvant.js"', 'src="%s"' % site.urls['quorvant.js'], 'the game script')
+    for name in loaded:
+        html = replace_once(html, 'href="%s"' % name, 'href="%s"' % site.urls[name], 'the preloaded ' + name)
     site.put('quorvant.html', html.encode(), versioned=False)
 
     # The worker changes with any file, so the browser sees a new build as a new worker.

@@ -58,6 +58,19 @@ async function phonePage(args = [], viewport = phone) {
   await cdp.send('Network.enable');
   await cdp.send('Network.emulateNetworkConditions', link);
   await page.setViewport(viewport);
+  // Start-up's steps for the report: the game compiled and instantiated, its main loop asked for.
+  await page.evaluateOnNewDocument(() => {
+    window.qvStartup = {};
+    const stream = WebAssembly.instantiateStreaming;
+    WebAssembly.instantiateStreaming = function (...args) {
+      return stream.apply(this, args).then((r) => { qvStartup.instantiated = performance.now(); return r; });
+    };
+    const raf = window.requestAnimationFrame;
+    window.requestAnimationFrame = function (f) {
+      qvStartup.mainLoop ??= performance.now();
+      return raf.call(this, f);
+    };
+  });
   const query = args.map((a) => 'arg=' + encodeURIComponent(a)).join('&');
   await page.goto(`${server.url}/quorvant.html${query ? '?' + query : ''}`);
   await page.waitForFunction(() => window.Module && Module.qvFrames > 0, { timeout: 120000, polling: 50 });
@@ -65,16 +78,19 @@ async function phonePage(args = [], viewport = phone) {
 }
 
 // When the last file was in, beside the first frame: what the link costs and what start-up does.
-const firsts = [], loaded = [];
+const firsts = [], loaded = [], instantiated = [], mainLoop = [];
 for (let i = 0; i < 3; i++) {
   const { context, page } = await phonePage();
   firsts.push(await page.evaluate(() => Module.qvFirstFrameMs));
   loaded.push(await page.evaluate(() => Math.max(...performance.getEntriesByType('resource').map((e) => e.responseEnd))));
+  instantiated.push(await page.evaluate(() => qvStartup.instantiated ?? NaN));
+  mainLoop.push(await page.evaluate(() => qvStartup.mainLoop ?? NaN));
   await context.close();
 }
 const s = (ms) => (ms / 1000).toFixed(2) + ' s';
 out.push(`first menu frame: median ${s(pct(firsts, 0.5))}, worst ${s(Math.max(...firsts))} after navigation, 3 fresh loads ` +
-         `(last file in at median ${s(pct(loaded, 0.5))})   (target <= 2 s)`);
+         `(last file in at median ${s(pct(loaded, 0.5))}, game instantiated ${s(pct(instantiated, 0.5))}, ` +
+         `main() done ${s(pct(mainLoop, 0.5))})   (target <= 2 s)`);
 
 // The same phone at ratio 1 as well: what the full-density canvas (HUD and text) costs here.
 for (const [quality, ratio] of [['low', 3], ['medium', 3], ['low', 1]]) {

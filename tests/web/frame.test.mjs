@@ -1,5 +1,5 @@
 // The browser's frame set-up is the desktop's: the same rainy still from both builds, and on a
-// dense phone screen the 3D view held to the quality's pixel ratio while the canvas keeps it all.
+// dense phone screen the canvas and its 3D view held to the quality's pixel ratio.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import fs from 'node:fs';
@@ -110,19 +110,20 @@ describe('one frame path', () => {
     await context.close();
   });
 
-  test('on a ratio-3 phone the 3D view is held to the quality\'s ratio and the canvas keeps all of it', async () => {
-    // {chosen quality and frame cap, what is in force, the 3D view's share of the canvas per axis}
-    const cases = [['auto', 60, 'low (auto), cap 60', 1 / 3], ['medium', 30, 'medium, cap 30', 0.5],
-                   ['high', 60, 'high, cap 60', 2 / 3]];
-    for (const [chosen, cap, shown, share] of cases) {
+  test('on a ratio-3 phone the canvas and the 3D view are held to the quality\'s ratio', async () => {
+    // {chosen quality and frame cap, what is in force, the canvas, the 3D view's ceiling share of it}
+    const cases = [['auto', 60, 'low (auto), cap 60', [800, 360], 0.5],
+                   ['medium', 30, 'medium, cap 30', [1200, 540], 0.75],
+                   ['high', 60, 'high, cap 60', [1600, 720], 1]];
+    for (const [chosen, cap, shown, canvas, share] of cases) {
       const context = await browser.createBrowserContext();
       const page = await openGame(context, server, {
         args: ['--level', '1', '--quality', chosen, '--pref', `FrameCap=${cap}`], viewport: densePhone });
       const s = await until(page, `level 1 at ${chosen}`, (st) => st.scene === 'Level1' && st.quality !== undefined);
       assert.equal(s.phone, true, 'a touch screen 360 px high is a phone');
       assert.equal(s.quality, shown);
-      assert.deepEqual(s.canvas, [2400, 1080], 'the HUD and text are drawn at the full ratio');
-      // The governor may have stepped down since; never above the cap.
+      assert.deepEqual(s.canvas, canvas, 'the compositor stretches the canvas, HUD and all, over the page');
+      // The governor may have stepped down since; never above the ceiling.
       assert.ok(s.viewScale <= share + 1e-4 && s.viewScale >= share * 0.5, `${chosen}: view scale ${s.viewScale}`);
       assert.deepEqual(page.errors, []);
       await context.close();
