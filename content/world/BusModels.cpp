@@ -552,7 +552,7 @@ private:
         p_.sideCameraMount = &s_.create("SideCameraMount", p_.root);
         p_.sideCameraMount->transform.localPosition = side;
         p_.sideCameraMount->transform.localRotation =
-            lookRotation(side, p_.doorPoint->transform.localPosition + glm::vec3(0, 1.2f, 0));
+            lookRotation(side, p_.doorPoint->transform.localPosition.get() + glm::vec3(0, 1.2f, 0));
 
         // Ahead of the windscreen at the driver's eye: inside, the view would be the lining's.
         glm::vec3 eye{0.45f, std::min(b.height - 0.5f, 2.2f), b.length / 2 + 0.6f};

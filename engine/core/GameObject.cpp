@@ -63,6 +63,7 @@ void GameObject::setParent(GameObject* p, bool keepWorld) {
     parent_ = p;
     Transform::linksChanged();
     if (p) p->children_.push_back(this);
+    transform.parentChanged();
     if (keepWorld) {
         transform.setPosition(wp);
         transform.setRotation(wr);

@@ -65,7 +65,7 @@ bool samePose(const Pose& a, const Pose& b) {
 }
 
 glm::vec3 lossyScale(const GameObject& g) {
-    if (!g.parent()) return glm::abs(g.transform.localScale);
+    if (!g.parent()) return glm::abs(g.transform.localScale.get());
     glm::mat4 m = g.transform.worldMatrix();
     return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
 }
