@@ -266,6 +266,7 @@ struct BulletWorld::Impl {
     std::uint64_t lastSequence = 0;
     std::vector<BodyProxy*> bodies;
     std::vector<VolumeProxy*> volumes;  // one per collider, in attachment order
+    Transform::Changes moved;           // the volumes' transforms written since the last step
     bool clearing = false;              // every proxy is going: the lists are emptied at once
     std::vector<VehicleProxy*> vehicles;
     bool attachDirty = true;
@@ -351,8 +352,8 @@ struct VolumeProxy final : PhysicsProxy {
     std::unique_ptr<btCollisionObject> object;
     bool inWorld = false;
     bool moved = false;
+    bool posed = false;  // its pose read since its transform was last written
     Pose written;
-    std::uint64_t stamp = 0;  // the transform's world stamp when the pose was last read
     glm::vec3 center{0.0f};
 };
 
@@ -393,6 +394,7 @@ void BulletWorld::Impl::discover(Scene& s) {
             attachDirty |= adopt<BodyProxy>(*rb, bodies);
         } else if (auto* col = dynamic_cast<Collider*>(c)) {
             attachDirty |= adopt<VolumeProxy>(*col, volumes);
+            moved.watch(col->gameObject().transform);
         } else if (auto* v = dynamic_cast<RaycastVehicle*>(c)) {
             adopt<VehicleProxy>(*v, vehicles);
         }
@@ -427,6 +429,11 @@ void BulletWorld::Impl::attach() {
 // ---------------------------------------------------------------- volumes: static geometry and triggers
 
 void BulletWorld::Impl::syncVolumes() {
+    moved.take([this](Transform& t) {
+        for (const auto& comp : t.gameObject().components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get()))
+                if (auto* vp = static_cast<VolumeProxy*>(c->proxy.get()); vp && vp->world == this) vp->posed = false;
+    });
     // Nothing below writes a pose: scenery sharing its ancestors checks each of them once.
     Transform::ReadPass pass;
     for (VolumeProxy* vp : volumes) {
@@ -441,9 +448,8 @@ void BulletWorld::Impl::syncVolumes() {
             continue;
         }
         // Most volumes are static scenery: unmoved since the last step, there is nothing to do.
-        std::uint64_t stamp = c.gameObject().transform.worldStamp();
-        if (vp->inWorld && !vp->moved && stamp == vp->stamp && c.center == vp->center) continue;
-        vp->stamp = stamp;
+        if (vp->inWorld && !vp->moved && vp->posed && c.center == vp->center) continue;
+        vp->posed = true;
         vp->center = c.center;
         Pose pose = colliderPose(c);
         if (!vp->inWorld) {

@@ -118,6 +118,16 @@ const TriggerCase kTriggerCases[] = {
      },
      {"enter B", "exit B"},
      {"enter A", "exit A"}},
+    {"TriggerHandedToAMovingCarrierAfterItsFirstStep",
+     triggerAndKinematic({0, 0, 5}),
+     [](TriggerTable& t, GameObject* a, GameObject*) {
+         t.frames(2);
+         GameObject& carrier = a->scene().create("Carrier");
+         a->setParent(&carrier);
+         t.slide(&carrier, {0, 0, 0.1f}, 100);
+     },
+     {"enter B", "exit B"},
+     {"enter A", "exit A"}},
     {"StaticTriggerCarriedByAPlainParent",
      [](Scene& s, GameObject*& a, GameObject*& b) {
          GameObject& carrier = s.create("Carrier");
