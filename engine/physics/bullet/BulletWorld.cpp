@@ -244,6 +244,15 @@ struct VehicleProxy;
 
 }  // namespace
 
+// Bullet's default pools (4,096 contacts and as many pair algorithms) are megabytes written at
+// start for more contacts than a level ever has; past these each one is allocated on its own.
+static btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 struct BulletWorld::Impl {
     Impl() {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -255,7 +264,7 @@ struct BulletWorld::Impl {
         fixedBody.setMassProps(0, btVector3(0, 0, 0));
     }
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     FilteringDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
