@@ -29,6 +29,7 @@ void GameObject::refreshLive(std::vector<Component*>& woke, std::vector<GameObje
     bool now = activeSelf_ && (!parent_ || parent_->live_);
     if (now == live_) return;
     live_ = now;
+    ++liveGeneration_;
     if (live_) {
         for (auto& c : components_)
             if (!c->awoken_ && !c->destroyed_) woke.push_back(c.get());

@@ -362,6 +362,8 @@ struct VolumeProxy final : PhysicsProxy {
     bool inWorld = false;
     bool moved = false;
     bool posed = false;  // its pose read since its transform was last written
+    bool live = false;   // its object's liveness, as read in liveness generation `liveSeen`
+    std::uint64_t liveSeen = 0;
     Pose written;
     glm::vec3 center{0.0f};
 };
@@ -445,9 +447,15 @@ void BulletWorld::Impl::syncVolumes() {
     });
     // Nothing below writes a pose: scenery sharing its ancestors checks each of them once.
     Transform::ReadPass pass;
+    const std::uint64_t liveNow = GameObject::liveGeneration();
     for (VolumeProxy* vp : volumes) {
         Collider& c = *vp->col;
-        bool want = isActive(c);
+        // While no object anywhere was shown or hidden, the liveness read last still holds.
+        if (vp->liveSeen != liveNow) {
+            vp->live = c.gameObject().isLive();
+            vp->liveSeen = liveNow;
+        }
+        bool want = c.enabled && vp->live;
         if (vp->owner) {
             if (want != vp->inCompound) vp->owner->rebuild = true;
             continue;
