@@ -33,7 +33,10 @@ public:
         if (!same) detail::localWritten(*owner_);
         return *this;
     }
-    LocalValue& operator=(const LocalValue& o) { return *this = o.value_; }
+    LocalValue& operator=(const LocalValue& o) {
+        if (this != &o) *this = o.value_;
+        return *this;
+    }
     LocalValue& operator+=(const T& d) { return *this = value_ + d; }
     LocalValue& operator-=(const T& d) { return *this = value_ - d; }
     template <class U>
