@@ -20,7 +20,7 @@ void BM_GhostRecordFrame(benchmark::State& state) {
     for (auto _ : state) {
         ghost.recorded.poses.clear();
         for (int f = 0; f < 300 * 60; ++f) {
-            bus.transform.localPosition.z = 0.2f * static_cast<float>(f);
+            bus.transform.localPosition = glm::vec3(0, 0, 0.2f * static_cast<float>(f));
             ghost.sample(static_cast<float>(f) / 60.0f, bus);
         }
         benchmark::DoNotOptimize(ghost.recorded.poses.data());

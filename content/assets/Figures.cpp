@@ -55,9 +55,10 @@ void pose(const PassengerFigure& f, float stride, float phase, double idle) {
     f.shoulderL->transform.localRotation = pitch(-kArmSwing * swing) * roll(-6.0f * still);
     f.shoulderR->transform.localRotation = pitch(kArmSwing * swing) * roll(6.0f * still);
     // Highest as the legs pass each other, twice a cycle; standing, the hips drift over each foot.
-    glm::vec3& at = f.body->transform.localPosition;
+    glm::vec3 at = f.body->transform.localPosition;
     at.y = kBob * 0.5f * (1.0f + std::cos(2.0f * phase)) * stride;
     at.x = 0.03f * sway * still;
+    f.body->transform.localPosition = at;
 }
 
 template <std::size_t N>

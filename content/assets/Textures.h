@@ -38,22 +38,25 @@ std::shared_ptr<engine::Texture> paintMask(const char* name, int size, const Ins
     t->width = size;
     t->height = size;
     t->repeat = false;
-    t->rgba.resize(std::size_t(size) * size * 4);
-    std::uint8_t alpha[17];
-    for (int h = 0; h <= 16; ++h) alpha[h] = channelByte(h / 16.0f);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            int hits = 0;
-            for (int sy = 0; sy < 4; ++sy)
-                for (int sx = 0; sx < 4; ++sx) {
-                    float u = ((x + (sx + 0.5f) / 4) / size) * 2 - 1;
-                    float v = ((y + (sy + 0.5f) / 4) / size) * 2 - 1;
-                    hits += inside(u, v) ? 1 : 0;
-                }
-            std::uint8_t* p = &t->rgba[(std::size_t(y) * size + x) * 4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = alpha[hits];
-        }
+    // Painted when first drawn: a headless run, or a screen that never shows the icon, pays nothing.
+    t->paintLater = [size, inside](engine::Texture& tex) {
+        tex.rgba.resize(std::size_t(size) * size * 4);
+        std::uint8_t alpha[17];
+        for (int h = 0; h <= 16; ++h) alpha[h] = channelByte(h / 16.0f);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                int hits = 0;
+                for (int sy = 0; sy < 4; ++sy)
+                    for (int sx = 0; sx < 4; ++sx) {
+                        float u = ((x + (sx + 0.5f) / 4) / size) * 2 - 1;
+                        float v = ((y + (sy + 0.5f) / 4) / size) * 2 - 1;
+                        hits += inside(u, v) ? 1 : 0;
+                    }
+                std::uint8_t* p = &tex.rgba[(std::size_t(y) * size + x) * 4];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = alpha[hits];
+            }
+    };
     return t;
 }
 // An opaque painter from a colour per pixel.

@@ -41,7 +41,7 @@ GameObject& highlightedButton(Scene& s, GameObject* parent, const std::string& n
 void Turntable::update() {
     auto& t = gameObject().transform;
     t.localRotation =
-        glm::angleAxis(glm::radians(degreesPerSecond * time().dt()), glm::vec3(0, 1, 0)) * t.localRotation;
+        glm::angleAxis(glm::radians(degreesPerSecond * time().dt()), glm::vec3(0, 1, 0)) * t.localRotation.get();
 }
 
 void TransitionVeil::update() {

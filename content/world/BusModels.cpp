@@ -82,7 +82,7 @@ void points(BusBuild& bus) {
     bus.parts.sideCameraMount = &bus.scene.create("SideCameraMount", bus.parts.root);
     bus.parts.sideCameraMount->transform.localPosition = side;
     bus.parts.sideCameraMount->transform.localRotation =
-        lookRotation(side, bus.parts.doorPoint->transform.localPosition + glm::vec3(0, 1.2f, 0));
+        lookRotation(side, bus.parts.doorPoint->transform.localPosition.get() + glm::vec3(0, 1.2f, 0));
 
     // Ahead of the windscreen at the driver's eye: inside, the view would be the lining's.
     glm::vec3 eye{0.45f, std::min(b.height - 0.5f, 2.2f), b.length / 2 + 0.6f};

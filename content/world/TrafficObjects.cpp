@@ -73,9 +73,11 @@ GameObject& vehicle(BuildContext& ctx, VehicleKind kind, GameObject* parent, glm
     clip.length = 0.4;
     clip.loop = true;
     GameObject* target = v.children().front();
-    float base = target->transform.localPosition.y;
+    float base = target->transform.localPosition.get().y;
     clip.sample = [target, base](GameObject&, double t) {
-        target->transform.localPosition.y = base + 0.01f * float(std::abs(std::sin(t * 3.14159265 / 0.4)));
+        glm::vec3 at = target->transform.localPosition;
+        at.y = base + 0.01f * float(std::abs(std::sin(t * 3.14159265 / 0.4)));
+        target->transform.localPosition = at;
     };
     anim.clips["Move"] = clip;
     anim.play("Move");

@@ -29,6 +29,7 @@ void GameObject::refreshLive(std::vector<Component*>& woke, std::vector<GameObje
     bool now = activeSelf_ && (!parent_ || parent_->live_);
     if (now == live_) return;
     live_ = now;
+    ++liveGeneration_;
     if (live_) {
         for (auto& c : components_)
             if (!c->awoken_ && !c->destroyed_) woke.push_back(c.get());
@@ -63,6 +64,7 @@ void GameObject::setParent(GameObject* p, bool keepWorld) {
     parent_ = p;
     Transform::linksChanged();
     if (p) p->children_.push_back(this);
+    transform.parentChanged();
     if (keepWorld) {
         transform.setPosition(wp);
         transform.setRotation(wr);

@@ -17,6 +17,7 @@ class GameObject {
     bool activeSelf_ = true;
     bool live_ = true;
     bool destroyed_ = false;
+    inline static std::uint64_t liveGeneration_ = 1;
 
 public:
     GameObject(Scene& scene, std::string name, std::uint64_t sequence);
@@ -33,6 +34,9 @@ public:
     bool activeSelf() const { return activeSelf_; }
     // Live = active itself and every parent active. Cached; kept current by setActive/setParent.
     bool isLive() const { return live_; }
+    // Changes whenever any object's liveness does: a reader that kept the last one it saw can
+    // trust the liveness it read then without visiting the object.
+    static std::uint64_t liveGeneration() { return liveGeneration_; }
     // Showing an object wakes the components that become live (creation order); hiding one
     // stops the routines of everything below it. Pending delayed calls are not affected.
     void setActive(bool active);

@@ -1,5 +1,8 @@
 #include "engine/core/Transform.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -7,9 +10,9 @@
 namespace engine {
 
 glm::mat4 Transform::localMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-    m *= glm::mat4_cast(localRotation);
-    return glm::scale(m, localScale);
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition.get());
+    m *= glm::mat4_cast(localRotation.get());
+    return glm::scale(m, localScale.get());
 }
 
 namespace {
@@ -19,9 +22,72 @@ std::uint64_t g_stamp = 0;
 std::uint64_t g_pass = 0, g_passes = 0;
 int g_passDepth = 0;
 std::uint64_t g_links = 1;
+// The readers' change lists, one bit each.
+constexpr int kReaders = 8;
+Transform::Changes* g_readers[kReaders] = {};
+std::uint8_t g_readerBits = 0;
 }  // namespace
 
 void Transform::linksChanged() { ++g_links; }
+
+Transform::~Transform() {
+    if (!queued_) return;
+    for (int s = 0; s < kReaders; ++s)
+        if (g_readers[s] && (queued_ & (1u << s))) {
+            auto& l = g_readers[s]->list_;
+            std::replace(l.begin(), l.end(), this, static_cast<Transform*>(nullptr));
+        }
+}
+
+Transform::Changes::Changes() : slot_(-1) {
+    for (int s = 0; s < kReaders && slot_ < 0; ++s)
+        if (!g_readers[s]) slot_ = s;
+    // More readers at once than there are bits is a programming error: fail loudly, not quietly stale.
+    if (slot_ < 0) std::abort();
+    g_readers[slot_] = this;
+    g_readerBits |= bit();
+}
+
+Transform::Changes::~Changes() {
+    for (Transform* t : list_)
+        if (t) t->queued_ &= static_cast<std::uint8_t>(~bit());
+    g_readers[slot_] = nullptr;
+    g_readerBits &= static_cast<std::uint8_t>(~bit());
+}
+
+void Transform::Changes::watch(Transform& t) {
+    // A bit left by an earlier reader in the same slot only queues a transform nobody asks about.
+    t.watched_ |= bit();
+    for (Transform* a = &t; a; a = const_cast<Transform*>(a->parentTransform())) {
+        if (a->below_ & bit()) break;
+        a->below_ |= bit();
+    }
+}
+
+void detail::localWritten(Transform& t) { t.subtreeMoved(); }
+
+void Transform::subtreeMoved() {
+    std::uint8_t want = below_ & g_readerBits;
+    if (!want) return;
+    std::uint8_t add = watched_ & g_readerBits & static_cast<std::uint8_t>(~queued_);
+    if (add) {
+        queued_ |= add;
+        for (int s = 0; s < kReaders; ++s)
+            if (add & (1u << s)) g_readers[s]->list_.push_back(this);
+    }
+    for (GameObject* ch : owner_.children()) ch->transform.subtreeMoved();
+}
+
+void Transform::parentChanged() {
+    // What this subtree's readers watch now lies below the new parent too.
+    if (below_)
+        for (Transform* a = const_cast<Transform*>(parentTransform()); a;
+             a = const_cast<Transform*>(a->parentTransform())) {
+            if ((a->below_ & below_) == below_) break;
+            a->below_ |= below_;
+        }
+    subtreeMoved();
+}
 
 Transform::ReadPass::ReadPass() {
     if (g_passDepth++ == 0) g_pass = ++g_passes;
@@ -45,12 +111,12 @@ const Transform::World& Transform::refresh() const {
     w.links = g_links;
     std::uint64_t ps = pt ? pt->refresh().stamp : 0;
     // Exact comparisons: any write, however small, is seen (a NaN simply never caches).
-    if (w.stamp != 0 && w.parent == pt && w.parentStamp == ps && w.fromPosition == localPosition &&
-        w.fromRotation == localRotation && w.fromScale == localScale)
+    if (w.stamp != 0 && w.parent == pt && w.parentStamp == ps && w.fromPosition == localPosition.get() &&
+        w.fromRotation == localRotation.get() && w.fromScale == localScale.get())
         return w;
     // The same products in the same order as composing the chain afresh: bit for bit the same pose.
     w.matrix = pt ? pt->world_.matrix * localMatrix() : localMatrix();
-    w.rotation = pt ? pt->world_.rotation * localRotation : localRotation;
+    w.rotation = pt ? pt->world_.rotation * localRotation.get() : localRotation.get();
     w.fromPosition = localPosition;
     w.fromRotation = localRotation;
     w.fromScale = localScale;
@@ -63,7 +129,7 @@ const Transform::World& Transform::refresh() const {
 glm::vec3 Transform::position() const {
     const Transform* pt = parentTransform();
     if (!pt) return localPosition;
-    return glm::vec3(pt->worldMatrix() * glm::vec4(localPosition, 1.0f));
+    return glm::vec3(pt->worldMatrix() * glm::vec4(localPosition.get(), 1.0f));
 }
 
 void Transform::setPosition(const glm::vec3& world) {
@@ -77,7 +143,7 @@ void Transform::setPosition(const glm::vec3& world) {
 
 glm::quat Transform::rotation() const {
     const Transform* pt = parentTransform();
-    return pt ? pt->refresh().rotation * localRotation : localRotation;
+    return pt ? pt->refresh().rotation * localRotation.get() : localRotation.get();
 }
 
 void Transform::setRotation(const glm::quat& world) {

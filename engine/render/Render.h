@@ -1,6 +1,7 @@
 // What the renderer draws: meshes, textures, materials, mesh renderers, cameras and the sun.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,17 @@ struct Texture {
     bool smooth = true;
     std::uint64_t id = Mesh::nextId();
     std::uint32_t version = 1;
+    // Fills `rgba` on first need instead of at once: what a run never draws is never painted.
+    std::function<void(Texture&)> paintLater;
+    // Every reader of `rgba` calls this first.
+    const Texture& painted() const {
+        if (paintLater) {
+            auto paint = std::move(const_cast<Texture*>(this)->paintLater);
+            const_cast<Texture*>(this)->paintLater = nullptr;
+            paint(*const_cast<Texture*>(this));
+        }
+        return *this;
+    }
 };
 
 struct Material {

@@ -27,7 +27,7 @@ protected:
 
 // The roll of a wheel about its own axle, read back from the drawn tyre (radians, -pi..pi).
 float yawOf(const engine::GameObject& tyre) {
-    glm::vec3 axle = tyre.transform.localRotation * glm::vec3(0, 1, 0);  // the cylinder's axis
+    glm::vec3 axle = tyre.transform.localRotation.get() * glm::vec3(0, 1, 0);  // the cylinder's axis
     return std::atan2(axle.z, -axle.x);
 }
 
@@ -78,7 +78,7 @@ TEST_F(BusLooks, WipersRunOnlyInTheRain) {
         float widest = 0;
         for (int f = 0; f < 90; ++f) {
             frames(1);
-            widest = std::max(widest, glm::angle(motion().wipers[0]->transform.localRotation));
+            widest = std::max(widest, glm::angle(motion().wipers[0]->transform.localRotation.get()));
         }
         if (mode == 4) EXPECT_GT(widest, glm::radians(60.0f)) << "no sweep in the rain";
         else EXPECT_LT(widest, 1e-3f) << "wipers moving in the dry";
@@ -118,12 +118,12 @@ TEST_F(BusLooks, DoorsCloseAsTheBusPullsAway) {
         return anim && anim->current() == "openDoorBus1" && anim->clipTime() >= 1.0;
     };
     ASSERT_TRUE(runUntil(doorsOpen, 120)) << "no stop opened the doors";
-    EXPECT_GT(glm::length(door->transform.localPosition - closed), 0.3f) << "the door did not open";
+    EXPECT_GT(glm::length(door->transform.localPosition.get() - closed), 0.3f) << "the door did not open";
     auto* rb = bus()->getComponent<engine::Rigidbody>();
     EXPECT_TRUE(rb->isKinematic());
     ASSERT_TRUE(runUntil([&] { return !rb->isKinematic(); }, 20)) << "the stop never let the bus go";
     seconds(1.5);
-    EXPECT_LT(glm::length(door->transform.localPosition - closed), 0.01f) << "the door stayed open";
+    EXPECT_LT(glm::length(door->transform.localPosition.get() - closed), 0.01f) << "the door stayed open";
 }
 
 // Over water the frozen bus goes down nose first while the fail flow runs as it always does;

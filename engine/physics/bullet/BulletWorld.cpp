@@ -65,7 +65,7 @@ bool samePose(const Pose& a, const Pose& b) {
 }
 
 glm::vec3 lossyScale(const GameObject& g) {
-    if (!g.parent()) return glm::abs(g.transform.localScale);
+    if (!g.parent()) return glm::abs(g.transform.localScale.get());
     glm::mat4 m = g.transform.worldMatrix();
     return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
 }
@@ -244,6 +244,15 @@ struct VehicleProxy;
 
 }  // namespace
 
+// Bullet's default pools (4,096 contacts and as many pair algorithms) are megabytes written at
+// start for more contacts than a level ever has; past these each one is allocated on its own.
+static btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 struct BulletWorld::Impl {
     Impl() {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -255,7 +264,7 @@ struct BulletWorld::Impl {
         fixedBody.setMassProps(0, btVector3(0, 0, 0));
     }
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     FilteringDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -266,6 +275,7 @@ struct BulletWorld::Impl {
     std::uint64_t lastSequence = 0;
     std::vector<BodyProxy*> bodies;
     std::vector<VolumeProxy*> volumes;  // one per collider, in attachment order
+    Transform::Changes moved;           // the volumes' transforms written since the last step
     bool clearing = false;              // every proxy is going: the lists are emptied at once
     std::vector<VehicleProxy*> vehicles;
     bool attachDirty = true;
@@ -351,8 +361,10 @@ struct VolumeProxy final : PhysicsProxy {
     std::unique_ptr<btCollisionObject> object;
     bool inWorld = false;
     bool moved = false;
+    bool posed = false;  // its pose read since its transform was last written
+    bool live = false;   // its object's liveness, as read in liveness generation `liveSeen`
+    std::uint64_t liveSeen = 0;
     Pose written;
-    std::uint64_t stamp = 0;  // the transform's world stamp when the pose was last read
     glm::vec3 center{0.0f};
 };
 
@@ -393,6 +405,7 @@ void BulletWorld::Impl::discover(Scene& s) {
             attachDirty |= adopt<BodyProxy>(*rb, bodies);
         } else if (auto* col = dynamic_cast<Collider*>(c)) {
             attachDirty |= adopt<VolumeProxy>(*col, volumes);
+            moved.watch(col->gameObject().transform);
         } else if (auto* v = dynamic_cast<RaycastVehicle*>(c)) {
             adopt<VehicleProxy>(*v, vehicles);
         }
@@ -427,11 +440,22 @@ void BulletWorld::Impl::attach() {
 // ---------------------------------------------------------------- volumes: static geometry and triggers
 
 void BulletWorld::Impl::syncVolumes() {
+    moved.take([this](Transform& t) {
+        for (const auto& comp : t.gameObject().components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get()))
+                if (auto* vp = static_cast<VolumeProxy*>(c->proxy.get()); vp && vp->world == this) vp->posed = false;
+    });
     // Nothing below writes a pose: scenery sharing its ancestors checks each of them once.
     Transform::ReadPass pass;
+    const std::uint64_t liveNow = GameObject::liveGeneration();
     for (VolumeProxy* vp : volumes) {
         Collider& c = *vp->col;
-        bool want = isActive(c);
+        // While no object anywhere was shown or hidden, the liveness read last still holds.
+        if (vp->liveSeen != liveNow) {
+            vp->live = c.gameObject().isLive();
+            vp->liveSeen = liveNow;
+        }
+        bool want = c.enabled && vp->live;
         if (vp->owner) {
             if (want != vp->inCompound) vp->owner->rebuild = true;
             continue;
@@ -441,9 +465,8 @@ void BulletWorld::Impl::syncVolumes() {
             continue;
         }
         // Most volumes are static scenery: unmoved since the last step, there is nothing to do.
-        std::uint64_t stamp = c.gameObject().transform.worldStamp();
-        if (vp->inWorld && !vp->moved && stamp == vp->stamp && c.center == vp->center) continue;
-        vp->stamp = stamp;
+        if (vp->inWorld && !vp->moved && vp->posed && c.center == vp->center) continue;
+        vp->posed = true;
         vp->center = c.center;
         Pose pose = colliderPose(c);
         if (!vp->inWorld) {

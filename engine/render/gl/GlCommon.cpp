@@ -130,6 +130,7 @@ GpuMesh* GpuCache::mesh(const Mesh& m, std::uint64_t frame) {
 }
 
 GLuint GpuCache::texture(const Texture& t, std::uint64_t frame) {
+    t.painted();
     if (t.width <= 0 || t.height <= 0 || t.rgba.size() < std::size_t(t.width) * t.height * 4) return 0;
     GpuTexture& g = textures_[t.id];
     if (!g.tex || g.version != t.version) {

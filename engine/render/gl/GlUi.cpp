@@ -93,7 +93,7 @@ glm::mat3 localAffine(const RectTransform& r, float& uniformScale, bool& rotated
     if (const RectTransform* pr = parentRect(g)) parent = localAffine(*pr, uniformScale, rotated);
     UIRectF rc = r.rect();
     glm::vec2 pivot{rc.x + rc.w * r.pivot.x, rc.y + rc.h * r.pivot.y};
-    glm::vec2 s{g.transform.localScale.x, g.transform.localScale.y};
+    glm::vec2 s{g.transform.localScale.get().x, g.transform.localScale.get().y};
     // A held button sinks a little, children and all.
     if (auto* b = g.getComponent<UIButton>(); b && b->interactable && b->pressed()) s *= 0.96f;
     float ang = zAngle(g.transform.localRotation);

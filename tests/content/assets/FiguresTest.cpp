@@ -17,7 +17,7 @@ namespace {
 using content::PassengerFigure;
 
 float swingOf(const engine::GameObject* pivot) {
-    return std::abs(glm::degrees(glm::pitch(pivot->transform.localRotation)));
+    return std::abs(glm::degrees(glm::pitch(pivot->transform.localRotation.get())));
 }
 
 class FiguresTest : public testing_support::SceneFixture {
@@ -32,7 +32,7 @@ protected:
     std::pair<float, float> widestSwing(int n, float step) {
         float leg = 0, arm = 0;
         for (int i = 0; i < n; ++i) {
-            f.root->transform.localPosition.z += step;
+            f.root->transform.localPosition += glm::vec3(0, 0, step);
             frames(1);
             leg = std::max({leg, swingOf(f.hipL), swingOf(f.hipR)});
             arm = std::max({arm, swingOf(f.shoulderL), swingOf(f.shoulderR)});

@@ -286,7 +286,7 @@ TEST_F(MainMenuSceneTest, GarageShowsFourDifferentBusesTurningAndPaintedByTheSho
     GameObject* table = scene().findByName("Turntable");
     glm::quat before = table->transform.localRotation;
     seconds(2.0);
-    float turned = glm::degrees(glm::angle(table->transform.localRotation * glm::inverse(before)));
+    float turned = glm::degrees(glm::angle(table->transform.localRotation.get() * glm::inverse(before)));
     EXPECT_NEAR(turned, 24.0f, 0.5f);  // slowly: 12 degrees a second
 
     clickOn("PaintAndTyres");

@@ -22,6 +22,7 @@ TEST(Icons, EachIsADistinctReadableMaskInsideItsSquare) {
     std::set<std::vector<std::uint8_t>> seen;
     for (const auto& [name, tex] : all) {
         ASSERT_TRUE(tex) << name;
+        tex->painted();
         ASSERT_EQ(tex->rgba.size(), std::size_t(tex->width) * tex->height * 4) << name;
         EXPECT_FALSE(tex->repeat) << name << " would bleed across its edges";
         double ink = 0;

@@ -51,11 +51,11 @@ TEST_F(BusModelsTest, FourVisiblyDifferentBuses) {
         EXPECT_EQ(b.tyres.size(), 2 * busDimensions(i).axleZ.size());
         for (GameObject* t : b.tyres) {
             EXPECT_EQ(t->getComponent<engine::MeshRenderer>()->material, tyres[0]);
-            EXPECT_NEAR(t->transform.localPosition.y, busDimensions(i).wheelRadius, 1e-5);
+            EXPECT_NEAR(t->transform.localPosition.get().y, busDimensions(i).wheelRadius, 1e-5);
         }
         EXPECT_EQ(b.indicatorsLeft.size(), 2u);
         EXPECT_EQ(b.indicatorsRight.size(), 2u);
-        for (GameObject* l : b.indicatorsLeft) EXPECT_GT(l->transform.localPosition.x, 0.0f);
+        for (GameObject* l : b.indicatorsLeft) EXPECT_GT(l->transform.localPosition.get().x, 0.0f);
         for (GameObject* l : b.brakeLights) EXPECT_FALSE(l->activeSelf());
         EXPECT_EQ(b.frontContact->tag, "FrontCube");
         EXPECT_EQ(b.backContact->tag, "BackCube");
@@ -88,7 +88,7 @@ TEST_F(BusModelsTest, RearLampsLightOverTheirOwnLenses) {
         };
         auto rearOf = [](const std::vector<GameObject*>& lamps) {
             for (GameObject* l : lamps)
-                if (l->transform.localPosition.z < 0) return l;
+                if (l->transform.localPosition.get().z < 0) return l;
             return static_cast<GameObject*>(nullptr);
         };
         ASSERT_EQ(b.brakeLights.size(), 2u);
@@ -103,8 +103,9 @@ TEST_F(BusModelsTest, RearLampsLightOverTheirOwnLenses) {
             EXPECT_LT(at.z + lit[k]->getComponent<engine::MeshRenderer>()->mesh->boundsMax.z, lenses.boundsMin.z)
                 << lit[k]->name << " is behind its lens";
         }
-        EXPECT_LT(b.brakeLights[0]->transform.localPosition.x * b.brakeLights[1]->transform.localPosition.x, 0.0f);
-        EXPECT_GT(rearOf(b.indicatorsLeft)->transform.localPosition.x, 0.0f);
+        EXPECT_LT(b.brakeLights[0]->transform.localPosition.get().x * b.brakeLights[1]->transform.localPosition.get().x,
+                  0.0f);
+        EXPECT_GT(rearOf(b.indicatorsLeft)->transform.localPosition.get().x, 0.0f);
         ASSERT_EQ(b.tailLamps.size(), 1u);
         EXPECT_EQ(b.tailLamps[0]->getComponent<engine::MeshRenderer>()->material->name, "tail lamp");
     }
@@ -141,7 +142,7 @@ TEST_F(BusModelsTest, DoorPointAndCamerasFaceTheDoor) {
         SCOPED_TRACE(i);
         const BusParts& b = buses[std::size_t(i)];
         glm::vec3 door = b.doorPoint->transform.position();
-        EXPECT_LT(b.doorPoint->transform.localPosition.x, -busDimensions(i).width / 2);
+        EXPECT_LT(b.doorPoint->transform.localPosition.get().x, -busDimensions(i).width / 2);
         EXPECT_NEAR(door.y, 0.0f, 1e-5);
         glm::vec3 cam = b.sideCameraMount->transform.position();
         glm::vec3 toDoor = glm::normalize(door + glm::vec3(0, 1.2f, 0) - cam);

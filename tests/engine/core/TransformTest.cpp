@@ -1,6 +1,9 @@
 // Cached world poses: every write below an object, above it, or to its parent link is seen.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/EngineFixture.h"
@@ -42,7 +45,7 @@ TEST_F(TransformTest, WorldPoseFollowsEveryWriteUpTheChain) {
         std::function<void(TransformTest&)> act;
     };
     const Step steps[] = {
-        {"root moved", [](TransformTest& t) { t.root->transform.localPosition.x += 3; }},
+        {"root moved", [](TransformTest& t) { t.root->transform.localPosition += glm::vec3(3, 0, 0); }},
         {"mid turned",
          [](TransformTest& t) { t.mid->transform.localRotation = glm::angleAxis(1.0f, glm::vec3(0, 1, 0)); }},
         {"root scaled",
@@ -77,7 +80,7 @@ TEST_F(TransformTest, StampHoldsWhileNothingMovesAndChangesWhenAnAncestorDoes) {
     EXPECT_EQ(leaf->transform.worldStamp(), s);
     root->transform.localRotation = glm::angleAxis(0.5f, glm::vec3(1, 0, 0));
     EXPECT_NE(leaf->transform.worldStamp(), s);
-    EXPECT_EQ(leaf->transform.rotation(), root->transform.localRotation);
+    EXPECT_EQ(leaf->transform.rotation(), root->transform.localRotation.get());
 }
 
 TEST_F(TransformTest, AReadPassSharesChecksButEndsWithItsScope) {
@@ -101,6 +104,38 @@ TEST_F(TransformTest, AReadPassSharesChecksButEndsWithItsScope) {
     root->transform.localPosition = {0, 0, 0};
     engine::Transform::ReadPass next;
     EXPECT_EQ(leaf->transform.worldMatrix(), composed(*leaf));
+}
+
+TEST_F(TransformTest, ChangesHandOverEachWrittenTransformOnceAndNothingUnwritten) {
+    engine::Transform::Changes changes;
+    changes.watch(leaf->transform);
+    changes.watch(other->transform);
+    auto taken = [&] {
+        std::vector<std::string> names;
+        changes.take([&](engine::Transform& t) { names.push_back(t.gameObject().name); });
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(taken(), Names{});
+    leaf->transform.localPosition = leaf->transform.localPosition;  // the same value: no change
+    mid->transform.localScale = glm::vec3(1.0f);
+    EXPECT_EQ(taken(), Names{});
+    other->transform.localPosition += glm::vec3(1, 0, 0);
+    root->transform.localRotation = glm::angleAxis(0.5f, glm::vec3(0, 1, 0));  // an ancestor
+    leaf->transform.localPosition = {0, 0, 3};                                 // listed already
+    EXPECT_EQ(taken(), (Names{"Other", "Leaf"}));
+    EXPECT_EQ(taken(), Names{});
+    // A new parent moves the subtree, and the new parent's own writes reach it from then on.
+    GameObject& carrier = scene().create("Carrier");
+    mid->setParent(&carrier);
+    EXPECT_EQ(taken(), Names{"Leaf"});
+    carrier.transform.localPosition = {0, 0, 1};
+    EXPECT_EQ(taken(), Names{"Leaf"});
+    // A transform destroyed while listed is not handed over.
+    leaf->transform.localPosition = {0, 0, 4};
+    scene().destroy(*leaf);
+    frames(1);
+    EXPECT_EQ(taken(), Names{});
 }
 
 }  // namespace

@@ -118,6 +118,16 @@ const TriggerCase kTriggerCases[] = {
      },
      {"enter B", "exit B"},
      {"enter A", "exit A"}},
+    {"TriggerHandedToAMovingCarrierAfterItsFirstStep",
+     triggerAndKinematic({0, 0, 5}),
+     [](TriggerTable& t, GameObject* a, GameObject*) {
+         t.frames(2);
+         GameObject& carrier = a->scene().create("Carrier");
+         a->setParent(&carrier);
+         t.slide(&carrier, {0, 0, 0.1f}, 100);
+     },
+     {"enter B", "exit B"},
+     {"enter A", "exit A"}},
     {"StaticTriggerCarriedByAPlainParent",
      [](Scene& s, GameObject*& a, GameObject*& b) {
          GameObject& carrier = s.create("Carrier");
@@ -180,6 +190,21 @@ const TriggerCase kTriggerCases[] = {
      },
      {"enter B", "exit B"},
      {"enter A"}},
+    // A plain volume hidden through its parent: only the parent's flag is written.
+    {"StaticTriggerHiddenWithItsCarrierLeavesAndComesBack",
+     [](Scene& s, GameObject*& a, GameObject*& b) {
+         triggerAndKinematic({0.5f, 0, 0})(s, a, b);
+         a->setParent(&s.create("Carrier"));
+     },
+     [](TriggerTable& t, GameObject* a, GameObject*) {
+         t.frames(5);
+         a->parent()->hide();
+         t.frames(5);
+         a->parent()->show();
+         t.frames(5);
+     },
+     {"enter B", "enter B"},
+     {"enter A", "exit A", "enter A"}},
     {"IgnoredPairIsSilent",
      triggerAndKinematic({-5, 0, 0}),
      [](TriggerTable& t, GameObject* a, GameObject* b) {

@@ -193,7 +193,8 @@ TEST_F(AnimTest, PlayingTheClipAlreadyPlayingContinuesIt) {
     engine::Animator* a = nullptr;
     build([&](Scene& s) {
         a = &s.create("figure").addComponent<engine::Animator>();
-        a->clips["Walk"] = {1.0, true, [](GameObject& g, double t) { g.transform.localPosition.x = float(t); }};
+        a->clips["Walk"] = {1.0, true,
+                            [](GameObject& g, double t) { g.transform.localPosition = glm::vec3(float(t), 0, 0); }};
         a->clips["Wave"] = {0.5, false, nullptr};
     });
     frames(1);
@@ -205,9 +206,9 @@ TEST_F(AnimTest, PlayingTheClipAlreadyPlayingContinuesIt) {
     EXPECT_EQ(a->clipTime(), 0.0);
     a->play("Walk");
     a->enabled = false;  // frozen in its pose
-    float x = a->gameObject().transform.localPosition.x;
+    float x = a->gameObject().transform.localPosition.get().x;
     frames(10);
-    EXPECT_EQ(a->gameObject().transform.localPosition.x, x);
+    EXPECT_EQ(a->gameObject().transform.localPosition.get().x, x);
     a->play("NoSuchClip");
     EXPECT_EQ(a->current(), "Walk");
 }

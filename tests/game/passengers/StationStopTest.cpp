@@ -135,11 +135,11 @@ TEST_F(PassengersFixture, WalkStepWalksAtSpeedFacingTheDoorWithARealWalkCycle) {
     auto* anim = p->getComponent<engine::Animator>();
     ASSERT_TRUE(anim->isPlaying(Walker::walkClip));
     EXPECT_GT(anim->clipTime(), 0.45) << "asked every step, the clip still runs on rather than restarting";
-    float left = glm::degrees(glm::pitch(stations[0].figure.hipL->transform.localRotation));
-    float right = glm::degrees(glm::pitch(stations[0].figure.hipR->transform.localRotation));
+    float left = glm::degrees(glm::pitch(stations[0].figure.hipL->transform.localRotation.get()));
+    float right = glm::degrees(glm::pitch(stations[0].figure.hipR->transform.localRotation.get()));
     EXPECT_GT(std::abs(left), 5.0f);
     EXPECT_NEAR(left, -right, 1e-3f) << "legs swing in opposition";
-    float arm = glm::degrees(glm::pitch(stations[0].figure.shoulderL->transform.localRotation));
+    float arm = glm::degrees(glm::pitch(stations[0].figure.shoulderL->transform.localRotation.get()));
     EXPECT_LT(arm * left, 0.0f) << "an arm swings against its leg";
 }
 

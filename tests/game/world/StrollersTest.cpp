@@ -23,9 +23,9 @@ protected:
         });
         frames(1);
     }
-    float x() const { return figure->transform.localPosition.x; }
+    float x() const { return figure->transform.localPosition.get().x; }
     // +1 facing +X, -1 facing -X.
-    float facing() const { return (figure->transform.localRotation * glm::vec3(0, 0, 1)).x; }
+    float facing() const { return (figure->transform.localRotation.get() * glm::vec3(0, 0, 1)).x; }
 };
 
 TEST_F(StrollersTest, WalksToAnEndPausesAndTurnsBack) {
@@ -47,7 +47,7 @@ TEST_F(StrollersTest, WalksToAnEndPausesAndTurnsBack) {
 TEST_F(StrollersTest, SomeoneWhoOnlyStandsNeverMoves) {
     make({.a = {3, 0, 1}, .b = {3, 0, 1}});
     walks->advance(5.0f);
-    EXPECT_EQ(figure->transform.localPosition, glm::vec3(3, 0, 1));
+    EXPECT_EQ(figure->transform.localPosition.get(), glm::vec3(3, 0, 1));
 }
 
 TEST_F(StrollersTest, AHeadlessRunLeavesThemStill) {

@@ -165,7 +165,7 @@ TEST_F(Traffic, TrainRunEndsHiddenWithinTwoUnitsAndReentryShowsItOneFrame) {
     EXPECT_LT(trainToEnd(), 2.0f);
     EXPECT_GE(trainToEnd(), 2.0f - 3.0f / 60.0f - 1e-4f) << "stops on the first frame within reach";
     EXPECT_NEAR(runFrames, 18.0 / 3.0 * 60.0, 2.0) << "3 units per second";
-    EXPECT_EQ(train->transform.localRotation, glm::quat(1, 0, 0, 0)) << "the train does not turn";
+    EXPECT_EQ(train->transform.localRotation.get(), glm::quat(1, 0, 0, 0)) << "the train does not turn";
 
     // Never sent back: a later entry shows it where it stopped, for a single frame.
     enterDuringNextFrame();
