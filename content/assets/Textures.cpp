@@ -222,11 +222,13 @@ std::shared_ptr<engine::Texture> asphaltTexture() {
     return town("asphalt", "town asphalt", 64, 64, byPixel(roadGrain));
 }
 
-std::shared_ptr<engine::Texture> groundTexture(bool snow) {
-    return town(snow ? "snow" : "grass", snow ? "town snow" : "town grass", 64, 64, byPixel([snow](int x, int y) {
+std::shared_ptr<engine::Texture> groundTexture(bool winter) {
+    // Dry even in winter: snow lies on it only when the weather brings some.
+    return town(winter ? "winter grass" : "grass", winter ? "town winter grass" : "town grass", 64, 64,
+                byPixel([winter](int x, int y) {
                     float n = 0.6f * hashNoise(x, y, 21) + 0.4f * hashNoise(x / 8, y / 8, 22);
-                    return snow ? glm::vec3(0.86f, 0.89f, 0.94f) + glm::vec3(0.08f) * n
-                                : glm::vec3(0.30f, 0.50f, 0.24f) + glm::vec3(0.08f, 0.12f, 0.05f) * n;
+                    return winter ? glm::vec3(0.40f, 0.42f, 0.30f) + glm::vec3(0.10f, 0.09f, 0.05f) * n
+                                  : glm::vec3(0.30f, 0.50f, 0.24f) + glm::vec3(0.08f, 0.12f, 0.05f) * n;
                 }));
 }
 

@@ -103,8 +103,8 @@ Look lookOf(Town town) {
         return {{0.62f, 0.70f, 0.80f},
                 {0.78f, 0.82f, 0.88f},
                 {0.42f, 0.44f, 0.50f},
-                {0.62f, 0.63f, 0.66f, 1},
-                {0.80f, 0.80f, 0.82f, 1},
+                {0.50f, 0.49f, 0.47f, 1},
+                {0.66f, 0.65f, 0.63f, 1},
                 {0.45f, 0.44f, 0.42f, 1},
                 {0.95f, 0.97f, 1.00f, 1},
                 {{0.55f, 0.22f, 0.18f, 1},
@@ -264,7 +264,7 @@ private:
     void makeMaterials() {
         road_ = material({1, 1, 1, 1}, roadTexture());
         asphalt_ = material({1, 1, 1, 1}, asphaltTexture());
-        pavement_ = palette_.add(look_.pavement);
+        pavement_ = material(look_.pavement);  // its own, to keep its snow cover
         kerb_ = palette_.add(look_.kerb);
         bank_ = palette_.add(look_.bank);
         water_ = material({1, 1, 1, 1}, waterTexture());
@@ -309,7 +309,8 @@ private:
         shopSigns_ = material({1, 1, 1, 1}, shopSignAtlas());
         road_->roughness = asphalt_->roughness = 0.9f;
         road_->specular = asphalt_->specular = 0.08f;
-        road_->snowCover = asphalt_->snowCover = 0.35f;  // the traffic keeps the road partly clear
+        road_->snowCover = asphalt_->snowCover = 0.25f;  // the traffic keeps the road and its lanes clear
+        pavement_->snowCover = 0.6f;                     // trodden, while the kerbs and verges stay white
         water_->water = true;
         metal_->roughness = rail_->roughness = 0.35f;
         metal_->specular = rail_->specular = 0.7f;
