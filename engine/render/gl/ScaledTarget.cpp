@@ -59,7 +59,7 @@ vec4 drops(vec2 uv) {
         vec2 p = vec2(uv.x * uRain.z, uv.y) * cells;
         vec2 id = floor(p) + float(layer) * 31.0;
         float h = hash(id);
-        if (h > uRain.x * (layer == 0 ? 0.55 : 0.4)) continue;
+        if (h > uRain.x * (layer == 0 ? 0.4 : 0.25)) continue;
         float life = fract(uRain.y * (0.12 + 0.1 * hash(id + 7.0)) + h * 5.0);
         vec2 c = vec2(hash(id + 1.7), hash(id + 3.1)) * 0.6 - 0.3;
         c.y -= life * life * 0.25;  // heavy ones start to slide
@@ -80,7 +80,7 @@ void main() {
         if (d.z > 0.0) {
             // A drop gathers light: the view through it is a little brighter and its rim darker.
             vec3 seen = at(vUv + d.xy) * 0.92 + 0.06;
-            c = mix(c, seen, d.z) * (1.0 - 0.3 * d.w);
+            c = mix(c, seen, d.z) * (1.0 - 0.18 * d.w);
         }
     }
     fragColor = vec4(c, 1.0);

@@ -38,7 +38,7 @@ void main() {
     vec3 n = normalize(uNormalMat * aNormal);
     vNormal = n;
     // How much the face looks at the sky: where snow settles and rain leaves a film.
-    vUp = smoothstep(0.6, 0.9, n.y);
+    vUp = smoothstep(0.45, 0.85, n.y);  // pitched roofs too
     if (uUnlit != 0) {
         vAmbient = vec3(1.0);
         vDiffuse = 0.0;
