@@ -232,6 +232,19 @@ std::shared_ptr<engine::Texture> groundTexture(bool winter) {
                 }));
 }
 
+std::shared_ptr<engine::Texture> slabTexture() {
+    // Four rows of half-metre slabs, every other row set half a slab along; around 1, so the
+    // town's own pavement colour shows through.
+    return town("slabs", "town slabs", 64, 64, byPixel([](int x, int y) {
+                    int row = y / 16, col = (x + (row % 2) * 8) / 16;
+                    int sx = (x + (row % 2) * 8) % 16, sy = y % 16;
+                    bool joint = sx == 0 || sy == 0;
+                    float slab = 0.96f + 0.06f * hashNoise(col, row, 41);
+                    float grain = 0.05f * hashNoise(x, y, 42);
+                    return glm::vec3(joint ? 0.72f : slab + grain);
+                }));
+}
+
 std::shared_ptr<engine::Texture> waterTexture() {
     return town("water", "town water", 64, 64, byPixel([](int x, int y) {
                     float wave = 0.5f + 0.5f * std::sin((x + 3.0f * std::sin(y * 0.4f)) * 0.39f);

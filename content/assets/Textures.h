@@ -87,6 +87,8 @@ std::shared_ptr<engine::Texture> roadTexture();
 std::shared_ptr<engine::Texture> asphaltTexture();
 std::shared_ptr<engine::Texture> groundTexture(bool winter);  // the harbour's paler grass
 std::shared_ptr<engine::Texture> waterTexture();
+// Paving slabs around white, to be tinted; one texture is two metres square.
+std::shared_ptr<engine::Texture> slabTexture();
 // Ballast with sleepers across v; one texture height is one metre of track.
 std::shared_ptr<engine::Texture> trackTexture();
 // Red and white bands along u, for barriers.

@@ -264,7 +264,7 @@ private:
     void makeMaterials() {
         road_ = material({1, 1, 1, 1}, roadTexture());
         asphalt_ = material({1, 1, 1, 1}, asphaltTexture());
-        pavement_ = material(look_.pavement);  // its own, to keep its snow cover
+        pavement_ = material(look_.pavement, slabTexture());  // its own, to keep its snow cover
         kerb_ = palette_.add(look_.kerb);
         bank_ = palette_.add(look_.bank);
         water_ = material({1, 1, 1, 1}, waterTexture());
@@ -402,8 +402,8 @@ private:
                 glm::vec2 a = pts[i], b = pts[i + 1], mid = (a + b) * 0.5f, d = glm::normalize(b - a);
                 float len = glm::length(b - a), h = headingOf(d);
                 prop("Surface", group, ground(mid, kRoadY), h, plane({road.width, len}, {1, len / kMarkPeriod}), road_);
-                prop("Pavement", group, ground(mid, kPavementY), h, plane({road.width + 2 * kPavementWidth, len}),
-                     pavement_);
+                glm::vec2 paved{road.width + 2 * kPavementWidth, len};
+                prop("Pavement", group, ground(mid, kPavementY), h, plane(paved, paved / 2.0f), pavement_);
                 kerbs(group, r, i, a, d, len, road.width);
             }
             for (std::size_t i = 1; i + 1 < pts.size(); ++i) {

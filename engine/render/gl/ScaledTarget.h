@@ -24,12 +24,14 @@ public:
     };
     // Binds the window's framebuffer again and draws the target over all of it.
     void present(glm::ivec2 window, const Post& post);
-    bool ready() const { return static_cast<bool>(program_); }
+    bool ready() const { return static_cast<bool>(stretch_); }
 
 private:
     GLuint fbo_ = 0, color_ = 0, depth_ = 0, vao_ = 0;
+    GLuint postFbo_ = 0, postColor_ = 0;  // the smoothed picture, the 3D pass's size
+    GLuint nearest_ = 0;                  // the post pass reads texels unfiltered
     GLint texel_ = -1, smooth_ = -1, rain_ = -1;
-    Program program_;
+    Program stretch_, post_;
     glm::ivec2 size_{0};
 };
 
