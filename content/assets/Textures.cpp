@@ -222,11 +222,26 @@ std::shared_ptr<engine::Texture> asphaltTexture() {
     return town("asphalt", "town asphalt", 64, 64, byPixel(roadGrain));
 }
 
-std::shared_ptr<engine::Texture> groundTexture(bool snow) {
-    return town(snow ? "snow" : "grass", snow ? "town snow" : "town grass", 64, 64, byPixel([snow](int x, int y) {
+std::shared_ptr<engine::Texture> groundTexture(bool winter) {
+    // Dry even in winter: snow lies on it only when the weather brings some.
+    return town(winter ? "winter grass" : "grass", winter ? "town winter grass" : "town grass", 64, 64,
+                byPixel([winter](int x, int y) {
                     float n = 0.6f * hashNoise(x, y, 21) + 0.4f * hashNoise(x / 8, y / 8, 22);
-                    return snow ? glm::vec3(0.86f, 0.89f, 0.94f) + glm::vec3(0.08f) * n
-                                : glm::vec3(0.30f, 0.50f, 0.24f) + glm::vec3(0.08f, 0.12f, 0.05f) * n;
+                    return winter ? glm::vec3(0.40f, 0.42f, 0.30f) + glm::vec3(0.10f, 0.09f, 0.05f) * n
+                                  : glm::vec3(0.30f, 0.50f, 0.24f) + glm::vec3(0.08f, 0.12f, 0.05f) * n;
+                }));
+}
+
+std::shared_ptr<engine::Texture> slabTexture() {
+    // Four rows of half-metre slabs, every other row set half a slab along; around 1, so the
+    // town's own pavement colour shows through.
+    return town("slabs", "town slabs", 64, 64, byPixel([](int x, int y) {
+                    int row = y / 16, col = (x + (row % 2) * 8) / 16;
+                    int sx = (x + (row % 2) * 8) % 16, sy = y % 16;
+                    bool joint = sx == 0 || sy == 0;
+                    float slab = 0.96f + 0.06f * hashNoise(col, row, 41);
+                    float grain = 0.05f * hashNoise(x, y, 42);
+                    return glm::vec3(joint ? 0.72f : slab + grain);
                 }));
 }
 

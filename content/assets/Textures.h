@@ -88,8 +88,10 @@ inline constexpr float kMarkPeriod = 12.0f;
 std::shared_ptr<engine::Texture> roadTexture();
 // Plain asphalt grain, for junctions and bends where lane marks would cross.
 std::shared_ptr<engine::Texture> asphaltTexture();
-std::shared_ptr<engine::Texture> groundTexture(bool snow);
+std::shared_ptr<engine::Texture> groundTexture(bool winter);  // the harbour's paler grass
 std::shared_ptr<engine::Texture> waterTexture();
+// Paving slabs around white, to be tinted; one texture is two metres square.
+std::shared_ptr<engine::Texture> slabTexture();
 // Ballast with sleepers across v; one texture height is one metre of track.
 std::shared_ptr<engine::Texture> trackTexture();
 // Red and white bands along u, for barriers.

@@ -78,8 +78,8 @@ Look lookOf(Town town) {
         return {{0.62f, 0.70f, 0.80f},
                 {0.78f, 0.82f, 0.88f},
                 {0.42f, 0.44f, 0.50f},
-                {0.62f, 0.63f, 0.66f, 1},
-                {0.80f, 0.80f, 0.82f, 1},
+                {0.50f, 0.49f, 0.47f, 1},
+                {0.66f, 0.65f, 0.63f, 1},
                 {0.45f, 0.44f, 0.42f, 1},
                 {0.95f, 0.97f, 1.00f, 1},
                 {{0.55f, 0.22f, 0.18f, 1},
@@ -171,7 +171,7 @@ BuildContext::BuildContext(Scene& s, const LevelFile& l, GameObject* parent)
 void BuildContext::makeMaterials() {
     mat.road = material({1, 1, 1, 1}, roadTexture());
     mat.asphalt = material({1, 1, 1, 1}, asphaltTexture());
-    mat.pavement = palette.add(look.pavement);
+    mat.pavement = material(look.pavement, slabTexture());  // its own, to keep its snow cover
     mat.kerb = palette.add(look.kerb);
     mat.bank = palette.add(look.bank);
     mat.water = material({1, 1, 1, 1}, waterTexture());
@@ -216,7 +216,8 @@ void BuildContext::makeMaterials() {
     mat.shopSigns = material({1, 1, 1, 1}, shopSignAtlas());
     mat.road->roughness = mat.asphalt->roughness = 0.9f;
     mat.road->specular = mat.asphalt->specular = 0.08f;
-    mat.road->snowCover = mat.asphalt->snowCover = 0.35f;  // the traffic keeps the road partly clear
+    mat.road->snowCover = mat.asphalt->snowCover = 0.25f;  // the traffic keeps the road and its lanes clear
+    mat.pavement->snowCover = 0.6f;                        // trodden, while the kerbs and verges stay white
     mat.water->water = true;
     mat.metal->roughness = mat.rail->roughness = 0.35f;
     mat.metal->specular = mat.rail->specular = 0.7f;

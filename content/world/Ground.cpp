@@ -123,8 +123,8 @@ void buildRoads(BuildContext& ctx) {
             float len = glm::length(b - a), h = headingOf(d);
             ctx.prop("Surface", group, ground(mid, kRoadY), h, plane({road.width, len}, {1, len / kMarkPeriod}),
                      ctx.mat.road);
-            ctx.prop("Pavement", group, ground(mid, kPavementY), h, plane({road.width + 2 * kPavementWidth, len}),
-                     ctx.mat.pavement);
+            glm::vec2 paved{road.width + 2 * kPavementWidth, len};
+            ctx.prop("Pavement", group, ground(mid, kPavementY), h, plane(paved, paved / 2.0f), ctx.mat.pavement);
             kerbs(ctx, group, r, i, a, d, len, road.width);
         }
         for (std::size_t i = 1; i + 1 < pts.size(); ++i) {

@@ -16,6 +16,8 @@ glm::vec3 sunTravel(float elevation, float azimuth) {
 Environment withTimeOfDay(Environment env, TimeOfDay t) {
     env.timeOfDay = t;
     env.sunFromEnvironment = true;
+    env.fogStart = std::max(env.fogStart, kClearView);
+    env.fogEnd = std::max(env.fogEnd, env.fogStart + kClearView);
     switch (t) {
         case TimeOfDay::Morning:
             env.sunDirection = sunTravel(24.0f, 110.0f);
@@ -65,8 +67,8 @@ Environment withWeather(Environment env, float rain, float snow) {
     overcast *= 1.0f - 0.45f * dusk;
     env.fogColor = glm::mix(env.fogColor, overcast, 0.7f * storm);
     env.skyColor = glm::mix(env.skyColor, overcast * 0.92f, 0.65f * storm);
-    env.fogStart *= 1.0f - 0.6f * storm;
-    env.fogEnd *= 1.0f - 0.45f * storm;
+    env.fogStart = std::max(env.fogStart * (1.0f - 0.6f * storm), std::min(env.fogStart, kClearView));
+    env.fogEnd = std::max(env.fogEnd * (1.0f - 0.45f * storm), env.fogStart + kClearView);
     return env;
 }
 

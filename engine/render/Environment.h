@@ -7,6 +7,10 @@ namespace engine {
 
 enum class TimeOfDay { Morning, Noon, Evening };
 
+// Metres ahead that a level's fog never touches, whatever the town, time or weather: the next
+// junction, car or pedestrian must always be in plain sight.
+constexpr float kClearView = 60.0f;
+
 // Colours are display (sRGB) values as authored; the renderer lights in linear space.
 struct Environment {
     glm::vec3 ambient{0.35f, 0.37f, 0.42f};  // sky light on up-facing surfaces
@@ -33,10 +37,11 @@ struct Environment {
     bool sunFromEnvironment = false;
 };
 
-// The sun, sky and fog of a time of day, keeping the town's own fog distances and tints: the
-// town's sky, fog and ambient colours are the noon look, the other times shift them.
+// The sun, sky and fog of a time of day, keeping the town's own fog distances (but no nearer
+// than `kClearView`) and tints: the town's sky, fog and ambient colours are the noon look, the
+// other times shift them.
 Environment withTimeOfDay(Environment town, TimeOfDay t);
-// Rain or snow on top of a look: both dim the sun and pull the fog in.
+// Rain or snow on top of a look: both dim the sun and pull the fog in, never inside `kClearView`.
 Environment withWeather(Environment look, float rain, float snow);
 
 }  // namespace engine

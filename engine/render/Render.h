@@ -82,6 +82,9 @@ struct Material {
     glm::vec2 getTextureOffset(const std::string& property) const {
         return property == "_MainTex" ? mainTextureOffset : glm::vec2(0.0f);
     }
+    // The share of the scene's snow that shows on its up faces. None on water: however cold, it
+    // must look like the hazard it is (the renderer draws ice at its banks instead).
+    float settledSnow() const { return water ? 0.0f : snowCover; }
 };
 
 class MeshRenderer : public Component {

@@ -20,6 +20,7 @@ struct RenderFeatures {
     int shadowMapSize = 0;      // texels per side
     float shadowRadius = 0.0f;  // metres around the view's focus
     bool pixelLighting = false;
+    bool antialias = true;  // smoothed edges where the window has no samples of its own
     bool reflections = false;
     bool splashes = false;  // rings where rain hits the road
     int lamps = 0;          // nearest point lights lit per pixel

@@ -11,6 +11,22 @@ namespace {
 class SceneLook : public Scenario {
 protected:
     const engine::Environment& look() { return engine.scene().environment(); }
+    const engine::Material* materialOf(const std::string& name) {
+        engine::GameObject* g = live(name);
+        auto* r = g ? g->getComponent<engine::MeshRenderer>() : nullptr;
+        return r ? r->material.get() : nullptr;
+    }
+    // Mean brightness of what a material shows, its texture times its colour, 0..1.
+    static float brightness(const engine::Material& m) {
+        glm::vec3 sum(0.0f);
+        int n = 0;
+        if (m.mainTexture)
+            for (std::size_t i = 0; i + 3 < m.mainTexture->rgba.size(); i += 4, ++n)
+                sum +=
+                    glm::vec3(m.mainTexture->rgba[i], m.mainTexture->rgba[i + 1], m.mainTexture->rgba[i + 2]) / 255.0f;
+        glm::vec3 mean = n ? sum / float(n) : glm::vec3(1.0f);
+        return glm::dot(mean * glm::vec3(m.color), glm::vec3(1.0f / 3.0f));
+    }
     int litLamps() {
         std::vector<engine::PointLight*> lamps;
         engine.scene().findAll(lamps);
@@ -53,6 +69,32 @@ TEST_F(SceneLook, ChosenWeatherWetsOrWhitensTheStreetAndThickensTheFog) {
         EXPECT_EQ(look().snow, mode == 5 ? 1.0f : 0.0f);
         EXPECT_LT(look().fogEnd, clearFog);
         EXPECT_LT(look().sunIntensity, clearSun);
+    }
+}
+
+// Each town (suburb, harbour): dry underfoot in clear weather; in snow the verges and pavements
+// whiten more than the road, whose lanes stay readable; the fog never reaches the next 60 m.
+TEST_F(SceneLook, ClearStreetsAreDryAndSnowLeavesTheRoadReadable) {
+    for (int level : {2, 11}) {
+        for (int mode : {0, 5}) {
+            SCOPED_TRACE(testing::Message() << "level " << level << ", mode " << mode);
+            startLevel({.level = level, .mode = mode, .autopilot = false});
+            seconds(5);
+            EXPECT_GE(look().fogStart, engine::kClearView);
+            const engine::Material *ground = materialOf("Ground"), *pavement = materialOf("Pavement"),
+                                   *road = materialOf("Surface");
+            ASSERT_TRUE(ground && pavement && road);
+            if (mode == 0) {
+                EXPECT_EQ(look().snow, 0.0f);
+                EXPECT_LT(brightness(*ground), 0.6f) << "a snowfield in clear weather";
+                EXPECT_LT(brightness(*pavement), 0.75f) << "pavement as pale as snow";
+            } else {
+                EXPECT_EQ(look().snow, 1.0f);
+                EXPECT_EQ(ground->settledSnow(), 1.0f);
+                EXPECT_GT(pavement->settledSnow(), road->settledSnow());
+                EXPECT_LE(road->settledSnow(), 0.3f) << "the lane marks would vanish under it";
+            }
+        }
     }
 }
 

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/golden/ImageDiff.h"
+
 extern char** environ;
 
 namespace {
@@ -136,6 +138,37 @@ TEST(AppWindowTest, AShotIsTheSameFrameEveryTimeAtTheAskedSize) {
                         {});
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_NE(r.err.find("frame 5: NoSuchButton: no such element on screen"), std::string::npos) << r.err;
+    std::filesystem::remove_all(dir);
+}
+
+// Where the bus leaves the quay in snow the picture shows water, dark and blue among the white:
+// the level ends there, so it must not look like one more snowfield. At every quality.
+TEST(AppWindowTest, SnowLeavesTheHarbourWaterLookingLikeWater) {
+    ASSERT_TRUE(std::getenv("DISPLAY")) << "run through scripts/with-display.sh";
+    std::string dir = dataDir();
+    auto base = std::filesystem::path(dir);
+    std::ofstream(base / "left.txt") << "260 down Up\n300 down Left\n360 up Left\n";
+    for (const char* quality : {"low", "medium", "high"}) {
+        SCOPED_TRACE(quality);
+        auto png = base / (std::string(quality) + ".png");
+        GameRun r = runGame({"--shot", png.string(), "--frames", "400", "--window-size", "320x180", "--level", "11",
+                             "--weather", "snow", "--quality", quality, "--data-dir", (base / quality).string(),
+                             "--input", (base / "left.txt").string()},
+                            {});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        std::string error;
+        auto still = golden::readPng(png, error);
+        ASSERT_TRUE(still) << error;
+        // Left of the bus, between the map and the lamp post: the harbour beyond the quay.
+        int water = 0, all = 0;
+        for (int y = still->height * 30 / 100; y < still->height * 55 / 100; ++y)
+            for (int x = still->width * 19 / 100; x < still->width * 30 / 100; ++x) {
+                const std::uint8_t* p = &still->rgb[std::size_t(y * still->width + x) * 3];
+                water += p[2] > p[0] + 30 && p[2] < 200;
+                ++all;
+            }
+        EXPECT_GT(water * 3, all) << water << " of " << all << " pixels look like water";
+    }
     std::filesystem::remove_all(dir);
 }
 

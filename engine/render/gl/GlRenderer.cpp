@@ -90,7 +90,7 @@ void worldBounds(const Mesh& mesh, const glm::mat4& m, glm::vec3& mn, glm::vec3&
 
 struct MeshUniforms {
     GLint model, normalMat, viewProj, uvTransform, color, emission, unlit, lightDir, lightColor, skyLight, groundLight,
-        fogColor, skyTop, fog, camPos, surface, weather, shadowMat, shadowTexel, lampPos, lampColor, lampCount;
+        fogColor, skyTop, fog, camPos, surface, weather, shadowMat, shadowTexel, lampPos, lampColor, lampCount, edge;
 };
 
 glm::vec3 linear(glm::vec3 c) { return c * c; }
@@ -118,7 +118,8 @@ struct DrawItem {
     const Material* material;
     GpuMesh* mesh;
     glm::mat4 model;
-    float depth;  // distance along the view, for sorting
+    float depth;           // distance along the view, for sorting
+    glm::vec2 edge{0.0f};  // water only: the mesh's half size across, where its banks are
 };
 
 // The sun's depth map: a square around the view's focus, texel-snapped so edges do not crawl.
@@ -205,6 +206,7 @@ struct GlRenderer::Impl {
     const Scene* warmScene = nullptr;
     std::uint64_t programBuilds = 0, warmBuilds = 0;
     std::uint64_t frame = 0;
+    bool windowSamples = false;  // the window is multisampled: its edges are smooth already
 
     // Static geometry merged per material and per ground cell, rebuilt when the set changes.
     std::vector<std::unique_ptr<Batch>> batches;
@@ -239,7 +241,7 @@ void GlRenderer::Impl::buildPrograms() {
          m.uniform("uLightColor"), m.uniform("uSkyLight"),  m.uniform("uGroundLight"), m.uniform("uFogColor"),
          m.uniform("uSkyTop"),     m.uniform("uFog"),       m.uniform("uCamPos"),      m.uniform("uSurface"),
          m.uniform("uWeather"),    m.uniform("uShadowMat"), m.uniform("uShadowTexel"), m.uniform("uLampPos"),
-         m.uniform("uLampColor"),  m.uniform("uLampCount")};
+         m.uniform("uLampColor"),  m.uniform("uLampCount"), m.uniform("uEdge")};
     skyRayX = skyProg.uniform("uRayX");
     skyRayY = skyProg.uniform("uRayY");
     skyRayZ = skyProg.uniform("uRayZ");
@@ -375,7 +377,7 @@ void GlRenderer::Impl::setMaterial(const Material& m) {
     glUniform4fv(u.color, 1, glm::value_ptr(m.color));
     glm::vec3 glow = linear(glowOf(m));
     glUniform3fv(u.emission, 1, glm::value_ptr(glow));
-    glUniform4f(u.surface, m.roughness, m.specular, m.snowCover, m.water ? 1.0f : 0.0f);
+    glUniform4f(u.surface, m.roughness, m.specular, m.settledSnow(), m.water ? 1.0f : 0.0f);
     glUniform4f(u.uvTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                 m.mainTextureOffset.y);
     glUniform1i(u.unlit, m.unlit ? 1 : 0);
@@ -389,6 +391,7 @@ void GlRenderer::Impl::drawItem(const DrawItem& d, RenderStats& stats) {
     glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(d.model));
     glm::mat3 nm = glm::inverseTranspose(glm::mat3(d.model));
     glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, glm::value_ptr(nm));
+    if (d.material->water) glUniform2f(u.edge, d.edge.x, d.edge.y);
     glBindVertexArray(d.mesh->vao);
     glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
@@ -430,6 +433,9 @@ GlRenderer::GlRenderer(std::function<glm::ivec2()> drawable, std::unique_ptr<Gly
     glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(5 * sizeof(float)));
     glBindVertexArray(0);
     I.ui = std::make_unique<UiPass>(std::move(glyphs));
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    I.windowSamples = samples > 1;
 }
 
 GlRenderer::~GlRenderer() {
@@ -515,6 +521,10 @@ void GlRenderer::render(Scene& scene, UISystem& ui) {
     glClearDepth(1.0);
 
     bool scaled = false;
+    // Edges are smoothed and drops laid on the lens as the 3D pass is stretched over the window:
+    // at full scale too, unless a multisampled window smooths a dry view by itself.
+    const ScaledTarget::Post post{I.feats.antialias, rs.rain, float(std::fmod(scene.engine().time().time, 600.0))};
+    const bool postPass = post.rain > 0.0f || (post.smooth && !I.windowSamples);
     if (cam && I.meshProg) {
         if (!I.scaled) I.scaled = std::make_unique<ScaledTarget>();
         // A software renderer compiles each program again for another target, in the middle of
@@ -527,10 +537,10 @@ void GlRenderer::render(Scene& scene, UISystem& ui) {
             glClearColor(rs.skyColor.r, rs.skyColor.g, rs.skyColor.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             drawWorld(scene, *cam, warm);
-            I.scaled->present(size);
+            I.scaled->present(size, post);
             stats_ = {};
         }
-        scaled = world && renderScale_ < 0.999f && I.scaled->ready();
+        scaled = world && (renderScale_ < 0.999f || postPass) && I.scaled->ready();
     }
     // The scaled 3D pass covers the whole window and the UI draws without depth: then the
     // window needs no clear of its own.
@@ -541,7 +551,7 @@ void GlRenderer::render(Scene& scene, UISystem& ui) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (world) {
         drawWorld(scene, *cam, view);
-        if (scaled) I.scaled->present(size);
+        if (scaled) I.scaled->present(size, post);
     }
     stats_.uiQuads = I.ui->submit(size, I.cache, stats_.drawCalls);
     stats_.textLayouts = I.ui->layoutsMade();
@@ -627,6 +637,8 @@ void GlRenderer::Impl::gather(Scene& scene, const Frustum& frustum, const Frustu
         GpuMesh* g = I.cache.mesh(mesh, I.frame);
         if (!g) continue;
         DrawItem item{r->material.get(), g, m, sortKey(mn, mx)};
+        if (r->material->water)
+            item.edge = glm::vec2(mesh.boundsMax.x - mesh.boundsMin.x, mesh.boundsMax.z - mesh.boundsMin.z) * 0.5f;
         if (caster) I.casterItems.push_back(item);
         if (seen) (r->material->color.a < 0.999f ? I.transparent : I.opaque).push_back(item);
     }

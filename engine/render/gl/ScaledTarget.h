@@ -1,5 +1,6 @@
 // The 3D pass at a lower internal resolution: drawn off screen, then stretched over the window
-// beneath the UI, which stays at the window's full resolution.
+// beneath the UI, which stays at the window's full resolution. The stretch also smooths edges
+// and lays rain drops on the lens.
 #pragma once
 #include <glm/glm.hpp>
 
@@ -16,13 +17,21 @@ public:
 
     // Binds the off-screen target for `window` pixels at `scale` and returns its size.
     glm::ivec2 begin(glm::ivec2 window, float scale);
+    struct Post {
+        bool smooth = false;  // anti-aliased edges
+        float rain = 0.0f;    // drops on the lens, 0..1
+        float seconds = 0.0f;
+    };
     // Binds the window's framebuffer again and draws the target over all of it.
-    void present(glm::ivec2 window);
-    bool ready() const { return static_cast<bool>(program_); }
+    void present(glm::ivec2 window, const Post& post);
+    bool ready() const { return static_cast<bool>(stretch_); }
 
 private:
     GLuint fbo_ = 0, color_ = 0, depth_ = 0, vao_ = 0;
-    Program program_;
+    GLuint postFbo_ = 0, postColor_ = 0;  // the smoothed picture, the 3D pass's size
+    GLuint nearest_ = 0;                  // the post pass reads texels unfiltered
+    GLint texel_ = -1, smooth_ = -1, rain_ = -1;
+    Program stretch_, post_;
     glm::ivec2 size_{0};
 };
 

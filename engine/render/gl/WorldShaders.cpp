@@ -29,14 +29,16 @@ out float vDiffuse;
 out vec3 vNormal;
 out vec2 vUv;
 out float vUp;
+out vec2 vLocal;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
+    vLocal = aPos.xz;
     vView = w.xyz - uCamPos;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     vec3 n = normalize(uNormalMat * aNormal);
     vNormal = n;
     // How much the face looks at the sky: where snow settles and rain leaves a film.
-    vUp = smoothstep(0.6, 0.9, n.y);
+    vUp = smoothstep(0.45, 0.85, n.y);  // pitched roofs too
     if (uUnlit != 0) {
         vAmbient = vec3(1.0);
         vDiffuse = 0.0;
@@ -66,6 +68,7 @@ in float vDiffuse;
 in vec3 vNormal;
 in vec2 vUv;
 in float vUp;
+in vec2 vLocal;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform int uUnlit;
@@ -78,6 +81,7 @@ uniform vec3 uLightColor;
 uniform vec3 uCamPos;
 uniform vec4 uSurface;  // roughness, specular, snow cover, water
 uniform vec4 uWeather;  // wetness, snow, seconds, night
+uniform vec2 uEdge;     // a water surface's half size, to find its banks
 #ifdef LAMPS
 uniform vec4 uLampPos[LAMPS];    // xyz, range
 uniform vec3 uLampColor[LAMPS];  // linear, already scaled by the dusk
@@ -104,23 +108,33 @@ void main() {
         return;
     }
     vec3 base = albedo.rgb * albedo.rgb;
+    bool water = uSurface.w > 0.5;
     // Snow settles on what faces the sky; rain darkens it and leaves a smooth film.
     float snow = vUp * uWeather.y * uSurface.z;
     base = mix(base, vec3(0.78, 0.80, 0.84), snow);
     float wet = vUp * uWeather.x * (1.0 - snow);
     base *= 1.0 - 0.5 * wet;
+    float ice = 0.0;
+    if (water) {
+        // Cold water goes dark; ice grows in a broken rim from the banks, bluer than snow.
+        vec2 q = uCamPos.xz + vView.xz;
+        vec2 e = uEdge - abs(vLocal);
+        float cell = fract(sin(dot(floor(q * 0.7), vec2(12.9898, 78.233))) * 43758.5453);
+        ice = uWeather.y * (1.0 - smoothstep(0.8, 2.6, min(e.x, e.y) - cell * 1.4));
+        base = mix(base * mix(vec3(1.0), vec3(0.40, 0.50, 0.62), uWeather.y), vec3(0.42, 0.52, 0.62), ice);
+    }
 #ifdef PIXEL_LIGHT
     vec3 n = normalize(vNormal);
     vec3 v = -vView / max(dist, 1e-4);
     float rough = mix(uSurface.x, 0.9, snow), gloss = uSurface.y;
-    if (uSurface.w > 0.5) {
-        // Water: two ripple trains scrolling across each other.
+    if (water) {
+        // Water: two ripple trains scrolling across each other, stilled under the ice.
         vec2 q = uCamPos.xz + vView.xz;
         float t = uWeather.z;
         vec2 w = vec2(cos(dot(q, vec2(0.9, 0.4)) * 1.7 + t * 1.3), sin(dot(q, vec2(-0.3, 1.0)) * 2.3 + t * 1.7));
         w += 0.5 * vec2(sin(dot(q, vec2(1.7, -1.1)) * 3.1 - t * 2.1), cos(dot(q, vec2(0.6, 1.9)) * 2.9 + t));
-        n = normalize(vec3(w.x * 0.09, 1.0, w.y * 0.09));
-        rough = 0.08;
+        n = normalize(vec3(w.x * 0.09 * (1.0 - ice), 1.0, w.y * 0.09 * (1.0 - ice)));
+        rough = mix(0.08, 0.3, ice);
         gloss = 1.0;
     }
 #endif
@@ -151,7 +165,12 @@ void main() {
 #else
     c += uFogColor * (gloss * fres * (1.0 - rough) * 0.35);
 #endif
-    if (uSurface.w > 0.5) c = mix(c, mix(uFogColor, uSkyTop, 0.4) * 0.7, fres * 0.8);
+    if (water) c = mix(c, mix(uFogColor, uSkyTop, 0.4) * 0.7, fres * 0.8 * (1.0 - ice));
+#else
+    // Without per-pixel light a wet road still catches the sky at a glancing angle.
+    float glance = 1.0 - max(dot(normalize(vNormal), -vView / max(dist, 1e-4)), 0.0);
+    c += uFogColor * (wet * 0.45 * glance * glance * glance);
+    if (water) c = mix(c, mix(uFogColor, uSkyTop, 0.4) * 0.55, 0.35 * (1.0 - ice) * glance * glance);
 #endif
 #ifdef LAMPS
     for (int i = 0; i < LAMPS; ++i) {

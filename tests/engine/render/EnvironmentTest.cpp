@@ -42,7 +42,6 @@ TEST(EnvironmentTest, RainAndSnowDimTheSunThickenTheFogAndLeaveTheirMark) {
     for (const Environment* e : {&rain, &snow}) {
         EXPECT_LT(e->sunIntensity, noon.sunIntensity);
         EXPECT_LT(e->fogEnd, noon.fogEnd);
-        EXPECT_LT(e->fogStart, noon.fogStart);
         EXPECT_GT(e->clouds, noon.clouds);
     }
     EXPECT_EQ(rain.wetness, 1.0f);
@@ -56,6 +55,22 @@ TEST(EnvironmentTest, RainAndSnowDimTheSunThickenTheFogAndLeaveTheirMark) {
     EXPECT_EQ(dry.sunIntensity, noon.sunIntensity);
     EXPECT_EQ(withWeather(noon, 7.0f, -2.0f).wetness, 1.0f);
     EXPECT_EQ(withWeather(noon, 7.0f, -2.0f).snow, 0.0f);
+}
+
+// Whatever a town's own fog, time and weather do, the next 60 m stay clear and fog still builds.
+TEST(EnvironmentTest, FogNeverReachesIntoTheClearView) {
+    for (float start : {20.0f, 40.0f, 60.0f, 150.0f})
+        for (float end : {70.0f, 260.0f, 320.0f})
+            for (TimeOfDay t : {TimeOfDay::Morning, TimeOfDay::Noon, TimeOfDay::Evening})
+                for (glm::vec2 w : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(0, 1), glm::vec2(0.5f, 0.5f)}) {
+                    Environment town;
+                    town.fogStart = start;
+                    town.fogEnd = end;
+                    Environment e = withWeather(withTimeOfDay(town, t), w.x, w.y);
+                    SCOPED_TRACE(testing::Message() << start << "-" << end << " m, weather " << w.x << "/" << w.y);
+                    EXPECT_GE(e.fogStart, engine::kClearView);
+                    EXPECT_GE(e.fogEnd, e.fogStart + engine::kClearView) << "fog comes in gradually";
+                }
 }
 
 TEST(EnvironmentTest, QualityTurnsFeaturesOnInSteps) {
@@ -74,6 +89,8 @@ TEST(EnvironmentTest, QualityTurnsFeaturesOnInSteps) {
     EXPECT_GT(high.shadowMapSize, medium.shadowMapSize);
     EXPECT_GT(high.drawDistance, medium.drawDistance);
     EXPECT_GT(high.lamps, medium.lamps);
+    // Edges are smoothed at every quality (where the window has no samples of its own).
+    EXPECT_TRUE(low.antialias && medium.antialias && high.antialias);
     // An unresolved quality draws like low rather than guessing.
     EXPECT_FALSE(featuresFor(Quality::Auto).shadows);
 }
