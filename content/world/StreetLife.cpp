@@ -9,7 +9,7 @@
 #include "content/assets/Meshes.h"
 #include "content/world/BuildContext.h"
 #include "content/world/TrafficModels.h"
-#include "game/world/RollingWheels.h"
+#include "engine/core/Engine.h"
 #include "game/world/Strollers.h"
 
 namespace content::world {
@@ -69,9 +69,8 @@ void parkedCar(BuildContext& ctx, GameObject* group, glm::vec2 c, glm::vec2 alon
     (void)bay;
     int variant = ctx.deco.pick(6);
     MaterialPtr paint = ctx.mat.parkedPaints[std::size_t(ctx.deco.pick(int(ctx.mat.parkedPaints.size())))];
-    drawVehicle(ctx.scene, car, carBody(kind, variant), size, paint->color);
-    // Parked: nothing turns, and every part batches with the street's.
-    if (auto* roll = car.getComponent<game::RollingWheels>()) roll->enabled = false;
+    drawVehicle(ctx.scene, car, carBody(kind, variant), size, paint->color, true);
+    // Every part batches with the street's.
     std::vector<engine::MeshRenderer*> parts;
     car.getComponentsInChildren(parts);
     for (auto* r : parts) r->isStatic = true;
@@ -94,9 +93,12 @@ void stroller(BuildContext& ctx, GameObject* group, game::Strollers& walks, glm:
     unsigned n = 300u + unsigned(ctx.out.strollers.size()) * 7u + unsigned(ctx.deco.pick(7));
     PassengerFigure f = buildFigure(ctx.scene, "Stroller", group, passengerLook(n));
     f.root->transform.localRotation = yaw(headingOf(facing));
-    auto& anim = f.root->addComponent<engine::Animator>();
-    anim.clips["Walk"] = walkCycle(f);
-    anim.play("Walk");
+    // Nobody watches a headless run: its people need no clip, and an idle component still costs.
+    if (!ctx.scene.engine().headless()) {
+        auto& anim = f.root->addComponent<engine::Animator>();
+        anim.clips["Walk"] = walkCycle(f);
+        anim.play("Walk");
+    }
     game::Strollers::Walk w;
     w.figure = f.root;
     w.a = ground(a, kPavementY);
