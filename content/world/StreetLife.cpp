@@ -62,11 +62,11 @@ void parkedCar(BuildContext& ctx, GameObject* group, glm::vec2 c, glm::vec2 alon
     if (!offTheWay(ctx, c, along, half, kKerbStone + kBayGap - 0.01f)) return;
     if (!ctx.clearOfSolids(c, along, half, 0.6f)) return;
     // The bay: dark asphalt on the pavement reaching back to the kerb, so the car reads as parked.
-    glm::vec2 toRoad = rightOf(along);
-    GameObject& bay = ctx.prop("ParkingBay", group, ground(c + toRoad * (kBayGap / 2), kPavementY + 0.005f),
-                               headingOf(along), plane({size.x + kBayGap + 0.3f, size.z + 1.2f}), ctx.mat.asphalt);
+    // Cars face the way their side drives, so the road lies on their left.
+    glm::vec2 toRoad = -rightOf(along);
+    ctx.prop("ParkingBay", group, ground(c + toRoad * (kBayGap / 2), kPavementY + 0.005f), headingOf(along),
+             plane({size.x + kBayGap + 0.3f, size.z + 1.2f}), ctx.mat.asphalt);
     GameObject& car = ctx.node("ParkedCar", group, ground(c), headingOf(along));
-    (void)bay;
     int variant = ctx.deco.pick(6);
     MaterialPtr paint = ctx.mat.parkedPaints[std::size_t(ctx.deco.pick(int(ctx.mat.parkedPaints.size())))];
     drawVehicle(ctx.scene, car, carBody(kind, variant), size, paint->color, true);
