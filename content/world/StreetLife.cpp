@@ -10,6 +10,8 @@
 #include "content/world/BuildContext.h"
 #include "content/world/TrafficModels.h"
 #include "game/presentation/RollingWheels.h"
+
+#include "engine/core/Engine.h"
 #include "game/world/Strollers.h"
 
 namespace content::world {
@@ -62,16 +64,15 @@ void parkedCar(BuildContext& ctx, GameObject* group, glm::vec2 c, glm::vec2 alon
     if (!offTheWay(ctx, c, along, half, kKerbStone + kBayGap - 0.01f)) return;
     if (!ctx.clearOfSolids(c, along, half, 0.6f)) return;
     // The bay: dark asphalt on the pavement reaching back to the kerb, so the car reads as parked.
-    glm::vec2 toRoad = rightOf(along);
-    GameObject& bay = ctx.prop("ParkingBay", group, ground(c + toRoad * (kBayGap / 2), kPavementY + 0.005f),
-                               headingOf(along), plane({size.x + kBayGap + 0.3f, size.z + 1.2f}), ctx.mat.asphalt);
+    // Cars face the way their side drives, so the road lies on their left.
+    glm::vec2 toRoad = -rightOf(along);
+    ctx.prop("ParkingBay", group, ground(c + toRoad * (kBayGap / 2), kPavementY + 0.005f), headingOf(along),
+             plane({size.x + kBayGap + 0.3f, size.z + 1.2f}), ctx.mat.asphalt);
     GameObject& car = ctx.node("ParkedCar", group, ground(c), headingOf(along));
-    (void)bay;
     int variant = ctx.deco.pick(6);
     MaterialPtr paint = ctx.mat.parkedPaints[std::size_t(ctx.deco.pick(int(ctx.mat.parkedPaints.size())))];
-    drawVehicle(ctx.scene, car, carBody(kind, variant), size, paint->color);
-    // Parked: nothing turns, and every part batches with the street's.
-    if (auto* roll = car.getComponent<game::RollingWheels>()) roll->enabled = false;
+    drawVehicle(ctx.scene, car, carBody(kind, variant), size, paint->color, true);
+    // Every part batches with the street's.
     std::vector<engine::MeshRenderer*> parts;
     car.getComponentsInChildren(parts);
     for (auto* r : parts) r->isStatic = true;
@@ -94,9 +95,12 @@ void stroller(BuildContext& ctx, GameObject* group, game::Strollers& walks, glm:
     unsigned n = 300u + unsigned(ctx.out.strollers.size()) * 7u + unsigned(ctx.deco.pick(7));
     PassengerFigure f = buildFigure(ctx.scene, "Stroller", group, passengerLook(n));
     f.root->transform.localRotation = yaw(headingOf(facing));
-    auto& anim = f.root->addComponent<engine::Animator>();
-    anim.clips["Walk"] = walkCycle(f);
-    anim.play("Walk");
+    // Nobody watches a headless run: its people need no clip, and an idle component still costs.
+    if (!ctx.scene.engine().headless()) {
+        auto& anim = f.root->addComponent<engine::Animator>();
+        anim.clips["Walk"] = walkCycle(f);
+        anim.play("Walk");
+    }
     game::Strollers::Walk w;
     w.figure = f.root;
     w.a = ground(a, kPavementY);

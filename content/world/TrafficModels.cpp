@@ -127,19 +127,20 @@ void lamps(engine::Scene& s, GameObject& v, glm::vec3 size, float y, float inset
     drawn(s, "TailLamps", &v, {}, tail, looks().tail);
 }
 
-void wheels(engine::Scene& s, GameObject& v, glm::vec3 size, float radius, std::initializer_list<float> axles) {
-    auto& roll = v.addComponent<game::RollingWheels>();
-    roll.radius = radius;
+void wheels(engine::Scene& s, GameObject& v, glm::vec3 size, float radius, std::initializer_list<float> axles,
+            bool parked) {
+    auto* roll = parked ? nullptr : &v.addComponent<game::RollingWheels>();
+    if (roll) roll->radius = radius;
     auto mesh = wheelMesh(radius, 0.24f);
     for (float z : axles)
         for (float x : {-1.0f, 1.0f}) {
             GameObject& w = drawn(s, "Wheel", &v, {x * (size.x / 2 - 0.1f), radius, z}, mesh, looks().wheel);
             w.transform.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
-            roll.wheels.push_back(&w);
+            if (roll) roll->wheels.push_back(&w);
         }
 }
 
-void car(engine::Scene& s, GameObject& v, CarBody kind, glm::vec3 size, const MaterialPtr& paint) {
+void car(engine::Scene& s, GameObject& v, CarBody kind, glm::vec3 size, const MaterialPtr& paint, bool parked) {
     CarShape sh = shapeOf(kind);
     float belt = size.y * sh.beltline, hw = size.x / 2, L = size.z;
     ShellMeshes m;
@@ -152,10 +153,10 @@ void car(engine::Scene& s, GameObject& v, CarBody kind, glm::vec3 size, const Ma
     addCabin(*cabin, hw - 0.06f, hw - 0.2f, belt, size.y - 0.04f, sh.cabinFoot * L, sh.cabinTop * L);
     drawn(s, "Cabin", &v, {}, cabin, looks().darkGlass);
     lamps(s, v, size, belt - 0.15f, 0.3f);
-    wheels(s, v, size, 0.32f, {L / 2 - 0.85f, -L / 2 + 0.8f});
+    wheels(s, v, size, 0.32f, {L / 2 - 0.85f, -L / 2 + 0.8f}, parked);
 }
 
-void van(engine::Scene& s, GameObject& v, glm::vec3 size, const MaterialPtr& paint, bool lorry) {
+void van(engine::Scene& s, GameObject& v, glm::vec3 size, const MaterialPtr& paint, bool lorry, bool parked) {
     float hw = size.x / 2, L = size.z, cabLen = lorry ? 2.2f : L;
     float cabTop = lorry ? size.y * 0.82f : size.y;
     ShellMeshes m;
@@ -176,8 +177,8 @@ void van(engine::Scene& s, GameObject& v, glm::vec3 size, const MaterialPtr& pai
     }
     lamps(s, v, size, lorry ? 0.9f : 0.75f, 0.25f);
     float r = lorry ? 0.5f : 0.38f;
-    if (lorry) wheels(s, v, size, r, {L / 2 - 1.1f, -L / 2 + 2.2f, -L / 2 + 1.1f});
-    else wheels(s, v, size, r, {L / 2 - 0.9f, -L / 2 + 0.9f});
+    if (lorry) wheels(s, v, size, r, {L / 2 - 1.1f, -L / 2 + 2.2f, -L / 2 + 1.1f}, parked);
+    else wheels(s, v, size, r, {L / 2 - 0.9f, -L / 2 + 0.9f}, parked);
 }
 
 }  // namespace
@@ -189,12 +190,12 @@ CarBody carBody(VehicleKind kind, int variant) {
     return kCars[((variant % 3) + 3) % 3];
 }
 
-void drawVehicle(engine::Scene& s, GameObject& v, CarBody body, glm::vec3 size, glm::vec4 paint) {
+void drawVehicle(engine::Scene& s, GameObject& v, CarBody body, glm::vec3 size, glm::vec4 paint, bool parked) {
     MaterialPtr coat = material(paint);
     coat->roughness = 0.35f;
     coat->specular = 0.5f;
-    if (body == CarBody::Van || body == CarBody::Lorry) van(s, v, size, coat, body == CarBody::Lorry);
-    else car(s, v, body, size, coat);
+    if (body == CarBody::Van || body == CarBody::Lorry) van(s, v, size, coat, body == CarBody::Lorry, parked);
+    else car(s, v, body, size, coat, parked);
     if (auto* r = v.children().front()->getComponent<engine::MeshRenderer>()) {
         r->blobShadow = true;
         r->blobRadius = size.z / 2;

@@ -17,8 +17,9 @@ enum class CarBody { Hatchback, Saloon, Estate, Van, Lorry };
 CarBody carBody(VehicleKind kind, int variant);
 
 // Under `v` (local +Z forward, origin on the road): the painted body as its first child (the
-// traffic bob moves it), glass, lamps and four rolling wheels. Fits inside `size`.
-void drawVehicle(engine::Scene& s, engine::GameObject& v, CarBody body, glm::vec3 size, glm::vec4 paint);
+// traffic bob moves it), glass, lamps and four rolling wheels (still, when `parked`). Fits inside `size`.
+void drawVehicle(engine::Scene& s, engine::GameObject& v, CarBody body, glm::vec3 size, glm::vec4 paint,
+                 bool parked = false);
 
 // A locomotive and `cars - 1` carriages of `carLength` along -Z from the front of the train,
 // `gap` apart, centred on `train`; wheels that roll with the run.
