@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Lists functions longer than a limit (80 lines by default) in content/, demos/ and game/; exits 1 when
-# any is found. A brace-matching scan: a "{" at namespace or class level that follows a ")" (a
+# Lists functions longer than a limit (80 lines by default) in content/, demos/ and game/, files
+# over 600 lines and classes over 300 (a class measured from its head to its closing brace); exits
+# 1 when any is found. A brace-matching scan: a "{" at namespace or class level that follows a ")" (a
 # function body, lambdas inside it included) is measured from the line its declaration starts on
 # to its matching "}"; a constructor's brace-initialised members are passed over to reach its
 # body. Strings, character literals and comments are skipped so their braces do not count.
@@ -8,8 +9,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 limit="${1:-80}"
-if (($# > 1)); then files=("${@:2}"); else mapfile -t files < <(find content demos game -name '*.cpp' -o -name '*.h' | sort); fi
-awk -v limit="$limit" '
+FILE_LIMIT=600
+CLASS_LIMIT=300
+# Files allowed past the file and class limits for now, each with its reason. Take a line out
+# once its file fits.
+SIZE_EXCEPTIONS=(
+  content/world/WorldBuilder.cpp  # being split: the route objects the rules use apart from decoration
+  content/world/BusModels.cpp     # being split: the bus builder by part
+)
+if (($# > 1)); then files=("${@:2}"); else mapfile -t files < <(find content demos game -name '*.cpp' -o -name '*.h' 2>/dev/null | sort); fi
+awk -v limit="$limit" -v fileLimit="$FILE_LIMIT" -v classLimit="$CLASS_LIMIT" -v excepted="${SIZE_EXCEPTIONS[*]}" '
 function scan(line,    i, c, n, out) {
     # Blanks out comments and literals, keeping braces and parentheses that are code.
     out = ""; n = length(line)
@@ -27,6 +36,14 @@ function scan(line,    i, c, n, out) {
     }
     return out
 }
+BEGIN { n = split(excepted, ex, " "); for (i = 1; i <= n; i++) exempt[ex[i]] = 1 }
+function fileEnd() {
+    if (lastFile == "") return
+    if (lastLines > fileLimit && !exempt[lastFile]) { printf "%s: %d lines, over %d\n", lastFile, lastLines, fileLimit; found = 1 }
+    if (exempt[lastFile] && lastLines <= fileLimit && !bigClass) printf "%s: within the limits now; take it off the exceptions\n", lastFile
+}
+FNR == 1 { fileEnd(); lastFile = FILENAME; bigClass = 0; delete clsStart }
+{ lastLines = FNR }
 FNR == 1 { depth = 0; inBlock = 0; inStr = 0; fnDepth = -1; lastCode = ""; nsDepth = 0; initHead = "" }
 {
     code = scan($0)
@@ -48,7 +65,10 @@ FNR == 1 { depth = 0; inBlock = 0; inStr = 0; fnDepth = -1; lastCode = ""; nsDep
                 }
             }
             if (fnDepth < 0 && lastCode ~ /(namespace[^;{}]*|extern[ ]*)$/) nsDepth = depth + 1
-            if (fnDepth < 0 && lastCode ~ /(class|struct|union)[^;{}()]*$/ && depth == nsDepth) nsDepth = depth + 1
+            if (fnDepth < 0 && lastCode ~ /(class|struct|union)[^;{}()]*$/ && depth == nsDepth) {
+                nsDepth = depth + 1
+                if (lastCode !~ /enum[ ]+(class|struct)/) { clsStart[depth] = stmtLine; clsHead[depth] = stmtHead }
+            }
             depth++
             lastCode = ""
         } else if (c == "}") {
@@ -57,6 +77,14 @@ FNR == 1 { depth = 0; inBlock = 0; inStr = 0; fnDepth = -1; lastCode = ""; nsDep
                 len = FNR - fnStart + 1
                 if (len > limit) { gsub(/^[ \t]+/, "", fnHead); printf "%s:%d: %d lines: %s\n", FILENAME, fnStart, len, fnHead; found = 1 }
                 fnDepth = -1
+            }
+            if (depth in clsStart) {
+                len = FNR - clsStart[depth] + 1
+                if (len > classLimit) {
+                    bigClass = 1
+                    if (!exempt[FILENAME]) { h = clsHead[depth]; gsub(/^[ \t]+/, "", h); printf "%s:%d: class of %d lines, over %d: %s\n", FILENAME, clsStart[depth], len, classLimit, h; found = 1 }
+                }
+                delete clsStart[depth]
             }
             if (depth < nsDepth) nsDepth = depth
             lastCode = ""
@@ -70,5 +98,5 @@ FNR == 1 { depth = 0; inBlock = 0; inStr = 0; fnDepth = -1; lastCode = ""; nsDep
     }
     lastCode = lastCode " "
 }
-END { exit found ? 1 : 0 }
+END { fileEnd(); exit found ? 1 : 0 }
 ' "${files[@]}"
