@@ -9,9 +9,8 @@
 #include "content/assets/Meshes.h"
 #include "content/world/BuildContext.h"
 #include "content/world/TrafficModels.h"
-#include "game/presentation/RollingWheels.h"
-
 #include "engine/core/Engine.h"
+#include "game/presentation/RollingWheels.h"
 #include "game/world/Strollers.h"
 
 namespace content::world {
