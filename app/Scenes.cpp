@@ -13,7 +13,7 @@ void registerGameScenes(engine::Engine& eng, const Options& o, bool printEvents)
 }
 
 std::string startScene(const Options& o, bool headless) {
-    if (o.level > 0) return content::levelSceneFor(o.level);
+    if (o.level > 0) return game::levels::sceneFor(o.level);
     if (!o.scene.empty()) return o.scene;
     return headless ? "Demo" : "MainMenu";
 }
