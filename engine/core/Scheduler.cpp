@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/DebugCheck.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -24,6 +25,7 @@ void Scheduler::runDue(const Time& t) {
             ++it;
         }
     }
+    QV_DEBUG_CHECK(std::is_heap(heap_.begin(), heap_.end(), later), "delayed calls are out of due order");
     while (!heap_.empty() && heap_.front().due <= t.time + Time::kEpsilon) {
         std::pop_heap(heap_.begin(), heap_.end(), later);
         Call c = std::move(heap_.back());
@@ -83,6 +85,8 @@ void RoutineRunner::release(RoutineEntry* e) {
 }
 
 RoutineHandle RoutineRunner::start(Component& owner, Routine r) {
+    // Its owner's stopAll has already run: the routine would outlive the component it names.
+    QV_DEBUG_CHECK(!owner.destroyed_, "a routine started for a destroyed component");
     RoutineEntry* e = allocate();
     e->h = r.release();
     e->owner = &owner;

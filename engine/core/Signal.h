@@ -54,8 +54,7 @@ public:
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
     ~Signal() {
-        // A raise under way keeps the list alive; it must stop calling.
-        core_->closed = true;
+        // A raise under way keeps the list alive, and must call nobody more.
         for (auto& s : core_->slots) s->state->live = false;
     }
 
@@ -75,7 +74,7 @@ public:
         std::shared_ptr<Core> core = core_;
         ++core->depth;
         const std::size_t n = core->slots.size();
-        for (std::size_t i = 0; i < n && !core->closed; ++i) {
+        for (std::size_t i = 0; i < n; ++i) {
             std::shared_ptr<Slot> slot = core->slots[i];
             if (slot->state->live) slot->fn(args...);
         }
@@ -96,7 +95,6 @@ private:
     struct Core {
         std::vector<std::shared_ptr<Slot>> slots;
         int depth = 0;
-        bool closed = false;
     };
     static void prune(Core& c) {
         std::erase_if(c.slots, [](const std::shared_ptr<Slot>& s) { return !s->state->live; });
