@@ -30,7 +30,11 @@ void Scheduler::runDue(const Time& t) {
         std::pop_heap(heap_.begin(), heap_.end(), later);
         Call c = std::move(heap_.back());
         heap_.pop_back();
-        if (c.owner.get()) c.fn();  // the owner may be hidden; only destruction drops a call
+        Component* owner = c.owner.get();
+        // Destruction clears the anchor every handle reads: one naming a destroyed component would
+        // call into it.
+        QV_DEBUG_CHECK(!owner || !owner->destroyed_, "a handle still names a destroyed component");
+        if (owner) c.fn();  // the owner may be hidden; only destruction drops a call
     }
 }
 

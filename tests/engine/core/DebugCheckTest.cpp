@@ -17,6 +17,8 @@ namespace engine {
 struct InvariantProbe {
     static void reverseDueOrder(Scheduler& s) { std::reverse(s.heap_.begin(), s.heap_.end()); }
     static void pendWithoutValue(PrefsStore& p, const std::string& key) { p.dirty_.insert(key); }
+    // Marked destroyed, but its anchor left naming it.
+    static void destroyWithoutClearingHandles(Component& c) { c.destroyed_ = true; }
 };
 
 }  // namespace engine
@@ -65,6 +67,19 @@ TEST_F(DebugCheckTest, DelayedCallsOutOfDueOrderStopTheFrame) {
     frames(1);  // the three join the heap
     engine::InvariantProbe::reverseDueOrder(engine.scheduler());
     EXPECT_DEATH(frames(1), "delayed calls are out of due order");
+}
+
+TEST_F(DebugCheckTest, AHandleNamingADestroyedComponentStopsTheCall) {
+    engine::Component* c = nullptr;  // no hooks: off every hook list after its first frames
+    build([&](engine::Scene& s) { c = &s.create("A").addComponent<engine::Component>(); });
+    frames(2);
+    c->invokeFn([] {}, 0.0);
+    EXPECT_DEATH(
+        {
+            engine::InvariantProbe::destroyWithoutClearingHandles(*c);
+            frames(2);
+        },
+        "a handle still names a destroyed component");
 }
 
 TEST_F(DebugCheckTest, ARoutineStartedForADestroyedComponentStopsTheRun) {

@@ -34,7 +34,7 @@ TEST(SignalTest, AHandleLeavesWhenResetOrDestroyedAndAMovedOneKeepsItsPlace) {
     auto b = std::make_unique<Subscription>(s.subscribe([&] { heard.push_back('b'); }));
     Subscription c = s.subscribe([&] { heard.push_back('c'); });
     Subscription moved = std::move(a);
-    EXPECT_FALSE(a.connected());
+    EXPECT_FALSE(a.connected());  // NOLINT(bugprone-use-after-move): the moved-from handle is empty
     EXPECT_TRUE(moved.connected());
     b.reset();  // destroyed
     c.reset();
