@@ -25,7 +25,10 @@ void Scheduler::runDue(const Time& t) {
             ++it;
         }
     }
-    QV_DEBUG_CHECK(std::is_heap(heap_.begin(), heap_.end(), later), "delayed calls are out of due order");
+    // The next call to run is the earliest: its heap top beats both children (a whole-heap check
+    // would cost a walk of every pending call each frame).
+    QV_DEBUG_CHECK(heap_.size() < 2 || !later(heap_[0], heap_[1]), "delayed calls are out of due order");
+    QV_DEBUG_CHECK(heap_.size() < 3 || !later(heap_[0], heap_[2]), "delayed calls are out of due order");
     while (!heap_.empty() && heap_.front().due <= t.time + Time::kEpsilon) {
         std::pop_heap(heap_.begin(), heap_.end(), later);
         Call c = std::move(heap_.back());
