@@ -3,6 +3,7 @@
 #include "demos/BuiltinScenes.h"
 #include "content/scenes/LevelScenes.h"
 #include "content/scenes/MainMenuScene.h"
+#include "game/shared/LevelScenes.h"
 
 namespace app {
 
@@ -14,7 +15,7 @@ void registerGameScenes(engine::Engine& eng, const Options& o, bool printEvents)
 
 // Headless runs start where players do; the demos are only ever asked for by name.
 std::string startScene(const Options& o) {
-    if (o.level > 0) return content::levelSceneFor(o.level);
+    if (o.level > 0) return game::levels::sceneFor(o.level);
     if (!o.scene.empty()) return o.scene;
     return content::kMainMenuScene;
 }

@@ -27,7 +27,7 @@ void BM_WholeLevel(benchmark::State& state) {
         e.profile().enabled = true;
         content::registerLevelScenes(e, {.printEvents = false, .autopilot = true});
         game::LevelSelection::level = level;
-        e.loadSceneNow(content::levelSceneFor(level));
+        e.loadSceneNow(game::levels::sceneFor(level));
         e.frame();
         std::clock_t c1 = std::clock();
         for (long long f = 0; f < limit && !game::LevelManager::isComplete && !game::LevelManager::isFail; ++f)

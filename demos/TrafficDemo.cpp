@@ -178,7 +178,6 @@ void build(Scene& s, bool printEvents) {
     cam.addComponent<engine::Camera>();
     auto& chase = cam.addComponent<game::ChaseCamera>();
     chase.target = &bus;
-    chase.distance = 10.0f;
 
     // A car patrolling the service lane, three waypoints, back and forth.
     std::vector<GameObject*> cubes;

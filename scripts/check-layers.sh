@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Refuses an include that points up the layers (docs/ARCHITECTURE.md, "Layers"):
 #   app -> demos -> content -> game -> engine, and inside game/ the subsystems in the order below;
-#   GL only in engine/render/gl, Bullet only in engine/physics, SDL only in engine/platform and app/.
+#   GL only in engine/render/gl, Bullet only in engine/physics, SDL only in engine/platform and app/;
+#   engine/render never includes engine/platform.
 # Also refuses a write to a shared flag from a file the flag table does not list (see below).
 # Prints each offence as file:line and exits 1 when there is any.
 set -uo pipefail
@@ -49,6 +50,8 @@ while IFS= read -r hit; do
     SDL.h | SDL2/* | SDL_*)
       case "$file" in engine/platform/* | app/*) ;; *) report "$where" "SDL outside engine/platform and app/: $inc";; esac ;;
   esac
+  # The renderer sits below the platform backends: the window hands it what it needs.
+  if [[ "$file" == engine/render/* && "$inc" == engine/platform/* ]]; then report "$where" "engine/render includes $inc"; fi
   # Inside game/: no include up the subsystems' order.
   if [[ "$file" == game/*/* && "$inc" == game/*/* ]]; then
     from=$(cut -d/ -f2 <<<"$file"); to=$(cut -d/ -f2 <<<"$inc")

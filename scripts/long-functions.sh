@@ -14,8 +14,6 @@ CLASS_LIMIT=300
 # Files allowed past the file and class limits for now, each with its reason. Take a line out
 # once its file fits.
 SIZE_EXCEPTIONS=(
-  content/world/WorldBuilder.cpp  # being split: the route objects the rules use apart from decoration
-  content/world/BusModels.cpp     # being split: the bus builder by part
 )
 if (($# > 1)); then files=("${@:2}"); else mapfile -t files < <(find content demos game -name '*.cpp' -o -name '*.h' 2>/dev/null | sort); fi
 awk -v limit="$limit" -v fileLimit="$FILE_LIMIT" -v classLimit="$CLASS_LIMIT" -v excepted="${SIZE_EXCEPTIONS[*]}" '

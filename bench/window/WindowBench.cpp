@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
                                                    .adverts = game::AdvertKind::Scripted});
             content::registerLevelScenes(eng, {.autopilot = true});
             game::LevelSelection::level = level;
-            name = content::levelSceneFor(level);
+            name = game::levels::sceneFor(level);
         }
         if (!eng.hasScene(name)) {
             std::fprintf(stderr, "bench: no scene '%s'\n", name.c_str());

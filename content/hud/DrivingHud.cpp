@@ -60,9 +60,7 @@ float fittedSize(const engine::UIText& t, float base) {
 void showIf(GameObject* g, bool on) {
     if (g && g->activeSelf() != on) g->setActive(on);
 }
-void tint(GameObject* g, glm::vec4 c) {
-    if (auto* img = g ? g->getComponent<engine::UIImage>() : nullptr) img->color = c;
-}
+using game::tint;
 
 // The nearest point of the route near where the bus was last, so a road passing close to an
 // earlier stretch does not make the position jump; a respawn far off falls back to the whole line.

@@ -23,9 +23,6 @@ namespace pal = ui::palette;
 
 namespace {
 
-constexpr glm::vec2 kTopLeft = at::topLeft, kTop = at::top, kTopRight = at::topRight, kCentre = at::center,
-                    kBottom = at::bottom;
-
 // A level's name and town for its card; a level whose file cannot be read says so instead and
 // cannot be chosen (the details go to the log, once).
 struct CardTitle {
@@ -66,7 +63,7 @@ GameObject& levelCard(Scene& s, GameObject& root, int slot, glm::vec2 at, game::
         // `at` is the card's corner on the reference canvas; the grid stays centred on a wider one.
         button(
             s, &root, "LevelButton" + std::to_string(slot), std::to_string(level),
-            {kTop, {at.x + 114.0f - 640.0f, at.y}, {228, 124}},
+            {at::top, {at.x + 114.0f - 640.0f, at.y}, {228, 124}},
             menuButton({.color = title.unavailable ? glm::vec4{0.2f, 0.22f, 0.26f, 1} : face, .fontSize = 44}),
             [&ls, &hint, level, bad = title.unavailable] {
                 if (bad)
@@ -76,17 +73,17 @@ GameObject& levelCard(Scene& s, GameObject& root, int slot, glm::vec2 at, game::
     auto* number = b.children()[0]->getComponent<engine::RectTransform>();
     number->offset.y = -34;
     number->size = {200, 50};
-    label(s, &b, "LevelName", title.name, {kCentre, {0, 10}, {216, 30}}, {.fontSize = 24});
-    label(s, &b, "LevelTown", title.town, {kCentre, {0, 40}, {216, 28}},
+    label(s, &b, "LevelName", title.name, {at::center, {0, 10}, {216, 30}}, {.fontSize = 24});
+    label(s, &b, "LevelTown", title.town, {at::center, {0, 40}, {216, 28}},
           {.color = {0.72f, 0.80f, 0.92f, 1}, .fontSize = 24});
-    GameObject& done = picture(s, &b, "Done", {kTopLeft, {8, 8}, {34, 34}}, {.color = pal::go, .radius = 17});
-    icon(s, &done, "DoneTick", icons::check(), {kCentre, {0, 0}, {22, 22}}, pal::paper);
+    GameObject& done = picture(s, &b, "Done", {at::topLeft, {8, 8}, {34, 34}}, {.color = pal::go, .radius = 17});
+    icon(s, &done, "DoneTick", icons::check(), {at::center, {0, 0}, {22, 22}}, pal::paper);
     done.setActive(false);
     ls.doneMarks[static_cast<std::size_t>(level)] = &done;
     ls.levelButtons[static_cast<std::size_t>(level)] = &b;
     for (int i = 0; i < 3; ++i) {
         GameObject& star = icon(s, &b, "BestStar", icons::star(),
-                                {kTopRight, {-62.0f + 22.0f * static_cast<float>(i), 8}, {20, 20}}, pal::gold);
+                                {at::topRight, {-62.0f + 22.0f * static_cast<float>(i), 8}, {20, 20}}, pal::gold);
         star.setActive(false);
         ls.starMarks[static_cast<std::size_t>(level)][static_cast<std::size_t>(i)] = &star;
     }
@@ -94,10 +91,10 @@ GameObject& levelCard(Scene& s, GameObject& root, int slot, glm::vec2 at, game::
     // Over the whole card and taking the tap, so a locked level cannot be chosen; light enough
     // that the number reads through it.
     GameObject& lock =
-        rect(s, &b, "Lock", {kCentre, {0, 0}, {228, 124}}, {.color = {0.03f, 0.04f, 0.08f, 0.45f}, .radius = 16});
-    GameObject& badge = picture(s, &lock, "LockBadge", {kTopRight, {-6, 6}, {40, 40}},
+        rect(s, &b, "Lock", {at::center, {0, 0}, {228, 124}}, {.color = {0.03f, 0.04f, 0.08f, 0.45f}, .radius = 16});
+    GameObject& badge = picture(s, &lock, "LockBadge", {at::topRight, {-6, 6}, {40, 40}},
                                 {.color = {0.05f, 0.06f, 0.1f, 0.92f}, .radius = 20});
-    icon(s, &badge, "Padlock", icons::lock(), {kCentre, {0, 0}, {26, 26}}, pal::paper);
+    icon(s, &badge, "Padlock", icons::lock(), {at::center, {0, 0}, {26, 26}}, pal::paper);
     int before = levelOfSlot(slot - 1);
     lock.addComponent<engine::UIButton>().onClick = [&hint, level, before] {
         hint.show(engine::trf("Level {1} opens once you complete level {2}.",
@@ -110,9 +107,10 @@ GameObject& levelCard(Scene& s, GameObject& root, int slot, glm::vec2 at, game::
 
 void buildLevelCards(Scene& s, game::LevelSelection& ls, GameObject& root) {
     GameObject& hint =
-        picture(s, &root, "UnlockHint", {kBottom, {0, -12}, {900, 52}}, {.color = pal::warn, .radius = 16});
+        picture(s, &root, "UnlockHint", {at::bottom, {0, -12}, {900, 52}}, {.color = pal::warn, .radius = 16});
     auto& flash = hint.addComponent<ui::Flash>();
-    flash.text = &label(s, &hint, "UnlockHintText", "", {kCentre, {0, 0}, {880, 44}}, {.fontSize = 24, .bold = true});
+    flash.text =
+        &label(s, &hint, "UnlockHintText", "", {at::center, {0, 0}, {880, 44}}, {.fontSize = 24, .bold = true});
     hint.setActive(false);
     GameObject** locks[] = {nullptr,    nullptr,    &ls.lock2,  &ls.lock3,  &ls.lock4,  &ls.lock5,  &ls.lock6,
                             &ls.lock7,  &ls.lock8,  &ls.lock9,  &ls.lock10, &ls.lock11, &ls.lock12, &ls.lock13,

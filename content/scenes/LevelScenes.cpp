@@ -47,12 +47,6 @@ using engine::GameObject;
 using engine::Scene;
 namespace w = content::world;
 
-const char* levelSceneFor(int level) {
-    if (level >= 1 && level <= 10) return "Level1";
-    if (level >= 11 && level <= 20) return "Level3";
-    return "";
-}
-
 namespace {
 
 using namespace level;
@@ -236,7 +230,7 @@ int wireLoader(Scene& s, int firstLevel, SharedRig& rig, const LevelSceneOptions
     GameObject** slots[] = {&ll.level1, &ll.level2, &ll.level3, &ll.level4, &ll.level5,
                             &ll.level6, &ll.level7, &ll.level8, &ll.level9, &ll.level10};
     int chosen = game::LevelSelection::level;
-    for (int k = 1; k <= 10; ++k) {
+    for (int k = 1; k <= game::levels::kSetups; ++k) {
         int n = firstLevel + k - 1;
         GameObject& root = s.create("Setup" + std::to_string(n));
         root.setActive(false);
@@ -330,8 +324,9 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt) {
 }  // namespace
 
 void registerLevelScenes(engine::Engine& engine, LevelSceneOptions options) {
-    engine.registerScene("Level1", [options](Scene& s) { buildLevelScene(s, 1, options); });
-    engine.registerScene("Level3", [options](Scene& s) { buildLevelScene(s, 11, options); });
+    for (const game::levels::LevelScene& ls : game::levels::kScenes)
+        engine.registerScene(ls.name,
+                             [options, first = ls.firstLevel](Scene& s) { buildLevelScene(s, first, options); });
 }
 
 }  // namespace content

@@ -1,10 +1,11 @@
-// The two level scenes: "Level1" holds the set-ups of levels 1 to 10, "Level3" those of 11 to 20.
+// The two level scenes of game::levels::kScenes, with the set-ups of ten levels each.
 #pragma once
 #include <memory>
 
 #include "content/levels/LevelFile.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "game/shared/LevelScenes.h"
 
 namespace content {
 
@@ -21,8 +22,5 @@ struct LevelSceneOptions {
 };
 
 void registerLevelScenes(engine::Engine& engine, LevelSceneOptions options);
-
-// The scene that holds a level: "Level1" for 1 to 10, "Level3" for 11 to 20, "" otherwise.
-const char* levelSceneFor(int level);
 
 }  // namespace content

@@ -35,51 +35,48 @@ int levelOfSlot(int slot) { return game::LevelSelection::levelOfSlot(slot); }
 
 namespace {
 
-// Short names for the kit's anchors: this file places a great many widgets.
-constexpr glm::vec2 kTopLeft = at::topLeft, kTop = at::top, kTopRight = at::topRight, kLeft = at::left,
-                    kCentre = at::center, kRight = at::right, kBottom = at::bottom;
-
 // ---- pictures shared by both loading panels ----
 
 GameObject& personPicture(Scene& s, const char* name, GameObject* parent, glm::vec2 offset, glm::vec4 coat) {
-    GameObject& g = picture(s, parent, name, {kCentre, offset, {70, 170}}, {.color = {0, 0, 0, 0}});
-    picture(s, &g, "Head", {kTop, {0, 0}, {46, 46}}, {.color = {0.96f, 0.80f, 0.64f, 1}, .radius = 23});
-    picture(s, &g, "Coat", {kTop, {0, 50}, {64, 74}}, {.color = coat, .radius = 14});
-    picture(s, &g, "Legs", {kTop, {0, 122}, {40, 48}}, {.color = {0.16f, 0.18f, 0.26f, 1}, .radius = 6});
+    GameObject& g = picture(s, parent, name, {at::center, offset, {70, 170}}, {.color = {0, 0, 0, 0}});
+    picture(s, &g, "Head", {at::top, {0, 0}, {46, 46}}, {.color = {0.96f, 0.80f, 0.64f, 1}, .radius = 23});
+    picture(s, &g, "Coat", {at::top, {0, 50}, {64, 74}}, {.color = coat, .radius = 14});
+    picture(s, &g, "Legs", {at::top, {0, 122}, {40, 48}}, {.color = {0.16f, 0.18f, 0.26f, 1}, .radius = 6});
     return g;
 }
 
 GameObject& busPicture(Scene& s, const char* name, GameObject* parent, glm::vec2 offset) {
     GameObject& g =
-        picture(s, parent, name, {kCentre, offset, {460, 170}}, {.color = {0.96f, 0.76f, 0.10f, 1}, .radius = 26});
+        picture(s, parent, name, {at::center, offset, {460, 170}}, {.color = {0.96f, 0.76f, 0.10f, 1}, .radius = 26});
     for (int i = 0; i < 5; ++i)
-        picture(s, &g, "Window", {kTopLeft, {28.0f + i * 84.0f, 24}, {68, 56}},
+        picture(s, &g, "Window", {at::topLeft, {28.0f + i * 84.0f, 24}, {68, 56}},
                 {.color = {0.20f, 0.28f, 0.40f, 1}, .radius = 8});
-    picture(s, &g, "Door", {kTopLeft, {372, 24}, {56, 120}}, {.color = {0.85f, 0.62f, 0.06f, 1}, .radius = 6});
+    picture(s, &g, "Door", {at::topLeft, {372, 24}, {56, 120}}, {.color = {0.85f, 0.62f, 0.06f, 1}, .radius = 6});
     for (float x : {-140.0f, 140.0f})
-        picture(s, &g, "Wheel", {kBottom, {x, 28}, {64, 64}}, {.color = {0.08f, 0.08f, 0.09f, 1}, .radius = 32});
+        picture(s, &g, "Wheel", {at::bottom, {x, 28}, {64, 64}}, {.color = {0.08f, 0.08f, 0.09f, 1}, .radius = 32});
     return g;
 }
 
 GameObject& roadStrip(Scene& s, GameObject* parent) {
-    GameObject& road = picture(s, parent, "Road", {kBottom, {0, 0}, {0, 170}}, {.color = {0.22f, 0.23f, 0.26f, 1}});
+    GameObject& road = picture(s, parent, "Road", {at::bottom, {0, 0}, {0, 170}}, {.color = {0.22f, 0.23f, 0.26f, 1}});
     // Edge to edge on any screen shape, the marks from the middle out.
     auto* r = road.getComponent<engine::RectTransform>();
     r->anchorMin = {0, 1};
     r->anchorMax = {1, 1};
-    GameObject& kerb = picture(s, &road, "Kerb", {kTop, {0, 0}, {0, 14}}, {.color = {0.78f, 0.78f, 0.74f, 1}});
+    GameObject& kerb = picture(s, &road, "Kerb", {at::top, {0, 0}, {0, 14}}, {.color = {0.78f, 0.78f, 0.74f, 1}});
     auto* k = kerb.getComponent<engine::RectTransform>();
     k->anchorMin = {0, 0};
     k->anchorMax = {1, 0};
     for (int i = -6; i < 6; ++i)
-        picture(s, &road, "LaneMark", {kTop, {80.0f + i * 160.0f, 100}, {90, 10}}, {.color = {0.95f, 0.95f, 0.9f, 1}});
+        picture(s, &road, "LaneMark", {at::top, {80.0f + i * 160.0f, 100}, {90, 10}},
+                {.color = {0.95f, 0.95f, 0.9f, 1}});
     return road;
 }
 
 GameObject& coinBadge(Scene& s, GameObject* parent, Place p, engine::UIText*& textOut) {
     GameObject& badge = picture(s, parent, "CoinBadge", p, {.color = pal::panel, .radius = 38});
-    icon(s, &badge, "Coin", icons::coin(), {kLeft, {14, 0}, {52, 52}}, pal::gold);
-    textOut = &label(s, &badge, "CoinsText", "0", {kRight, {-20, 0}, {p.size.x - 100, p.size.y - 12}},
+    icon(s, &badge, "Coin", icons::coin(), {at::left, {14, 0}, {52, 52}}, pal::gold);
+    textOut = &label(s, &badge, "CoinsText", "0", {at::right, {-20, 0}, {p.size.x - 100, p.size.y - 12}},
                      {.fontSize = 38, .bold = true, .align = engine::UIText::Align::Right});
     return badge;
 }
@@ -96,8 +93,9 @@ void buildMenuBackdrop(Scene& s, GameObject& root) {
                 {.color = {0.14f, 0.30f, 0.50f, 1}});
     }
     roadStrip(s, &bg);
-    label(s, &bg, "Title", "QUORVANT", {kTop, {0, 84}, {700, 110}}, {.color = pal::gold, .fontSize = 96, .bold = true});
-    label(s, &bg, "Subtitle", "Drive the route. Serve every stop.", {kTop, {0, 194}, {700, 44}}, {.fontSize = 32});
+    label(s, &bg, "Title", "QUORVANT", {at::top, {0, 84}, {700, 110}},
+          {.color = pal::gold, .fontSize = 96, .bold = true});
+    label(s, &bg, "Subtitle", "Drive the route. Serve every stop.", {at::top, {0, 194}, {700, 44}}, {.fontSize = 32});
 }
 
 std::array<GameObject*, 3> buildMenuBar(Scene& s, game::MainMenu& mm, GameObject& content);
@@ -108,8 +106,8 @@ std::array<GameObject*, 3> buildMenuContent(Scene& s, game::MainMenu& mm, GameOb
     GameObject& content = layer(s, &root, "MainContent");
     content.setActive(false);  // after the loading phase
     mm.mainmenu = &content;
-    coinBadge(s, &content, {kTopRight, {-28, 24}, {260, 80}}, mm.coinsTxt);
-    engine::ui::mainAction(button(s, &content, "PlayButton", "PLAY", {kCentre, {0, 70}, {380, 130}},
+    coinBadge(s, &content, {at::topRight, {-28, 24}, {260, 80}}, mm.coinsTxt);
+    engine::ui::mainAction(button(s, &content, "PlayButton", "PLAY", {at::center, {0, 70}, {380, 130}},
                                   menuButton({.color = pal::go, .fontSize = 60}), [&mm] { mm.play(); }));
 
     // The rotating cross-promotion banner: one of four games at a time, each popping in.
@@ -122,7 +120,7 @@ std::array<GameObject*, 3> buildMenuContent(Scene& s, game::MainMenu& mm, GameOb
     for (int i = 0; i < 4; ++i) {
         auto link = links[i];
         GameObject& b = engine::ui::outsideLink(
-            button(s, &promoHolder, "PromoButton", games[i], {kLeft, {24, 70}, {250, 84}},
+            button(s, &promoHolder, "PromoButton", games[i], {at::left, {24, 70}, {250, 84}},
                    menuButton({.color = pal::plain, .fontSize = 24}), [&promo, link] { (promo.*link)(); }));
         auto& pop = b.addComponent<engine::TweenPlayer>();
         pop.duration = 0.35;
@@ -152,7 +150,7 @@ std::array<GameObject*, 3> buildMenuBar(Scene& s, game::MainMenu& mm, GameObject
     for (int i = 0; i < count; ++i) {
         auto h = bar[i].handler;
         float x = (float(i) - float(count - 1) * 0.5f) * 230.0f;
-        GameObject& b = button(s, &content, bar[i].name, bar[i].caption, {kBottom, {x, -40}, {210, 88}},
+        GameObject& b = button(s, &content, bar[i].name, bar[i].caption, {at::bottom, {x, -40}, {210, 88}},
                                menuButton({.color = pal::plain, .fontSize = 24}), [&mm, h] { (mm.*h)(); });
         if (h == &game::MainMenu::moreGames || h == &game::MainMenu::privacyPolicy) engine::ui::outsideLink(b);
         if (i == 1) {
@@ -161,7 +159,7 @@ std::array<GameObject*, 3> buildMenuBar(Scene& s, game::MainMenu& mm, GameObject
             auto* captionBox = rateLabel->getComponent<engine::RectTransform>();
             captionBox->offset.x = 18;
             captionBox->size.x -= 36;  // the star takes the left of the face
-            rateIcon = &picture(s, &b, "RateUsStar", {kLeft, {12, 0}, {34, 34}},
+            rateIcon = &picture(s, &b, "RateUsStar", {at::left, {12, 0}, {34, 34}},
                                 {.color = pal::gold, .texture = icons::star()});
         }
     }
@@ -178,22 +176,23 @@ void buildMenuLoading(Scene& s, game::MainMenu& mm, GameObject& root) {
     mm.bus = &busPicture(s, "BusPicture", &loading, {0, 60});
     mm.passengerDrop = &personPicture(s, "PassengerDrop", &loading, {470, 40}, {0.85f, 0.30f, 0.25f, 1});
     mm.passengerDrop->setActive(false);
-    label(s, &loading, "LoadingText", "Loading...", {kTop, {0, 90}, {600, 70}},
+    label(s, &loading, "LoadingText", "Loading...", {at::top, {0, 90}, {600, 70}},
           {.color = pal::gold, .fontSize = 52, .bold = true});
-    ui::progressBar(s, &loading, "LoadingBar", {kTop, {0, 172}, {520, 22}}, game::MainMenu::kLoadingSeconds, pal::gold);
+    ui::progressBar(s, &loading, "LoadingBar", {at::top, {0, 172}, {520, 22}}, game::MainMenu::kLoadingSeconds,
+                    pal::gold);
     // Above the pictures: under them it would run into the bus's wheels and the road.
-    label(s, &loading, "Tip", "Tip: touch both station markers, then wait for the doors.", {kTop, {0, 214}, {1100, 44}},
-          {.fontSize = 28});
+    label(s, &loading, "Tip", "Tip: touch both station markers, then wait for the doors.",
+          {at::top, {0, 214}, {1100, 44}}, {.fontSize = 28});
 }
 
 void buildQuitPanel(Scene& s, game::MainMenu& mm, GameObject& overlays) {
     GameObject* card = nullptr;
     GameObject& quit = dialog(s, &overlays, "QuitPanel", {640, 330}, menuDialog(), card);
     mm.quitPanel = &quit;
-    label(s, card, "QuitText", "Leave Quorvant?", {kTop, {0, 50}, {560, 60}}, {.fontSize = 44, .bold = true});
-    button(s, card, "QuitYes", "Yes", {kTop, {-130, 180}, {220, 92}}, menuButton({.color = pal::warn, .fontSize = 36}),
-           [&mm] { mm.quitYes(); });
-    engine::ui::mainAction(button(s, card, "QuitNo", "No", {kTop, {130, 180}, {220, 92}},
+    label(s, card, "QuitText", "Leave Quorvant?", {at::top, {0, 50}, {560, 60}}, {.fontSize = 44, .bold = true});
+    button(s, card, "QuitYes", "Yes", {at::top, {-130, 180}, {220, 92}},
+           menuButton({.color = pal::warn, .fontSize = 36}), [&mm] { mm.quitYes(); });
+    engine::ui::mainAction(button(s, card, "QuitNo", "No", {at::top, {130, 180}, {220, 92}},
                                   menuButton({.color = pal::go, .fontSize = 36}), [&mm] { mm.quitNo(); }));
     quit.setActive(false);
 }
@@ -202,26 +201,26 @@ void buildRateUsDialog(Scene& s, game::MainMenu& mm, GameObject& overlays,
                        const std::array<GameObject*, 3>& rateButton) {
     GameObject* card = nullptr;
     GameObject& rate = dialog(s, &overlays, "RateUsDialog", {760, 480}, menuDialog(), card);
-    label(s, card, "RateTitle", "Enjoying Quorvant?", {kTop, {0, 34}, {640, 56}}, {.fontSize = 42, .bold = true});
-    label(s, card, "RateHint", "Tap a star to rate the game", {kTop, {0, 96}, {640, 40}}, {.fontSize = 28});
+    label(s, card, "RateTitle", "Enjoying Quorvant?", {at::top, {0, 34}, {640, 56}}, {.fontSize = 42, .bold = true});
+    label(s, card, "RateHint", "Tap a star to rate the game", {at::top, {0, 96}, {640, 40}}, {.fontSize = 28});
     const char* starNames[] = {"onestar", "twostar", "threestar", "fourstar", "fivestar"};
     std::vector<GameObject*> filled;
     for (int i = 0; i < 5; ++i) {
         std::string id = starNames[i];
-        GameObject& b = button(s, card, "StarButton", "", {kTop, {-240.0f + i * 120.0f, 156}, {100, 100}},
+        GameObject& b = button(s, card, "StarButton", "", {at::top, {-240.0f + i * 120.0f, 156}, {100, 100}},
                                menuButton({.color = {0.20f, 0.27f, 0.42f, 1}}), [&mm, id] { mm.AllBtnPress(id); });
-        picture(s, &b, "EmptyStar", {kCentre, {0, 0}, {80, 80}},
+        picture(s, &b, "EmptyStar", {at::center, {0, 0}, {80, 80}},
                 {.color = {0.45f, 0.50f, 0.62f, 1}, .texture = icons::star()});
-        GameObject& f =
-            picture(s, &b, "FilledStar", {kCentre, {0, 0}, {80, 80}}, {.color = pal::gold, .texture = icons::star()});
+        GameObject& f = picture(s, &b, "FilledStar", {at::center, {0, 0}, {80, 80}},
+                                {.color = pal::gold, .texture = icons::star()});
         f.setActive(false);
         filled.push_back(&f);
     }
     auto followUp = [&](const char* name, const char* text, const char* caption, const char* id, glm::vec4 face) {
-        GameObject& g = picture(s, card, name, {kTop, {0, 280}, {700, 170}}, {.color = {0, 0, 0, 0}});
-        label(s, &g, "FollowUpText", text, {kTop, {0, 0}, {680, 40}}, {.fontSize = 28});
+        GameObject& g = picture(s, card, name, {at::top, {0, 280}, {700, 170}}, {.color = {0, 0, 0, 0}});
+        label(s, &g, "FollowUpText", text, {at::top, {0, 0}, {680, 40}}, {.fontSize = 28});
         std::string btnId = id;
-        GameObject& b = button(s, &g, "FollowUpButton", caption, {kTop, {0, 56}, {400, 88}},
+        GameObject& b = button(s, &g, "FollowUpButton", caption, {at::top, {0, 56}, {400, 88}},
                                menuButton({.color = face, .fontSize = 32}), [&mm, btnId] { mm.AllBtnPress(btnId); });
         if (btnId == "ratelink") engine::ui::outsideLink(b);
         g.setActive(false);
@@ -230,7 +229,7 @@ void buildRateUsDialog(Scene& s, game::MainMenu& mm, GameObject& overlays,
     GameObject* high =
         followUp("HighRating", "Thank you! A store review helps a lot.", "Rate on the store", "ratelink", pal::go);
     GameObject* low = followUp("LowRating", "Thanks! We will keep improving.", "No thanks", "nothanks", pal::plain);
-    GameObject& late = button(s, card, "CloseRateUs", "X", {kTopRight, {-18, 18}, {76, 76}},
+    GameObject& late = button(s, card, "CloseRateUs", "X", {at::topRight, {-18, 18}, {76, 76}},
                               menuButton({.color = pal::warn, .fontSize = 40}), [&mm] { mm.AllBtnPress("close"); });
     late.setActive(false);
     rate.setActive(false);
@@ -247,8 +246,8 @@ void buildMainMenu(Scene& s, game::MainMenu& mm, GameObject& root, GameObject& o
     buildQuitPanel(s, mm, overlays);
     buildRateUsDialog(s, mm, overlays, rateButton);
     GameObject& offline =
-        picture(s, &overlays, "OfflineNotice", {kTop, {0, 130}, {640, 90}}, {.color = pal::warn, .radius = 18});
-    label(s, &offline, "OfflineText", "No connection: try again online", {kCentre, {0, 0}, {620, 70}},
+        picture(s, &overlays, "OfflineNotice", {at::top, {0, 130}, {640, 90}}, {.color = pal::warn, .radius = 18});
+    label(s, &offline, "OfflineText", "No connection: try again online", {at::center, {0, 0}, {620, 70}},
           {.fontSize = 32});
     offline.setActive(false);
     mm.enoughCoinpannel = &offline;
@@ -294,41 +293,41 @@ void buildGarage3d(Scene& s, GameObject& root, game::carSelection& cs) {
 
 // The top bar, the bus arrows and the buttons under the bus.
 void buildGarageBar(Scene& s, game::carSelection& cs, GameObject& root) {
-    GameObject& bar = picture(s, &root, "TopBar", {kTop, {0, 0}, {0, 112}}, {.color = {0.08f, 0.12f, 0.22f, 0.85f}});
+    GameObject& bar = picture(s, &root, "TopBar", {at::top, {0, 0}, {0, 112}}, {.color = {0.08f, 0.12f, 0.22f, 0.85f}});
     // Edge to edge on any screen shape.
     auto* barRect = bar.getComponent<engine::RectTransform>();
     barRect->anchorMin = {0, 0};
     barRect->anchorMax = {1, 0};
-    cs.backBtn = &button(s, &root, "GarageBack", "Back", {kTopLeft, {24, 16}, {170, 80}},
+    cs.backBtn = &button(s, &root, "GarageBack", "Back", {at::topLeft, {24, 16}, {170, 80}},
                          menuButton({.color = pal::plain, .fontSize = 34}), [&cs] { cs.back(); });
     // The small banner takes the top centre: the title sits beside it, the bus's name below it.
-    label(s, &root, "GarageTitle", "Garage", {kTopLeft, {214, 22}, {180, 68}}, {.fontSize = 42, .bold = true});
-    auto& name = label(s, &root, "BusName", "", {kTop, {0, 80}, {460, 38}}, {.color = pal::gold, .fontSize = 30});
+    label(s, &root, "GarageTitle", "Garage", {at::topLeft, {214, 22}, {180, 68}}, {.fontSize = 42, .bold = true});
+    auto& name = label(s, &root, "BusName", "", {at::top, {0, 80}, {460, 38}}, {.color = pal::gold, .fontSize = 30});
     name.gameObject().addComponent<menu::LiveLabel>().text = [] {
         return displayBusName(game::carSelection::busIndex);
     };
-    coinBadge(s, &root, {kTopRight, {-24, 16}, {260, 80}}, cs.coinsTxt);
+    coinBadge(s, &root, {at::topRight, {-24, 16}, {260, 80}}, cs.coinsTxt);
 
-    cs.previousBtn = &iconButton(s, &root, "PreviousBus", icons::arrowLeft(), {kLeft, {28, 0}, {100, 160}},
+    cs.previousBtn = &iconButton(s, &root, "PreviousBus", icons::arrowLeft(), {at::left, {28, 0}, {100, 160}},
                                  menuButton({.color = pal::plain}), [&cs] { cs.previous(); });
-    cs.nextBtn = &iconButton(s, &root, "NextBus", icons::arrowRight(), {kRight, {-28, 0}, {100, 160}},
+    cs.nextBtn = &iconButton(s, &root, "NextBus", icons::arrowRight(), {at::right, {-28, 0}, {100, 160}},
                              menuButton({.color = pal::plain}), [&cs] { cs.next(); });
-    cs.busSettingBtn = &button(s, &root, "PaintAndTyres", "Paint & tyres", {kBottom, {-180, -30}, {340, 100}},
+    cs.busSettingBtn = &button(s, &root, "PaintAndTyres", "Paint & tyres", {at::bottom, {-180, -30}, {340, 100}},
                                menuButton({.color = pal::plain, .fontSize = 30}), [&cs] { cs.busSetting(); });
     // Select for an owned bus, Buy for one that is not: one of the two is up.
     cs.selectBtn =
-        &engine::ui::mainAction(button(s, &root, "SelectBus", "Select", {kBottom, {180, -30}, {340, 100}},
+        &engine::ui::mainAction(button(s, &root, "SelectBus", "Select", {at::bottom, {180, -30}, {340, 100}},
                                        menuButton({.color = pal::go, .fontSize = 40}), [&cs] { cs.select(); }));
     cs.purchaseBtn =
-        &engine::ui::mainAction(button(s, &root, "BuyBus", "Buy", {kBottom, {0, -30}, {320, 100}},
+        &engine::ui::mainAction(button(s, &root, "BuyBus", "Buy", {at::bottom, {0, -30}, {320, 100}},
                                        menuButton({.color = pal::buy, .fontSize = 40}), [&cs] { cs.purchaseBus(); }));
     GameObject& tag =
-        picture(s, &root, "PriceTag", {kBottom, {0, -146}, {250, 72}}, {.color = pal::panel, .radius = 36});
-    icon(s, &tag, "Coin", icons::coin(), {kLeft, {14, 0}, {48, 48}}, pal::gold);
-    cs.purchaseTxt = &label(s, &tag, "PriceText", "", {kRight, {-22, 0}, {160, 60}},
+        picture(s, &root, "PriceTag", {at::bottom, {0, -146}, {250, 72}}, {.color = pal::panel, .radius = 36});
+    icon(s, &tag, "Coin", icons::coin(), {at::left, {14, 0}, {48, 48}}, pal::gold);
+    cs.purchaseTxt = &label(s, &tag, "PriceText", "", {at::right, {-22, 0}, {160, 60}},
                             {.fontSize = 38, .bold = true, .align = engine::UIText::Align::Right});
     cs.purchaseTxtBtn = &tag;
-    cs.OkBtn = &button(s, &root, "ShopDone", "Done", {kBottom, {0, -30}, {320, 100}},
+    cs.OkBtn = &button(s, &root, "ShopDone", "Done", {at::bottom, {0, -30}, {320, 100}},
                        menuButton({.color = pal::go, .fontSize = 40}), [&cs] { cs.closeBusSetting(); });
     cs.OkBtn->setActive(false);
 }
@@ -351,11 +350,11 @@ void buildShop(Scene& s, game::carSelection& cs, GameObject& root) {
                                                           &cs.tyresLock4};
 
     GameObject& paint =
-        rect(s, &root, "PaintSection", {kLeft, {24, 20}, {380, 480}}, {.color = pal::panel, .radius = 20});
-    label(s, &paint, "PaintTitle", "Paint", {kTop, {0, 14}, {340, 48}}, {.fontSize = 38, .bold = true});
+        rect(s, &root, "PaintSection", {at::left, {24, 20}, {380, 480}}, {.color = pal::panel, .radius = 20});
+    label(s, &paint, "PaintTitle", "Paint", {at::top, {0, 14}, {340, 48}}, {.fontSize = 38, .bold = true});
     GameObject& tyresPanel =
-        rect(s, &root, "TyreSection", {kRight, {-24, 20}, {380, 480}}, {.color = pal::panel, .radius = 20});
-    label(s, &tyresPanel, "TyreTitle", "Tyres", {kTop, {0, 14}, {340, 48}}, {.fontSize = 38, .bold = true});
+        rect(s, &root, "TyreSection", {at::right, {-24, 20}, {380, 480}}, {.color = pal::panel, .radius = 20});
+    label(s, &tyresPanel, "TyreTitle", "Tyres", {at::top, {0, 14}, {340, 48}}, {.fontSize = 38, .bold = true});
     const game::MaterialList* schemes[] = {&cs.bus1Mat, &cs.bus2Mat, &cs.bus3Mat, &cs.bus4Mat};
     for (int b = 0; b < 4; ++b) {
         GameObject& pg = layer(s, &paint, "PaintButtons");
@@ -363,25 +362,25 @@ void buildShop(Scene& s, game::carSelection& cs, GameObject& root) {
         for (int k = 0; k < 3; ++k) {
             H ph = paintHandlers[b][k];
             GameObject& pb =
-                button(s, &pg, "PaintButton", paintPrices[k], {kTop, {0, 80.0f + k * 130.0f}, {330, 112}},
+                button(s, &pg, "PaintButton", paintPrices[k], {at::top, {0, 80.0f + k * 130.0f}, {330, 112}},
                        menuButton({.color = (*schemes[b])[k]->color, .fontSize = 32}), [&cs, ph] { (cs.*ph)(); });
             cs.paintPriceTxts[b][k] = pb.getComponentInChildren<engine::UIText>();
             H th = tyreHandlers[k];
-            GameObject& tb = button(s, &tg, "TyreButton", "", {kTop, {0, 80.0f + k * 130.0f}, {330, 112}},
+            GameObject& tb = button(s, &tg, "TyreButton", "", {at::top, {0, 80.0f + k * 130.0f}, {330, 112}},
                                     menuButton({.color = pal::plain}), [&cs, th] { (cs.*th)(); });
-            picture(s, &tb, "TyreSwatch", {kLeft, {14, 0}, {76, 76}},
+            picture(s, &tb, "TyreSwatch", {at::left, {14, 0}, {76, 76}},
                     {.color = cs.tyresMat[k]->color, .radius = 38, .texture = cs.tyresMat[k]->mainTexture});
-            label(s, &tb, "TyreName", tyreNames[k], {kLeft, {102, -18}, {170, 40}},
+            label(s, &tb, "TyreName", tyreNames[k], {at::left, {102, -18}, {170, 40}},
                   {.fontSize = 28, .bold = true, .align = engine::UIText::Align::Left});
-            cs.tyrePriceTxts[b][k] = &label(s, &tb, "TyrePrice", tyrePrices[k], {kLeft, {102, 20}, {170, 34}},
+            cs.tyrePriceTxts[b][k] = &label(s, &tb, "TyrePrice", tyrePrices[k], {at::left, {102, 20}, {170, 34}},
                                             {.color = pal::gold, .fontSize = 24, .align = engine::UIText::Align::Left});
             if (k > 0) {
                 // Drawn on the button but never in the way: a tap on a locked item buys it.
                 glm::vec4 face = (*schemes[b])[k]->color;
                 glm::vec4 lockInk = inkOn(face);
-                paintLocks[b]->push_back(&picture(s, &pb, "PaintLock", {kRight, {-12, 0}, {48, 48}},
+                paintLocks[b]->push_back(&picture(s, &pb, "PaintLock", {at::right, {-12, 0}, {48, 48}},
                                                   {.color = lockInk, .texture = icons::lock()}));
-                tyreLocks[b]->push_back(&picture(s, &tb, "TyreLock", {kRight, {-12, 0}, {48, 48}},
+                tyreLocks[b]->push_back(&picture(s, &tb, "TyreLock", {at::right, {-12, 0}, {48, 48}},
                                                  {.color = pal::paper, .texture = icons::lock()}));
             }
         }
@@ -398,8 +397,8 @@ void buildGarageUi(Scene& s, game::carSelection& cs, GameObject& root, GameObjec
     buildGarageBar(s, cs, root);
     buildShop(s, cs, root);
     GameObject& notice =
-        picture(s, &root, "NotEnoughCoins", {kTop, {0, 130}, {460, 90}}, {.color = pal::warn, .radius = 18});
-    label(s, &notice, "NotEnoughCoinsText", "Not enough coins", {kCentre, {0, 0}, {440, 70}},
+        picture(s, &root, "NotEnoughCoins", {at::top, {0, 130}, {460, 90}}, {.color = pal::warn, .radius = 18});
+    label(s, &notice, "NotEnoughCoinsText", "Not enough coins", {at::center, {0, 0}, {440, 70}},
           {.fontSize = 36, .bold = true});
     notice.setActive(false);
     cs.enoughCoinpannel = &notice;
@@ -408,15 +407,15 @@ void buildGarageUi(Scene& s, game::carSelection& cs, GameObject& root, GameObjec
 
 void buildLevelSelection(Scene& s, game::LevelSelection& ls, GameObject& root, GameObject* veil) {
     fill(s, &root, "Background", {.color = pal::night, .bleed = true});
-    button(s, &root, "LevelsBack", "Back", {kTopLeft, {24, 16}, {170, 80}},
+    button(s, &root, "LevelsBack", "Back", {at::topLeft, {24, 16}, {170, 80}},
            menuButton({.color = pal::plain, .fontSize = 34}), [&ls] { ls.back(); });
     // The small banner takes the top centre: the title sits below it, the weather to its right.
-    label(s, &root, "LevelsTitle", "Choose a level", {kTop, {0, 80}, {460, 46}}, {.fontSize = 36, .bold = true});
-    ls.clearBtn = &button(s, &root, "WeatherClear", "Clear", {kTopRight, {-274, 16}, {115, 80}},
+    label(s, &root, "LevelsTitle", "Choose a level", {at::top, {0, 80}, {460, 46}}, {.fontSize = 36, .bold = true});
+    ls.clearBtn = &button(s, &root, "WeatherClear", "Clear", {at::topRight, {-274, 16}, {115, 80}},
                           menuButton({.color = pal::plain, .fontSize = 24}), [&ls] { ls.weatherClear(); });
-    ls.rainBtn = &button(s, &root, "WeatherRain", "Rain", {kTopRight, {-149, 16}, {115, 80}},
+    ls.rainBtn = &button(s, &root, "WeatherRain", "Rain", {at::topRight, {-149, 16}, {115, 80}},
                          menuButton({.color = pal::plain, .fontSize = 24}), [&ls] { ls.weatherRain(); });
-    ls.snowBtn = &button(s, &root, "WeatherSnow", "Snow", {kTopRight, {-24, 16}, {115, 80}},
+    ls.snowBtn = &button(s, &root, "WeatherSnow", "Snow", {at::topRight, {-24, 16}, {115, 80}},
                          menuButton({.color = pal::plain, .fontSize = 24}), [&ls] { ls.weatherSnow(); });
     // The captions are dark on the chosen (gold) face and light otherwise; keep them readable either way.
     for (GameObject* b : {ls.clearBtn, ls.rainBtn, ls.snowBtn})
@@ -425,9 +424,9 @@ void buildLevelSelection(Scene& s, game::LevelSelection& ls, GameObject& root, G
     buildLevelCards(s, ls, root);
     GameObject* card = nullptr;
     GameObject& instruction = dialog(s, &root, "InstructionPanel", {720, 320}, menuDialog(), card);
-    label(s, card, "InstructionText", "Snowy roads: fit winter tyres first.", {kTop, {0, 50}, {660, 100}},
+    label(s, card, "InstructionText", "Snowy roads: fit winter tyres first.", {at::top, {0, 50}, {660, 100}},
           {.fontSize = 34});
-    engine::ui::mainAction(button(s, card, "InstructionOk", "OK", {kTop, {0, 190}, {240, 92}},
+    engine::ui::mainAction(button(s, card, "InstructionOk", "OK", {at::top, {0, 190}, {240, 92}},
                                   menuButton({.color = pal::go, .fontSize = 38}), [&ls] { ls.closeInstruction(); }));
     instruction.setActive(false);
     ls.instructionPanel = &instruction;
@@ -441,7 +440,7 @@ void buildLevelSelection(Scene& s, game::LevelSelection& ls, GameObject& root, G
     tw.apply = [](GameObject& g, float e) { g.getComponent<engine::RectTransform>()->offset.y = 60.0f - 8.0f * e; };
     ls.passengerDrop = &personPicture(s, "PassengerDrop", &loading, {470, 40}, {0.25f, 0.55f, 0.85f, 1});
     ls.passengerDrop->setActive(false);
-    label(s, &loading, "LoadingText", "Loading...", {kTop, {0, 90}, {600, 70}},
+    label(s, &loading, "LoadingText", "Loading...", {at::top, {0, 90}, {600, 70}},
           {.color = pal::gold, .fontSize = 52, .bold = true});
     loading.setActive(false);
     ls.loadingPanel = &loading;

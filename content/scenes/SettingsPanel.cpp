@@ -28,7 +28,6 @@ namespace pal = ui::palette;
 
 namespace {
 
-constexpr glm::vec2 kTopLeft = at::topLeft, kTop = at::top, kTopRight = at::topRight;  // the kit's anchors
 constexpr float kColumn = -290;  // the left column's centre, from the card's
 
 // One row of the right-hand column: the setting's name, its value in words or figures, and
@@ -43,17 +42,17 @@ struct Row {
 void row(Scene& s, GameObject* card, float y, const Row& r) {
     // Arrows a finger's reach apart, rows too: a phone's thumb must not take the neighbour.
     std::string name = r.name;
-    label(s, card, name + "Label", r.caption, {kTopLeft, {600, y}, {220, 64}},
+    label(s, card, name + "Label", r.caption, {at::topLeft, {600, y}, {220, 64}},
           {.fontSize = 25, .align = engine::UIText::Align::Left});
-    auto* value = &label(s, card, name + "Value", r.show(), {kTopLeft, {820, y}, {140, 64}},
+    auto* value = &label(s, card, name + "Value", r.show(), {at::topLeft, {820, y}, {140, 64}},
                          {.color = pal::gold, .fontSize = 26, .bold = true});
     auto nudge = [value, r](int by) {
         r.step(by);
         value->text = r.show();
     };
-    iconButton(s, card, name + "Down", icons::arrowLeft(), {kTopLeft, {970, y}, {72, 64}},
+    iconButton(s, card, name + "Down", icons::arrowLeft(), {at::topLeft, {970, y}, {72, 64}},
                menuButton({.color = pal::plain}), [nudge] { nudge(-1); });
-    iconButton(s, card, name + "Up", icons::arrowRight(), {kTopLeft, {1062, y}, {72, 64}},
+    iconButton(s, card, name + "Up", icons::arrowRight(), {at::topLeft, {1062, y}, {72, 64}},
                menuButton({.color = pal::plain}), [nudge] { nudge(1); });
 }
 
@@ -143,7 +142,7 @@ void buildRows(Scene& s, GameObject* card) {
     // The page shown wears the lit face.
     auto faces = std::make_shared<std::array<engine::UIImage*, 2>>();
     auto tab = [&](int i, const char* name, const char* caption, GameObject* show, GameObject* hide) {
-        GameObject& b = button(s, card, name, caption, {kTopLeft, {600.0f + 274.0f * float(i), 108}, {260, 72}},
+        GameObject& b = button(s, card, name, caption, {at::topLeft, {600.0f + 274.0f * float(i), 108}, {260, 72}},
                                menuButton({.color = i == 0 ? pal::go : pal::plain, .fontSize = 24}));
         (*faces)[i] = b.getComponent<engine::UIImage>();
         b.getComponent<engine::UIButton>()->onClick = [show, hide, faces, i] {
@@ -176,42 +175,42 @@ void buildChoices(Scene& s, GameObject* card) {
     const auto& set = game::settings();
     // The window applies a saved graphics choice at once.
     cycleButton(
-        s, card, "QualityButton", {kTop, {kColumn - 132, 350}, {256, 64}}, [&p, &set] { game::cycleQuality(p, set); },
-        [&p, &set] { return game::qualityCaption(p, set); });
+        s, card, "QualityButton", {at::top, {kColumn - 132, 350}, {256, 64}},
+        [&p, &set] { game::cycleQuality(p, set); }, [&p, &set] { return game::qualityCaption(p, set); });
     cycleButton(
-        s, card, "FrameCapButton", {kTop, {kColumn + 132, 350}, {256, 64}}, [&p, &set] { game::cycleFrameCap(p, set); },
-        [&p, &set] { return game::frameCapCaption(p, set); });
+        s, card, "FrameCapButton", {at::top, {kColumn + 132, 350}, {256, 64}},
+        [&p, &set] { game::cycleFrameCap(p, set); }, [&p, &set] { return game::frameCapCaption(p, set); });
     cycleButton(
-        s, card, "UnitsButton", {kTop, {kColumn - 132, 446}, {256, 64}},
+        s, card, "UnitsButton", {at::top, {kColumn - 132, 446}, {256, 64}},
         [&p] {
             game::chooseUnits(
                 p, game::chosenUnits(p) == game::SpeedUnits::Kmh ? game::SpeedUnits::Mph : game::SpeedUnits::Kmh);
         },
         [&p] { return std::string("Speed: ") + game::unitsCaption(game::chosenUnits(p)); });
     cycleButton(
-        s, card, "GhostButton", {kTop, {kColumn + 132, 446}, {256, 64}},
+        s, card, "GhostButton", {at::top, {kColumn + 132, 446}, {256, 64}},
         [&p] { p.setInt(game::keys::Ghost, game::ghostWanted(p) ? 2 : 1); },
         [&p] { return engine::tr(game::ghostWanted(p) ? kGhostOn : kGhostOff); });
 }
 
 // The sound and control-mode buttons the main menu drives.
 void buildPartButtons(Scene& s, game::MainMenu& mm, GameObject* card) {
-    label(s, card, "SoundLabel", "Sound", {kTop, {kColumn, 84}, {160, 36}}, {.fontSize = 28});
+    label(s, card, "SoundLabel", "Sound", {at::top, {kColumn, 84}, {160, 36}}, {.fontSize = 28});
     GameObject& on =
-        menu::highlightedButton(s, card, "SoundOnButton", "On", {kTop, {kColumn - 120, 122}, {200, 70}},
+        menu::highlightedButton(s, card, "SoundOnButton", "On", {at::top, {kColumn - 120, 122}, {200, 70}},
                                 menuButton({.color = pal::plain, .fontSize = 32}), [&mm] { mm.soundOn(); });
-    GameObject& off = menu::highlightedButton(s, card, "MuteButton", "Off", {kTop, {kColumn + 120, 122}, {200, 70}},
+    GameObject& off = menu::highlightedButton(s, card, "MuteButton", "Off", {at::top, {kColumn + 120, 122}, {200, 70}},
                                               menuButton({.color = pal::plain, .fontSize = 32}), [&mm] { mm.mute(); });
     leadIcon(s, on, icons::soundOn(), pal::paper);
     leadIcon(s, off, icons::soundOff(), pal::paper);
     mm.soundBtn = on.getComponent<engine::UIImage>();
     mm.muteBtn = off.getComponent<engine::UIImage>();
-    label(s, card, "SteeringLabel", "Steering", {kTop, {kColumn, 204}, {400, 36}}, {.fontSize = 28});
-    mm.tiltBtn = &menu::highlightedButton(s, card, "TiltButton", "Tilt", {kTop, {kColumn - 186, 242}, {178, 84}},
+    label(s, card, "SteeringLabel", "Steering", {at::top, {kColumn, 204}, {400, 36}}, {.fontSize = 28});
+    mm.tiltBtn = &menu::highlightedButton(s, card, "TiltButton", "Tilt", {at::top, {kColumn - 186, 242}, {178, 84}},
                                           menuButton({.color = pal::paper, .fontSize = 24}), [&mm] { mm.tilt(); });
-    mm.btnBtn = &menu::highlightedButton(s, card, "ButtonsButton", "Buttons", {kTop, {kColumn, 242}, {178, 84}},
+    mm.btnBtn = &menu::highlightedButton(s, card, "ButtonsButton", "Buttons", {at::top, {kColumn, 242}, {178, 84}},
                                          menuButton({.color = pal::paper, .fontSize = 24}), [&mm] { mm.btn(); });
-    mm.wheelbtn = &menu::highlightedButton(s, card, "WheelButton", "Wheel", {kTop, {kColumn + 186, 242}, {178, 84}},
+    mm.wheelbtn = &menu::highlightedButton(s, card, "WheelButton", "Wheel", {at::top, {kColumn + 186, 242}, {178, 84}},
                                            menuButton({.color = pal::paper, .fontSize = 24}), [&mm] { mm.wheel(); });
     // Each mode's picture beside its word, so the lit one reads at a glance.
     leadIcon(s, *mm.tiltBtn, icons::tilt(), pal::ink);
@@ -228,14 +227,14 @@ void buildSettingsPanel(Scene& s, game::MainMenu& mm, GameObject& overlays) {
     // Below the small banner at the top of the screen.
     card->getComponent<engine::RectTransform>()->offset.y = 40;
     mm.settingPanel = &settings;
-    label(s, card, "SettingsTitle", "Settings", {kTop, {0, 14}, {500, 50}}, {.fontSize = 42, .bold = true});
-    button(s, card, "CloseSettings", "X", {kTopRight, {-16, 16}, {68, 68}},
+    label(s, card, "SettingsTitle", "Settings", {at::top, {0, 14}, {500, 50}}, {.fontSize = 42, .bold = true});
+    button(s, card, "CloseSettings", "X", {at::topRight, {-16, 16}, {68, 68}},
            menuButton({.color = pal::warn, .fontSize = 40}), [&mm] { mm.closeSetting(); });
     auto& settingsPromo = card->addComponent<game::GamelinkBTNSettings>();
-    engine::ui::outsideLink(button(s, card, "SettingsMoreGames", "More games", {kTopLeft, {18, 18}, {200, 76}},
+    engine::ui::outsideLink(button(s, card, "SettingsMoreGames", "More games", {at::topLeft, {18, 18}, {200, 76}},
                                    menuButton({.color = pal::plain, .fontSize = 26}),
                                    [&settingsPromo] { settingsPromo.promoFive(); }));
-    auto& version = label(s, card, "VersionLabel", "", {kTop, {kColumn, 596}, {300, 30}},
+    auto& version = label(s, card, "VersionLabel", "", {at::top, {kColumn, 596}, {300, 30}},
                           {.color = {0.75f, 0.8f, 0.9f, 1}, .fontSize = 24});
     version.gameObject().addComponent<menu::LiveLabel>().text = [] {
         return engine::trf("Version {1}", {qv::kVersion});
@@ -245,7 +244,7 @@ void buildSettingsPanel(Scene& s, game::MainMenu& mm, GameObject& overlays) {
     buildRows(s, card);
     // Where the platform can hand over the usage log (the browser), its button goes last.
     if (auto& exportLog = s.engine().platform().exportUsageLog)
-        button(s, card, "SettingsUsageLog", engine::N_("Usage log"), {kTop, {kColumn + 132, 542}, {256, 64}},
+        button(s, card, "SettingsUsageLog", engine::N_("Usage log"), {at::top, {kColumn + 132, 542}, {256, 64}},
                menuButton({.color = pal::plain, .fontSize = 24}), [&exportLog] { exportLog(); });
     settings.setActive(false);
 }

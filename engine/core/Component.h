@@ -100,6 +100,8 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class RoutineRunner;
+    friend class Scheduler;
+    friend struct InvariantProbe;  // tests break the runtime's state on purpose
     GameObject* owner_ = nullptr;
     std::shared_ptr<Anchor<Component>> anchor_;
     std::uint64_t sequence_ = 0;

@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/DebugCheck.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Environment.h"
 
@@ -103,6 +104,8 @@ private:
         bool stale = false;
         for (std::size_t i = 0; i < list.size(); ++i) {
             Component* c = list[i];
+            QV_DEBUG_CHECK(!c->destroyed_, "a destroyed component is still on a hook list");
+            QV_DEBUG_CHECK(i == 0 || list[i - 1]->sequence_ < c->sequence_, "a hook list is out of creation order");
             if (!(c->hooks_ & Bit)) {
                 stale = true;
             } else if (c->started_ && c->isLive()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/DebugCheck.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -24,11 +25,19 @@ void Scheduler::runDue(const Time& t) {
             ++it;
         }
     }
+    // The next call to run is the earliest: its heap top beats both children (a whole-heap check
+    // would cost a walk of every pending call each frame).
+    QV_DEBUG_CHECK(heap_.size() < 2 || !later(heap_[0], heap_[1]), "delayed calls are out of due order");
+    QV_DEBUG_CHECK(heap_.size() < 3 || !later(heap_[0], heap_[2]), "delayed calls are out of due order");
     while (!heap_.empty() && heap_.front().due <= t.time + Time::kEpsilon) {
         std::pop_heap(heap_.begin(), heap_.end(), later);
         Call c = std::move(heap_.back());
         heap_.pop_back();
-        if (c.owner.get()) c.fn();  // the owner may be hidden; only destruction drops a call
+        Component* owner = c.owner.get();
+        // Destruction clears the anchor every handle reads: one naming a destroyed component would
+        // call into it.
+        QV_DEBUG_CHECK(!owner || !owner->destroyed_, "a handle still names a destroyed component");
+        if (owner) c.fn();  // the owner may be hidden; only destruction drops a call
     }
 }
 
@@ -83,6 +92,8 @@ void RoutineRunner::release(RoutineEntry* e) {
 }
 
 RoutineHandle RoutineRunner::start(Component& owner, Routine r) {
+    // Its owner's stopAll has already run: the routine would outlive the component it names.
+    QV_DEBUG_CHECK(!owner.destroyed_, "a routine started for a destroyed component");
     RoutineEntry* e = allocate();
     e->h = r.release();
     e->owner = &owner;

@@ -33,6 +33,7 @@ private:
     std::vector<Call> heap_;
     std::vector<Call> staged_;  // scheduled in the current frame
     std::uint64_t seq_ = 0;
+    friend struct InvariantProbe;  // tests break the order on purpose
 };
 
 struct RoutineEntry {

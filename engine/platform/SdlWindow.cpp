@@ -1,5 +1,7 @@
 #include "engine/platform/SdlWindow.h"
 
+#include "engine/render/RenderQuality.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -64,11 +66,6 @@ bool softwareGl() {
     return isSoftwareRenderer(r ? reinterpret_cast<const char*>(r) : "");
 }
 }  // namespace
-
-bool isSoftwareRenderer(const std::string& name) {
-    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-           name.find("SwiftShader") != std::string::npos;
-}
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& cfg, std::string& error) {
     std::unique_ptr<SdlWindow> w(new SdlWindow());

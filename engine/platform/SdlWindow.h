@@ -45,9 +45,6 @@ private:
     int samples_ = 0;
 };
 
-// Mesa's llvmpipe and the like: every pixel costs CPU time, so fill-heavy extras are skipped.
-bool isSoftwareRenderer(const std::string& glRendererName);
-
 // SDL subsystems are reference counted; each caller pairs these.
 bool initVideo(std::string& error);
 void quitVideo();

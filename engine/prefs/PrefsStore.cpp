@@ -1,5 +1,6 @@
 #include "engine/prefs/PrefsStore.h"
 
+#include "engine/core/DebugCheck.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PageScan.h"
 
@@ -567,6 +568,9 @@ void PrefsStore::setProblem(std::string p, const std::string& detail) {
 
 bool PrefsStore::commit() {
     if (dirty_.empty()) return true;
+    // A pending key without a value would be saved as 0 over what the file holds.
+    if constexpr (debug::kChecks)
+        for (const std::string& k : dirty_) QV_DEBUG_CHECK(values_.count(k) != 0, "a pending key has no value to save");
     if (file_.empty()) {  // in-memory store: nothing to make durable
         dirty_.clear();
         return true;

@@ -85,6 +85,7 @@ private:
     bool readWithoutLog_ = false;
     int reopenWait_ = 0;
     sqlite3* db_ = nullptr;
+    friend struct InvariantProbe;  // tests break the pending keys on purpose
 };
 
 }  // namespace engine

@@ -21,6 +21,11 @@ const char* qualityName(Quality q) {
     }
 }
 
+bool isSoftwareRenderer(const std::string& name) {
+    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+           name.find("SwiftShader") != std::string::npos;
+}
+
 Quality resolveQuality(Quality q, bool softwareRenderer) {
     if (q != Quality::Auto) return q;
     return softwareRenderer ? Quality::Low : Quality::High;

@@ -11,6 +11,9 @@ enum class Quality { Auto, Low, Medium, High };
 std::optional<Quality> parseQuality(const std::string& name);  // "auto", "low", "medium", "high"
 const char* qualityName(Quality q);
 Quality resolveQuality(Quality q, bool softwareRenderer);
+// Mesa's llvmpipe and the like, by the GL_RENDERER string: every pixel costs CPU time, so
+// fill-heavy extras are skipped.
+bool isSoftwareRenderer(const std::string& glRendererName);
 
 // What each quality draws. Low stays at the cost of the plain look (per-vertex light, blob
 // shadows); medium adds a sun shadow map, per-pixel highlights, lamp light and denser weather;

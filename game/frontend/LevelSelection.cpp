@@ -1,5 +1,6 @@
 #include "game/frontend/LevelSelection.h"
 
+#include "game/frontend/LoadingTimeline.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/Outfit.h"
 #include "game/frontend/ScriptManager.h"
@@ -7,15 +8,12 @@
 #include "game/play/Rating.h"
 #include "game/services/analytics/Analytics.h"
 #include "game/services/Services.h"
+#include "game/shared/LevelScenes.h"
 
 namespace game {
 
 namespace {
-constexpr double kPassengerGone = 4.0;
-constexpr double kPassengerDropped = 7.5;
-constexpr double kLoadingDone = 8.0;
-
-bool reached(double timer, double mark) { return timer + engine::Time::kEpsilon >= mark; }
+constexpr LoadingTimeline kLoading{.passengerGone = 4.0, .passengerDropped = 7.5, .done = 8.0};
 
 constexpr glm::vec4 kChosen{1.0f, 0.78f, 0.15f, 1.0f};
 constexpr glm::vec4 kNotChosen{0.62f, 0.68f, 0.78f, 1.0f};
@@ -32,12 +30,6 @@ const LevelSelection::Unlock LevelSelection::kUnlocks[19] = {
     {&LevelSelection::lock17, 18}, {&LevelSelection::lock18, 9},  {&LevelSelection::lock19, 19},
     {&LevelSelection::lock20, 10},
 };
-
-std::string LevelSelection::sceneFor(int levelNumber) {
-    if (levelNumber >= 1 && levelNumber <= 10) return "Level1";
-    if (levelNumber >= 11 && levelNumber <= 20) return "Level3";
-    return {};
-}
 
 void LevelSelection::start() {
     loadingBool = false;
@@ -78,19 +70,14 @@ void LevelSelection::update() {
     if (!loadingBool) return;
     timer += time().deltaTime;
     restartTween(busImg);
-    if (reached(timer, kPassengerGone)) hide(passenger);
-    if (reached(timer, kPassengerDropped)) {
-        show(passengerDrop);
-        hide(busImg);
-    }
-    if (reached(timer, kLoadingDone)) loadingBool = false;
+    if (kLoading.play(timer, passenger, passengerDrop, busImg)) loadingBool = false;
 }
 
 void LevelSelection::selectLevel(int levelNumber) {
     level = levelNumber;
     show(DummyPlaybtn);
     // The switch happens at the end of this frame, so the steps below still run in the menu.
-    if (std::string name = sceneFor(levelNumber); !name.empty()) engine().loadScene(name);
+    if (std::string name = levels::sceneFor(levelNumber); !name.empty()) engine().loadScene(name);
     if (mode == 5 && prefs().getInt(keys::Tyre) != 3) {
         show(instructionPanel);
     } else {

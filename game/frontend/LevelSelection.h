@@ -49,7 +49,6 @@ public:
     };
     static const Unlock kUnlocks[19];
     // The scene that holds a level, or empty for a number outside 1 … 20.
-    static std::string sceneFor(int levelNumber);
     // The level of each button slot 1 … 20, in unlock order: 1, 11, 2, 12, … 10, 20.
     static int levelOfSlot(int slot) { return slot % 2 == 1 ? (slot + 1) / 2 : 10 + slot / 2; }
     // The level a player comes to play: the first open one in unlock order not yet completed,

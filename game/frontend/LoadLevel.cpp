@@ -1,22 +1,19 @@
 #include "game/frontend/LoadLevel.h"
 
 #include "game/frontend/LevelSelection.h"
+#include "game/shared/LevelScenes.h"
 
 namespace game {
 
-int LoadLevel::setupFor(int levelNumber) {
-    if (levelNumber >= 1 && levelNumber <= 20) return (levelNumber - 1) % 10 + 1;
-    return 0;
-}
-
 GameObject* LoadLevel::setup(int k) const {
     GameObject* const all[] = {level1, level2, level3, level4, level5, level6, level7, level8, level9, level10};
-    return k >= 1 && k <= 10 ? all[k - 1] : nullptr;
+    static_assert(sizeof all / sizeof all[0] == levels::kSetups);
+    return k >= 1 && k <= levels::kSetups ? all[k - 1] : nullptr;
 }
 
 void LoadLevel::start() {
     isGuiwheelShow = false;
-    for (int k = 1; k <= 10; ++k) hide(setup(k));
+    for (int k = 1; k <= levels::kSetups; ++k) hide(setup(k));
     // The same reading as the level controller's, so the bus repainted is the bus shown:
     // a stored value outside 0 … 3 plays as bus 1.
     busIndex = keys::busIndex(prefs());
@@ -60,7 +57,7 @@ void LoadLevel::loadLevel() {
         hide(controlText);
         return;
     }
-    if (lv >= 2) show(setup(setupFor(lv)));
+    if (lv >= 2) show(setup(levels::setupFor(lv)));
 }
 
 void LoadLevel::loadGame() {

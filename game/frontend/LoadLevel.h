@@ -7,7 +7,7 @@ namespace game {
 
 class LoadLevel : public Component, public flags::LoadLevel {
 public:
-    // Scene values. Set-up k holds level k in "Level1" and level 10 + k in "Level3".
+    // Scene values: the scene's set-ups 1 … 10 (game::levels::setupFor).
     GameObject *level1 = nullptr, *level2 = nullptr, *level3 = nullptr, *level4 = nullptr, *level5 = nullptr,
                *level6 = nullptr, *level7 = nullptr, *level8 = nullptr, *level9 = nullptr, *level10 = nullptr;
     GameObject* instructionPanel = nullptr;
@@ -25,9 +25,6 @@ public:
 
     static constexpr double kLoadingSeconds = 4.0;
     static constexpr double kTutorialSeconds = 8.0;
-
-    // The set-up (1 … 10) that shows a level, or 0 for a number outside 1 … 20.
-    static int setupFor(int levelNumber);
 
     void start() override;
     void busSetting();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/frontend/LoadingTimeline.h"
 #include "game/frontend/Outfit.h"
 #include "game/frontend/ScriptManager.h"
 #include "game/frontend/carSelection.h"
@@ -15,11 +16,7 @@
 namespace game {
 
 namespace {
-constexpr double kPassengerGone = 3.0;
-constexpr double kPassengerDropped = 5.3;
-constexpr double kLoadingDone = MainMenu::kLoadingSeconds;
-
-bool reached(double timer, double mark) { return timer + engine::Time::kEpsilon >= mark; }
+constexpr LoadingTimeline kLoading{.passengerGone = 3.0, .passengerDropped = 5.3, .done = MainMenu::kLoadingSeconds};
 
 void interstitial() {
     if (Ads_Manager::Instance) Ads_Manager::Instance->ShowInterstitial();
@@ -82,12 +79,7 @@ void MainMenu::update() {
     }
     timer += time().deltaTime;
     show(loadingPanel);
-    if (reached(timer, kPassengerGone)) hide(passenger);
-    if (reached(timer, kPassengerDropped)) {
-        show(passengerDrop);
-        hide(bus);
-    }
-    if (reached(timer, kLoadingDone)) {
+    if (kLoading.play(timer, passenger, passengerDrop, bus)) {
         show(mainmenu);
         hide(loadingPanel);
     }

@@ -27,11 +27,6 @@ inline void repaintAll(const std::vector<GameObject*>& list, const std::shared_p
 inline constexpr glm::vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 inline constexpr glm::vec4 kGrey{0.5f, 0.5f, 0.5f, 1.0f};
 
-inline void tint(GameObject* g, const glm::vec4& c) {
-    if (!g) return;
-    if (auto* img = g->getComponent<engine::UIImage>()) img->color = c;
-}
-
 // The prepared widget animation on an object; a missing one is simply not played.
 inline void playTween(GameObject* g) {
     if (auto* t = g ? g->getComponent<engine::TweenPlayer>() : nullptr) t->play();

@@ -47,7 +47,7 @@ void openDoor::openDoors() {
         pickDrop::isPickDrop = false;
     }
     hide(doorBtn);
-    ++openings;
+    opened.raise();
     invoke(&openDoor::closedoor, kStopSeconds);
 }
 

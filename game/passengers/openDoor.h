@@ -9,14 +9,13 @@ public:
     inline static openDoor* instance = nullptr;
     inline static bool pick = false;
     inline static bool drop = false;
-    // How many times doors opened in this run: the bus's sounds hiss and chime on each change.
-    inline static int openings = 0;
+    // Raised each time the doors open: the bus's sounds hiss and chime.
+    inline static engine::Signal<> opened;
     // Back to their process-start values, for a fresh run or test.
     static void resetStatics() {
         instance = nullptr;
         pick = false;
         drop = false;
-        openings = 0;
     }
 
     GameObject* doorBtn = nullptr;

@@ -67,9 +67,13 @@ void crash::hitBy(GameObject& hit, engine::Collider* struck) {
     }
     if (tag == tags::MovingCar) {
         carCrash = true;
+        hits.raise(Struck::Car);
         if (flags::LevelSelection::modeIndex == 1) hideAll(cars);
     }
-    if (tag == tags::MovingPerson) personCrash = true;
+    if (tag == tags::MovingPerson) {
+        personCrash = true;
+        hits.raise(Struck::Person);
+    }
 }
 
 void crash::respawned() {

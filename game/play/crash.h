@@ -12,6 +12,9 @@ public:
     inline static crash* instance = nullptr;
     inline static bool carCrash = false;     // hit traffic in this level
     inline static bool personCrash = false;  // hit a pedestrian in this level
+    enum class Struck { Car, Person };
+    // Raised with each hit that sets carCrash or personCrash, after the flag is up.
+    inline static engine::Signal<Struck> hits;
     // Back to their process-start values, for a fresh run or test.
     static void resetStatics() {
         instance = nullptr;

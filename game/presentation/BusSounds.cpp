@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/render/Render.h"
 #include "game/passengers/dropMove.h"
@@ -40,9 +41,13 @@ void BusSounds::start() {
     // The music is turned up and down apart from the rest.
     if (auto* sc = gameObject().getComponent<SoundControl>())
         if (sc->bgSource) sc->bgSource->channel = engine::AudioSystem::Channel::Music;
-    doorOpenings_ = openDoor::openings;
-    carCrashed_ = crash::carCrash;
-    personCrashed_ = crash::personCrash;
+    doorsPending_ = heardCar_ = heardPerson_ = false;
+    thudsPending_ = 0;
+    doorsOpened_ = openDoor::opened.subscribe([this] { doorsPending_ = true; });
+    struck_ = crash::hits.subscribe([this](crash::Struck what) {
+        bool& heard = what == crash::Struck::Car ? heardCar_ : heardPerson_;
+        if (!std::exchange(heard, true)) ++thudsPending_;
+    });
     armedForHiss_ = false;
     over_ = false;
     water_ = nullptr;
@@ -93,12 +98,8 @@ void BusSounds::update() {
 
     VehicleController* vc = bus();
     glm::vec3 at = vc ? vc->gameObject().transform.position() : glm::vec3(0.0f);
-    // The flags stay raised for the rest of the level: each thuds when it first goes up.
-    for (auto [flag, seen] :
-         {std::pair{crash::carCrash, &carCrashed_}, std::pair{crash::personCrash, &personCrashed_}}) {
-        if (flag && !*seen && !over_) oneShot(crashClip, at);
-        *seen = flag;
-    }
+    // A hit heard after the outcome stays silent, and is not played later either.
+    for (int n = std::exchange(thudsPending_, 0); n > 0 && !over_; --n) oneShot(crashClip, at);
 
     // From the outcome on nothing starts: what still sounds goes on until SoundControl's mute
     // silences the scene, and the mute is final.
@@ -134,8 +135,7 @@ void BusSounds::update() {
         oneShot(brakeHissClip, at);
     }
     indicatorTick(at);
-    if (openDoor::openings != doorOpenings_) {
-        doorOpenings_ = openDoor::openings;
+    if (std::exchange(doorsPending_, false)) {
         oneShot(doorClip, at);
         oneShot(chimeClip, at, 0.7f);
     }

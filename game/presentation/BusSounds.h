@@ -62,8 +62,12 @@ private:
     void indicatorTick(const glm::vec3& where);
 
     bool armedForHiss_ = false;
-    int doorOpenings_ = 0;
-    bool carCrashed_ = false, personCrashed_ = false;
+    // Told by the door and the crash detector; played at this component's own update, at the bus.
+    engine::Subscription doorsOpened_, struck_;
+    bool doorsPending_ = false;
+    int thudsPending_ = 0;
+    // A level thuds once for its first car hit and once for its first person hit.
+    bool heardCar_ = false, heardPerson_ = false;
     bool over_ = false;
     GameObject* water_ = nullptr;
     BusControl* signals_ = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Signal.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "game/shared/Flags.h"
@@ -42,6 +43,10 @@ inline void showAll(const std::vector<GameObject*>& list, engine::log::Where whe
 }
 inline void hideAll(const std::vector<GameObject*>& list, engine::log::Where where = engine::log::Where::here()) {
     for (auto* g : list) hide(g, where);
+}
+// Colours the object's image; an object without one (or none at all) keeps its look.
+inline void tint(GameObject* g, const glm::vec4& c) {
+    if (auto* img = g ? g->getComponent<engine::UIImage>() : nullptr) img->color = c;
 }
 // Element i of a scene list, or null when the list is too short.
 template <class T>

@@ -11,7 +11,7 @@ namespace game {
 class ChaseCamera : public Component {
 public:
     GameObject* target = nullptr;
-    float distance = 10.0f;
+    float distance = normalDistance(1);  // a full-size bus's until the level sets it
     float height = 4.0f;
     // The player's closer or farther view: scales every distance the game sets.
     float distanceScale = 1.0f;

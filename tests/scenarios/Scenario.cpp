@@ -61,7 +61,7 @@ void Scenario::startLevel(const LevelStart& start) {
     p.setInt(game::keys::Mode, start.mode);
     p.setInt(game::keys::Coins, start.coins);
     game::LevelSelection::level = start.level;
-    engine.loadSceneNow(content::levelSceneFor(start.level));
+    engine.loadSceneNow(game::levels::sceneFor(start.level));
 }
 
 void Scenario::openMainMenu() { engine.loadSceneNow("MainMenu"); }

@@ -1,12 +1,15 @@
 // The shipped levels as they sound: the autopilot drives and the recording backend listens.
 #include "scenarios/Scenario.h"
 
+#include "content/autopilot/Autopilot.h"
 #include "engine/audio/Audio.h"
 #include "game/passengers/dropMove.h"
 #include "game/passengers/movePerson.h"
 #include "game/passengers/pickDrop.h"
 #include "game/presentation/BusSounds.h"
 #include "game/play/LevelManager.h"
+#include "game/play/crash.h"
+#include "game/world/movingCars.h"
 
 namespace scenario {
 namespace {
@@ -46,6 +49,33 @@ TEST_F(LevelSounds, ADriveToTheFirstStopRevsHissesOpensTheDoorWithAChimeAndWalks
     EXPECT_EQ(rec->started("doorChime"), 1);
     EXPECT_TRUE(playing("footsteps"));
     EXPECT_EQ(rec->started("crashThud"), 0);
+}
+
+// The frame each sound starts in, against the frame the game raised what it stands for. The
+// station opens the doors in its own update, which runs after the sounds' in every level scene,
+// so the hiss and chime come one frame after the walk begins; a crash is a contact, dispatched
+// before any update, so its thud comes in the frame of the hit.
+TEST_F(LevelSounds, EachStopsDoorsAndTheFirstCrashSoundInTheFrameTheyAlwaysHave) {
+    listen();
+    startLevel({.level = 8});
+    for (int stop = 0; stop < 2; ++stop) {
+        ASSERT_TRUE(runUntil([] { return !anyWalk(); }, 30));
+        ASSERT_TRUE(runUntil(anyWalk, 200)) << "stop " << stop;
+        EXPECT_EQ(rec->started("door"), stop) << "not yet in the frame the walk begins";
+        frames(1);
+        EXPECT_EQ(rec->started("door"), stop + 1);
+        EXPECT_EQ(rec->started("doorChime"), stop + 1);
+    }
+    game::movingCars* car = nullptr;
+    for (auto* mc : engine.scene().all<game::movingCars>())
+        if (!car && mc->car && mc->car->tag == "MovingCar" && mc->car->isLive()) car = mc;
+    ASSERT_NE(car, nullptr);
+    for (auto* ap : engine.scene().all<content::Autopilot>()) ap->enabled = false;
+    // Head-on into the car on its own path.
+    placeBus(car->car->transform.position(), game::at(car->cubes, car->indexCube)->transform.position(), 14.0f);
+    drive(1.0f);
+    ASSERT_TRUE(runUntil([] { return game::crash::carCrash; }, 10)) << "no crash into the car";
+    EXPECT_EQ(rec->started("crashThud"), 1);
 }
 
 TEST_F(LevelSounds, AHarbourLevelHasGullsAndAWonLevelEndsInSilence) {

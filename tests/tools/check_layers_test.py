@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """scripts/check-layers.sh on a small tree: which writes of a shared flag it refuses and which it
-lets through, and which includes between the rooms."""
+lets through, which includes between the rooms, and the renderer kept below the platform backends."""
 import os
 import shutil
 import subprocess
@@ -130,6 +130,14 @@ class Rooms(unittest.TestCase):
             with self.subTest(what):
                 code, out = check({path: '#include "%s"\n' % inc})
                 self.assertEqual(code, 0, out)
+
+class RendererBelowPlatform(unittest.TestCase):
+    def test_the_renderer_may_not_include_the_platform_and_the_platform_may_include_it(self):
+        code, out = check({'engine/render/gl/GlCommon.cpp': '#include "engine/platform/SdlWindow.h"\n'})
+        self.assertEqual(code, 1, out)
+        self.assertIn('engine/render/gl/GlCommon.cpp:1: engine/render includes engine/platform/SdlWindow.h', out)
+        code, out = check({'engine/platform/SdlWindow.cpp': '#include "engine/render/RenderQuality.h"\n'})
+        self.assertEqual(code, 0, out)
 
 
 if __name__ == '__main__':

@@ -10,12 +10,18 @@ import unittest
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'scripts', 'long-functions.sh')
 
 
-def check(files):
-    """Runs the script on a tree of `files` (path: text); returns (code, output)."""
+def check(files, exceptions=('content/world/WorldBuilder.cpp', 'content/world/BusModels.cpp')):
+    """Runs the script, with `exceptions` listed, on a tree of `files` (path: text); returns
+    (code, output)."""
     root = tempfile.mkdtemp()
     try:
         os.makedirs(os.path.join(root, 'scripts'))
-        shutil.copy(SCRIPT, os.path.join(root, 'scripts', 'long-functions.sh'))
+        with open(SCRIPT) as f:
+            script = f.read()
+        listed = ''.join('  %s  # a test exception\n' % e for e in exceptions)
+        assert 'SIZE_EXCEPTIONS=(\n' in script
+        with open(os.path.join(root, 'scripts', 'long-functions.sh'), 'w') as f:
+            f.write(script.replace('SIZE_EXCEPTIONS=(\n', 'SIZE_EXCEPTIONS=(\n' + listed, 1))
         for path, text in files.items():
             os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
             with open(os.path.join(root, path), 'w') as f:

@@ -1,6 +1,6 @@
 #include "engine/render/gl/GlCommon.h"
 
-#include "engine/platform/SdlWindow.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/core/Log.h"
 
 #include <cstddef>
@@ -33,7 +33,7 @@ GLuint compile(GLenum type, const char* name, const char* src) {
 bool softwareRenderer() {
     static const bool soft = [] {
         const GLubyte* r = glGetString(GL_RENDERER);
-        return platform::isSoftwareRenderer(r ? reinterpret_cast<const char*>(r) : "");
+        return isSoftwareRenderer(r ? reinterpret_cast<const char*>(r) : "");
     }();
     return soft;
 }

@@ -40,7 +40,7 @@ private:
     GLuint id_ = 0;
 };
 
-// True for the current context when it rasterises on the CPU (see platform::isSoftwareRenderer).
+// True for the current context when it rasterises on the CPU (see isSoftwareRenderer).
 bool softwareRenderer();
 
 struct GpuMesh {

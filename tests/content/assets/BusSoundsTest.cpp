@@ -137,7 +137,7 @@ TEST_F(BusSoundsTest, HornDoorsCrashFootstepsAndWeatherEachSoundWhenTheirMomentC
     frames(1);
     EXPECT_FALSE(loop("horn"));
 
-    ++game::openDoor::openings;
+    game::openDoor::opened.raise();
     frames(2);
     EXPECT_EQ(rec->started("door"), 1);
     EXPECT_EQ(rec->started("doorChime"), 1);
@@ -156,11 +156,14 @@ TEST_F(BusSoundsTest, HornDoorsCrashFootstepsAndWeatherEachSoundWhenTheirMomentC
     frames(1);
     EXPECT_FALSE(loop("footsteps"));
 
-    game::crash::carCrash = true;
+    using Struck = game::crash::Struck;
+    game::crash::hits.raise(Struck::Car);
+    game::crash::hits.raise(Struck::Person);
     frames(3);
-    game::crash::personCrash = true;
+    EXPECT_EQ(rec->started("crashThud"), 2) << "a car and a person hit in one frame thud twice";
+    game::crash::hits.raise(Struck::Car);
     frames(3);
-    EXPECT_EQ(rec->started("crashThud"), 2) << "once for each, not every frame the flags stay up";
+    EXPECT_EQ(rec->started("crashThud"), 2) << "a level thuds only for its first hit of each kind";
 
     prefs().setInt(game::keys::Mode, 0);
     frames(1);
@@ -206,7 +209,7 @@ TEST_F(BusSoundsTest, FromTheOutcomeOnNothingStartsAndAfterTheMuteAllStaysSilent
     frames(1);
     EXPECT_FALSE(loop("horn")) << "a released horn still stops";
     engine.input().setKey(Key::H, true);
-    ++game::openDoor::openings;
+    game::openDoor::opened.raise();
     frames(1);
     EXPECT_FALSE(loop("horn"));
     EXPECT_EQ(rec->started("door"), 0);

@@ -59,7 +59,7 @@ Drive drive(int level, int bus = 0) {
     content::registerLevelScenes(e, {.printEvents = false, .autopilot = true});
     e.prefs().setInt(game::keys::Bus, bus);
     game::LevelSelection::level = level;
-    e.loadSceneNow(content::levelSceneFor(level));
+    e.loadSceneNow(game::levels::sceneFor(level));
     auto file = content::loadLevelFile(content::levelFilePath(level));
     double limit = (file ? file.level->levelTime : 400.0) + 20.0;
     Drive r;
@@ -109,7 +109,7 @@ TEST(LevelScenes, ALevelFileLivesAsLongAsItsScene) {
     std::weak_ptr<const content::LevelFile> first;
     for (int level : {2, 3}) {
         game::LevelSelection::level = level;
-        e.loadSceneNow(content::levelSceneFor(level));
+        e.loadSceneNow(game::levels::sceneFor(level));
         auto* holder = e.scene().findFirst<content::LevelFileHolder>(false);
         ASSERT_NE(holder, nullptr);
         ASSERT_TRUE(holder->file);
