@@ -15,6 +15,8 @@
 #include "content/scenes/KeyShortcuts.h"
 #include "content/scenes/MenuDressing.h"
 #include "content/scenes/SettingsPanel.h"
+#include "content/scenes/ShopCaptions.h"
+#include "content/ui/CardFit.h"
 #include "content/ui/Flash.h"
 #include "content/ui/ProgressBar.h"
 #include "engine/ui/Translate.h"
@@ -236,6 +238,11 @@ void buildRateUsDialog(Scene& s, game::MainMenu& mm, GameObject& overlays,
                               menuButton({.color = pal::warn, .fontSize = 40}), [&mm] { mm.AllBtnPress("close"); });
     late.setActive(false);
     rate.setActive(false);
+    // Until a star is tapped the card holds no more than the question and the stars.
+    auto& fit = card->addComponent<ui::CardFit>();
+    fit.grows = {low, high};
+    fit.shortHeight = 300;
+    fit.tallHeight = 480;
     mm.rateusObjs = {&rate, low, high, &late, rateButton[0], rateButton[1], rateButton[2]};
     mm.filledStars = filled;
 }
@@ -359,6 +366,7 @@ void buildShop(Scene& s, game::carSelection& cs, GameObject& root) {
         rect(s, &root, "TyreSection", {kRight, {-24, 20}, {380, 480}}, {.color = pal::panel, .radius = 20});
     label(s, &tyresPanel, "TyreTitle", "Tyres", {kTop, {0, 14}, {340, 48}}, {.fontSize = 38, .bold = true});
     const game::MaterialList* schemes[] = {&cs.bus1Mat, &cs.bus2Mat, &cs.bus3Mat, &cs.bus4Mat};
+    auto& captions = paint.addComponent<ShopCaptions>();
     for (int b = 0; b < 4; ++b) {
         GameObject& pg = layer(s, &paint, "PaintButtons");
         GameObject& tg = layer(s, &tyresPanel, "TyreButtons");
@@ -378,6 +386,10 @@ void buildShop(Scene& s, game::carSelection& cs, GameObject& root) {
             cs.tyrePriceTxts[b][k] = &label(s, &tb, "TyrePrice", tyrePrices[k], {kLeft, {102, 20}, {170, 34}},
                                             {.color = pal::gold, .fontSize = 24, .align = engine::UIText::Align::Left});
             if (k > 0) {
+                // The price keeps clear of the padlock, in every language.
+                auto* cap = pb.children()[0]->getComponent<engine::RectTransform>();
+                cap->size.x -= 60;
+                cap->offset.x -= 30;
                 // Drawn on the button but never in the way: a tap on a locked item buys it.
                 glm::vec4 face = (*schemes[b])[k]->color;
                 glm::vec4 lockInk = inkOn(face);
@@ -386,6 +398,10 @@ void buildShop(Scene& s, game::carSelection& cs, GameObject& root) {
                 tyreLocks[b]->push_back(&picture(s, &tb, "TyreLock", {kRight, {-12, 0}, {48, 48}},
                                                  {.color = pal::paper, .texture = icons::lock()}));
             }
+            auto bi = static_cast<std::size_t>(b), ki = static_cast<std::size_t>(k);
+            captions.paints[bi][ki] = {cs.paintPriceTxts[b][k], k > 0 ? paintLocks[b]->back() : nullptr,
+                                       paintPrices[k]};
+            captions.tyres[bi][ki] = {cs.tyrePriceTxts[b][k], k > 0 ? tyreLocks[b]->back() : nullptr, tyrePrices[k]};
         }
         cs.busTextBtns.push_back(&pg);
         cs.busesTyres.push_back(&tg);

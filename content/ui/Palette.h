@@ -1,6 +1,7 @@
 // The game's colours, and the looks built from them for the engine's widget builders.
 #pragma once
 #include "engine/ui/Widgets.h"
+#include "game/frontend/Outfit.h"
 
 namespace content::ui {
 
@@ -46,6 +47,8 @@ inline constexpr glm::vec4 buy{0.95f, 0.55f, 0.12f, 1};
 inline constexpr glm::vec4 plain{0.24f, 0.34f, 0.54f, 1};  // ordinary buttons
 inline constexpr glm::vec4 gold{1.0f, 0.80f, 0.16f, 1};
 inline constexpr glm::vec4 warn{0.80f, 0.22f, 0.18f, 0.96f};
+inline constexpr glm::vec4 chosen = game::kChosen;  // the one accent of whatever is chosen
+inline constexpr glm::vec4 notChosen = game::kNotChosen;
 }  // namespace palette
 
 // The touch size no button of the menu goes below, in canvas units.

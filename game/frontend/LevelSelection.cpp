@@ -17,8 +17,6 @@ constexpr double kLoadingDone = 8.0;
 
 bool reached(double timer, double mark) { return timer + engine::Time::kEpsilon >= mark; }
 
-constexpr glm::vec4 kChosen{1.0f, 0.78f, 0.15f, 1.0f};
-constexpr glm::vec4 kNotChosen{0.62f, 0.68f, 0.78f, 1.0f};
 }  // namespace
 
 // The buttons alternate between the two level scenes (1, 11, 2, 12, … 10, 20): each lock opens
