@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "content/scenes/KeyShortcuts.h"
 #include "content/scenes/MenuDressing.h"
+#include "content/scenes/MenuHero.h"
 #include "content/scenes/SettingsPanel.h"
 #include "content/scenes/ShopCaptions.h"
 #include "content/ui/CardFit.h"
@@ -90,18 +91,44 @@ GameObject& coinBadge(Scene& s, GameObject* parent, Place p, engine::UIText*& te
 
 // ---- the three groups ----
 
-// The screen behind everything of the main menu.
-void buildMenuBackdrop(Scene& s, GameObject& root) {
-    GameObject& bg = fill(s, &root, "Background", {.color = {0.20f, 0.46f, 0.74f, 1}, .bleed = true});
-    // A skyline as wide as the widest screen, from the middle out.
-    for (int i = 0; i < 12; ++i) {
-        float h = 120.0f + float((i * 37) % 5) * 40.0f;
-        picture(s, &bg, "Building", {{0.5f, 1}, {(float(i) - 5.5f) * 150.0f, -160}, {130, h}},
-                {.color = {0.14f, 0.30f, 0.50f, 1}});
+// The game's name as a sign: a gold-rimmed plate with the bus emblem, the word raised over its
+// own amber depth, and a strip of road under it.
+void buildLogo(Scene& s, GameObject& parent) {
+    GameObject& rim = picture(s, &parent, "LogoRim", {kTop, {0, 86}, {676, 132}}, {.color = pal::gold, .radius = 34});
+    GameObject& plate =
+        picture(s, &rim, "LogoPlate", {kCentre, {0, 0}, {664, 120}}, {.color = {0.07f, 0.10f, 0.18f, 1}, .radius = 29});
+    GameObject& emblem =
+        picture(s, &plate, "LogoEmblem", {kLeft, {16, 0}, {92, 92}}, {.color = pal::gold, .radius = 46});
+    icon(s, &emblem, "LogoBus", icons::busFront(), {kCentre, {0, 2}, {64, 64}}, pal::ink);
+    // The depth first and the face last, each the child of the one behind it.
+    GameObject* under = &plate;
+    const glm::vec4 depth[] = {{0.55f, 0.30f, 0.04f, 1}, {0.80f, 0.48f, 0.06f, 1}, {1, 1, 1, 1}};
+    for (int i = 0; i < 3; ++i) {
+        glm::vec2 at = i == 0 ? glm::vec2(52, -4) : glm::vec2(-2, -2);
+        under = &label(s, under, i == 2 ? "Title" : "TitleDepth", "QUORVANT",
+                       {i == 0 ? kCentre : kTopLeft, i == 0 ? at : at, {520, 92}},
+                       {.color = depth[i], .fontSize = 78, .bold = true})
+                     .gameObject();
     }
-    roadStrip(s, &bg);
-    label(s, &bg, "Title", "QUORVANT", {kTop, {0, 84}, {700, 110}}, {.color = pal::gold, .fontSize = 96, .bold = true});
-    label(s, &bg, "Subtitle", "Drive the route. Serve every stop.", {kTop, {0, 194}, {700, 44}}, {.fontSize = 32});
+    GameObject& road = picture(s, &plate, "LogoRoad", {kBottom, {52, -10}, {500, 10}},
+                               {.color = {0.20f, 0.22f, 0.26f, 1}, .radius = 5});
+    for (int i = 0; i < 7; ++i)
+        picture(s, &road, "LogoRoadMark", {kLeft, {18.0f + 70.0f * float(i), 0}, {38, 4}}, {.color = pal::gold});
+}
+
+// Behind the buttons the 3D showroom shows; a shade along the bottom keeps the bar readable on
+// any paint the bus wears.
+void buildMenuBackdrop(Scene& s, GameObject& root) {
+    GameObject& bg = layer(s, &root, "Background");
+    GameObject& shade =
+        picture(s, &bg, "BottomShade", {kBottom, {0, 0}, {0, 170}}, {.color = {0.02f, 0.03f, 0.06f, 0.55f}});
+    auto* r = shade.getComponent<engine::RectTransform>();
+    r->anchorMin = {0, 1};
+    r->anchorMax = {1, 1};
+    buildLogo(s, bg);
+    GameObject& tag = picture(s, &bg, "SubtitlePlate", {kTop, {0, 226}, {560, 44}},
+                              {.color = {0.02f, 0.03f, 0.06f, 0.6f}, .radius = 22});
+    label(s, &tag, "Subtitle", "Drive the route. Serve every stop.", {kCentre, {0, 0}, {540, 40}}, {.fontSize = 26});
 }
 
 std::array<GameObject*, 3> buildMenuBar(Scene& s, game::MainMenu& mm, GameObject& content);
@@ -113,7 +140,7 @@ std::array<GameObject*, 3> buildMenuContent(Scene& s, game::MainMenu& mm, GameOb
     content.setActive(false);  // after the loading phase
     mm.mainmenu = &content;
     coinBadge(s, &content, {kTopRight, {-28, 24}, {260, 80}}, mm.coinsTxt);
-    engine::ui::mainAction(button(s, &content, "PlayButton", "PLAY", {kCentre, {0, 70}, {380, 130}},
+    engine::ui::mainAction(button(s, &content, "PlayButton", "PLAY", {kRight, {-56, 40}, {360, 130}},
                                   menuButton({.color = pal::go, .fontSize = 60}), [&mm] { mm.play(); }));
 
     // The rotating cross-promotion banner: one of four games at a time, each popping in.
@@ -270,8 +297,6 @@ void buildGarage3d(Scene& s, GameObject& root, game::carSelection& cs) {
     cam.transform.localPosition = {8.0f, 5.9f, -16.4f};
     cam.transform.lookAt({0, 1.7f, 0});
     cs.cam = &cam;
-
-    buildShowroom(s, root);
 
     GameObject& table = s.create("Turntable", &root);
     table.addComponent<menu::Turntable>();
@@ -583,11 +608,18 @@ void build(Scene& s, bool printEvents) {
     GameObject& veil = fill(s, &overlays, "DummyPlaybtn", {.color = {0, 0, 0, 0}, .blocks = false});
     veil.addComponent<menu::TransitionVeil>();
     veil.setActive(false);
-    ui::addSaveNotice(s, &overlays, 252);  // under the title and subtitle
+    ui::addSaveNotice(s, &overlays, 282);  // under the title and subtitle
     ui::addSceneFade(s);
+
+    // One room for the menu's bus and the garage's turntable; behind the level selection's
+    // backdrop it is not drawn.
+    buildShowroom(s, s.create("Showroom"));
+    GameObject& hero = s.create("MenuHero");
+    HeroStand& stand = buildMenuHero(s, hero);
 
     GameObject& mainUi = canvas(s, "MainMenuUI", 0);
     buildMainMenu(s, mm, mainUi, overlays, &veil);
+    stand.awaitShown = mm.mainmenu;
 
     GameObject& garage3d = s.create("Garage3D");
     GameObject& garageUi = canvas(s, "GarageUI", 0);
@@ -603,7 +635,7 @@ void build(Scene& s, bool printEvents) {
     levelUi.setActive(false);
 
     // Overlays draw above the groups: created after them, and on a higher canvas order.
-    registry.Mainmenu = {&mainUi};
+    registry.Mainmenu = {&hero, &mainUi};
     registry.CarSelection = {&garage3d, &garageUi};
     registry.LevelSelection = {&levelUi};
 
