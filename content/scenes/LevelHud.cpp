@@ -389,11 +389,22 @@ void buildRespawnPanel(Scene& s, LevelHud& h, GameObject* c) {
 void buildLoadingAndHelp(Scene& s, LevelHud& h, GameObject* c) {
     GameObject* card = nullptr;
     // The loading screen first: the panels a player must answer draw, and take taps, over it.
-    h.loadingPannel = &fill(s, c, "LoadingPanel", {.color = {0.06f, 0.08f, 0.12f, 1.0f}, .bleed = true});
-    label(s, h.loadingPannel, "LoadingText", "Loading...", {at::center, {0, -30}, {600, 80}},
-          {.fontSize = 48, .bold = true});
-    progressBar(s, h.loadingPannel, "LoadingBar", {at::center, {0, 40}, {520, 22}}, game::LoadLevel::kLoadingSeconds,
+    // See-through: behind it the level to come stands ready, its name over it and a tip under it.
+    h.loadingPannel = &fill(s, c, "LoadingPanel", {.color = {0.02f, 0.03f, 0.06f, 0.45f}, .bleed = true});
+    glm::vec4 band = colors::panel;
+    band.a = 1.0f;
+    GameObject& top =
+        picture(s, h.loadingPannel, "LoadingTitleCard", {at::top, {0, 130}, {760, 124}}, {.color = band, .radius = 24});
+    h.loadingTitleTxt =
+        &label(s, &top, "LoadingLevelName", "", {at::top, {0, 10}, {720, 58}}, {.fontSize = 44, .bold = true});
+    h.loadingTownTxt = &label(s, &top, "LoadingLevelTown", "", {at::bottom, {0, -12}, {720, 40}},
+                              {.color = colors::gold, .fontSize = 30});
+    GameObject& bottom = picture(s, h.loadingPannel, "LoadingTipCard", {at::bottom, {0, -40}, {1000, 150}},
+                                 {.color = band, .radius = 24});
+    label(s, &bottom, "LoadingText", "Loading...", {at::top, {0, 10}, {600, 50}}, {.fontSize = 36, .bold = true});
+    progressBar(s, &bottom, "LoadingBar", {at::top, {0, 66}, {520, 22}}, game::LoadLevel::kLoadingSeconds,
                 colors::gold);
+    h.loadingTipTxt = &label(s, &bottom, "LoadingTip", "", {at::bottom, {0, -10}, {960, 40}}, {.fontSize = 26});
     h.loadingPannel->setActive(false);
     h.tutorialpanel = &titledDialog(s, c, "TutorialPanel", "How to drive", {840, 460}, card);
     auto& help = card->addComponent<DriveHelp>();

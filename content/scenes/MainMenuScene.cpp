@@ -581,8 +581,24 @@ void buildLevelSelection(Scene& s, game::LevelSelection& ls, GameObject& root, G
     tw.apply = [](GameObject& g, float e) { g.getComponent<engine::RectTransform>()->offset.y = 60.0f - 8.0f * e; };
     ls.passengerDrop = &personPicture(s, "PassengerDrop", &loading, {470, 40}, {0.25f, 0.55f, 0.85f, 1});
     ls.passengerDrop->setActive(false);
-    label(s, &loading, "LoadingText", "Loading...", {kTop, {0, 90}, {600, 70}},
-          {.color = pal::gold, .fontSize = 52, .bold = true});
+    label(s, &loading, "LoadingText", "Loading...", {kTop, {0, 84}, {600, 64}},
+          {.color = pal::gold, .fontSize = 48, .bold = true});
+    // The level to come, where it is, and a word of advice for it.
+    auto live = [&](const char* name, Place p, Style st, std::function<std::string()> text) {
+        label(s, &loading, name, "", p, st).gameObject().addComponent<menu::LiveLabel>().text = std::move(text);
+    };
+    live("LoadingLevelName", {kTop, {0, 150}, {900, 56}}, {.fontSize = 44, .bold = true}, [] {
+        return engine::trf("Level {1}: {2}", {std::to_string(game::LevelSelection::level),
+                                              engine::tr(cardTitle(game::LevelSelection::level).name.c_str())});
+    });
+    live("LoadingLevelTown", {kTop, {0, 208}, {600, 40}}, {.color = {0.72f, 0.80f, 0.92f, 1}, .fontSize = 30},
+         [] { return cardTitle(game::LevelSelection::level).town; });
+    live("LoadingTip", {kTop, {0, 254}, {1100, 40}}, {.fontSize = 26}, [] {
+        static constexpr const char* kTips[] = {"Tip: touch both station markers, then wait for the doors.",
+                                                "Avoid traffic, people and water. Beat the clock!",
+                                                "Roads are slippery: brake early."};
+        return std::string(kTips[static_cast<std::size_t>(std::max(game::LevelSelection::level, 0)) % 3]);
+    });
     loading.setActive(false);
     ls.loadingPanel = &loading;
     ls.DummyPlaybtn = veil;

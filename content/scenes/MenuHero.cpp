@@ -1,9 +1,11 @@
 #include "content/scenes/MenuHero.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/assets/Meshes.h"
 #include "content/scenes/GarageBuses.h"
+#include "content/world/BusModels.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -40,6 +42,17 @@ void HeroBus::refresh() {
     game::repaintAll(b.tyres, game::materialAt(tyreSets, want.tyre - 1));
     bus_ = b.root;
     shown_ = want;
+    if (camera) {
+        auto size = [](int i) {
+            const world::BusDimensions& d = world::busDimensions(i);
+            return std::max(d.length, d.height * 2.4f);
+        };
+        // Bigger buses grow less than their length, so the room still shows around the biggest.
+        float scale = std::sqrt(size(want.bus) / size(0));
+        glm::vec3 aim = target + glm::vec3(0, (scale - 1.0f) * 1.5f, 0);
+        camera->transform.localPosition = aim + (eye - target) * scale;
+        camera->transform.lookAt(aim);
+    }
 }
 
 void HeroStand::update() {
@@ -73,9 +86,6 @@ HeroStand& buildMenuHero(engine::Scene& s, GameObject& root) {
     GameObject& cam = s.create("HeroCamera", &root);
     cam.addComponent<engine::Camera>().depth = 10;
     // Low and close, as a poster shows a bus; the bus stands left of the PLAY button.
-    // Towards the room's far corner, so walls fill the view on every screen shape.
-    cam.transform.localPosition = {6.5f, 2.4f, -10.0f};
-    cam.transform.lookAt({-1.9f, 2.0f, -1.4f});
 
     GameObject& stand = s.create("HeroStand", &root);
     auto& turning = stand.addComponent<HeroStand>();
@@ -95,6 +105,10 @@ HeroStand& buildMenuHero(engine::Scene& s, GameObject& root) {
     auto& hero = root.addComponent<HeroBus>();
     hero.stand = &stand;
     hero.tyreSets = displayTyreSets();
+    // Towards the room's far corner, so walls fill the view on every screen shape.
+    hero.camera = &cam;
+    hero.eye = {6.5f, 2.4f, -10.0f};
+    hero.target = {-1.9f, 2.0f, -1.4f};
     hero.refresh();
     return turning;
 }

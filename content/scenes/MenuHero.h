@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 #include "game/frontend/Outfit.h"
 
@@ -16,6 +18,9 @@ class HeroBus : public engine::Component {
 public:
     GameObject* stand = nullptr;
     game::MaterialList tyreSets;
+    // Framed for the smallest bus; a bigger one moves the camera back along its line of sight.
+    GameObject* camera = nullptr;
+    glm::vec3 eye{0.0f}, target{0.0f};
     // The bus, paint and tyre set to show, from the saved keys: an unowned or out-of-range bus
     // is the first, any other value out of range the first scheme or set.
     struct Look {

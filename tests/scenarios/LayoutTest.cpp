@@ -326,6 +326,9 @@ TEST_F(Layout, MenuScreensAtEverySize) {
         ASSERT_TRUE(tap("Lock"));  // level 2's, the first locked card
         expectTidy(std::string("level selection, locked level hint written in ") + language);
     }
+    seconds(3);  // the hint gone
+    ASSERT_TRUE(tap("LevelButton1"));
+    expectTidy("level loading: its name, town and tip");
 }
 
 TEST_F(Layout, LevelScreensAtEverySize) {
