@@ -454,6 +454,10 @@ LevelHud buildLevelHud(Scene& s) {
     buildOfferPanels(s, h, c);
     buildRespawnPanel(s, h, c);
     buildLoadingAndHelp(s, h, c);
+    // The panels' buttons look like the menu's.
+    for (GameObject* panel : {h.completePanel, h.failpanel, h.pausePanel, h.DoubleCoinsPannel[0], h.rateOptions[0],
+                              h.RespawnPannel, h.tutorialpanel, h.instructionPanel, h.modeInstructionPanel})
+        wearButtonLook(*panel);
     // What a thumb drives with; the clock, pause, camera and readouts stay.
     c->addComponent<ControlsFade>().roots = {h.controls,        h.forwardBtn->parent(), h.forward,
                                              h.reverse,         h.leftLightOnBtn,       h.LeftLightOffBtn,
