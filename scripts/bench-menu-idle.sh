@@ -2,13 +2,14 @@
 # CPU use of the window sitting on the main menu with nobody touching it, under Xvfb with Mesa's
 # software GL on every core. Writes bench/results/menu-idle.txt.
 # Usage: scripts/bench-menu-idle.sh [build-dir] [seconds] [settle-seconds]
-# The menu opens behind its loading panel (5.5 s of a moving bar): the default settle of 8 s
-# starts the count once it has gone and nothing on the menu moves.
+# The menu opens behind its loading panel (5.5 s of a moving bar), then its bus turns until 2 s
+# after the last input and eases to rest: the default settle of 10 s starts the count once
+# nothing on the menu moves.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${1:-build}"
 SECONDS_MEASURED="${2:-10}"
-SETTLE="${3:-8}"
+SETTLE="${3:-10}"
 mkdir -p bench/results
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
@@ -33,7 +34,7 @@ tck=$(getconf CLK_TCK)
   echo "date:          $(date -u +%Y-%m-%dT%H:%MZ)"
   echo "machine:       $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'), $(nproc) cores"
   echo "load average:  $(cut -d' ' -f1-3 /proc/loadavg)"
-  echo "measured:      ${SECONDS_MEASURED} s, from ${SETTLE} s after start (loading panel gone, nothing moving)"
+  echo "measured:      ${SECONDS_MEASURED} s, from ${SETTLE} s after start (loading panel gone, the bus at rest)"
   awk -v a="$a" -v b="$b" -v t="$tck" -v s="$SECONDS_MEASURED" \
     'BEGIN { printf "cpu use:       %.2f cores   (target <= 0.05 cores)\n", (b - a) / t / s }'
 } | tee bench/results/menu-idle.txt

@@ -1,5 +1,7 @@
 #include "content/hud/LevelHud.h"
 
+#include "content/ui/ControlsFade.h"
+#include "content/ui/Countdown.h"
 #include "content/ui/DriveHelp.h"
 #include "content/ui/Flash.h"
 #include "content/ui/Icons.h"
@@ -7,6 +9,7 @@
 #include "content/ui/TiltAsk.h"
 #include "engine/anim/Animation.h"
 #include "game/frontend/LoadLevel.h"
+#include "game/play/RingStep.h"
 
 namespace content {
 
@@ -197,7 +200,7 @@ void buildRouteInfo(Scene& s, LevelHud& h, GameObject* c) {
     h.frontLamp = lamp("FrontLamp", "Front", 70);
     h.bayGuide->setActive(false);
 
-    h.comfortGauge = &rect(s, c, "ComfortGauge", {at::topRight, {-352, 142}, {108, 108}},
+    h.comfortGauge = &rect(s, c, "ComfortGauge", {at::topRight, {-364, 142}, {108, 108}},
                            {.color = colors::panel, .radius = 18, .blocks = false});
     picture(s, h.comfortGauge, "ComfortTrack", {at::top, {0, 8}, {56, 56}}, {.color = colors::neutral, .radius = 28});
     GameObject& fill =
@@ -264,9 +267,13 @@ void buildResultPanels(Scene& s, LevelHud& h, GameObject* c) {
     h.completePanel->setActive(false);
 
     h.failpanel = &titledDialog(s, c, "FailPanel", "Level failed", {620, 440}, card);
-    label(s, card, "CoinsCaption", "Coins", {at::top, {0, 112}, {400, 36}}, {.fontSize = 28});
-    h.failscores = &label(s, card, "FailScores", "0", {at::top, {0, 150}, {400, 70}},
-                          {.color = colors::gold, .fontSize = 56, .bold = true});
+    // What the player holds, not a prize: a plain balance badge, unlike the complete panel's gold reward.
+    label(s, card, "CoinsCaption", "Your balance", {at::top, {0, 112}, {400, 36}}, {.fontSize = 28});
+    GameObject& balance = picture(s, card, "FailBalance", {at::top, {0, 156}, {300, 72}},
+                                  {.color = {0.06f, 0.08f, 0.12f, 1}, .radius = 36});
+    icon(s, &balance, "FailBalanceCoin", icons::coin(), {at::left, {14, 0}, {46, 46}}, colors::gold);
+    h.failscores = &label(s, &balance, "FailScores", "0", {at::right, {-22, 0}, {200, 60}},
+                          {.fontSize = 44, .bold = true, .align = engine::UIText::Align::Right});
     h.failMenuBtn = &button(s, card, "FailMenuBtn", "Menu", {at::bottom, {-110, -48}, {180, 72}},
                             {.color = colors::neutral, .fontSize = 26});
     h.failReplayBtn =
@@ -318,18 +325,13 @@ void buildPausePanel(Scene& s, LevelHud& h, GameObject* c) {
 // The offers after a level: double the coins, rate the game, the house advert.
 void buildOfferPanels(Scene& s, LevelHud& h, GameObject* c) {
     GameObject* card = nullptr;
-    GameObject& dc = titledDialog(s, c, "DoubleCoinsPanel", "Double your coins?", {560, 380}, card);
+    GameObject& dc = titledDialog(s, c, "DoubleCoinsPanel", "Double your coins?", {560, 300}, card);
     h.DoubleCoinsPannel[0] = &dc;
-    GameObject& ring = rect(s, card, "DoubleCoinsRing", {at::top, {0, 160}, {110, 110}},
-                            {.color = colors::gold, .radius = 55, .blocks = false});
-    auto& ringImg = *ring.getComponent<engine::UIImage>();
-    ringImg.fill = engine::UIImage::Fill::Radial360;
-    ringImg.fillAmount = 0.0f;
-    h.DoubleCoinsPannel[1] = &ring;
     h.doubleBtn =
-        &engine::ui::mainAction(button(s, card, "DoubleUpBtn", "Watch video: x2", {at::bottom, {0, -110}, {320, 70}},
+        &engine::ui::mainAction(button(s, card, "DoubleUpBtn", "Watch video: x2", {at::bottom, {0, -108}, {400, 80}},
                                        {.color = colors::go, .fontSize = 26}));
-    h.DoubleCoinsPannel[2] = &button(s, card, "NoThanksDC", "No thanks", {at::bottom, {0, -38}, {200, 46}},
+    h.DoubleCoinsPannel[1] = &countdownRing(s, *h.doubleBtn, colors::go, game::RingStep::kStep)->gameObject();
+    h.DoubleCoinsPannel[2] = &button(s, card, "NoThanksDC", "No thanks", {at::bottom, {0, -34}, {200, 46}},
                                      {.color = colors::neutral, .fontSize = 24});
     h.DoubleCoinsPannel[2]->setActive(false);
     dc.setActive(false);
@@ -372,17 +374,13 @@ void buildOfferPanels(Scene& s, LevelHud& h, GameObject* c) {
 
 void buildRespawnPanel(Scene& s, LevelHud& h, GameObject* c) {
     GameObject* card = nullptr;
-    GameObject& respawn = titledDialog(s, c, "RespawnPanel", "Crashed! Continue?", {580, 400}, card);
+    GameObject& respawn = titledDialog(s, c, "RespawnPanel", "Crashed! Continue?", {580, 300}, card);
     h.RespawnPannel = &respawn;
-    GameObject& rring = rect(s, card, "RespawnRing", {at::top, {0, 170}, {110, 110}},
-                             {.color = colors::warn, .radius = 55, .blocks = false});
-    h.respawnFill = rring.getComponent<engine::UIImage>();
-    h.respawnFill->fill = engine::UIImage::Fill::Radial360;
-    h.respawnFill->fillAmount = 0.0f;
     h.respawnBtn =
         &engine::ui::mainAction(button(s, card, "RespawnBtn", "Watch video: respawn",
-                                       {at::bottom, {0, -110}, {360, 70}}, {.color = colors::go, .fontSize = 26}));
-    h.respawnNoBtn = &button(s, card, "RespawnNoBtn", "No thanks", {at::bottom, {0, -38}, {200, 46}},
+                                       {at::bottom, {0, -108}, {460, 80}}, {.color = colors::go, .fontSize = 26}));
+    h.respawnFill = countdownRing(s, *h.respawnBtn, colors::go, game::RingStep::kStep);
+    h.respawnNoBtn = &button(s, card, "RespawnNoBtn", "No thanks", {at::bottom, {0, -34}, {200, 46}},
                              {.color = colors::neutral, .fontSize = 24});
     respawn.setActive(false);
 }
@@ -391,11 +389,22 @@ void buildRespawnPanel(Scene& s, LevelHud& h, GameObject* c) {
 void buildLoadingAndHelp(Scene& s, LevelHud& h, GameObject* c) {
     GameObject* card = nullptr;
     // The loading screen first: the panels a player must answer draw, and take taps, over it.
-    h.loadingPannel = &fill(s, c, "LoadingPanel", {.color = {0.06f, 0.08f, 0.12f, 1.0f}, .bleed = true});
-    label(s, h.loadingPannel, "LoadingText", "Loading...", {at::center, {0, -30}, {600, 80}},
-          {.fontSize = 48, .bold = true});
-    progressBar(s, h.loadingPannel, "LoadingBar", {at::center, {0, 40}, {520, 22}}, game::LoadLevel::kLoadingSeconds,
+    // See-through: behind it the level to come stands ready, its name over it and a tip under it.
+    h.loadingPannel = &fill(s, c, "LoadingPanel", {.color = {0.02f, 0.03f, 0.06f, 0.45f}, .bleed = true});
+    glm::vec4 band = colors::panel;
+    band.a = 1.0f;
+    GameObject& top =
+        picture(s, h.loadingPannel, "LoadingTitleCard", {at::top, {0, 130}, {760, 124}}, {.color = band, .radius = 24});
+    h.loadingTitleTxt =
+        &label(s, &top, "LoadingLevelName", "", {at::top, {0, 10}, {720, 58}}, {.fontSize = 44, .bold = true});
+    h.loadingTownTxt = &label(s, &top, "LoadingLevelTown", "", {at::bottom, {0, -12}, {720, 40}},
+                              {.color = colors::gold, .fontSize = 30});
+    GameObject& bottom = picture(s, h.loadingPannel, "LoadingTipCard", {at::bottom, {0, -40}, {1000, 150}},
+                                 {.color = band, .radius = 24});
+    label(s, &bottom, "LoadingText", "Loading...", {at::top, {0, 10}, {600, 50}}, {.fontSize = 36, .bold = true});
+    progressBar(s, &bottom, "LoadingBar", {at::top, {0, 66}, {520, 22}}, game::LoadLevel::kLoadingSeconds,
                 colors::gold);
+    h.loadingTipTxt = &label(s, &bottom, "LoadingTip", "", {at::bottom, {0, -10}, {960, 40}}, {.fontSize = 26});
     h.loadingPannel->setActive(false);
     h.tutorialpanel = &titledDialog(s, c, "TutorialPanel", "How to drive", {840, 460}, card);
     auto& help = card->addComponent<DriveHelp>();
@@ -445,6 +454,14 @@ LevelHud buildLevelHud(Scene& s) {
     buildOfferPanels(s, h, c);
     buildRespawnPanel(s, h, c);
     buildLoadingAndHelp(s, h, c);
+    // The panels' buttons look like the menu's.
+    for (GameObject* panel : {h.completePanel, h.failpanel, h.pausePanel, h.DoubleCoinsPannel[0], h.rateOptions[0],
+                              h.RespawnPannel, h.tutorialpanel, h.instructionPanel, h.modeInstructionPanel})
+        wearButtonLook(*panel);
+    // What a thumb drives with; the clock, pause, camera and readouts stay.
+    c->addComponent<ControlsFade>().roots = {h.controls,        h.forwardBtn->parent(), h.forward,
+                                             h.reverse,         h.leftLightOnBtn,       h.LeftLightOffBtn,
+                                             h.RightLightOnBtn, h.RightLightOffBtn,     h.recentreBtn};
     addSceneFade(s);
     return h;
 }

@@ -57,6 +57,7 @@ struct LevelHud {
     GameObject *promoComplete = nullptr, *promoFail = nullptr, *promoPause = nullptr;
     // Loading and instructions
     GameObject* loadingPannel = nullptr;
+    engine::UIText *loadingTitleTxt = nullptr, *loadingTownTxt = nullptr, *loadingTipTxt = nullptr;
     GameObject *tutorialpanel = nullptr, *tutorialCloseBtn = nullptr;
     GameObject *instructionPanel = nullptr, *instructionCloseBtn = nullptr;  // the loader's
     GameObject *modeInstructionPanel = nullptr, *modeInstructionCloseBtn = nullptr;

@@ -21,17 +21,7 @@ using engine::Scene;
 using namespace ui;
 namespace pal = ui::palette;
 
-namespace {
-
-// A level's name and town for its card; a level whose file cannot be read says so instead and
-// cannot be chosen (the details go to the log, once).
-struct CardTitle {
-    std::string name, town;
-    bool unavailable = false;
-};
-
 const CardTitle& cardTitle(int level) {
-    // Read once per content folder: the menu is built again after every level.
     static std::string readFrom;
     static std::array<CardTitle, 21> titles;
     if (readFrom != contentDir())
@@ -52,6 +42,8 @@ const CardTitle& cardTitle(int level) {
     readFrom = contentDir();
     return titles[static_cast<std::size_t>(std::clamp(level, 0, 20))];
 }
+
+namespace {
 
 // One level's card: the number large and always readable, its name and town under it, a tick
 // once completed; a locked card wears a padlock badge and explains itself when tapped.

@@ -220,6 +220,17 @@ void wireWeather(Scene& s, const LevelHud& h) {
     onClick(h.modeInstructionCloseBtn, [&ms] { ms.closeInstruction(); });
 }
 
+// The loading panel names the level to come and gives a tip for the road.
+void nameLoading(const LevelHud& h, int level, const LevelFile& file) {
+    static constexpr const char* kTips[] = {"Tip: touch both station markers, then wait for the doors.",
+                                            "Avoid traffic, people and water. Beat the clock!",
+                                            "Roads are slippery: brake early."};
+    if (h.loadingTitleTxt)
+        h.loadingTitleTxt->text = engine::trf("Level {1}: {2}", {std::to_string(level), engine::tr(file.name.c_str())});
+    if (h.loadingTownTxt) h.loadingTownTxt->text = file.town == Town::Harbour ? "Harbour" : "Suburb";
+    if (h.loadingTipTxt) h.loadingTipTxt->text = kTips[static_cast<std::size_t>(level) % 3];
+}
+
 // The loader and the ten level set-ups; returns the chosen level.
 int wireLoader(Scene& s, int firstLevel, SharedRig& rig, const LevelSceneOptions& opt) {
     const LevelHud& h = rig.hud;
@@ -248,6 +259,7 @@ int wireLoader(Scene& s, int firstLevel, SharedRig& rig, const LevelSceneOptions
         holder.file = std::make_shared<const LevelFile>(std::move(*load.level));
         s.environment() = engine::withTimeOfDay(s.environment(), holder.file->timeOfDay);
         buildSetup(s, *holder.file, root, rig, opt);
+        nameLoading(h, n, *holder.file);
     }
     ll.instructionPanel = h.instructionPanel;
     ll.tutorialpanel = h.tutorialpanel;

@@ -12,7 +12,10 @@
 #include "content/scenes/KeyShortcuts.h"
 #include "content/scenes/LevelCards.h"
 #include "content/scenes/MenuDressing.h"
+#include "content/scenes/MenuHero.h"
 #include "content/scenes/SettingsPanel.h"
+#include "content/scenes/ShopCaptions.h"
+#include "content/ui/CardFit.h"
 #include "content/ui/Flash.h"
 #include "content/ui/ProgressBar.h"
 #include "engine/ui/Translate.h"
@@ -83,19 +86,45 @@ GameObject& coinBadge(Scene& s, GameObject* parent, Place p, engine::UIText*& te
 
 // ---- the three groups ----
 
-// The screen behind everything of the main menu.
-void buildMenuBackdrop(Scene& s, GameObject& root) {
-    GameObject& bg = fill(s, &root, "Background", {.color = {0.20f, 0.46f, 0.74f, 1}, .bleed = true});
-    // A skyline as wide as the widest screen, from the middle out.
-    for (int i = 0; i < 12; ++i) {
-        float h = 120.0f + float((i * 37) % 5) * 40.0f;
-        picture(s, &bg, "Building", {{0.5f, 1}, {(float(i) - 5.5f) * 150.0f, -160}, {130, h}},
-                {.color = {0.14f, 0.30f, 0.50f, 1}});
+// The game's name as a sign: a gold-rimmed plate with the bus emblem, the word raised over its
+// own amber depth, and a strip of road under it.
+void buildLogo(Scene& s, GameObject& parent) {
+    GameObject& rim =
+        picture(s, &parent, "LogoRim", {at::top, {0, 86}, {676, 132}}, {.color = pal::gold, .radius = 34});
+    GameObject& plate = picture(s, &rim, "LogoPlate", {at::center, {0, 0}, {664, 120}},
+                                {.color = {0.07f, 0.10f, 0.18f, 1}, .radius = 29});
+    GameObject& emblem =
+        picture(s, &plate, "LogoEmblem", {at::left, {16, 0}, {92, 92}}, {.color = pal::gold, .radius = 46});
+    icon(s, &emblem, "LogoBus", icons::busFront(), {at::center, {0, 2}, {64, 64}}, pal::ink);
+    // The depth first and the face last, each the child of the one behind it.
+    GameObject* under = &plate;
+    const glm::vec4 depth[] = {{0.55f, 0.30f, 0.04f, 1}, {0.80f, 0.48f, 0.06f, 1}, {1, 1, 1, 1}};
+    for (int i = 0; i < 3; ++i) {
+        glm::vec2 at = i == 0 ? glm::vec2(52, -4) : glm::vec2(-2, -2);
+        under = &label(s, under, i == 2 ? "Title" : "TitleDepth", "QUORVANT",
+                       {i == 0 ? at::center : at::topLeft, i == 0 ? at : at, {520, 92}},
+                       {.color = depth[i], .fontSize = 78, .bold = true})
+                     .gameObject();
     }
-    roadStrip(s, &bg);
-    label(s, &bg, "Title", "QUORVANT", {at::top, {0, 84}, {700, 110}},
-          {.color = pal::gold, .fontSize = 96, .bold = true});
-    label(s, &bg, "Subtitle", "Drive the route. Serve every stop.", {at::top, {0, 194}, {700, 44}}, {.fontSize = 32});
+    GameObject& road = picture(s, &plate, "LogoRoad", {at::bottom, {52, -10}, {500, 10}},
+                               {.color = {0.20f, 0.22f, 0.26f, 1}, .radius = 5});
+    for (int i = 0; i < 7; ++i)
+        picture(s, &road, "LogoRoadMark", {at::left, {18.0f + 70.0f * float(i), 0}, {38, 4}}, {.color = pal::gold});
+}
+
+// Behind the buttons the 3D showroom shows; a shade along the bottom keeps the bar readable on
+// any paint the bus wears.
+void buildMenuBackdrop(Scene& s, GameObject& root) {
+    GameObject& bg = layer(s, &root, "Background");
+    GameObject& shade =
+        picture(s, &bg, "BottomShade", {at::bottom, {0, 0}, {0, 170}}, {.color = {0.02f, 0.03f, 0.06f, 0.55f}});
+    auto* r = shade.getComponent<engine::RectTransform>();
+    r->anchorMin = {0, 1};
+    r->anchorMax = {1, 1};
+    buildLogo(s, bg);
+    GameObject& tag = picture(s, &bg, "SubtitlePlate", {at::top, {0, 226}, {560, 44}},
+                              {.color = {0.02f, 0.03f, 0.06f, 0.6f}, .radius = 22});
+    label(s, &tag, "Subtitle", "Drive the route. Serve every stop.", {at::center, {0, 0}, {540, 40}}, {.fontSize = 26});
 }
 
 std::array<GameObject*, 3> buildMenuBar(Scene& s, game::MainMenu& mm, GameObject& content);
@@ -107,7 +136,7 @@ std::array<GameObject*, 3> buildMenuContent(Scene& s, game::MainMenu& mm, GameOb
     content.setActive(false);  // after the loading phase
     mm.mainmenu = &content;
     coinBadge(s, &content, {at::topRight, {-28, 24}, {260, 80}}, mm.coinsTxt);
-    engine::ui::mainAction(button(s, &content, "PlayButton", "PLAY", {at::center, {0, 70}, {380, 130}},
+    engine::ui::mainAction(button(s, &content, "PlayButton", "PLAY", {at::right, {-56, 40}, {360, 130}},
                                   menuButton({.color = pal::go, .fontSize = 60}), [&mm] { mm.play(); }));
 
     // The rotating cross-promotion banner: one of four games at a time, each popping in.
@@ -233,6 +262,11 @@ void buildRateUsDialog(Scene& s, game::MainMenu& mm, GameObject& overlays,
                               menuButton({.color = pal::warn, .fontSize = 40}), [&mm] { mm.AllBtnPress("close"); });
     late.setActive(false);
     rate.setActive(false);
+    // Until a star is tapped the card holds no more than the question and the stars.
+    auto& fit = card->addComponent<ui::CardFit>();
+    fit.grows = {low, high};
+    fit.shortHeight = 300;
+    fit.tallHeight = 480;
     mm.rateusObjs = {&rate, low, high, &late, rateButton[0], rateButton[1], rateButton[2]};
     mm.filledStars = filled;
 }
@@ -260,8 +294,6 @@ void buildGarage3d(Scene& s, GameObject& root, game::carSelection& cs) {
     cam.transform.localPosition = {8.0f, 5.9f, -16.4f};
     cam.transform.lookAt({0, 1.7f, 0});
     cs.cam = &cam;
-
-    buildShowroom(s, root);
 
     GameObject& table = s.create("Turntable", &root);
     table.addComponent<menu::Turntable>();
@@ -356,6 +388,7 @@ void buildShop(Scene& s, game::carSelection& cs, GameObject& root) {
         rect(s, &root, "TyreSection", {at::right, {-24, 20}, {380, 480}}, {.color = pal::panel, .radius = 20});
     label(s, &tyresPanel, "TyreTitle", "Tyres", {at::top, {0, 14}, {340, 48}}, {.fontSize = 38, .bold = true});
     const game::MaterialList* schemes[] = {&cs.bus1Mat, &cs.bus2Mat, &cs.bus3Mat, &cs.bus4Mat};
+    auto& captions = paint.addComponent<ShopCaptions>();
     for (int b = 0; b < 4; ++b) {
         GameObject& pg = layer(s, &paint, "PaintButtons");
         GameObject& tg = layer(s, &tyresPanel, "TyreButtons");
@@ -375,6 +408,10 @@ void buildShop(Scene& s, game::carSelection& cs, GameObject& root) {
             cs.tyrePriceTxts[b][k] = &label(s, &tb, "TyrePrice", tyrePrices[k], {at::left, {102, 20}, {170, 34}},
                                             {.color = pal::gold, .fontSize = 24, .align = engine::UIText::Align::Left});
             if (k > 0) {
+                // The price keeps clear of the padlock, in every language.
+                auto* cap = pb.children()[0]->getComponent<engine::RectTransform>();
+                cap->size.x -= 60;
+                cap->offset.x -= 30;
                 // Drawn on the button but never in the way: a tap on a locked item buys it.
                 glm::vec4 face = (*schemes[b])[k]->color;
                 glm::vec4 lockInk = inkOn(face);
@@ -383,6 +420,10 @@ void buildShop(Scene& s, game::carSelection& cs, GameObject& root) {
                 tyreLocks[b]->push_back(&picture(s, &tb, "TyreLock", {at::right, {-12, 0}, {48, 48}},
                                                  {.color = pal::paper, .texture = icons::lock()}));
             }
+            auto bi = static_cast<std::size_t>(b), ki = static_cast<std::size_t>(k);
+            captions.paints[bi][ki] = {cs.paintPriceTxts[b][k], k > 0 ? paintLocks[b]->back() : nullptr,
+                                       paintPrices[k]};
+            captions.tyres[bi][ki] = {cs.tyrePriceTxts[b][k], k > 0 ? tyreLocks[b]->back() : nullptr, tyrePrices[k]};
         }
         cs.busTextBtns.push_back(&pg);
         cs.busesTyres.push_back(&tg);
@@ -440,8 +481,24 @@ void buildLevelSelection(Scene& s, game::LevelSelection& ls, GameObject& root, G
     tw.apply = [](GameObject& g, float e) { g.getComponent<engine::RectTransform>()->offset.y = 60.0f - 8.0f * e; };
     ls.passengerDrop = &personPicture(s, "PassengerDrop", &loading, {470, 40}, {0.25f, 0.55f, 0.85f, 1});
     ls.passengerDrop->setActive(false);
-    label(s, &loading, "LoadingText", "Loading...", {at::top, {0, 90}, {600, 70}},
-          {.color = pal::gold, .fontSize = 52, .bold = true});
+    label(s, &loading, "LoadingText", "Loading...", {at::top, {0, 84}, {600, 64}},
+          {.color = pal::gold, .fontSize = 48, .bold = true});
+    // The level to come, where it is, and a word of advice for it.
+    auto live = [&](const char* name, Place p, Style st, std::function<std::string()> text) {
+        label(s, &loading, name, "", p, st).gameObject().addComponent<menu::LiveLabel>().text = std::move(text);
+    };
+    live("LoadingLevelName", {at::top, {0, 150}, {900, 56}}, {.fontSize = 44, .bold = true}, [] {
+        return engine::trf("Level {1}: {2}", {std::to_string(game::LevelSelection::level),
+                                              engine::tr(cardTitle(game::LevelSelection::level).name.c_str())});
+    });
+    live("LoadingLevelTown", {at::top, {0, 208}, {600, 40}}, {.color = {0.72f, 0.80f, 0.92f, 1}, .fontSize = 30},
+         [] { return cardTitle(game::LevelSelection::level).town; });
+    live("LoadingTip", {at::top, {0, 254}, {1100, 40}}, {.fontSize = 26}, [] {
+        static constexpr const char* kTips[] = {"Tip: touch both station markers, then wait for the doors.",
+                                                "Avoid traffic, people and water. Beat the clock!",
+                                                "Roads are slippery: brake early."};
+        return std::string(kTips[static_cast<std::size_t>(std::max(game::LevelSelection::level, 0)) % 3]);
+    });
     loading.setActive(false);
     ls.loadingPanel = &loading;
     ls.DummyPlaybtn = veil;
@@ -467,11 +524,18 @@ void build(Scene& s, bool printEvents) {
     GameObject& veil = fill(s, &overlays, "DummyPlaybtn", {.color = {0, 0, 0, 0}, .blocks = false});
     veil.addComponent<menu::TransitionVeil>();
     veil.setActive(false);
-    ui::addSaveNotice(s, &overlays, 252);  // under the title and subtitle
+    ui::addSaveNotice(s, &overlays, 282);  // under the title and subtitle
     ui::addSceneFade(s);
+
+    // One room for the menu's bus and the garage's turntable; behind the level selection's
+    // backdrop it is not drawn.
+    buildShowroom(s, s.create("Showroom"));
+    GameObject& hero = s.create("MenuHero");
+    HeroStand& stand = buildMenuHero(s, hero);
 
     GameObject& mainUi = canvas(s, "MainMenuUI", 0);
     buildMainMenu(s, mm, mainUi, overlays, &veil);
+    stand.awaitShown = mm.mainmenu;
 
     GameObject& garage3d = s.create("Garage3D");
     GameObject& garageUi = canvas(s, "GarageUI", 0);
@@ -487,7 +551,7 @@ void build(Scene& s, bool printEvents) {
     levelUi.setActive(false);
 
     // Overlays draw above the groups: created after them, and on a higher canvas order.
-    registry.Mainmenu = {&mainUi};
+    registry.Mainmenu = {&hero, &mainUi};
     registry.CarSelection = {&garage3d, &garageUi};
     registry.LevelSelection = {&levelUi};
 

@@ -8,7 +8,7 @@
 namespace content::menu {
 
 GameObject& highlightedButton(Scene& s, GameObject* parent, const std::string& name, const std::string& caption,
-                              Place p, const Style& st, std::function<void()> onClick) {
+                              Place p, const Style& st, std::function<void()> onClick, bool tintFace) {
     // The glow is an older sibling, so it draws behind the face and never covers the caption.
     GameObject& glow = picture(s, parent, "Glow", p, {.color = {1.0f, 0.85f, 0.2f, 0.0f}, .radius = 22.0f});
     // Grows about the button's centre whatever the anchor: the pivot shift makes up for the growth.
@@ -27,14 +27,17 @@ GameObject& highlightedButton(Scene& s, GameObject* parent, const std::string& n
     };
     // The chosen one also says so without the glow: a tick on a gold badge in its corner, which
     // reads on every face the button may wear.
-    float side = std::min(p.size.y * 0.34f, 34.0f);
-    GameObject& tick = picture(s, &btn, name + "Chosen", {at::topRight, {-6, 6}, {side, side}},
-                               {.color = palette::gold, .radius = side * 0.5f});
-    icon(s, &tick, name + "Tick", icons::check(), {at::center, {0, 0}, {side * 0.64f, side * 0.64f}}, palette::ink);
+    // Dark, so it reads on the accent face too; centred on the corner, so it stays outside the
+    // caption's box (inset more than half the badge) and no word runs under it.
+    float side = std::min(p.size.y * 0.36f, 30.0f);
+    GameObject& tick = picture(s, &btn, name + "Chosen", {at::topRight, {side * 0.5f, -side * 0.5f}, {side, side}},
+                               {.color = palette::ink, .radius = side * 0.5f});
+    icon(s, &tick, name + "Tick", icons::check(), {at::center, {0, 0}, {side * 0.64f, side * 0.64f}}, palette::chosen);
     tick.setActive(false);
     auto& rest = btn.addComponent<HighlightRest>();
     rest.glow = &glow;
     rest.mark = &tick;
+    rest.restFace = tintFace ? std::optional<glm::vec4>(st.color) : std::nullopt;
     return btn;
 }
 
@@ -64,6 +67,16 @@ void HighlightRest::lateUpdate() {
     if (glow && !chosen)
         if (auto* img = glow->getComponent<engine::UIImage>()) img->color.a = 0.0f;
     if (mark && mark->activeSelf() != chosen) mark->setActive(chosen);
+    auto* face = gameObject().getComponent<engine::UIImage>();
+    if (!face) return;
+    if (restFace) face->color = chosen ? palette::chosen : *restFace;
+    // Words and icons in the ink that reads on the face it wears now.
+    glm::vec4 ink = inkOn(face->color);
+    for (GameObject* child : gameObject().children()) {
+        if (child == mark) continue;
+        if (auto* t = child->getComponent<engine::UIText>()) t->color = ink;
+        else if (auto* img = child->getComponent<engine::UIImage>(); img && img->texture) img->color = ink;
+    }
 }
 
 void LiveLabel::update() {

@@ -3,6 +3,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "content/ui/Icons.h"
@@ -14,9 +15,10 @@ namespace content::menu {
 using namespace ui;
 
 // A button with a pulsing glow behind it, run by a TweenPlayer on the button (play, pause);
-// the glow fades out while the tween is paused.
+// the glow fades out while the tween is paused. With `tintFace` the chosen one also wears the
+// accent face (otherwise its owner tints it).
 GameObject& highlightedButton(Scene& s, GameObject* parent, const std::string& name, const std::string& caption,
-                              Place p, const Style& st, std::function<void()> onClick);
+                              Place p, const Style& st, std::function<void()> onClick, bool tintFace = false);
 
 // Turns its object about the vertical axis on game time.
 class Turntable : public engine::Component {
@@ -38,11 +40,13 @@ private:
 };
 
 // Hides a highlight glow while its button's tween is paused, so a paused pulse never freezes lit;
-// while it plays, the button shows a tick so the choice reads without the pulse.
+// while it plays, the button shows a tick so the choice reads without the pulse, and its words
+// and icon take the ink that reads on its face.
 class HighlightRest : public engine::Component {
 public:
     GameObject* glow = nullptr;
     GameObject* mark = nullptr;
+    std::optional<glm::vec4> restFace;  // the face while not chosen, when this sets the face
     void lateUpdate() override;
 };
 

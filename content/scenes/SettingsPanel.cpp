@@ -143,13 +143,13 @@ void buildRows(Scene& s, GameObject* card) {
     auto faces = std::make_shared<std::array<engine::UIImage*, 2>>();
     auto tab = [&](int i, const char* name, const char* caption, GameObject* show, GameObject* hide) {
         GameObject& b = button(s, card, name, caption, {at::topLeft, {600.0f + 274.0f * float(i), 108}, {260, 72}},
-                               menuButton({.color = i == 0 ? pal::go : pal::plain, .fontSize = 24}));
+                               menuButton({.color = i == 0 ? pal::chosen : pal::notChosen, .fontSize = 24}));
         (*faces)[i] = b.getComponent<engine::UIImage>();
         b.getComponent<engine::UIButton>()->onClick = [show, hide, faces, i] {
             show->setActive(true);
             hide->setActive(false);
-            (*faces)[i]->color = pal::go;
-            (*faces)[1 - i]->color = pal::plain;
+            (*faces)[i]->color = pal::chosen;
+            (*faces)[1 - i]->color = pal::notChosen;
         };
     };
     tab(0, "GeneralTab", "General", &generalPage, &feelPage);
@@ -196,26 +196,35 @@ void buildChoices(Scene& s, GameObject* card) {
 // The sound and control-mode buttons the main menu drives.
 void buildPartButtons(Scene& s, game::MainMenu& mm, GameObject* card) {
     label(s, card, "SoundLabel", "Sound", {at::top, {kColumn, 84}, {160, 36}}, {.fontSize = 28});
-    GameObject& on =
-        menu::highlightedButton(s, card, "SoundOnButton", "On", {at::top, {kColumn - 120, 122}, {200, 70}},
-                                menuButton({.color = pal::plain, .fontSize = 32}), [&mm] { mm.soundOn(); });
-    GameObject& off = menu::highlightedButton(s, card, "MuteButton", "Off", {at::top, {kColumn + 120, 122}, {200, 70}},
-                                              menuButton({.color = pal::plain, .fontSize = 32}), [&mm] { mm.mute(); });
+    GameObject& on = menu::highlightedButton(
+        s, card, "SoundOnButton", "On", {at::top, {kColumn - 120, 122}, {200, 70}},
+        menuButton({.color = pal::plain, .fontSize = 32}), [&mm] { mm.soundOn(); }, true);
+    GameObject& off = menu::highlightedButton(
+        s, card, "MuteButton", "Off", {at::top, {kColumn + 120, 122}, {200, 70}},
+        menuButton({.color = pal::plain, .fontSize = 32}), [&mm] { mm.mute(); }, true);
     leadIcon(s, on, icons::soundOn(), pal::paper);
     leadIcon(s, off, icons::soundOff(), pal::paper);
     mm.soundBtn = on.getComponent<engine::UIImage>();
     mm.muteBtn = off.getComponent<engine::UIImage>();
     label(s, card, "SteeringLabel", "Steering", {at::top, {kColumn, 204}, {400, 36}}, {.fontSize = 28});
     mm.tiltBtn = &menu::highlightedButton(s, card, "TiltButton", "Tilt", {at::top, {kColumn - 186, 242}, {178, 84}},
-                                          menuButton({.color = pal::paper, .fontSize = 24}), [&mm] { mm.tilt(); });
+                                          menuButton({.color = pal::notChosen, .fontSize = 24}), [&mm] { mm.tilt(); });
     mm.btnBtn = &menu::highlightedButton(s, card, "ButtonsButton", "Buttons", {at::top, {kColumn, 242}, {178, 84}},
-                                         menuButton({.color = pal::paper, .fontSize = 24}), [&mm] { mm.btn(); });
-    mm.wheelbtn = &menu::highlightedButton(s, card, "WheelButton", "Wheel", {at::top, {kColumn + 186, 242}, {178, 84}},
-                                           menuButton({.color = pal::paper, .fontSize = 24}), [&mm] { mm.wheel(); });
-    // Each mode's picture beside its word, so the lit one reads at a glance.
-    leadIcon(s, *mm.tiltBtn, icons::tilt(), pal::ink);
-    leadIcon(s, *mm.btnBtn, icons::buttons(), pal::ink);
-    leadIcon(s, *mm.wheelbtn, icons::steeringWheel(), pal::ink);
+                                         menuButton({.color = pal::notChosen, .fontSize = 24}), [&mm] { mm.btn(); });
+    mm.wheelbtn =
+        &menu::highlightedButton(s, card, "WheelButton", "Wheel", {at::top, {kColumn + 186, 242}, {178, 84}},
+                                 menuButton({.color = pal::notChosen, .fontSize = 24}), [&mm] { mm.wheel(); });
+    // Each mode's picture over its word, so the lit one reads at a glance and the word has the
+    // button's whole width in every language.
+    auto pictureOver = [&](GameObject& b, const icons::Tex& tex) {
+        auto* cap = b.children()[0]->getComponent<engine::RectTransform>();
+        cap->offset.y += 20;
+        cap->size.y = 34;
+        icon(s, &b, b.name + "Icon", tex, {at::top, {0, 8}, {36, 36}}, pal::ink);
+    };
+    pictureOver(*mm.tiltBtn, icons::tilt());
+    pictureOver(*mm.btnBtn, icons::buttons());
+    pictureOver(*mm.wheelbtn, icons::steeringWheel());
 }
 
 }  // namespace

@@ -139,6 +139,20 @@ Tex star() {
     return t;
 }
 
+Tex busFront() {
+    static auto t = paintMask("icon-bus-front", kSize, [](float u, float v) {
+        // A rounded body with its windscreen cut out, two lamps and the wheels under it.
+        float cu = std::max(std::fabs(u) - 0.58f, 0.0f), cv = std::max(std::fabs(v + 0.08f) - 0.62f, 0.0f);
+        bool body = len(cu, cv) < 0.14f;
+        bool screen = box(u, v, -0.54f, -0.58f, 0.54f, 0.02f);
+        bool lamp = len(std::fabs(u) - 0.42f, v - 0.36f) < 0.1f;
+        bool wheel = box(u, v, -0.62f, 0.76f, -0.34f, 0.95f) || box(u, v, 0.34f, 0.76f, 0.62f, 0.95f);
+        bool mirror = box(u, v, -0.9f, -0.5f, -0.76f, -0.2f) || box(u, v, 0.76f, -0.5f, 0.9f, -0.2f);
+        return (body && !screen && !lamp) || wheel || mirror;
+    });
+    return t;
+}
+
 Tex check() {
     static auto t = paintMask("icon-check", kSize, [](float u, float v) {
         return toSegment(u, v, {-0.65f, 0.0f}, {-0.2f, 0.5f}) < 0.15f ||

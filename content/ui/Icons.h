@@ -23,8 +23,9 @@ Tex star();
 Tex check();
 Tex arrowLeft();
 Tex arrowRight();
-Tex tilt();     // a phone leaning over
-Tex buttons();  // a pair of steering pads
+Tex tilt();      // a phone leaning over
+Tex buttons();   // a pair of steering pads
+Tex busFront();  // a bus coming straight at you: the game's emblem
 }  // namespace icons
 
 // A picture of `icon` in `ink`, taking no taps.

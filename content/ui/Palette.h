@@ -1,6 +1,7 @@
 // The game's colours, and the looks built from them for the engine's widget builders.
 #pragma once
 #include "engine/ui/Widgets.h"
+#include "game/frontend/Outfit.h"
 
 namespace content::ui {
 
@@ -46,6 +47,8 @@ inline constexpr glm::vec4 buy{0.95f, 0.55f, 0.12f, 1};
 inline constexpr glm::vec4 plain{0.24f, 0.34f, 0.54f, 1};  // ordinary buttons
 inline constexpr glm::vec4 gold{1.0f, 0.80f, 0.16f, 1};
 inline constexpr glm::vec4 warn{0.80f, 0.22f, 0.18f, 0.96f};
+inline constexpr glm::vec4 chosen = game::kChosen;  // the one accent of whatever is chosen
+inline constexpr glm::vec4 notChosen = game::kNotChosen;
 }  // namespace palette
 
 // The touch size no button of the menu goes below, in canvas units.
@@ -56,15 +59,21 @@ inline glm::vec4 inkOn(glm::vec4 face) {
     return 0.3f * face.r + 0.59f * face.g + 0.11f * face.b > 0.55f ? palette::ink : palette::paper;
 }
 
-// The menu's buttons: 16-unit corners and a caption named "Caption", inset 16x8, in the ink
-// that reads on the face. `st` gives the face and the caption's size.
+// Every screen's buttons: 16-unit corners and the caption in the ink that reads on the face.
+inline constexpr float kButtonRadius = 16.0f;
+
+// The menu's buttons: that look, with a caption named "Caption", inset 16x8. `st` gives the
+// face and the caption's size.
 inline Style menuButton(Style st) {
-    if (st.radius == engine::ui::kAutoRadius) st.radius = 16.0f;
+    if (st.radius == engine::ui::kAutoRadius) st.radius = kButtonRadius;
     st.textColor = inkOn(st.color);
     st.captionInset = {16, 8};
     st.partName = "Caption";
     return st;
 }
+
+// Gives the captioned buttons under `root` (panels built with plain styles) the same look.
+void wearButtonLook(GameObject& root);
 
 // The menu's dialogs: an opaque card named "Card" on the menu's darker shade (what lies behind
 // must not show through the card's words).

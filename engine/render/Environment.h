@@ -35,6 +35,9 @@ struct Environment {
     float snow = 0.0f;
     // When set, the scene's DirectionalLight (if any) gives way to `sunDirection`/`sunColor`.
     bool sunFromEnvironment = false;
+    // Set by a scene whose world stands still (nothing moves, no sky to drift): while the camera
+    // stays put, a frame that would look like the last may be left on screen.
+    bool still = false;
 };
 
 // The sun, sky and fog of a time of day, keeping the town's own fog distances (but no nearer

@@ -15,8 +15,6 @@ namespace game {
 namespace {
 constexpr LoadingTimeline kLoading{.passengerGone = 4.0, .passengerDropped = 7.5, .done = 8.0};
 
-constexpr glm::vec4 kChosen{1.0f, 0.78f, 0.15f, 1.0f};
-constexpr glm::vec4 kNotChosen{0.62f, 0.68f, 0.78f, 1.0f};
 }  // namespace
 
 // The buttons alternate between the two level scenes (1, 11, 2, 12, … 10, 20): each lock opens

@@ -119,7 +119,7 @@ void MainMenu::openSetting() {
                                                        : nullptr;
     if (current) {
         highlightControl(current);
-        tint(current, kGreen);
+        tint(current, kChosen);
     }
 }
 
@@ -144,7 +144,7 @@ void MainMenu::tilt() {
     prefs().setInt(keys::Btn, 0);
     prefs().setInt(keys::Wheel, 0);
     highlightControl(tiltBtn);
-    for (auto* g : {wheelbtn, tiltBtn, btnBtn}) tint(g, g == tiltBtn ? kGreen : kGrey);
+    for (auto* g : {wheelbtn, tiltBtn, btnBtn}) tint(g, g == tiltBtn ? kChosen : kNotChosen);
 }
 
 void MainMenu::btn() {
@@ -152,7 +152,7 @@ void MainMenu::btn() {
     prefs().setInt(keys::Btn, 1);
     prefs().setInt(keys::Wheel, 0);
     highlightControl(btnBtn);
-    for (auto* g : {btnBtn, tiltBtn, wheelbtn}) tint(g, g == btnBtn ? kGreen : kGrey);
+    for (auto* g : {btnBtn, tiltBtn, wheelbtn}) tint(g, g == btnBtn ? kChosen : kNotChosen);
 }
 
 void MainMenu::wheel() {
@@ -160,7 +160,7 @@ void MainMenu::wheel() {
     prefs().setInt(keys::Tilt, 0);
     prefs().setInt(keys::Btn, 0);
     highlightControl(wheelbtn);
-    for (auto* g : {btnBtn, tiltBtn, wheelbtn}) tint(g, g == wheelbtn ? kGreen : kGrey);
+    for (auto* g : {btnBtn, tiltBtn, wheelbtn}) tint(g, g == wheelbtn ? kChosen : kNotChosen);
 }
 
 void MainMenu::quitOpen() { show(quitPanel); }

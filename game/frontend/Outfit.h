@@ -24,7 +24,10 @@ inline void repaintAll(const std::vector<GameObject*>& list, const std::shared_p
     for (auto* g : list) repaint(g, m);
 }
 
-inline constexpr glm::vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+// One accent marks whatever is chosen on every screen (a control mode, a weather, a tab); the
+// choices not taken wear a soft grey-blue. Plain grey is for what cannot be used.
+inline constexpr glm::vec4 kChosen{1.0f, 0.78f, 0.15f, 1.0f};
+inline constexpr glm::vec4 kNotChosen{0.62f, 0.68f, 0.78f, 1.0f};
 inline constexpr glm::vec4 kGrey{0.5f, 0.5f, 0.5f, 1.0f};
 
 // The prepared widget animation on an object; a missing one is simply not played.

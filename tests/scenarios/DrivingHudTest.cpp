@@ -348,5 +348,49 @@ TEST_F(DrivingHud, TheGearReadsReverseWhileTheBrakeKeyBacksTheBusUp) {
     EXPECT_TRUE(shown("ForwardRed"));
 }
 
+// Driving by keys or a pad, the thumbs' controls step aside after a few seconds and come back at
+// the first click or touch; a mouse only passing over leaves them away, and tapping the place
+// of a faded control still presses it.
+TEST_F(DrivingHud, TheDrivingControlsFadeWhileKeysOrAPadDriveAndReturnAtATouch) {
+    startLevel({.level = 2, .autopilot = false});
+    seconds(5);
+    auto alpha = [this](const char* name) { return live(name)->getComponent<engine::UIImage>()->color.a; };
+    const float gas = alpha("GasBtn"), left = alpha("SteerLeftBtn");
+    ASSERT_GT(gas, 0.5f);
+    ASSERT_TRUE(shown("PauseBtn"));
+    // The handbrake key: driving input that keeps the bus where it stands.
+    hold(engine::Key::Space, 60 * 3);
+    EXPECT_FLOAT_EQ(alpha("GasBtn"), gas) << "three seconds of keys are not yet enough";
+    hold(engine::Key::Space, 60 * 2);
+    EXPECT_LT(alpha("GasBtn"), 0.01f);
+    EXPECT_LT(alpha("SteerLeftBtn"), 0.01f);
+    EXPECT_LT(alpha("Gear") + alpha("LeftLightOnBtn"), 0.02f);
+    EXPECT_GT(alpha("PauseBtn"), 0.5f) << "the pause button never fades";
+    EXPECT_GT(alpha("Speedo"), 0.5f) << "nor do the readouts";
+
+    glm::vec2 gasAt = engine.ui().toWindow(live("GasBtn")->getComponent<engine::RectTransform>()->rect().center());
+    input->add(engine.time().frameCount + 1, "pointer", {"move", std::to_string(gasAt.x), std::to_string(gasAt.y)});
+    frames(3);
+    EXPECT_LT(alpha("GasBtn"), 0.01f) << "a passing mouse is no touch";
+
+    // A click on the open road brings them back; a pad then drives them away again.
+    glm::vec2 road = engine.ui().toWindow(engine.ui().canvasRect().center()) + glm::vec2(0, 60);
+    input->add(engine.time().frameCount + 1, "click", {std::to_string(road.x), std::to_string(road.y)});
+    frames(2);
+    EXPECT_FLOAT_EQ(alpha("GasBtn"), gas);
+    drive(0.0f, 0.6f);  // steering a standing bus
+    seconds(4.5);
+    drive(0.0f);
+    EXPECT_LT(alpha("GasBtn"), 0.01f);
+    // A press on the faded gas both presses it and brings the controls back.
+    input->add(engine.time().frameCount + 1, "pointer", {"down", std::to_string(gasAt.x), std::to_string(gasAt.y)});
+    frames(2);
+    EXPECT_FLOAT_EQ(alpha("GasBtn"), gas);
+    EXPECT_FLOAT_EQ(alpha("SteerLeftBtn"), left);
+    EXPECT_TRUE(controller()->throttleInput > 0.5f) << "the touch pressed the faded gas";
+    input->add(engine.time().frameCount + 1, "pointer", {"up", std::to_string(gasAt.x), std::to_string(gasAt.y)});
+    frames(2);
+}
+
 }  // namespace
 }  // namespace scenario

@@ -7,6 +7,7 @@
 #include "content/ui/ProgressBar.h"
 #include "engine/ui/UI.h"
 #include "game/frontend/LevelSelection.h"
+#include "game/frontend/Outfit.h"
 #include "game/shared/SavedKeys.h"
 
 namespace scenario {
@@ -136,6 +137,48 @@ TEST_F(Feedback, TheChosenSettingsWearATick) {
     EXPECT_TRUE(shown("WheelButtonChosen"));
     EXPECT_FALSE(shown("TiltButtonChosen"));
     EXPECT_FALSE(shown("ButtonsButtonChosen"));
+    // One accent for every choice: the sound, the steering and the settings page shown.
+    auto face = [this](const char* name) { return live(name)->getComponent<engine::UIImage>()->color; };
+    for (const char* chosen : {"MuteButton", "WheelButton", "GeneralTab"})
+        EXPECT_EQ(face(chosen), game::kChosen) << chosen;
+    for (const char* other : {"SoundOnButton", "TiltButton", "ButtonsButton", "SteeringFeelTab"})
+        EXPECT_NE(face(other), game::kChosen) << other;
+}
+
+// Each paint and tyre button says whether it is for sale, owned or on the bus, and only what is
+// for sale wears a padlock.
+TEST_F(Feedback, ShopButtonsSayOwnedAndFittedAndOnlyWhatIsForSaleIsLocked) {
+    engine.prefs().setInt(game::keys::Coins, 200);
+    openMainMenu();
+    seconds(7);
+    ASSERT_TRUE(tap("PlayButton"));
+    seconds(1);
+    ASSERT_TRUE(tap("PaintAndTyres"));
+    frames(1);
+    std::vector<engine::GameObject*> paints;
+    for (const auto& o : engine.scene().objects())
+        if (o->isLive() && o->name == "PaintButton") paints.push_back(o.get());
+    ASSERT_EQ(paints.size(), 3u);
+    auto says = [&] {
+        std::vector<std::string> out;
+        for (engine::GameObject* b : paints) {
+            engine::GameObject* lock = b->children().size() > 1 ? b->children().back() : nullptr;
+            out.push_back(b->children()[0]->getComponent<engine::UIText>()->text +
+                          (lock && lock->isLive() ? " +lock" : ""));
+        }
+        return out;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(says(), (V{"Fitted", "50 coins +lock", "100 coins +lock"}));
+    ASSERT_TRUE(tap(paints[1]));
+    frames(1);
+    EXPECT_EQ(says(), (V{"Owned", "Fitted", "100 coins +lock"}));
+    EXPECT_EQ(engine.prefs().getInt(game::keys::Coins), 150);
+    ASSERT_TRUE(tap(paints[0]));
+    frames(1);
+    EXPECT_EQ(says(), (V{"Fitted", "Owned", "100 coins +lock"}));
+    EXPECT_EQ(text("TyreButton"), "Standard");
+    EXPECT_EQ(live("TyrePrice")->getComponent<engine::UIText>()->text, "Fitted");
 }
 
 // A level's loading panel shows how much of its wait is left, and a new scene fades in over a
@@ -160,6 +203,28 @@ TEST_F(Feedback, TheLoadingBarFillsOverTheWaitAndEverySceneFadesIn) {
     frames(1);
     EXPECT_TRUE(shown("SceneFadeVeil"));
     EXPECT_TRUE(shown("LoadingBar")) << "the menu's own loading phase has its bar";
+}
+
+// The double-coins offer shows its time in its own button from its first frame, and counts
+// down a second at a time to the moment it goes.
+TEST_F(Feedback, TheOffersCountdownReadsInsideItsButtonFromItsFirstFrame) {
+    startLevel({.level = 11});
+    ASSERT_TRUE(runUntil([this] { return shown("CompletePanel"); }, 200));
+    closeAdvert();  // the interstitial over the complete panel holds time
+    ASSERT_TRUE(runUntil([this] { return shown("DoubleCoinsPanel"); }, 5));
+    auto secs = [this] { return live("DoubleUpBtnSeconds")->getComponent<engine::UIText>()->text; };
+    EXPECT_EQ(secs(), "7 s");
+    engine::UIRectF button = live("DoubleUpBtn")->getComponent<engine::RectTransform>()->rect();
+    engine::UIRectF ring = live("DoubleUpBtnCountdown")->getComponent<engine::RectTransform>()->rect();
+    EXPECT_TRUE(ring.x >= button.x && ring.y >= button.y && ring.x + ring.w <= button.x + button.w &&
+                ring.y + ring.h <= button.y + button.h)
+        << "the ring lies inside its button";
+    std::vector<std::string> read{secs()};
+    while (shown("DoubleCoinsPanel") && read.size() < 20) {
+        frames(1);
+        if (shown("DoubleCoinsPanel") && secs() != read.back()) read.push_back(secs());
+    }
+    EXPECT_EQ(read, (std::vector<std::string>{"7 s", "6 s", "5 s", "4 s", "3 s", "2 s", "1 s"}));
 }
 
 }  // namespace

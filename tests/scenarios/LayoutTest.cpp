@@ -30,7 +30,8 @@ constexpr Size kSizes[] = {{{1280, 720}},
                            {{2400, 1080}},
                            {{800, 360}, 3, true},                   // 20:9, 2400x1080 pixels
                            {{844, 390}, 3, true, {0, 47, 21, 47}},  // beside a notch and a home bar
-                           {{640, 480}, 3, true}};                  // 4:3, 1920x1440 pixels
+                           {{640, 480}, 3, true},                   // 4:3, 1920x1440 pixels
+                           {{2560, 1080}}};                         // 21:9
 
 bool within(const engine::GameObject* g, const engine::GameObject* root) {
     for (; g; g = g->parent())
@@ -140,6 +141,39 @@ protected:
         return {};
     }
 
+    // Where a caption's words are drawn: its box narrowed to the widest line, as aligned.
+    engine::UIRectF ink(const engine::UIText& t, engine::UIRectF box, float scale) const {
+        int px = static_cast<int>(std::lround(t.fontSize * scale));
+        float w = float(lineWidth(decode(t.shown()), t.bold, px)) / scale;
+        if (w >= box.w) return box;
+        float x = t.align == engine::UIText::Align::Left    ? box.x
+                  : t.align == engine::UIText::Align::Right ? box.x + box.w - w
+                                                            : box.x + (box.w - w) * 0.5f;
+        return {x, box.y, w, box.h};
+    }
+
+    // A badge, an icon or a countdown on a button never lies over the words of its caption.
+    void coveredCaption(engine::RectTransform* r, float scale, std::vector<std::string>& out) const {
+        auto* text = r->gameObject().getComponent<engine::UIText>();
+        engine::GameObject* owner = r->gameObject().parent();
+        if (!text || text->text.empty() || !owner || !owner->getComponent<engine::UIButton>()) return;
+        engine::UIRectF words = ink(*text, r->rect(), scale);
+        // What is drawn after the caption: the parts made after it, and theirs.
+        const auto& siblings = owner->children();
+        auto after = std::find(siblings.begin(), siblings.end(), &r->gameObject());
+        std::vector<engine::GameObject*> parts(after + 1, siblings.end());
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            engine::GameObject* g = parts[i];
+            if (!g->isLive()) continue;
+            parts.insert(parts.end(), g->children().begin(), g->children().end());
+            auto* img = g->getComponent<engine::UIImage>();
+            engine::UIRectF rc = g->getComponent<engine::RectTransform>()->rect();
+            // A veil over all of the words (a lock on a card) dims them; it cuts none.
+            if (img && img->color.a > 0.05f && overlaps(words, rc) && !inside(words, rc))
+                out.push_back(r->gameObject().name + " \"" + text->shown() + "\" runs under " + g->name);
+        }
+    }
+
     // A finger anywhere on the reach-sized square over a button's centre presses that button
     // (the parts of the square off the window are out of a finger's way).
     std::string unreachable(engine::RectTransform* r) {
@@ -191,9 +225,11 @@ protected:
             // A button's caption reads at a glance only on one line.
             auto* owner = r->gameObject().parent();
             bool caption = owner && owner->getComponent<engine::UIButton>();
-            if (glyphs->ready())
+            if (glyphs->ready()) {
                 if (std::string why = misfit(*text, rc, scale, caption); !why.empty())
                     out.push_back(name + " \"" + text->shown() + "\": " + why);
+                coveredCaption(r, scale, out);
+            }
             // A label on a box (a button, a card, a badge) stays on it.
             for (auto* p = r->gameObject().parent(); p; p = p->parent())
                 if (auto* img = p->getComponent<engine::UIImage>(); img && img->color.a > 0.05f) {
@@ -213,7 +249,21 @@ protected:
         return out;
     }
 
-    void expectTidy(const std::string& screen, bool keepAdvert = false) {
+    // The named panels (live ones) stand clear of one another, whatever their contents.
+    std::vector<std::string> crowded(const std::vector<std::string>& apart) {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < apart.size(); ++i)
+            for (std::size_t j = i + 1; j < apart.size(); ++j) {
+                engine::GameObject *a = engine.scene().findByName(apart[i]), *b = engine.scene().findByName(apart[j]);
+                if (!a || !b || !a->isLive() || !b->isLive()) continue;
+                if (overlaps(a->getComponent<engine::RectTransform>()->rect(),
+                             b->getComponent<engine::RectTransform>()->rect()))
+                    out.push_back(apart[i] + " overlaps " + apart[j]);
+            }
+        return out;
+    }
+
+    void expectTidy(const std::string& screen, bool keepAdvert = false, const std::vector<std::string>& apart = {}) {
         if (!keepAdvert) closeAdvert();
         frames(1);
         for (const char* language : {"en", "de", "fr"}) {
@@ -226,6 +276,7 @@ protected:
                 for (const std::string& f : faults(size.pixelRatio)) all += "\n  " + f;
                 if (size.phone)
                     for (const std::string& f : phoneFaults()) all += "\n  " + f;
+                for (const std::string& f : crowded(apart)) all += "\n  " + f;
                 EXPECT_TRUE(all.empty()) << screen << " in " << language << " at " << size.window.x << "x"
                                          << size.window.y
                                          << (size.safe == engine::SafeArea{} ? "" : " inside its safe area") << ":"
@@ -275,6 +326,9 @@ TEST_F(Layout, MenuScreensAtEverySize) {
         ASSERT_TRUE(tap("Lock"));  // level 2's, the first locked card
         expectTidy(std::string("level selection, locked level hint written in ") + language);
     }
+    seconds(3);  // the hint gone
+    ASSERT_TRUE(tap("LevelButton1"));
+    expectTidy("level loading: its name, town and tip");
 }
 
 TEST_F(Layout, LevelScreensAtEverySize) {
@@ -285,7 +339,10 @@ TEST_F(Layout, LevelScreensAtEverySize) {
     expectTidy("tutorial");
     tap("TutorialCloseBtn");
     seconds(5);
-    expectTidy("driving");
+    // The readouts, as panels: their own words may be short, their boxes must still not meet.
+    const std::vector<std::string> readouts = {"Speedo",   "RouteMap", "NextStop", "ComfortGauge", "BayGuide",
+                                               "TimerBox", "Gear",     "GasBtn",   "BrakeBtn",     "HornBtn"};
+    expectTidy("driving", false, readouts);
     ASSERT_TRUE(tap("PauseBtn"));
     expectTidy("pause");
     tap("ResumeBtn");

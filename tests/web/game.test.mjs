@@ -19,7 +19,7 @@ after(async () => {
 });
 
 // Menu taps, in 1280x720 canvas units (the desktop viewport is exactly that).
-const PLAY = [640, 430], SELECT_BUS = [820, 640], LEVEL_1 = [228, 186];
+const PLAY = [1044, 400], SELECT_BUS = [820, 640], LEVEL_1 = [228, 186];
 // The full-screen advert's close button (top right).
 const CLOSE_ADVERT = [1220, 50];
 

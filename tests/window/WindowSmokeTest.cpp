@@ -463,6 +463,41 @@ TEST_F(WindowTest, AnUnchangedFrameIsLeftOnScreen) {
     EXPECT_TRUE(redrawn());
 }
 
+// A world its scene calls still (the menu's bus at rest) is drawn once and then left on screen
+// while the camera stays; a change of the UI shows the kept world under it, not a blank.
+TEST_F(WindowTest, AStillWorldKeepsItsFrameAndItsPictureUnderAChangedUi) {
+    renderer->setReuseFrames(true);
+    engine::UIImage* badge = nullptr;
+    PixelImage moving = shoot(
+        [&](Scene& s) {
+            blobOnGround(s, {0.9f, 0.1f, 0.1f, 1});
+            badge = &uiRect(s, nullptr, {40, 40}, {100, 100}).addComponent<engine::UIImage>();
+        },
+        "still-world");
+    auto redrawn = [&] {
+        eng.frame();
+        return !renderer->reusedFrame();
+    };
+    EXPECT_TRUE(redrawn()) << "a world that may move is drawn every frame";
+    eng.scene().environment().still = true;
+    EXPECT_TRUE(redrawn()) << "its first still frame";
+    EXPECT_FALSE(redrawn()) << "then the same picture";
+    badge->color = {0.1f, 0.9f, 0.1f, 1};
+    EXPECT_TRUE(redrawn()) << "the UI changed";
+    auto img = renderer->capture();
+    ASSERT_TRUE(img.has_value());
+    Rgb box = at(*img, 640, 360), was = at(moving, 640, 360);
+    EXPECT_NEAR(box.r, was.r, 2) << "the kept world shows under the new UI";
+    EXPECT_GT(at(*img, 90, 90).g, 200) << "and the new UI over it";
+    EXPECT_FALSE(redrawn());
+    eng.scene().findFirst<engine::Camera>()->gameObject().transform.localPosition += glm::vec3(1, 0, 0);
+    EXPECT_TRUE(redrawn()) << "the camera moved";
+    eng.scene().environment().still = false;
+    EXPECT_TRUE(redrawn());
+    EXPECT_TRUE(redrawn()) << "moving again";
+    renderer->setReuseFrames(false);
+}
+
 // Behind an opaque panel over the whole window (a loading screen) the world is not drawn, and
 // the picture is the same; anything the world could show through keeps it drawn.
 TEST_F(WindowTest, NoWorldBehindAnOpaquePanelOverTheWholeWindow) {

@@ -201,6 +201,10 @@ struct GlRenderer::Impl {
     };
     Shown shown;
     bool shownWorld = true;
+    glm::mat4 shownView{0.0f};  // the camera of the last world drawn
+    bool shownStill = false;
+    bool keptWorld = false;  // the off-screen target holds the last frame's still world
+    float keptScale = 1.0f;
     std::unique_ptr<ScaledTarget> scaled;  // made with the first frame, before the scale can drop
     // The scene and program set the scaled path was last warmed with.
     const Scene* warmScene = nullptr;
@@ -509,12 +513,21 @@ void GlRenderer::render(Scene& scene, UISystem& ui) {
     // the clear colour; when none of that changed, the window already shows this frame.
     const Impl::Shown shown{&scene, size, clear};
     const bool invalid = std::exchange(invalid_, false);
-    if (reuseFrames_ && !invalid && !world && !I.shownWorld && sameUi && shown == I.shown) {
+    // A world the scene calls still, seen from where the last frame saw it, is that frame again.
+    const glm::mat4 eye = world ? cam->gameObject().transform.worldMatrix() : glm::mat4(0.0f);
+    const bool stillWorld = world && rs.still && I.shownStill && eye == I.shownView;
+    if (reuseFrames_ && !invalid && (stillWorld || !world) && world == I.shownWorld && sameUi && shown == I.shown) {
         reused_ = true;
         return;
     }
+    // Still, with only the UI changed: the world of the last frame, kept in the off-screen
+    // target, is presented again under the new UI.
+    const bool keepWorld = reuseFrames_ && !invalid && stillWorld && I.shownWorld && shown == I.shown && I.keptWorld &&
+                           I.keptScale == renderScale_;
     I.shown = shown;
     I.shownWorld = world;
+    I.shownView = eye;
+    I.shownStill = world && rs.still;
     stats_ = {};
 
     glDepthMask(GL_TRUE);
@@ -540,18 +553,27 @@ void GlRenderer::render(Scene& scene, UISystem& ui) {
             I.scaled->present(size, post);
             stats_ = {};
         }
-        scaled = world && (renderScale_ < 0.999f || postPass) && I.scaled->ready();
+        // A still world goes through the target even at full scale, so it can be kept.
+        scaled = world && (renderScale_ < 0.999f || postPass || rs.still) && I.scaled->ready();
     }
-    // The scaled 3D pass covers the whole window and the UI draws without depth: then the
-    // window needs no clear of its own.
-    glm::ivec2 view = size;
-    if (scaled) view = I.scaled->begin(size, renderScale_);
-    glViewport(0, 0, view.x, view.y);
-    glClearColor(clear.r, clear.g, clear.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (world) {
-        drawWorld(scene, *cam, view);
-        if (scaled) I.scaled->present(size, post);
+    I.keptWorld = false;
+    if (keepWorld && scaled) {
+        I.scaled->present(size, post);
+        I.keptWorld = true;
+    } else {
+        // The scaled 3D pass covers the whole window and the UI draws without depth: then the
+        // window needs no clear of its own.
+        glm::ivec2 view = size;
+        if (scaled) view = I.scaled->begin(size, renderScale_);
+        glViewport(0, 0, view.x, view.y);
+        glClearColor(clear.r, clear.g, clear.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (world) {
+            drawWorld(scene, *cam, view);
+            if (scaled) I.scaled->present(size, post);
+            I.keptWorld = scaled && rs.still;
+            I.keptScale = renderScale_;
+        }
     }
     stats_.uiQuads = I.ui->submit(size, I.cache, stats_.drawCalls);
     stats_.textLayouts = I.ui->layoutsMade();

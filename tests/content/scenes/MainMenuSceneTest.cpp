@@ -54,6 +54,20 @@ protected:
     game::carSelection& cs() { return *scene().findFirst<game::carSelection>(false); }
     game::LevelSelection& ls() { return *scene().findFirst<game::LevelSelection>(false); }
 
+    // `top` lies on a dialog's shade (a tap-taking fill over the whole canvas) that `g` is not on.
+    bool behindModal(GameObject& g, GameObject& top) {
+        const engine::UIRectF screen = engine.ui().canvasRect();
+        for (GameObject* a = &top; a; a = a->parent()) {
+            auto* img = a->getComponent<engine::UIImage>();
+            engine::UIRectF rc = a->getComponent<engine::RectTransform>()->rect();
+            if (!img || !img->raycastTarget || rc.w < screen.w - 1 || rc.h < screen.h - 1) continue;
+            for (GameObject* b = &g; b; b = b->parent())
+                if (b == a) return false;
+            return true;
+        }
+        return false;
+    }
+
     // What a player would trip over on the screen as it stands: buttons off the canvas, too small
     // to touch, hidden by or overlapping another button; captions that do not fit their box.
     std::vector<std::string> layoutProblems() {
@@ -81,8 +95,10 @@ protected:
             if (top == r) {
                 open.push_back(r);
             } else if (top && top->gameObject().getComponent<engine::UIButton>()) {
-                // A cover of the button's own (a locked level's lock) answers its taps.
-                if (top->gameObject().parent() != &g) out.push_back(where + " is hidden by " + top->gameObject().name);
+                // A cover of the button's own (a locked level's lock) answers its taps, and a
+                // modal panel's buttons stand over the screen it shades.
+                if (top->gameObject().parent() != &g && !behindModal(g, top->gameObject()))
+                    out.push_back(where + " is hidden by " + top->gameObject().name);
             }
         }
         for (std::size_t i = 0; i < open.size(); ++i)

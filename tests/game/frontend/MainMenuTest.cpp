@@ -202,7 +202,7 @@ TEST_F(MainMenuTest, OpeningSettingsTheFirstTimeStoresSoundOnAndMarksTheFirstMod
         for (GameObject* g : {tilt, btns, wheel}) {
             bool current = g->name == c.expected;
             EXPECT_EQ(playing(g), current) << g->name;
-            EXPECT_EQ(colorOf(g), current ? game::kGreen : glm::vec4(1.0f)) << g->name;
+            EXPECT_EQ(colorOf(g), current ? game::kChosen : glm::vec4(1.0f)) << g->name;
         }
     }
 }
@@ -225,7 +225,7 @@ TEST_F(MainMenuTest, ControlButtonsStoreOneTripleAndMarkTheirButton) {
         EXPECT_EQ(key(keys::Wheel), c.wheelKey);
         for (GameObject* g : {tilt, btns, wheel}) {
             EXPECT_EQ(playing(g), g == cur) << g->name;
-            EXPECT_EQ(colorOf(g), g == cur ? game::kGreen : game::kGrey) << g->name;
+            EXPECT_EQ(colorOf(g), g == cur ? game::kChosen : game::kNotChosen) << g->name;
         }
     }
     // A reload after choosing the wheel: "Btn" is 1 again and comes first in the settings order.
