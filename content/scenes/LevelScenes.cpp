@@ -11,6 +11,7 @@
 #include "content/assets/BusSoundRig.h"
 #include "content/assets/Sounds.h"
 #include "content/autopilot/Autopilot.h"
+#include "content/scenes/ReplayOverlay.h"
 #include "content/effects/Effects.h"
 #include "content/levels/LevelFile.h"
 #include "content/scenes/AdvertFacade.h"
@@ -432,7 +433,8 @@ void buildSetup(Scene& s, const LevelFile& lf, GameObject& root, SharedRig& rig,
     wireRating(lf, root, h, dh);
     addGhost(s, lf, root);
 
-    if (opt.autopilot) {
+    // A replay drives by the recorded input alone.
+    if (opt.autopilot && !game::LevelReplay::replaying()) {
         auto& ap = s.create("Autopilot", &root).addComponent<Autopilot>();
         ap.level = &lf;
     }
@@ -681,6 +683,8 @@ void addEventProbe(Scene& s, const LevelHud& h, int chosen) {
 }
 
 void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt) {
+    // First, so it sees the saved keys and the clock exactly as the level starts.
+    game::LevelReplay& replay = addLevelReplay(s);
     Town town = firstLevel == 1 ? Town::Suburb : Town::Harbour;
     w::applyTownLook(s, town);
     GameObject& sun = s.create("Sun");
@@ -690,6 +694,7 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt) {
     addAdvertFacade(s);
 
     SharedRig rig = buildRig(s);
+    for (GameObject* b : {rig.hud.completeWatchBtn, rig.hud.failWatchBtn}) onClick(b, [&replay] { replay.watch(); });
     ui::addSaveNotice(s, rig.hud.canvas, 124);  // under the clock
     wirePanels(s, rig.hud);
     buildSound(s, rig.hud);

@@ -37,8 +37,12 @@ Engine::~Engine() {
     if (prefs_) prefs_->commit();
 }
 
-void Engine::setPrefs(std::unique_ptr<PrefsStore> p) { prefs_ = std::move(p); }
-void Engine::setInputBackend(std::unique_ptr<InputBackend> b) { inputBackend_ = std::move(b); }
+std::unique_ptr<PrefsStore> Engine::setPrefs(std::unique_ptr<PrefsStore> p) {
+    return std::exchange(prefs_, std::move(p));
+}
+std::unique_ptr<InputBackend> Engine::setInputBackend(std::unique_ptr<InputBackend> b) {
+    return std::exchange(inputBackend_, std::move(b));
+}
 void Engine::setAudioBackend(std::unique_ptr<AudioBackend> b) { audio_->setBackend(std::move(b)); }
 void Engine::setRenderBackend(std::unique_ptr<RenderBackend> b) { renderer_ = std::move(b); }
 void Engine::setPhysics(std::unique_ptr<PhysicsWorld> p) { physics_ = std::move(p); }
@@ -82,11 +86,23 @@ void Engine::switchScene() {
 }
 
 void Engine::frame(double realDt) {
-    double dt = cfg_.headless ? cfg_.fixedFrame : std::clamp(realDt, 0.0, Time::kMaxFrame);
+    if (!clock_) {
+        runFrame(cfg_.headless ? cfg_.fixedFrame : std::clamp(realDt, 0.0, Time::kMaxFrame), false, true);
+        return;
+    }
+    clockFrames_.clear();
+    clock_(realDt, clockFrames_);
+    // The clock may be dropped by one of its own frames: run the list it gave.
+    std::vector<ClockFrame> frames = clockFrames_;
+    if (frames.empty()) frames.push_back({realDt, true});
+    for (std::size_t i = 0; i < frames.size(); ++i) runFrame(frames[i].dt, frames[i].held, i + 1 == frames.size());
+}
+
+void Engine::runFrame(double dt, bool heldByClock, bool draw) {
     // A freshly loaded scene's first frame takes no game time: loading never eats the countdown.
     if (std::exchange(freshScene_, false)) dt = 0.0;
     time_.unscaledDeltaTime = dt;
-    time_.deltaTime = time_.held() ? 0.0 : dt * time_.timeScale;
+    time_.deltaTime = time_.held() || heldByClock ? 0.0 : dt * time_.timeScale;
     time_.time += time_.deltaTime;
     time_.unscaledTime += dt;
     ++time_.frameCount;
@@ -133,7 +149,7 @@ void Engine::frame(double realDt) {
 
     // 7. render, then end-of-frame routines
     ui_->collect(s);
-    renderer_->render(s, *ui_);
+    if (draw) renderer_->render(s, *ui_);
     routines_.resumeEndOfFrame();
     profile_.end(FrameProfile::Render);
 
