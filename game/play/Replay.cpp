@@ -364,9 +364,8 @@ void LevelReplay::showControls() {
         if (b) b->interactable = static_cast<int>(session->speed) != (1 << i);
     }
     setText(viewCaption, session->view == ReplayView::Chase ? engine::N_("Orbit camera") : engine::N_("Chase camera"));
-    const char* msg = session->state == State::Ended            ? engine::N_("End of replay")
-                      : session->state == State::Unreproducible ? engine::N_("This replay could not be reproduced.")
-                                                                : "";
+    // At its end the replay shows the panel it ended on, which says enough.
+    const char* msg = session->state == State::Unreproducible ? engine::N_("This replay could not be reproduced.") : "";
     setText(message, msg);
     if (message) setShown(message->gameObject().parent(), *msg != '\0');
 }

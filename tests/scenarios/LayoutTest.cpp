@@ -13,6 +13,7 @@
 #include "engine/render/GlyphSource.h"
 #include "engine/ui/UI.h"
 #include "game/play/LevelManager.h"
+#include "game/play/Replay.h"
 #include "game/services/PlayerChoice.h"
 
 namespace scenario {
@@ -305,6 +306,13 @@ TEST_F(Layout, LevelScreensAtEverySize) {
     expectTidy("double coins");
     ASSERT_TRUE(runUntil([this] { return shown("NoThanksDC"); }, 10));
     tap("NoThanksDC");
+    ASSERT_TRUE(tap("CompleteWatchBtn"));
+    seconds(2);
+    expectTidy("replay");
+    ASSERT_TRUE(
+        runUntil([] { return game::LevelReplay::instance->state() != game::LevelReplay::State::Playing; }, 200));
+    expectTidy("replay, ended");
+    ASSERT_TRUE(tap("ReplayBackBtn"));
     engine.prefs().setInt("Level20", 1);
     ASSERT_TRUE(tap("NextBtn"));
     expectTidy("rating");
