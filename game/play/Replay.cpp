@@ -27,6 +27,7 @@ constexpr double kTimeSlack = 1e-6;
 constexpr float kPlaceSlack = 0.01f;
 // Frames run between two pictures at most, so a slow machine is not buried by 4x.
 constexpr std::size_t kMostFramesPerPicture = 16;
+constexpr std::size_t kKeptPastOutcome = 60 * 30;
 
 struct Session {
     std::shared_ptr<ReplayRecord> record;
@@ -51,6 +52,9 @@ struct Session {
     LevelReplay* keeper = nullptr;  // the replayed scene's; the panel's scene is going as it starts
 };
 std::optional<Session> session;
+
+// The outcome of this scene's level: until its controller starts, the last attempt's still stands.
+Outcome outcomeNow() { return GameStart::instance ? GameStart::outcome : Outcome::None; }
 
 GameObject* drivenBus() {
     GameStart* gs = GameStart::instance;
@@ -116,7 +120,11 @@ void ReplayInput::poll(engine::Input& in, const engine::Time& t) {
         return;
     }
     if (inner_) inner_->poll(in, t);
-    if (!recording_) return;
+    // Long enough past the outcome for any replay of it: the panel may stay up for hours.
+    if (!recording_ ||
+        (recording_->outcomeFrame >= 0 &&
+         recording_->frames.size() > static_cast<std::size_t>(recording_->outcomeFrame) + kKeptPastOutcome))
+        return;
     auto& inputs = recording_->inputs;
     if (inputs.empty() || !(in == inputs.back())) inputs.push_back(in);
     recording_->frames.push_back({t.unscaledDeltaTime, static_cast<std::uint32_t>(inputs.size() - 1), t.held()});
@@ -295,9 +303,9 @@ void LevelReplay::toggleView() {
 void LevelReplay::lateUpdate() {
     if (!session) {
         ReplayRecord* r = last.get();
-        if (r && r->outcomeFrame < 0 && GameStart::outcome != Outcome::None && !r->frames.empty()) {
+        if (r && r->outcomeFrame < 0 && outcomeNow() != Outcome::None && !r->frames.empty()) {
             r->outcomeFrame = static_cast<int>(r->frames.size()) - 1;
-            r->outcome = GameStart::outcome;
+            r->outcome = outcomeNow();
             r->outcomeTime = engine().time().time - r->startTime;
             if (GameObject* bus = drivenBus()) r->busAt = bus->transform.position();
         }
@@ -311,13 +319,13 @@ void LevelReplay::lateUpdate() {
 void LevelReplay::check(std::size_t frame) {
     Session& s = *session;
     const ReplayRecord& r = *s.record;
-    bool ended = GameStart::outcome != Outcome::None;
+    bool ended = outcomeNow() != Outcome::None;
     bool agrees = true;
     if (static_cast<int>(frame) < r.outcomeFrame) {
         agrees = !ended;
     } else if (static_cast<int>(frame) == r.outcomeFrame) {
         GameObject* bus = drivenBus();
-        agrees = ended && GameStart::outcome == r.outcome &&
+        agrees = ended && outcomeNow() == r.outcome &&
                  std::abs(engine().time().time - r.startTime - r.outcomeTime) <= kTimeSlack && bus &&
                  glm::distance(bus->transform.position(), r.busAt) <= kPlaceSlack;
     }

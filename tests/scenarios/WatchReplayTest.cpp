@@ -52,12 +52,15 @@ protected:
     struct Kept {
         std::map<std::string, std::int32_t> keys;
         std::string db, log, ghost;
+        std::filesystem::file_time_type ghostWritten;  // the same bytes written again count too
         bool operator==(const Kept&) const = default;
     };
     Kept kept() {
         engine.prefs().commit();
+        std::filesystem::path ghost = game::ghostFile(dataDir, 3);
+        std::error_code ec;
         return {engine.prefs().values(), bytesOf(dataDir / "prefs.db") + bytesOf(dataDir / "prefs.db-wal"),
-                bytesOf(dataDir / "events.jsonl"), bytesOf(game::ghostFile(dataDir, 3))};
+                bytesOf(dataDir / "events.jsonl"), bytesOf(ghost), std::filesystem::last_write_time(ghost, ec)};
     }
     // Plays the replay from its panel's button to its end, noting its outcome.
     Moment watch(const std::string& button) {
@@ -94,7 +97,11 @@ TEST_F(WatchReplay, FromTheCompletePanelTheRunWinsAgainAtTheSameMomentAndNothing
 }
 
 TEST_F(WatchReplay, FromTheFailPanelTheTimeUpComesAgainAndBackMidwayFinishesUnseen) {
+    // The attempt after "Try again": the lost one's outcome is still raised as it begins.
     startLevel({.level = 1, .autopilot = false});
+    ASSERT_TRUE(runUntil([this] { return shown("FailPanel"); }, 120));
+    closeAdvert();
+    ASSERT_TRUE(tap("FailReplayBtn"));
     seconds(5);
     drive(0.7f, 0.4f);
     seconds(2);
