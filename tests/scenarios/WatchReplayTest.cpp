@@ -5,7 +5,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "content/world/BusModels.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/render/Render.h"
 #include "game/play/GameStart.h"
 #include "game/play/Ghost.h"
 #include "game/play/Replay.h"
@@ -179,6 +182,37 @@ TEST_F(WatchReplay, ARecordingThatCannotReproduceSaysSo) {
     EXPECT_EQ(frozen.ghost, before.ghost);
     ASSERT_TRUE(tap("ReplayBackBtn"));
     EXPECT_EQ(engine.scene().name(), "MainMenu") << "the menu, as there is no panel to go back to";
+}
+
+// Every bus: its win replays to the same moment, and its ghost is its own model that nothing meets.
+TEST_F(WatchReplay, EveryBusReplaysItsWinAndGhostsAsItsOwnModel) {
+    for (int b = 0; b < 4; ++b) {
+        SCOPED_TRACE("bus " + std::to_string(b));
+        startLevel({.level = 3, .bus = b});
+        engine::GameObject* ghost = engine.scene().findByName("GhostBody");
+        ASSERT_NE(ghost, nullptr);
+        const auto& mesh = *ghost->getComponent<engine::MeshRenderer>()->mesh;
+        const content::world::BusDimensions& d = content::world::busDimensions(b);
+        glm::vec3 size = mesh.boundsMax - mesh.boundsMin;
+        EXPECT_NEAR(size.z, d.length, 0.5f);
+        EXPECT_GE(size.x, d.width);  // and its mirrors
+        EXPECT_LT(size.x, d.width + 0.8f);
+        EXPECT_GT(mesh.vertices.size(), 500u) << "a model, not a box";
+        std::vector<engine::Collider*> colliders;
+        ghost->parent()->getComponentsInChildren(colliders);
+        EXPECT_TRUE(colliders.empty()) << "the ghost passes through everything";
+
+        run = untilOutcome(400);
+        ASSERT_EQ(run.outcome, game::Outcome::Won);
+        ASSERT_TRUE(runUntil([this] { return shown("CompletePanel"); }, 10));
+        frames(2);
+        closeAdvert();
+        if (runUntil([this] { return shown("NoThanksDC"); }, 10)) tap("NoThanksDC");
+        Moment again = watch("CompleteWatchBtn");
+        EXPECT_EQ(again.countdown, run.countdown);
+        EXPECT_EQ(LevelReplay::instance->state(), LevelReplay::State::Ended);
+        tap("ReplayBackBtn");
+    }
 }
 
 }  // namespace
