@@ -91,10 +91,20 @@ void Engine::frame(double realDt) {
         return;
     }
     clockFrames_.clear();
-    clock_(realDt, clockFrames_);
-    // The clock may be dropped by one of its own frames: run the list it gave.
+    // A copy: the clock may drop itself while it runs, and so may any frame it gives.
+    Clock clock = clock_;
+    clock(realDt, clockFrames_);
     std::vector<ClockFrame> frames = clockFrames_;
-    if (frames.empty()) frames.push_back({realDt, true});
+    if (frames.empty()) {
+        // Nothing due: the picture again, and not one step of the scene.
+        if (scene_) {
+            ui_->collect(*scene_);
+            renderer_->render(*scene_, *ui_);
+        }
+        // A load the clock asked for (the way out of a replay) still lands at this frame's end.
+        if (!pendingScene_.empty()) switchScene();
+        return;
+    }
     for (std::size_t i = 0; i < frames.size(); ++i) runFrame(frames[i].dt, frames[i].held, i + 1 == frames.size());
 }
 

@@ -31,10 +31,14 @@ std::string bytesOf(const std::filesystem::path& p) {
 
 class WatchReplay : public Scenario {
 protected:
-    // Runs frames until an outcome first shows (or `limit` s pass) and notes the moment.
-    Moment untilOutcome(double limit) {
+    // Runs frames until an outcome first shows (or `limit` s pass) and notes the moment. A
+    // display faster than the recording (`hz`) draws some pictures with nothing due.
+    Moment untilOutcome(double limit, double hz = 60.0) {
         Moment m;
-        runUntil([] { return game::GameStart::outcome != game::Outcome::None; }, limit);
+        for (int i = 0; i < static_cast<int>(limit * hz); ++i) {
+            engine.frame(1.0 / hz);
+            if (game::GameStart::instance && game::GameStart::outcome != game::Outcome::None) break;
+        }
         m.outcome = game::GameStart::outcome;
         if (auto* gs = game::GameStart::instance) m.countdown = gs->timer;
         if (bus()) m.bus = bus()->transform.position();
@@ -66,10 +70,10 @@ protected:
                 bytesOf(dataDir / "events.jsonl"), bytesOf(ghost), std::filesystem::last_write_time(ghost, ec)};
     }
     // Plays the replay from its panel's button to its end, noting its outcome.
-    Moment watch(const std::string& button) {
+    Moment watch(const std::string& button, double hz = 60.0) {
         EXPECT_TRUE(tap(button));
         EXPECT_TRUE(LevelReplay::replaying());
-        Moment m = untilOutcome(400);
+        Moment m = untilOutcome(400, hz);
         runUntil([] { return !LevelReplay::instance || LevelReplay::instance->state() != LevelReplay::State::Playing; },
                  10);
         return m;
@@ -82,7 +86,7 @@ TEST_F(WatchReplay, FromTheCompletePanelTheRunWinsAgainAtTheSameMomentAndNothing
     Kept before = kept();
     ASSERT_FALSE(before.ghost.empty()) << "the win kept a ghost";
 
-    Moment again = watch("CompleteWatchBtn");
+    Moment again = watch("CompleteWatchBtn", 144.0);
     EXPECT_EQ(again.outcome, game::Outcome::Won);
     EXPECT_EQ(again.countdown, run.countdown) << "the same game time as the run";
     EXPECT_LT(glm::distance(again.bus, run.bus), 0.01f);
