@@ -18,6 +18,7 @@
 #include "game/play/LevelManager.h"
 #include "game/play/Ghost.h"
 #include "game/play/Rating.h"
+#include "game/play/Replay.h"
 #include "game/play/SoundControl.h"
 #include "game/play/WarningScript.h"
 #include "game/play/crash.h"
@@ -34,6 +35,7 @@ void resetStatics() {
     LevelManager::resetStatics();
     LevelRating::resetStatics();
     LevelGhost::resetStatics();
+    LevelReplay::resetStatics();
     SoundControl::resetStatics();
     crash::resetStatics();
     WarningScript::resetStatics();

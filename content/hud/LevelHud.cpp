@@ -261,8 +261,10 @@ void buildResultPanels(Scene& s, LevelHud& h, GameObject* c) {
                                   {.color = colors::primary, .fontSize = 26});
     h.nextBtn = &engine::ui::mainAction(
         button(s, card, "NextBtn", "Next", {at::bottom, {190, -48}, {160, 72}}, {.color = colors::go, .fontSize = 26}));
+    h.completeWatchBtn = &button(s, card, "CompleteWatchBtn", "Watch replay", {at::bottom, {-140, -150}, {260, 52}},
+                                 {.color = colors::primary, .fontSize = 24});
     h.promoComplete =
-        &engine::ui::outsideLink(button(s, card, "PromoComplete", "More games", {at::bottom, {0, -150}, {250, 52}},
+        &engine::ui::outsideLink(button(s, card, "PromoComplete", "More games", {at::bottom, {140, -150}, {260, 52}},
                                         {.color = colors::neutral, .fontSize = 24}));
     h.completePanel->setActive(false);
 
@@ -279,8 +281,10 @@ void buildResultPanels(Scene& s, LevelHud& h, GameObject* c) {
     h.failReplayBtn =
         &engine::ui::mainAction(button(s, card, "FailReplayBtn", "Try again", {at::bottom, {110, -48}, {180, 72}},
                                        {.color = colors::primary, .fontSize = 26}));
+    h.failWatchBtn = &button(s, card, "FailWatchBtn", "Watch replay", {at::bottom, {-140, -150}, {260, 52}},
+                             {.color = colors::primary, .fontSize = 24});
     h.promoFail =
-        &engine::ui::outsideLink(button(s, card, "PromoFail", "More games", {at::bottom, {0, -150}, {250, 52}},
+        &engine::ui::outsideLink(button(s, card, "PromoFail", "More games", {at::bottom, {140, -150}, {260, 52}},
                                         {.color = colors::neutral, .fontSize = 24}));
     h.failpanel->setActive(false);
 }

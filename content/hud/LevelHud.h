@@ -39,6 +39,7 @@ struct LevelHud {
     GameObject* failpanel = nullptr;
     engine::UIText* failscores = nullptr;
     GameObject *failReplayBtn = nullptr, *failMenuBtn = nullptr;
+    GameObject *completeWatchBtn = nullptr, *failWatchBtn = nullptr;  // "Watch replay"
     GameObject* pausePanel = nullptr;
     engine::UIText* pauseTimerTxt = nullptr;
     GameObject *resumeBtn = nullptr, *pauseReplayBtn = nullptr, *pauseMenuBtn = nullptr;

@@ -11,6 +11,7 @@
 #include "content/effects/Effects.h"
 #include "content/levels/LevelFile.h"
 #include "content/scenes/AdvertFacade.h"
+#include "content/scenes/ReplayOverlay.h"
 #include "content/scenes/KeyShortcuts.h"
 #include "content/scenes/LevelRig.h"
 #include "content/scenes/LevelSetup.h"
@@ -314,6 +315,8 @@ void addEventProbe(Scene& s, const LevelHud& h, int chosen) {
 }
 
 void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt) {
+    // First, so it sees the saved keys and the clock exactly as the level starts.
+    game::LevelReplay& replay = addLevelReplay(s);
     Town town = firstLevel == 1 ? Town::Suburb : Town::Harbour;
     w::applyTownLook(s, town);
     GameObject& sun = s.create("Sun");
@@ -323,6 +326,7 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt) {
     addAdvertFacade(s);
 
     SharedRig rig = buildRig(s);
+    for (GameObject* b : {rig.hud.completeWatchBtn, rig.hud.failWatchBtn}) onClick(b, [&replay] { replay.watch(); });
     ui::addSaveNotice(s, rig.hud.canvas, 124);  // under the clock
     wirePanels(s, rig.hud);
     buildSound(s, rig.hud);

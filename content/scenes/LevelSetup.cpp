@@ -8,6 +8,7 @@
 #include "content/hud/DrivingHud.h"
 #include "content/hud/LevelHud.h"
 #include "content/levels/LevelFile.h"
+#include "content/scenes/GhostBus.h"
 #include "content/world/DestinationDisplay.h"
 #include "content/world/WorldBuilder.h"
 #include "game/passengers/activeArrow.h"
@@ -23,6 +24,7 @@
 #include "game/play/GameStart.h"
 #include "game/play/Ghost.h"
 #include "game/play/Rating.h"
+#include "game/play/Replay.h"
 #include "game/play/Respawn.h"
 #include "game/play/WarningScript.h"
 #include "game/play/crash.h"
@@ -209,20 +211,21 @@ void wireRating(const LevelFile& lf, GameObject& root, const LevelHud& h, const 
     r.bestTxt = h.runBestTxt;
 }
 
-// A see-through bus body for the best run's ghost: it has no collider, so it passes through all.
-void addGhost(Scene& s, const LevelFile& lf, GameObject& root) {
+// The best run's ghost: the chosen bus's model, see-through, with no collider, so it passes through all.
+void addGhost(Scene& s, const LevelFile& lf, GameObject& root, const SharedRig& rig) {
     auto& g = root.addComponent<game::LevelGhost>();
     g.version = qv::kVersion;
     g.levelNumber = lf.level;
-    const w::BusDimensions& d = w::busDimensions(game::keys::busIndex(s.engine().prefs()));
+    int chosen = game::keys::busIndex(s.engine().prefs());
     GameObject& ghost = s.create("GhostBus", &root);
     GameObject& body = s.create("GhostBody", &ghost);
-    body.transform.localPosition = {0.0f, d.height / 2 + 0.3f, 0.0f};
     auto& mr = body.addComponent<engine::MeshRenderer>();
-    mr.mesh = box({d.width, d.height, d.length});
+    const GameObject* bus = game::at(rig.roots, chosen);
+    // The seats would show through the see-through shell as clutter.
+    if (bus) mr.mesh = bakeModel(*bus, rig.buses[static_cast<std::size_t>(chosen)].interior);
     mr.material = std::make_shared<engine::Material>();
     mr.material->name = "Ghost";
-    mr.material->color = {0.6f, 0.9f, 1.0f, 0.45f};
+    mr.material->color = {0.6f, 0.9f, 1.0f, 0.4f};
     mr.material->emission = {0.08f, 0.16f, 0.22f};
     g.ghost = &ghost;
 }
@@ -253,9 +256,10 @@ void buildSetup(Scene& s, const LevelFile& lf, GameObject& root, SharedRig& rig,
     onClick(h.routeMap, [&dh] { dh.toggleMap(); });
     onClick(h.recentreBtn, [&dh] { dh.recentre(); });
     wireRating(lf, root, h, dh);
-    addGhost(s, lf, root);
+    addGhost(s, lf, root, rig);
 
-    if (opt.autopilot) {
+    // A replay drives by the recorded input alone.
+    if (opt.autopilot && !game::LevelReplay::replaying()) {
         auto& ap = s.create("Autopilot", &root).addComponent<Autopilot>();
         ap.level = &lf;
     }

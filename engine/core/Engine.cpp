@@ -37,8 +37,12 @@ Engine::~Engine() {
     if (prefs_) prefs_->commit();
 }
 
-void Engine::setPrefs(std::unique_ptr<PrefsStore> p) { prefs_ = std::move(p); }
-void Engine::setInputBackend(std::unique_ptr<InputBackend> b) { inputBackend_ = std::move(b); }
+std::unique_ptr<PrefsStore> Engine::setPrefs(std::unique_ptr<PrefsStore> p) {
+    return std::exchange(prefs_, std::move(p));
+}
+std::unique_ptr<InputBackend> Engine::setInputBackend(std::unique_ptr<InputBackend> b) {
+    return std::exchange(inputBackend_, std::move(b));
+}
 void Engine::setAudioBackend(std::unique_ptr<AudioBackend> b) { audio_->setBackend(std::move(b)); }
 void Engine::setRenderBackend(std::unique_ptr<RenderBackend> b) { renderer_ = std::move(b); }
 void Engine::setPhysics(std::unique_ptr<PhysicsWorld> p) { physics_ = std::move(p); }
@@ -82,11 +86,33 @@ void Engine::switchScene() {
 }
 
 void Engine::frame(double realDt) {
-    double dt = cfg_.headless ? cfg_.fixedFrame : std::clamp(realDt, 0.0, Time::kMaxFrame);
+    if (!clock_) {
+        runFrame(cfg_.headless ? cfg_.fixedFrame : std::clamp(realDt, 0.0, Time::kMaxFrame), false, true);
+        return;
+    }
+    clockFrames_.clear();
+    // A copy: the clock may drop itself while it runs, and so may any frame it gives.
+    Clock clock = clock_;
+    clock(realDt, clockFrames_);
+    std::vector<ClockFrame> frames = clockFrames_;
+    if (frames.empty()) {
+        // Nothing due: the picture again, and not one step of the scene.
+        if (scene_) {
+            ui_->collect(*scene_);
+            renderer_->render(*scene_, *ui_);
+        }
+        // A load the clock asked for (the way out of a replay) still lands at this frame's end.
+        if (!pendingScene_.empty()) switchScene();
+        return;
+    }
+    for (std::size_t i = 0; i < frames.size(); ++i) runFrame(frames[i].dt, frames[i].held, i + 1 == frames.size());
+}
+
+void Engine::runFrame(double dt, bool heldByClock, bool draw) {
     // A freshly loaded scene's first frame takes no game time: loading never eats the countdown.
     if (std::exchange(freshScene_, false)) dt = 0.0;
     time_.unscaledDeltaTime = dt;
-    time_.deltaTime = time_.held() ? 0.0 : dt * time_.timeScale;
+    time_.deltaTime = time_.held() || heldByClock ? 0.0 : dt * time_.timeScale;
     time_.time += time_.deltaTime;
     time_.unscaledTime += dt;
     ++time_.frameCount;
@@ -133,7 +159,7 @@ void Engine::frame(double realDt) {
 
     // 7. render, then end-of-frame routines
     ui_->collect(s);
-    renderer_->render(s, *ui_);
+    if (draw) renderer_->render(s, *ui_);
     routines_.resumeEndOfFrame();
     profile_.end(FrameProfile::Render);
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Profile.h"
 #include "engine/core/Scene.h"
@@ -39,6 +40,12 @@ struct PlatformServices {
     std::function<void(float x, float y, float w, float h)> tiltAskAt;
 };
 
+// One frame a stand-in clock asks for: its real time, and whether game time stood still in it.
+struct ClockFrame {
+    double dt = 0.0;
+    bool held = false;
+};
+
 struct EngineConfig {
     bool headless = true;  // fixed 1/60 s frames, deterministic
     double fixedFrame = Time::kFixedFrame;
@@ -67,7 +74,15 @@ public:
 
     // ---- the frame ----
     // Runs one frame. Headless engines ignore realDt and step exactly fixedFrame.
+    // With a clock set, runs the frames it gives instead (a replay plays its recorded ones) and
+    // draws only the last.
     void frame(double realDt = Time::kFixedFrame);
+    using Clock = std::function<void(double realDt, std::vector<ClockFrame>& out)>;
+    void setClock(Clock c) { clock_ = std::move(c); }
+    bool hasClock() const { return static_cast<bool>(clock_); }
+    // Game time not yet stepped by physics, for a replay to start where its recording did.
+    double fixedAccumulator() const { return fixedAccumulator_; }
+    void setFixedAccumulator(double a) { fixedAccumulator_ = a; }
     void runFrames(int n) {
         for (int i = 0; i < n; ++i) frame();
     }
@@ -82,9 +97,11 @@ public:
 
     // ---- services ----
     PrefsStore& prefs() { return *prefs_; }
-    void setPrefs(std::unique_ptr<PrefsStore> p);
+    // Returns the store it replaces.
+    std::unique_ptr<PrefsStore> setPrefs(std::unique_ptr<PrefsStore> p);
     Input& input() { return *input_; }
-    void setInputBackend(std::unique_ptr<InputBackend> b);
+    // Returns the backend it replaces.
+    std::unique_ptr<InputBackend> setInputBackend(std::unique_ptr<InputBackend> b);
     InputBackend* inputBackend() { return inputBackend_.get(); }
     AudioSystem& audio() { return *audio_; }
     void setAudioBackend(std::unique_ptr<AudioBackend> b);
@@ -101,7 +118,10 @@ public:
 
 private:
     void switchScene();
+    void runFrame(double dt, bool heldByClock, bool draw);
     EngineConfig cfg_;
+    Clock clock_;
+    std::vector<ClockFrame> clockFrames_;
     Time time_;
     Scheduler scheduler_;
     RoutineRunner routines_{time_};

@@ -52,6 +52,7 @@ struct PointerEvent {
     Type type;
     glm::vec2 position;  // window pixels, origin top-left
     int id = 0;          // 0 the mouse; touches count from 1
+    bool operator==(const PointerEvent&) const = default;
 };
 
 class Input {
@@ -85,6 +86,8 @@ public:
 
     glm::ivec2 windowSize{1280, 720};
     SafeArea safeArea;
+
+    bool operator==(const Input&) const = default;
 
 private:
     static int idx(Key k) { return static_cast<int>(k); }

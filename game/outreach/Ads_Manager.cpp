@@ -115,6 +115,7 @@ void Ads_Manager::HandleInterstitialLeftApplication(const void*, const AdEventAr
 }
 
 bool Ads_Manager::guard() {
+    if (quiet) return false;
     if (!isAdInitialized) {
         isAdInitialized = false;
         InitializeAds();

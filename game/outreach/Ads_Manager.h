@@ -24,10 +24,13 @@ protected:
 class Ads_Manager : public Component {
 public:
     inline static Ads_Manager* Instance = nullptr;
+    // While set (a replay plays) no advert shows.
+    inline static bool quiet = false;
     inline static RewardedVideoPayee* payee = nullptr;
     // Back to their process-start values, for a fresh run or test.
     static void resetStatics() {
         Instance = nullptr;
+        quiet = false;
         payee = nullptr;
     }
 

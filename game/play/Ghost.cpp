@@ -12,6 +12,7 @@
 #include "game/play/GameStart.h"
 #include "game/services/AppPaths.h"
 #include "game/play/Rating.h"
+#include "game/play/Replay.h"
 #include "game/shared/SavedKeys.h"
 
 namespace game {
@@ -206,7 +207,8 @@ void LevelGhost::start() {
     recorded.level = levelNumber;
     written = false;
     best.reset();
-    if (ghostWanted(prefs())) {
+    // A replay touches no file: the stored run may since be this very attempt's.
+    if (ghostWanted(prefs()) && !LevelReplay::replaying()) {
         GhostRead r = loadGhost(ghostFile(AppPaths::persistentDataPath, levelNumber), version, levelNumber);
         best = std::move(r.path);
     }
@@ -244,7 +246,7 @@ void LevelGhost::keepBest() {
     const LevelRating* rating = LevelRating::instance;
     if (!rating || !rating->rated) return;  // rated in this frame's update, after us
     written = true;
-    if (!rating->record.newBest || recorded.poses.empty()) return;
+    if (!rating->record.newBest || recorded.poses.empty() || LevelReplay::replaying()) return;
     std::string why = writeGhost(ghostFile(AppPaths::persistentDataPath, levelNumber), encodeGhost(recorded, version));
     if (!why.empty()) engine::log::warn("ghost of level {} not kept: {}", levelNumber, why);
 }

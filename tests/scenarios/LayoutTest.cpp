@@ -14,6 +14,7 @@
 #include "engine/ui/UI.h"
 #include "game/play/LevelManager.h"
 #include "game/services/settings/PlayerChoice.h"
+#include "game/play/Replay.h"
 
 namespace scenario {
 namespace {
@@ -362,6 +363,13 @@ TEST_F(Layout, LevelScreensAtEverySize) {
     expectTidy("double coins");
     ASSERT_TRUE(runUntil([this] { return shown("NoThanksDC"); }, 10));
     tap("NoThanksDC");
+    ASSERT_TRUE(tap("CompleteWatchBtn"));
+    seconds(2);
+    expectTidy("replay");
+    ASSERT_TRUE(
+        runUntil([] { return game::LevelReplay::instance->state() != game::LevelReplay::State::Playing; }, 200));
+    expectTidy("replay, ended");
+    ASSERT_TRUE(tap("ReplayBackBtn"));
     engine.prefs().setInt("Level20", 1);
     ASSERT_TRUE(tap("NextBtn"));
     expectTidy("rating");

@@ -10,6 +10,8 @@
 #include "engine/audio/Audio.h"
 #include "game/play/LevelManager.h"
 #include "game/services/settings/PlayerChoice.h"
+#include "game/play/Replay.h"
+#include "game/shared/SavedKeys.h"
 #include "game/vehicle/ChaseCamera.h"
 #include "game/vehicle/VehicleController.h"
 
@@ -108,6 +110,8 @@ TEST_F(Navigation, MenuScreensByArrowsEnterAndEscapeAlone) {
         << "the music channel follows the setting at once";
     enterOn("UnitsButton");
     EXPECT_EQ(live("UnitsButton")->getComponentInChildren<engine::UIText>()->text, "Speed: mph");
+    enterOn("GhostButton");
+    EXPECT_EQ(engine.prefs().getInt(game::keys::Ghost), 2) << "Enter on the ghost toggle turns it off";
     press(Key::Escape);
     EXPECT_FALSE(shown("SettingsPanel"));
     EXPECT_FALSE(shown("QuitPanel")) << "the settings' back key is theirs, not the quit dialog's";
@@ -240,6 +244,23 @@ TEST_F(Navigation, FailAndCompletePanelsGoBackToTheMenu) {
     press(Key::Escape);
     seconds(1);
     EXPECT_EQ(engine.scene().name(), "MainMenu");
+}
+
+TEST_F(Navigation, WatchReplayByKeysAndTheBackKeyReturnsToThePanel) {
+    startLevel({.level = 11, .autopilot = false});
+    ASSERT_TRUE(runUntil([this] { return shown("FailPanel"); }, 120));
+    closeAdvertByKeys();
+    enterOn("FailWatchBtn");
+    frames(2);
+    ASSERT_TRUE(game::LevelReplay::replaying());
+    EXPECT_EQ(focused(), nullptr) << "the replay's keys are its own; no ring shows on the HUD";
+    seconds(2);
+    press(Key::Escape);
+    frames(2);
+    EXPECT_FALSE(game::LevelReplay::replaying());
+    ASSERT_TRUE(shown("FailPanel"));
+    hold(Key::Down);
+    expectAllReached("fail, after its replay");
 }
 
 // ---- keys held as long as a finger holds them ----

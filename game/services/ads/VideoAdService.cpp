@@ -4,6 +4,9 @@
 
 namespace game {
 
-bool rewardedVideoReady() { return Services::video && Services::video->isReady(placements::rewardedVideo); }
+bool rewardedVideoReady() {
+    bool ready = Services::video && Services::video->isReady(placements::rewardedVideo);
+    return rewardedReadyFilter ? rewardedReadyFilter(ready) : ready;
+}
 
 }  // namespace game

@@ -30,5 +30,7 @@ public:
 
 // Whether the installed service has a rewarded video ready; false without a service.
 bool rewardedVideoReady();
+// Sees each answer of rewardedVideoReady() and may change it: a replay hears what its attempt heard.
+inline std::function<bool(bool)> rewardedReadyFilter;
 
 }  // namespace game
