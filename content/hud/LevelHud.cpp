@@ -66,9 +66,10 @@ void buildTopBar(Scene& s, LevelHud& h, GameObject* c) {
     label(s, h.doorBtn, "DoorText", "DOORS OPEN", {at::center, {0, 0}, {280, 50}}, {.fontSize = 30, .bold = true});
     h.doorBtn->setActive(false);
 
-    h.warningPannel = &rect(s, c, "WarningPanel", {at::top, {0, 200}, {560, 60}},
+    // Between the map and the comfort gauge, above the bus: lower down it would hide the stop.
+    h.warningPannel = &rect(s, c, "WarningPanel", {at::top, {-120, 200}, {540, 60}},
                             {.color = colors::warn, .radius = 18, .blocks = false});
-    label(s, h.warningPannel, "WarningText", "Slow down: stop ahead", {at::center, {0, 0}, {540, 54}},
+    label(s, h.warningPannel, "WarningText", "Slow down: stop ahead", {at::center, {0, 0}, {520, 54}},
           {.color = colors::textDark, .fontSize = 30, .bold = true});
     h.warningPannel->setActive(false);
 

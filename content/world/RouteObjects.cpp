@@ -132,7 +132,10 @@ void buildRoute(BuildContext& ctx) {
         GameObject& marker = ctx.node("Marker", &g, {0, 0, 0});
         marker.transform.setPosition(ground(ahead, kMarkY + 0.01f));
         // Stretched along the road, as road words are, so they read from a low seat.
-        ctx.draw(marker, plane({std::min(v.size.x - 1.0f, 5.0f), 4.5f}), ctx.mat.warnWords, false).enabled = false;
+        auto word = plane({std::min(v.size.x - 1.0f, 5.0f), 4.5f});
+        // The plane's u runs along +X, the object's own left: mirrored, the word reads from behind.
+        for (auto& vtx : word->vertices) vtx.uv.x = 1.0f - vtx.uv.x;
+        ctx.draw(marker, word, ctx.mat.warnWords, false).enabled = false;
         ctx.out.warnings.push_back(&g);
     }
     for (std::size_t i = 0; i < ctx.level.respawns.size(); ++i) {

@@ -290,6 +290,12 @@ TEST_F(DrivingHud, TheWarningsMarkerLiesOnTheRoadAhead) {
     EXPECT_TRUE(lit[0]->material && lit[0]->material->mainTexture) << "it carries its word";
     glm::vec3 toMarker = at - bus()->transform.position();
     EXPECT_GT(glm::dot(toMarker, bus()->transform.forward()), 0.0f) << "ahead of the bus";
+    // Read from the driver's seat, not mirrored: the word starts on the driver's left.
+    glm::vec3 first{0.0f}, last{0.0f};
+    for (const auto& v : lit[0]->mesh->vertices) (v.uv.x < 0.5f ? first : last) += v.position;
+    const glm::mat4& m = marker.transform.worldMatrix();
+    glm::vec3 along = glm::vec3(m * glm::vec4(last / 2.0f, 1.0f)) - glm::vec3(m * glm::vec4(first / 2.0f, 1.0f));
+    EXPECT_GT(glm::dot(along, bus()->transform.right()), 0.0f) << "the word reads mirrored";
 }
 
 // The boxes a driver reads or presses, near a stop (the guide and the warning up), in each

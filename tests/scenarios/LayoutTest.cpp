@@ -344,6 +344,15 @@ TEST_F(Layout, LevelScreensAtEverySize) {
     const std::vector<std::string> readouts = {"Speedo",   "RouteMap", "NextStop", "ComfortGauge", "BayGuide",
                                                "TimerBox", "Gear",     "GasBtn",   "BrakeBtn",     "HornBtn"};
     expectTidy("driving", false, readouts);
+    // The stop-ahead warning comes and goes while driving: it must meet none of them either.
+    engine::GameObject* warning = engine.scene().findByName("WarningPanel");
+    ASSERT_NE(warning, nullptr);
+    warning->setActive(true);
+    frames(1);
+    std::vector<std::string> withWarning = readouts;
+    withWarning.push_back("WarningPanel");
+    expectTidy("driving, a stop ahead", false, withWarning);
+    warning->setActive(false);
     ASSERT_TRUE(tap("PauseBtn"));
     expectTidy("pause");
     tap("ResumeBtn");
