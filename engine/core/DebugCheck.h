@@ -23,5 +23,6 @@ constexpr bool kChecks =
 #define QV_DEBUG_CHECK(cond, what) \
     ((cond) ? static_cast<void>(0) : ::engine::debug::checkFailed(what, __FILE__, __LINE__))
 #else
-#define QV_DEBUG_CHECK(cond, what) static_cast<void>(0)
+// Unevaluated, but still seen by the compiler: what only a check reads is not "unused".
+#define QV_DEBUG_CHECK(cond, what) static_cast<void>(sizeof(!(cond)))
 #endif
