@@ -44,7 +44,9 @@ void BusSounds::start() {
     doorsPending_ = heardCar_ = heardPerson_ = false;
     thudsPending_ = 0;
     doorsOpened_ = openDoor::opened.subscribe([this] { doorsPending_ = true; });
-    struck_ = crash::hits.subscribe([this](crash::Struck what) {
+    struck_ = crash::hits.subscribe([this](crash::Struck what, GameObject&) {
+        // The water is heard by its own splash, not by a thud.
+        if (what == crash::Struck::Water) return;
         bool& heard = what == crash::Struck::Car ? heardCar_ : heardPerson_;
         if (!std::exchange(heard, true)) ++thudsPending_;
     });

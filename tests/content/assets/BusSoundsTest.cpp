@@ -157,11 +157,13 @@ TEST_F(BusSoundsTest, HornDoorsCrashFootstepsAndWeatherEachSoundWhenTheirMomentC
     EXPECT_FALSE(loop("footsteps"));
 
     using Struck = game::crash::Struck;
-    game::crash::hits.raise(Struck::Car);
-    game::crash::hits.raise(Struck::Person);
+    engine::GameObject& struck = engine.scene().create("Struck");
+    game::crash::hits.raise(Struck::Car, struck);
+    game::crash::hits.raise(Struck::Person, struck);
+    game::crash::hits.raise(Struck::Water, struck);
     frames(3);
-    EXPECT_EQ(rec->started("crashThud"), 2) << "a car and a person hit in one frame thud twice";
-    game::crash::hits.raise(Struck::Car);
+    EXPECT_EQ(rec->started("crashThud"), 2) << "a car and a person hit in one frame thud twice; water never";
+    game::crash::hits.raise(Struck::Car, struck);
     frames(3);
     EXPECT_EQ(rec->started("crashThud"), 2) << "a level thuds only for its first hit of each kind";
 
