@@ -59,7 +59,7 @@ engine::GameObject& buildSplash(engine::Scene& s) {
     std::mt19937 rng(11u);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
     auto drop = box({0.16f, 0.16f, 0.16f});
-    auto spray = box({0.5f, 0.35f, 0.5f});
+    auto spray = box({0.35f, 0.25f, 0.35f});
     auto water = unlit({0.55f, 0.78f, 0.92f, 1});
     auto foam = unlit({0.9f, 0.96f, 1.0f, 1});
     for (int i = 0; i < 48; ++i) {
@@ -74,8 +74,8 @@ engine::GameObject& buildSplash(engine::Scene& s) {
         r.material = big ? foam : water;
         d.edge = edge;
         // Spray rises slowly and stays near the hull; drops fly out and high.
-        d.velocity = big ? glm::vec3(0.6f + u(rng), 2.5f + 1.5f * u(rng), 0.0f)
-                         : glm::vec3(1.5f + 2.5f * u(rng), 3.5f + 2.5f * u(rng), (u(rng) - 0.5f) * 1.5f);
+        d.velocity = big ? glm::vec3(0.6f + u(rng), 3.0f + 2.0f * u(rng), 0.0f)
+                         : glm::vec3(1.5f + 2.5f * u(rng), 4.5f + 2.5f * u(rng), (u(rng) - 0.5f) * 1.5f);
         d.size = big ? 1.0f + u(rng) : 0.7f + 0.6f * u(rng);
         sp.drops.push_back(d);
     }

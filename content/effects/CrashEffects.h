@@ -12,7 +12,7 @@ namespace content {
 // burst shows it and it hides itself once the last drop is back in the water.
 class Splash : public engine::Component {
 public:
-    static constexpr double kSeconds = 1.2;
+    static constexpr double kSeconds = 1.4;  // the highest drop is back by then
     // Drops thrown from a bus-sized footprint around `at` (on the surface), along `forward`.
     void burst(const glm::vec3& at, const glm::vec3& forward, float halfLength, float halfWidth);
     bool splashing() const { return gameObject().isLive(); }
