@@ -161,6 +161,7 @@ TEST_F(BusSoundsTest, HornDoorsCrashFootstepsAndWeatherEachSoundWhenTheirMomentC
     game::crash::hits.raise(Struck::Water, struck);
     frames(3);
     EXPECT_EQ(rec->started("crashThud"), 0) << "the water does not thud";
+    EXPECT_EQ(rec->started("waterSplash"), 1) << "it splashes";
     game::crash::hits.raise(Struck::Car, struck);
     game::crash::hits.raise(Struck::Person, struck);
     frames(3);
