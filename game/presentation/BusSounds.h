@@ -1,5 +1,5 @@
 // The bus and the world as they sound while driving: engine, reversing beep, brakes, tyres, horn,
-// doors, indicator relay, crash, passengers' footsteps, rain and the town or harbour around, heard from the camera.
+// doors, indicator relay, crash, splash, passengers' footsteps, rain and the town or harbour around, heard from the camera.
 #pragma once
 #include <memory>
 
