@@ -44,6 +44,7 @@ game::BusSounds& addBusSounds(engine::Scene& s, engine::GameObject& soundRoot) {
     bs.doorClip = doorOpen();
     bs.chimeClip = doorChime();
     bs.crashClip = crashThud();
+    bs.splashClip = waterSplash();
     bs.tickClip = indicatorTick();
     return bs;
 }

@@ -307,6 +307,20 @@ std::shared_ptr<AudioClip> crashThud() {
     return clip;
 }
 
+std::shared_ptr<AudioClip> waterSplash() {
+    static const auto clip = lazy("waterSplash", at(1.4), [] {
+        Noise rnd;
+        Buffer b(at(1.4));
+        // The plunge is low and dull; the spray that falls back after it hisses.
+        mixIn(b, burst(0.5f, 0.18f, 500, 40, rnd, 70, 0.6f), 0, 0.9f, false);
+        mixIn(b, burst(1.1f, 0.45f, 6000, 1200, rnd), at(0.08), 0.45f, false);
+        reverb(b, 0.25f, false);
+        fadeEnds(b, 0.002, 0.4);
+        return finish(std::move(b), 0.8f);
+    });
+    return clip;
+}
+
 std::shared_ptr<AudioClip> footsteps() {
     // Two seconds of three walkers out of step with each other.
     static const auto clip = lazy("footsteps", at(2.0), [] {
@@ -371,7 +385,7 @@ std::shared_ptr<AudioClip> harbourAmbience() {
 void renderAllSounds() {
     for (auto* make :
          {winJingle, failSting, doorOpen, engineLoop, indicatorTick, music, musicSnow, reverseBeep, brakeHiss,
-          doorChime, horn, tyreSqueal, crashThud, footsteps, rainOnRoof, townAmbience, harbourAmbience})
+          doorChime, horn, tyreSqueal, crashThud, waterSplash, footsteps, rainOnRoof, townAmbience, harbourAmbience})
         make()->pcm();
 }
 

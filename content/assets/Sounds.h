@@ -23,6 +23,7 @@ std::shared_ptr<engine::AudioClip> doorChime();        // two-note chime as the 
 std::shared_ptr<engine::AudioClip> horn();             // two-tone bus horn, loops while held
 std::shared_ptr<engine::AudioClip> tyreSqueal();       // rubber on asphalt, loops
 std::shared_ptr<engine::AudioClip> crashThud();        // a heavy body blow
+std::shared_ptr<engine::AudioClip> waterSplash();      // a bus-sized plunge into the harbour
 std::shared_ptr<engine::AudioClip> footsteps();        // a few people walking, loops
 std::shared_ptr<engine::AudioClip> rainOnRoof();       // rain drumming on the roof, loops
 std::shared_ptr<engine::AudioClip> townAmbience();     // birds and distant traffic, loops

@@ -8,6 +8,7 @@
 #include "content/EventProbe.h"
 #include "content/assets/BusSoundRig.h"
 #include "content/assets/Sounds.h"
+#include "content/effects/CrashEffects.h"
 #include "content/effects/Effects.h"
 #include "content/levels/LevelFile.h"
 #include "content/scenes/AdvertFacade.h"
@@ -332,6 +333,7 @@ void buildLevelScene(Scene& s, int firstLevel, const LevelSceneOptions& opt) {
     buildSound(s, rig.hud);
     buildSignals(s, rig);
     wireWeather(s, rig.hud);
+    s.create("CrashEffects").addComponent<CrashEffects>().splash = buildSplash(s).getComponent<Splash>();
     int chosen = wireLoader(s, firstLevel, rig, opt);
     addScreenshotKey(s);
     if (opt.printEvents) addEventProbe(s, rig.hud, chosen);

@@ -67,13 +67,14 @@ void crash::hitBy(GameObject& hit, engine::Collider* struck) {
     }
     if (tag == tags::MovingCar) {
         carCrash = true;
-        hits.raise(Struck::Car);
+        hits.raise(Struck::Car, hit);
         if (flags::LevelSelection::modeIndex == 1) hideAll(cars);
     }
     if (tag == tags::MovingPerson) {
         personCrash = true;
-        hits.raise(Struck::Person);
+        hits.raise(Struck::Person, hit);
     }
+    if (tag == tags::Water) hits.raise(Struck::Water, hit);
 }
 
 void crash::respawned() {

@@ -12,9 +12,9 @@ public:
     inline static crash* instance = nullptr;
     inline static bool carCrash = false;     // hit traffic in this level
     inline static bool personCrash = false;  // hit a pedestrian in this level
-    enum class Struck { Car, Person };
-    // Raised with each hit that sets carCrash or personCrash, after the flag is up.
-    inline static engine::Signal<Struck> hits;
+    enum class Struck { Car, Person, Water };
+    // Raised with each crash, after its flag is up, with what the bus ran into.
+    inline static engine::Signal<Struck, GameObject&> hits;
     // Back to their process-start values, for a fresh run or test.
     static void resetStatics() {
         instance = nullptr;

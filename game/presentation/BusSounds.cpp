@@ -43,8 +43,14 @@ void BusSounds::start() {
         if (sc->bgSource) sc->bgSource->channel = engine::AudioSystem::Channel::Music;
     doorsPending_ = heardCar_ = heardPerson_ = false;
     thudsPending_ = 0;
+    splashPending_ = false;
     doorsOpened_ = openDoor::opened.subscribe([this] { doorsPending_ = true; });
-    struck_ = crash::hits.subscribe([this](crash::Struck what) {
+    struck_ = crash::hits.subscribe([this](crash::Struck what, GameObject&) {
+        // The water is heard by its own splash, not by a thud.
+        if (what == crash::Struck::Water) {
+            splashPending_ = true;
+            return;
+        }
         bool& heard = what == crash::Struck::Car ? heardCar_ : heardPerson_;
         if (!std::exchange(heard, true)) ++thudsPending_;
     });
@@ -100,6 +106,7 @@ void BusSounds::update() {
     glm::vec3 at = vc ? vc->gameObject().transform.position() : glm::vec3(0.0f);
     // A hit heard after the outcome stays silent, and is not played later either.
     for (int n = std::exchange(thudsPending_, 0); n > 0 && !over_; --n) oneShot(crashClip, at);
+    if (std::exchange(splashPending_, false) && splashClip) oneShot(splashClip, at);
 
     // From the outcome on nothing starts: what still sounds goes on until SoundControl's mute
     // silences the scene, and the mute is final.

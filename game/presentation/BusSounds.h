@@ -1,5 +1,5 @@
 // The bus and the world as they sound while driving: engine, reversing beep, brakes, tyres, horn,
-// doors, indicator relay, crash, passengers' footsteps, rain and the town or harbour around, heard from the camera.
+// doors, indicator relay, crash, splash, passengers' footsteps, rain and the town or harbour around, heard from the camera.
 #pragma once
 #include <memory>
 
@@ -41,7 +41,7 @@ public:
     engine::AudioSource* harbourSound = nullptr;   // loops, placed at the level's water
     engine::AudioSource* effectSound = nullptr;    // one-shots at the bus
     engine::UIButton* hornButton = nullptr;        // sounds while held, as the H key does
-    std::shared_ptr<const engine::AudioClip> brakeHissClip, doorClip, chimeClip, crashClip, tickClip;
+    std::shared_ptr<const engine::AudioClip> brakeHissClip, doorClip, chimeClip, crashClip, splashClip, tickClip;
 
     // The engine's note for a speed share (0 … 1 of the model's top speed) and a throttle (0 … 1).
     float enginePitch(float speedShare, float throttle) const;
@@ -66,6 +66,7 @@ private:
     engine::Subscription doorsOpened_, struck_;
     bool doorsPending_ = false;
     int thudsPending_ = 0;
+    bool splashPending_ = false;
     // A level thuds once for its first car hit and once for its first person hit.
     bool heardCar_ = false, heardPerson_ = false;
     bool over_ = false;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "content/autopilot/Autopilot.h"
+#include "content/effects/CrashEffects.h"
 #include "engine/physics/Physics.h"
 #include "game/passengers/dropMove.h"
 #include "game/passengers/movePerson.h"
@@ -348,6 +349,91 @@ TEST_F(FailPaths, TimeUpFails) {
     EXPECT_EQ(clock(), "00:00");
     EXPECT_TRUE(failPanelWithin(3));
 }
+
+// The bus in the harbour throws up a ring of water around its hull that is back in the sea within
+// the splash's time, while the offer and the fail run exactly as without it.
+class WaterSplash : public FailPaths, public ::testing::WithParamInterface<int> {
+protected:
+    content::Splash* splash() {
+        auto* fx = engine.scene().findFirst<content::CrashEffects>();
+        return fx ? fx->splash : nullptr;
+    }
+};
+
+TEST_P(WaterSplash, SplashesAtTheBusAndIsGoneInTime) {
+    play(5, GetParam());
+    auto water = tagged("Water");
+    ASSERT_FALSE(water.empty());
+    ASSERT_NE(splash(), nullptr);
+    EXPECT_FALSE(splash()->splashing()) << "a splash before any water";
+    glm::vec3 w = water.front()->transform.position();
+    placeBus(w, w + glm::vec3(30, 0, 0), 40.0f);
+    drive(1.0f);
+    ASSERT_TRUE(runUntil([] { return game::crash::crashed; }, 20)) << "drove into the water without a crash";
+    ASSERT_TRUE(splash()->splashing());
+    seconds(0.3);
+    glm::vec3 hull = bus()->transform.position();
+    int flying = 0;
+    for (const auto& d : splash()->drops) {
+        if (!d.piece->isLive()) continue;
+        glm::vec3 p = d.piece->transform.position();
+        ++flying;
+        EXPECT_GT(p.y, w.y) << "a drop under the surface is still drawn";
+        EXPECT_LT(glm::distance(glm::vec2(p.x, p.z), glm::vec2(hull.x, hull.z)), 12.0f) << "a drop far off the bus";
+    }
+    EXPECT_GT(flying, int(splash()->drops.size()) / 2) << "most of the water is in the air";
+    seconds(content::Splash::kSeconds);
+    EXPECT_FALSE(splash()->splashing()) << "the splash outlives its time";
+    EXPECT_FALSE(game::crash::carCrash || game::crash::personCrash);
+    EXPECT_TRUE(shown("RespawnPanel"));
+    ASSERT_TRUE(tap("RespawnNoBtn"));
+    EXPECT_TRUE(failPanelWithin(4));
+    seconds(2);
+    EXPECT_EQ(failEvents(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buses, WaterSplash, ::testing::Values(0, 1, 2, 3));
+
+// A struck pedestrian falls over away from the bus, lies there while the bus is held, and stands
+// again once the bus is back on the road; nothing of the crash, the offer or the grace changes.
+class Stumble : public FailPaths, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Stumble, AStruckPedestrianFallsAndStandsAfterTheRespawn) {
+    play(8, GetParam());
+    game::movingCars* walker = patrolOf("MovingPerson");
+    ASSERT_NE(walker, nullptr);
+    engine::GameObject* figure = nullptr;
+    for (auto* c : walker->car->children())
+        if (c->name == "Figure") figure = c;
+    ASSERT_NE(figure, nullptr);
+    auto uprightness = [&] { return glm::dot(figure->transform.rotation() * glm::vec3(0, 1, 0), glm::vec3(0, 1, 0)); };
+    EXPECT_GT(uprightness(), 0.99f);
+    headOnInto(*walker);
+    ASSERT_TRUE(runUntil([] { return game::crash::crashed; }, 10)) << "no crash into the pedestrian";
+    const glm::vec3 busAt = bus()->transform.position();
+    seconds(0.2);
+    EXPECT_GT(uprightness(), 0.3f) << "down at once, with no stagger";
+    EXPECT_LT(uprightness(), 0.99f) << "still upright while falling";
+    seconds(0.5);
+    EXPECT_LT(uprightness(), 0.25f) << "not down after the fall";
+    glm::vec3 head = figure->transform.position() + figure->transform.rotation() * glm::vec3(0, 1.7f, 0);
+    glm::vec3 feet = figure->transform.position();
+    EXPECT_GT(glm::distance(glm::vec2(head.x, head.z), glm::vec2(busAt.x, busAt.z)),
+              glm::distance(glm::vec2(feet.x, feet.z), glm::vec2(busAt.x, busAt.z)))
+        << "fell towards the bus";
+    ASSERT_TRUE(offered());
+    seconds(3);
+    EXPECT_LT(uprightness(), 0.25f) << "got up while the bus is held";
+    auto* fx = engine.scene().findFirst<content::CrashEffects>();
+    ASSERT_TRUE(fx && fx->splash);
+    EXPECT_FALSE(fx->splash->splashing()) << "a splash on the road";
+    ASSERT_TRUE(respawnByVideo()) << "the respawn video never ran";
+    frames(2);
+    EXPECT_GT(uprightness(), 0.99f) << "still lying after the respawn";
+    EXPECT_FALSE(game::GameStart::failBool);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buses, Stumble, ::testing::Values(0, 1, 2, 3));
 
 }  // namespace
 }  // namespace scenario

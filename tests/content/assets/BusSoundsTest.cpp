@@ -157,11 +157,16 @@ TEST_F(BusSoundsTest, HornDoorsCrashFootstepsAndWeatherEachSoundWhenTheirMomentC
     EXPECT_FALSE(loop("footsteps"));
 
     using Struck = game::crash::Struck;
-    game::crash::hits.raise(Struck::Car);
-    game::crash::hits.raise(Struck::Person);
+    engine::GameObject& struck = engine.scene().create("Struck");
+    game::crash::hits.raise(Struck::Water, struck);
+    frames(3);
+    EXPECT_EQ(rec->started("crashThud"), 0) << "the water does not thud";
+    EXPECT_EQ(rec->started("waterSplash"), 1) << "it splashes";
+    game::crash::hits.raise(Struck::Car, struck);
+    game::crash::hits.raise(Struck::Person, struck);
     frames(3);
     EXPECT_EQ(rec->started("crashThud"), 2) << "a car and a person hit in one frame thud twice";
-    game::crash::hits.raise(Struck::Car);
+    game::crash::hits.raise(Struck::Car, struck);
     frames(3);
     EXPECT_EQ(rec->started("crashThud"), 2) << "a level thuds only for its first hit of each kind";
 
