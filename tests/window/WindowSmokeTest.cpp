@@ -125,6 +125,34 @@ protected:
         s.environment().fogEnd = 2000;
     }
 
+    // The sun's shadow map at medium, over a lit grey ground; shadows fall towards +Z (up the
+    // screen from above).
+    static void sunlitGround(Scene& s) {
+        plainBackdrop(s);
+        s.environment().sunFromEnvironment = true;
+        s.environment().sunDirection = glm::normalize(glm::vec3(0.0f, -1.0f, 0.5f));
+        GameObject& ground = s.create("Ground");
+        auto& gr = ground.addComponent<engine::MeshRenderer>();
+        gr.mesh = content::plane({400, 400});
+        gr.material = content::material({0.8f, 0.8f, 0.8f, 1});
+        gr.isStatic = true;
+    }
+    static GameObject& post(Scene& s, glm::vec3 foot, bool isStatic, const std::shared_ptr<engine::Material>& paint) {
+        GameObject& g = s.create("Post");
+        auto& r = g.addComponent<engine::MeshRenderer>();
+        r.mesh = content::box({1, 4, 1});
+        r.material = paint;
+        r.isStatic = isStatic;
+        g.transform.localPosition = foot + glm::vec3(0, 2, 0);
+        return g;
+    }
+    Rgb groundAt(const PixelImage& img, glm::vec3 p) {
+        auto* cam = eng.scene().findFirst<engine::Camera>();
+        glm::vec4 c = cam->projection(float(img.width) / float(img.height)) * cam->view() * glm::vec4(p, 1.0f);
+        glm::vec2 n = glm::vec2(c) / c.w * 0.5f + 0.5f;
+        return at(img, int(n.x * float(img.width)), int((1.0f - n.y) * float(img.height)));
+    }
+
     inline static engine::platform::SdlWindow* window = nullptr;
     inline static std::string setupError;
     engine::Engine eng{{.headless = true}};
@@ -549,4 +577,66 @@ TEST_F(WindowTest, NoWorldBehindAnOpaquePanelOverTheWholeWindow) {
                 EXPECT_TRUE(px.b > 200 && px.r < 40) << "the panel does not fill the window at " << p.x << "," << p.y;
             }
     }
+}
+
+TEST_F(WindowTest, SunShadowFromStillAndMovingThingsAndAMovedOnesShadowFollowsIt) {
+    renderer->setQuality(engine::Quality::Medium);
+    GameObject* mover = nullptr;
+    PixelImage img = shoot(
+        [&](Scene& s) {
+            sunlitGround(s);
+            topDown(s, 30);
+            auto paint = content::material({0.2f, 0.3f, 0.8f, 1});
+            post(s, {-5, 0, 0}, true, paint);
+            mover = &post(s, {5, 0, 0}, false, paint);
+        },
+        "sun_shadow");
+    for (float x : {-5.0f, 5.0f}) {
+        SCOPED_TRACE(x);
+        EXPECT_LT(groundAt(img, {x, 0, 1.6f}).sum(), groundAt(img, {x, 0, -1.6f}).sum() - 60) << "no shadow behind";
+    }
+    mover->transform.localPosition = glm::vec3(5, 2, -6);
+    eng.runFrames(4);
+    img = *renderer->capture();
+    EXPECT_LT(groundAt(img, {5, 0, -4.4f}).sum(), groundAt(img, {5, 0, 1.6f}).sum() - 60)
+        << "the moving post's shadow stayed where the post was";
+    EXPECT_LT(groundAt(img, {-5, 0, 1.6f}).sum(), groundAt(img, {-5, 0, -1.6f}).sum() - 60)
+        << "the still post lost its shadow";
+}
+
+// A view that moves on gets the scenery's next map a strip per frame; when done it shows the
+// same shadows as a map drawn at once where the view now is.
+TEST_F(WindowTest, SunShadowMapDrawnInStripsAsTheViewMovesOnMatchesOneDrawnAtOnce) {
+    renderer->setQuality(engine::Quality::Medium);
+    auto posts = [this](Scene& s) {
+        sunlitGround(s);
+        auto paint = content::material({0.2f, 0.3f, 0.8f, 1});
+        for (int x = -48; x <= 48; x += 6)
+            for (int z = -36; z <= 72; z += 6) post(s, {float(x), 0, float(z)}, true, paint);
+    };
+    shoot(
+        [&](Scene& s) {
+            posts(s);
+            topDown(s, 50);
+        },
+        "sun_shadow_moved");
+    // Far enough to start the next map, not so far that the first stops holding the view.
+    eng.scene().findFirst<engine::Camera>()->gameObject().transform.localPosition = glm::vec3(0, 50, 14);
+    eng.runFrames(12);
+    PixelImage moved = *renderer->capture();
+    PixelImage direct = shoot(
+        [&](Scene& s) {
+            posts(s);
+            topDown(s, 50).transform.localPosition = glm::vec3(0, 50, 14);
+        },
+        "sun_shadow_direct");
+    int shaded = 0, differ = 0;
+    for (int y = 0; y < direct.height; y += 2)
+        for (int x = 0; x < direct.width; x += 2) {
+            Rgb a = at(moved, x, y), b = at(direct, x, y);
+            shaded += std::abs(b.r - b.b) < 30 && b.sum() < 480;  // grey ground in shadow, not a blue post
+            differ += std::abs(a.sum() - b.sum()) > 30;
+        }
+    EXPECT_GT(shaded, 1500) << "no shadows to compare";
+    EXPECT_LT(differ, 300) << "the map drawn in strips misses or misplaces shadows";
 }

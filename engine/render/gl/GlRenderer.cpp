@@ -15,6 +15,7 @@
 #include "engine/render/gl/GlCommon.h"
 #include "engine/render/gl/GlUi.h"
 #include "engine/render/gl/ScaledTarget.h"
+#include "engine/render/gl/StaticShadow.h"
 #include "engine/render/gl/WorldShaders.h"
 #include "engine/ui/UI.h"
 
@@ -95,6 +96,9 @@ struct MeshUniforms {
 
 glm::vec3 linear(glm::vec3 c) { return c * c; }
 
+// Glass, markers, weather and water neither cast nor need a sun shadow of their own.
+bool castsSunShadow(const Material& m) { return !m.unlit && !m.water && m.color.a >= 0.999f; }
+
 // Defines in front of a source pick the quality's variant of one shader text.
 std::string variant(const RenderFeatures& f, const char* src) {
     std::string d;
@@ -122,54 +126,6 @@ struct DrawItem {
     glm::vec2 edge{0.0f};  // water only: the mesh's half size across, where its banks are
 };
 
-// The sun's depth map: a square around the view's focus, texel-snapped so edges do not crawl.
-struct ShadowMap {
-    GLuint fbo = 0, tex = 0;
-    int size = 0;
-    bool ready = false;
-    void make(int texels) {
-        release();
-        size = texels;
-        glGenTextures(1, &tex);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                     nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        // Compared in the sampler: linear filtering of the comparison gives soft edges for free.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
-        GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        ready = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
-    void release() {
-        if (fbo) glDeleteFramebuffers(1, &fbo);
-        if (tex) glDeleteTextures(1, &tex);
-        fbo = tex = 0;
-        ready = false;
-    }
-};
-
-glm::mat4 sunMatrix(glm::vec3 focus, glm::vec3 sunDir, float radius, int texels) {
-    glm::vec3 up = std::abs(sunDir.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    glm::mat4 view = glm::lookAt(glm::vec3(0.0f), sunDir, up);
-    // Snap the focus to whole texels in the light's own plane.
-    glm::vec3 f = glm::vec3(view * glm::vec4(focus, 1.0f));
-    float texel = 2.0f * radius / float(texels);
-    f.x = std::floor(f.x / texel) * texel;
-    f.y = std::floor(f.y / texel) * texel;
-    glm::mat4 proj = glm::ortho(f.x - radius, f.x + radius, f.y - radius, f.y + radius, -f.z - 150.0f, -f.z + 150.0f);
-    return proj * view;
-}
-
 }  // namespace
 
 struct GlRenderer::Impl {
@@ -183,7 +139,11 @@ struct GlRenderer::Impl {
           wSplashes = -1;
     RenderFeatures feats;
     bool programsFor = false;  // the programs match `feats`
-    ShadowMap shadow;
+    DepthMap shadow;
+    StaticShadow staticShadow;
+    std::uint64_t batchBuilds = 0, bakedBuilds = 0;  // the batches the static shadow was drawn from
+    ShadowGrid sunGrid;
+    TexelRect shadowWindow;
     glm::mat4 shadowVp{1.0f};  // what the map was last drawn with
     std::uint64_t shadowFrame = 0;
     const Scene* shadowScene = nullptr;
@@ -229,7 +189,7 @@ struct GlRenderer::Impl {
     void buildPrograms();
     void gather(Scene& scene, const Frustum& frustum, const Frustum* sunBox, bool blobs, glm::vec3 eye, glm::vec3 fwd,
                 glm::vec3 lightDir, RenderStats& stats);
-    void drawShadowMap(const glm::mat4& lightVp, RenderStats& stats);
+    void drawShadowMap(RenderStats& stats);
     void setLamps(Scene& scene, glm::vec3 eye);
     void drawWeather(const Environment& env, const glm::mat4& vp, glm::vec3 eye, glm::vec3 right, double seconds,
                      RenderStats& stats);
@@ -254,20 +214,32 @@ void GlRenderer::Impl::buildPrograms() {
     skySun = skyProg.uniform("uSunDir");
     skySunColor = skyProg.uniform("uSunColor");
     skyClouds = skyProg.uniform("uClouds");
-    if (feats.shadows && shadow.size != feats.shadowMapSize) shadow.make(feats.shadowMapSize);
+    if (feats.shadows && shadow.size != feats.shadowMapSize) shadow.make(feats.shadowMapSize, true);
     if (!feats.shadows) shadow.release();
+    staticShadow.release();
     shadowScene = nullptr;  // a new map starts empty: draw it on the next frame
     programsFor = true;
     ++programBuilds;
 }
 
-void GlRenderer::Impl::drawShadowMap(const glm::mat4& lightVp, RenderStats& stats) {
+void GlRenderer::Impl::drawShadowMap(RenderStats& stats) {
+    if (bakedBuilds != batchBuilds) {
+        staticShadow.invalidate();
+        bakedBuilds = batchBuilds;
+    }
+    std::vector<StaticShadow::Caster> statics;
+    for (const auto& b : batches)
+        if (castsSunShadow(*b->material)) statics.push_back({&b->gpu, b->mn, b->mx});
     GLint target = 0;  // the window or the scaled 3D target
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    bool baked = staticShadow.update(sunGrid, shadowWindow, statics, depthProg.id(), depthLightModel, stats.drawCalls);
+    shadowVp = sunGrid.matrix(shadowWindow);
     glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
     glViewport(0, 0, shadow.size, shadow.size);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (baked) staticShadow.copyInto(shadow, shadowWindow);
+    else glClear(GL_DEPTH_BUFFER_BIT);
+    // Only what moves is drawn over the scenery's shadow.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
@@ -275,7 +247,7 @@ void GlRenderer::Impl::drawShadowMap(const glm::mat4& lightVp, RenderStats& stat
     glPolygonOffset(1.5f, 2.0f);
     depthProg.use();
     for (const DrawItem& d : casterItems) {
-        glm::mat4 lm = lightVp * d.model;
+        glm::mat4 lm = shadowVp * d.model;
         glUniformMatrix4fv(depthLightModel, 1, GL_FALSE, glm::value_ptr(lm));
         glBindVertexArray(d.mesh->vao);
         glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -368,6 +340,7 @@ void GlRenderer::Impl::rebuildBatches(const std::vector<MeshRenderer*>& statics)
         b->mn = glm::min(b->mn, mn);
         b->mx = glm::max(b->mx, mx);
     }
+    ++batchBuilds;
     for (auto& b : batches) {
         uploadMesh(b->gpu, b->vertices, b->indices);
         b->vertices = {};
@@ -627,8 +600,6 @@ void GlRenderer::Impl::gather(Scene& scene, const Frustum& frustum, const Frustu
     auto sortKey = [&](glm::vec3 mn, glm::vec3 mx) {
         return glm::dot((mn + mx) * 0.5f - eye, fwd) + glm::length(mx - mn) * 0.5f;
     };
-    // Glass, markers, weather and water neither cast nor need a sun shadow of their own.
-    auto casts = [](const Material& m) { return !m.unlit && !m.water && m.color.a >= 0.999f; };
     // Gathering only reads poses: the many renderers under one street check its chain once.
     Transform::ReadPass pass;
     for (MeshRenderer* r : renderers) {
@@ -651,7 +622,7 @@ void GlRenderer::Impl::gather(Scene& scene, const Frustum& frustum, const Frustu
         glm::vec3 mn, mx;
         worldBounds(mesh, m, mn, mx);
         bool seen = frustum.visible(mn, mx);
-        bool caster = sunBox && casts(*r->material) && sunBox->visible(mn, mx);
+        bool caster = sunBox && castsSunShadow(*r->material) && sunBox->visible(mn, mx);
         if (!seen && !caster) {
             ++stats_.meshesCulled;
             continue;
@@ -672,7 +643,6 @@ void GlRenderer::Impl::gather(Scene& scene, const Frustum& frustum, const Frustu
     const glm::mat4 identity(1.0f);
     for (auto& b : I.batches) {
         DrawItem item{b->material.get(), &b->gpu, identity, sortKey(b->mn, b->mx)};
-        if (sunBox && casts(*b->material) && sunBox->visible(b->mn, b->mx)) I.casterItems.push_back(item);
         if (!frustum.visible(b->mn, b->mx)) {
             ++stats_.meshesCulled;
             continue;
@@ -705,17 +675,23 @@ void GlRenderer::drawWorld(Scene& scene, Camera& cam, glm::ivec2 size) {
         // Centred a little ahead of the camera, where the bus and the road in front of it are.
         glm::vec3 focus =
             eye + glm::normalize(glm::vec3(fwd.x, 0.0f, fwd.z) + glm::vec3(1e-4f)) * F.shadowRadius * 0.5f;
-        I.shadowVp = sunMatrix(focus, sun.dir, F.shadowRadius, I.shadow.size);
+        ShadowGrid& g = I.sunGrid;
+        g.view = ShadowGrid::sunView(sun.dir);
+        g.texel = 2.0f * F.shadowRadius / float(I.shadow.size);
+        g.depthReach = 150.0f + float(StaticShadow::kMargin) * g.texel;
+        g.depthMid = g.depthOf(focus);
+        I.shadowWindow = g.around(focus, I.shadow.size);
+        I.shadowVp = g.matrix(I.shadowWindow);  // for the casters' cull; the map's own depth range follows
         I.shadowFrame = I.frame;
         I.shadowScene = &scene;
     }
-    const glm::mat4 lightVp = I.shadowVp;
-    Frustum sunBox(lightVp);
+    Frustum sunBox(I.shadowVp);
     I.gather(scene, frustum, refresh ? &sunBox : nullptr, !shadows, eye, fwd, sun.dir, stats_);
     if (refresh) {
-        I.drawShadowMap(lightVp, stats_);
+        I.drawShadowMap(stats_);
         glViewport(0, 0, size.x, size.y);
     }
+    const glm::mat4 lightVp = I.shadowVp;
 
     float fogScale = F.drawDistance;
     glm::vec2 fog(env.fogStart * fogScale, 1.0f / std::max((env.fogEnd - env.fogStart) * fogScale, 1e-3f));
