@@ -121,11 +121,13 @@ std::shared_ptr<engine::Texture> shopSignAtlas() {
     atlas->width = w;
     atlas->height = h * kShopNames;
     atlas->repeat = false;
-    for (int i = 0; i < kShopNames; ++i) {
-        SignStyle style{.ink = {0.98f, 0.95f, 0.85f, 1}, .board = {0.16f, 0.14f, 0.13f, 1}, .margin = 5};
-        auto row = paintSign(names[i], w, h, style);
-        atlas->rgba.insert(atlas->rgba.end(), row->rgba.begin(), row->rgba.end());
-    }
+    atlas->paintLater = [](engine::Texture& t) {
+        for (int i = 0; i < kShopNames; ++i) {
+            SignStyle style{.ink = {0.98f, 0.95f, 0.85f, 1}, .board = {0.16f, 0.14f, 0.13f, 1}, .margin = 5};
+            auto row = paintSign(names[i], w, h, style);
+            t.rgba.insert(t.rgba.end(), row->rgba.begin(), row->rgba.end());
+        }
+    };
     return atlas;
 }
 

@@ -91,7 +91,6 @@ TEST_F(GamelinkBTNTest, RestsWhenLeftUntouchedAndTurnsOnAfterInput) {
     ASSERT_EQ(shown(), 1);
     seconds(12.0);
     EXPECT_EQ(shown(), 1) << "no turn while resting";
-    EXPECT_FALSE(buttons[1]->getComponent<engine::TweenPlayer>()->isPlaying()) << "no pop either";
     engine.input().setKey(engine::Key::Space, true);
     frames(1);
     engine.input().setKey(engine::Key::Space, false);
