@@ -125,7 +125,8 @@ std::shared_ptr<engine::Texture> shopSignAtlas() {
         for (int i = 0; i < kShopNames; ++i) {
             SignStyle style{.ink = {0.98f, 0.95f, 0.85f, 1}, .board = {0.16f, 0.14f, 0.13f, 1}, .margin = 5};
             auto row = paintSign(names[i], w, h, style);
-            t.rgba.insert(t.rgba.end(), row->rgba.begin(), row->rgba.end());
+            const auto& pixels = row->painted().rgba;
+            t.rgba.insert(t.rgba.end(), pixels.begin(), pixels.end());
         }
     };
     return atlas;
