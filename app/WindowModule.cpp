@@ -26,7 +26,7 @@ std::vector<std::filesystem::path> modulePlaces() {
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return {};
     auto dir = exe.parent_path();
-    return {dir / kModule, dir.parent_path() / "lib/quorvant" / kModule};
+    return {dir / kModule, dir.parent_path() / "lib/games/quorvant" / kModule};
 }
 }  // namespace
 

@@ -11,7 +11,7 @@ void GamelinkBTN::update() {
     bool touched = !in.pointerEvents().empty() || in.pointerHeld();
     for (int k = 0; k < static_cast<int>(engine::Key::Count) && !touched; ++k)
         touched = in.key(static_cast<engine::Key>(k));
-    untouched_ = touched ? 0.0 : untouched_ + time().deltaTime;
+    if (touched) lastInput_ = time().time;
 }
 
 void GamelinkBTN::first() { showOnly(0); }
@@ -23,7 +23,7 @@ void GamelinkBTN::showOnly(int index) {
     static constexpr void (GamelinkBTN::*steps[])() = {&GamelinkBTN::first, &GamelinkBTN::secnd, &GamelinkBTN::third,
                                                        &GamelinkBTN::forth};
     // Resting: this turn waits; a pop every step is most of what an idle menu costs to draw.
-    if (untouched_ >= kRestAfter) {
+    if (time().time - lastInput_ >= kRestAfter) {
         invoke(steps[index], kStepSeconds);
         return;
     }

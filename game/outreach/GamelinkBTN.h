@@ -32,7 +32,9 @@ public:
 
 private:
     void showOnly(int index);
-    double untouched_ = 0.0;  // game seconds since the last input
+    // Game time of the last input seen while the banner showed; time under the menu's loading
+    // panel counts as untouched.
+    double lastInput_ = 0.0;
 };
 
 }  // namespace game
