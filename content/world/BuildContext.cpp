@@ -352,6 +352,8 @@ bool BuildContext::offWater(glm::vec2 p, float margin) const {
 
 bool BuildContext::clearOfSolids(glm::vec2 c, glm::vec2 along, glm::vec2 half, float margin) const {
     glm::vec2 across = rightOf(along);
+    // Only poses are read here: shared ancestors are checked once, not once per solid.
+    engine::Transform::ReadPass pass;
     for (const GameObject* g : out.solids) {
         auto* box = g->getComponent<engine::BoxCollider>();
         if (!box) continue;
