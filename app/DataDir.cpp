@@ -1,5 +1,3 @@
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,14 +15,13 @@ std::string resolveDataDir(const std::string& requested) {
 #ifdef __EMSCRIPTEN__
         return "/data";  // mounted on IndexedDB by the page
 #endif
-        // SDL takes an empty XDG_DATA_HOME literally and would write to the filesystem root.
-        if (const char* x = std::getenv("XDG_DATA_HOME"); x && !*x) unsetenv("XDG_DATA_HOME");
-        if (char* p = SDL_GetPrefPath("Quorvant", "quorvant")) {
-            dir = p;
-            SDL_free(p);
-        } else {
-            dir = std::filesystem::current_path() / "quorvant-data";
-        }
+        // The per-user data folder of the XDG base directories, as the window library would
+        // name it, found without loading that library; an empty XDG_DATA_HOME means unset.
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        if (xdg && *xdg) dir = std::filesystem::path(xdg) / "quorvant/";
+        else if (home && *home) dir = std::filesystem::path(home) / ".local/share/quorvant/";
+        else dir = std::filesystem::current_path() / "quorvant-data";
     }
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);

@@ -60,6 +60,9 @@ void locateByName(engine::Engine& eng, engine::ScriptedInput& input);
 void applyPrefs(engine::Engine& eng, const Options& o);
 
 int runHeadless(const Options& o);
+// Opens the window (on the desktop through the window module, loaded only then) and plays.
 int runWindow(const Options& o);
+// The window's run itself, inside the module.
+int playInWindow(const Options& o);
 
 }  // namespace app

@@ -92,7 +92,7 @@ struct WindowRun {
 };
 }  // namespace
 
-int runWindow(const Options& o) {
+int playInWindow(const Options& o) {
     namespace pf = engine::platform;
     std::string dataDir = resolveDataDir(o.dataDir);
     if (dataDir.empty()) return 2;
@@ -218,3 +218,10 @@ int runWindow(const Options& o) {
 }
 
 }  // namespace app
+
+#ifndef __EMSCRIPTEN__
+// What the executable looks up once it has opened this module.
+extern "C" __attribute__((visibility("default"))) int quorvant_play_in_window(const app::Options* o) {
+    return app::playInWindow(*o);
+}
+#endif

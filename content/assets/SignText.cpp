@@ -89,10 +89,10 @@ void setSignGlyphs(std::shared_ptr<engine::GlyphSource> glyphs) { installed() = 
 
 engine::GlyphSource* signGlyphs() { return installed().get(); }
 
-void repaintSign(engine::Texture& tex, const std::string& text, const SignStyle& style) {
+namespace {
+void paintNow(engine::Texture& tex, const std::string& text, const SignStyle& style) {
     tex.rgba.assign(std::size_t(std::max(0, tex.width)) * std::max(0, tex.height) * 4, 0);
     fill(tex, style.board);
-    ++tex.version;
     engine::GlyphSource* g = signGlyphs();
     std::vector<char32_t> cps = codePoints(text);
     int boxW = tex.width - 2 * style.margin, boxH = tex.height - 2 * style.margin;
@@ -108,6 +108,14 @@ void repaintSign(engine::Texture& tex, const std::string& text, const SignStyle&
             blendGlyph(tex, img, pen + img.left, top + img.top, style.ink, style.margin);
         pen += img.advance;
     }
+}
+}  // namespace
+
+void repaintSign(engine::Texture& tex, const std::string& text, const SignStyle& style) {
+    // Painted when first drawn: a run without a window, or a board repainted before it shows
+    // again, paints nothing.
+    ++tex.version;
+    tex.paintLater = [text, style](engine::Texture& t) { paintNow(t, text, style); };
 }
 
 std::shared_ptr<engine::Texture> paintSign(const std::string& text, int w, int h, const SignStyle& style) {

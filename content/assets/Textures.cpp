@@ -75,11 +75,17 @@ std::shared_ptr<Texture> paint(const char* name, int w, int h, const Painter& f)
 }
 
 std::shared_ptr<Texture> painted(const std::string& key, int w, int h, const Painter& f) {
-    static std::map<std::string, std::shared_ptr<const Texture>> done;
-    auto& first = done[key];
-    if (!first) first = paint(key.c_str(), w, h, f);
-    auto t = std::make_shared<Texture>(*first);
-    t->id = engine::Mesh::nextId();
+    // Painted on first need, once per process: a run without a window paints none of them.
+    auto t = std::make_shared<Texture>();
+    t->name = key;
+    t->width = w;
+    t->height = h;
+    t->paintLater = [key, f](Texture& tex) {
+        static std::map<std::string, std::shared_ptr<const Texture>> done;
+        auto& first = done[key];
+        if (!first) first = paint(key.c_str(), tex.width, tex.height, f);
+        tex.rgba = first->rgba;
+    };
     return t;
 }
 

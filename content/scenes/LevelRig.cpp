@@ -70,6 +70,13 @@ game::ChaseCamera::Framing chaseFraming(int bus) {
     return {(d.length / 2 + 2.5f * d.height) / normal, 1.75f * d.height / 4.0f};
 }
 
+// Nothing in the world moves while the game is held (paused, a panel up): the picture of the
+// world can be kept and shown again under a changing UI instead of drawn anew.
+class HeldStillness : public engine::Component {
+public:
+    void lateUpdate() override { scene().environment().still = time().timeScale == 0.0; }
+};
+
 }  // namespace
 
 // How far the crash volume reaches past the bus's solid body.
@@ -86,6 +93,7 @@ SharedRig buildRig(Scene& s) {
     follow.distanceScale = game::chosenChaseDistance(s.engine().prefs());
     for (int i = 0; i < w::kBusCount; ++i) follow.framings.push_back(chaseFraming(i));
     r.chase = &chase;
+    chase.addComponent<HeldStillness>();
 
     auto tyres = w::makeTyreMaterials();
     auto* wheel = &r.hud.steeringWheel->addComponent<game::SteeringWheel>();

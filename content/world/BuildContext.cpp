@@ -121,11 +121,14 @@ std::shared_ptr<engine::Texture> shopSignAtlas() {
     atlas->width = w;
     atlas->height = h * kShopNames;
     atlas->repeat = false;
-    for (int i = 0; i < kShopNames; ++i) {
-        SignStyle style{.ink = {0.98f, 0.95f, 0.85f, 1}, .board = {0.16f, 0.14f, 0.13f, 1}, .margin = 5};
-        auto row = paintSign(names[i], w, h, style);
-        atlas->rgba.insert(atlas->rgba.end(), row->rgba.begin(), row->rgba.end());
-    }
+    atlas->paintLater = [](engine::Texture& t) {
+        for (int i = 0; i < kShopNames; ++i) {
+            SignStyle style{.ink = {0.98f, 0.95f, 0.85f, 1}, .board = {0.16f, 0.14f, 0.13f, 1}, .margin = 5};
+            auto row = paintSign(names[i], w, h, style);
+            const auto& pixels = row->painted().rgba;
+            t.rgba.insert(t.rgba.end(), pixels.begin(), pixels.end());
+        }
+    };
     return atlas;
 }
 
@@ -349,6 +352,8 @@ bool BuildContext::offWater(glm::vec2 p, float margin) const {
 
 bool BuildContext::clearOfSolids(glm::vec2 c, glm::vec2 along, glm::vec2 half, float margin) const {
     glm::vec2 across = rightOf(along);
+    // Only poses are read here: shared ancestors are checked once, not once per solid.
+    engine::Transform::ReadPass pass;
     for (const GameObject* g : out.solids) {
         auto* box = g->getComponent<engine::BoxCollider>();
         if (!box) continue;

@@ -6,12 +6,27 @@ namespace game {
 
 void GamelinkBTN::start() { first(); }
 
-void GamelinkBTN::first() { showOnly(0, &GamelinkBTN::secnd); }
-void GamelinkBTN::secnd() { showOnly(1, &GamelinkBTN::third); }
-void GamelinkBTN::third() { showOnly(2, &GamelinkBTN::forth); }
-void GamelinkBTN::forth() { showOnly(3, &GamelinkBTN::first); }
+void GamelinkBTN::update() {
+    const engine::Input& in = input();
+    bool touched = !in.pointerEvents().empty() || in.pointerHeld();
+    for (int k = 0; k < static_cast<int>(engine::Key::Count) && !touched; ++k)
+        touched = in.key(static_cast<engine::Key>(k));
+    if (touched) lastInput_ = time().time;
+}
 
-void GamelinkBTN::showOnly(int index, void (GamelinkBTN::*next)()) {
+void GamelinkBTN::first() { showOnly(0); }
+void GamelinkBTN::secnd() { showOnly(1); }
+void GamelinkBTN::third() { showOnly(2); }
+void GamelinkBTN::forth() { showOnly(3); }
+
+void GamelinkBTN::showOnly(int index) {
+    static constexpr void (GamelinkBTN::*steps[])() = {&GamelinkBTN::first, &GamelinkBTN::secnd, &GamelinkBTN::third,
+                                                       &GamelinkBTN::forth};
+    // Resting: this turn waits; a pop every step is most of what an idle menu costs to draw.
+    if (time().time - lastInput_ >= kRestAfter) {
+        invoke(steps[index], kStepSeconds);
+        return;
+    }
     GameObject* buttons[] = {btn1, btn2, btn3, btn4};
     // Hide the ones before, show and restart the chosen one, then hide the ones after: a
     // button's tween only ever restarts while it is on screen.
@@ -21,7 +36,7 @@ void GamelinkBTN::showOnly(int index, void (GamelinkBTN::*next)()) {
         if (auto* tween = shown->getComponent<engine::TweenPlayer>()) tween->restart();
     }
     for (int i = index + 1; i < 4; ++i) hide(buttons[i]);
-    invoke(next, kStepSeconds);
+    invoke(steps[(index + 1) % 4], kStepSeconds);
 }
 
 void GamelinkBTN::promoOne() { openPromo(*this, settings().bannerPromoOne); }

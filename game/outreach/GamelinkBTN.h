@@ -1,4 +1,6 @@
 // A banner of four cross-promotion buttons that shows one at a time, turning every 1.5 s of game time.
+// Left untouched for kRestAfter seconds it rests on the one shown, so an idle menu draws nothing;
+// the next input sets it turning again.
 #pragma once
 #include "game/shared/Common.h"
 
@@ -12,8 +14,10 @@ public:
     GameObject* btn4 = nullptr;
 
     static constexpr double kStepSeconds = 1.5;
+    static constexpr double kRestAfter = 8.0;
 
     void start() override;
+    void update() override;
 
     // Banner steps; each shows its button and schedules the next.
     void first();
@@ -27,7 +31,10 @@ public:
     void promoFour();
 
 private:
-    void showOnly(int index, void (GamelinkBTN::*next)());
+    void showOnly(int index);
+    // Game time of the last input seen while the banner showed; time under the menu's loading
+    // panel counts as untouched.
+    double lastInput_ = 0.0;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #include "scenarios/Scenario.h"
 
 #include "content/scenes/LevelScenes.h"
+#include "engine/render/Render.h"
 #include "game/services/ads/DesktopAds.h"
 #include "game/play/GameStart.h"
 
@@ -42,9 +43,19 @@ TEST_F(HeldTime, ThePausePanelHoldsTheGame) {
     ASSERT_TRUE(tap("PauseBtn"));
     closeAdvert();  // pausing may show an interstitial first
     ASSERT_TRUE(shown("PausePanel"));
+    frames(1);
+    // Held, the world is kept as last drawn: it must not move, or the picture would lag.
+    EXPECT_TRUE(engine.scene().environment().still);
+    std::vector<glm::mat4> poses;
+    for (auto* r : engine.scene().all<engine::MeshRenderer>()) poses.push_back(r->gameObject().transform.worldMatrix());
     EXPECT_DOUBLE_EQ(countdownOver(8), 0.0);
+    std::size_t moved = 0, i = 0;
+    for (auto* r : engine.scene().all<engine::MeshRenderer>())
+        moved += i < poses.size() && r->gameObject().transform.worldMatrix() != poses[i++];
+    EXPECT_EQ(moved, 0u) << "drawn objects moved while the game was held";
     ASSERT_TRUE(tap("ResumeBtn"));
     EXPECT_NEAR(countdownOver(5), 5.0, 0.05);
+    EXPECT_FALSE(engine.scene().environment().still) << "played again, the world is drawn every frame";
 }
 
 // The interstitial shown as a level is chosen stays up into the level: its clock and loading

@@ -20,6 +20,7 @@ protected:
     static float brightness(const engine::Material& m) {
         glm::vec3 sum(0.0f);
         int n = 0;
+        if (m.mainTexture) m.mainTexture->painted();
         if (m.mainTexture)
             for (std::size_t i = 0; i + 3 < m.mainTexture->rgba.size(); i += 4, ++n)
                 sum +=

@@ -13,6 +13,7 @@
 #include <stb/stb_truetype.h>
 
 #include "content/assets/SignText.h"
+#include "engine/render/Render.h"
 #include "engine/ui/UI.h"
 #include "game/services/settings/PlayerChoice.h"
 #include "game/services/text/Translations.h"
@@ -81,6 +82,9 @@ protected:
 
     void gather() {
         for (engine::UIText* t : engine.scene().all<engine::UIText>()) texts.insert(t->shown());
+        // Signs paint their words when first drawn, as a window would draw them here.
+        for (engine::MeshRenderer* r : engine.scene().all<engine::MeshRenderer>())
+            if (r->material && r->material->mainTexture) r->material->mainTexture->painted();
     }
     void tapIfShown(const char* name) {
         if (shown(name)) tap(name), frames(2), gather();

@@ -97,6 +97,7 @@ int diff(const engine::Texture& t, int x0, int y0, int x1, int y1) {
 TEST_P(TexturesTest, TextureIsWholeAndTilesWithoutSeams) {
     auto t = GetParam().make();
     ASSERT_TRUE(t);
+    t->painted();
     ASSERT_GT(t->width, 0);
     ASSERT_GT(t->height, 0);
     ASSERT_EQ(t->rgba.size(), std::size_t(t->width) * t->height * 4);
@@ -127,13 +128,15 @@ INSTANTIATE_TEST_SUITE_P(Textures, TexturesTest,
 
 TEST(TexturesTest, LiveryOutsideTheSchemesFallsBackToTheFirst) {
     auto first = content::busLivery(0);
-    for (int bad : {-1, content::kLiveryCount, 1000}) EXPECT_EQ(content::busLivery(bad)->rgba, first->rgba) << bad;
-    EXPECT_NE(content::busLivery(1)->rgba, first->rgba);
+    for (int bad : {-1, content::kLiveryCount, 1000})
+        EXPECT_EQ(content::busLivery(bad)->painted().rgba, first->painted().rgba) << bad;
+    EXPECT_NE(content::busLivery(1)->painted().rgba, first->rgba);
 }
 
 TEST(TexturesTest, AsphaltCarriesLaneMarks) {
     // Bright paint at the edge lines, dark road between them.
     auto t = content::asphalt();
+    t->painted();
     auto lum = [&](float u, float v) {
         int x = int(u * t->width), y = int(v * t->height);
         const std::uint8_t* p = &t->rgba[(std::size_t(y) * t->width + x) * 4];
@@ -162,12 +165,14 @@ TEST(TexturesTest, ChannelsRoundHalfAwayFromZeroAndClamp) {
 
 TEST(TexturesTest, TownSurfacesArePaintedOnceButHandedOutAsOwnCopies) {
     auto a = content::roadTexture(), b = content::roadTexture();
-    EXPECT_EQ(a->rgba, b->rgba);
+    EXPECT_TRUE(a->rgba.empty()) << "painted only when first needed: a run without a window needs none";
+    EXPECT_EQ(a->painted().rgba, b->painted().rgba);
+    EXPECT_EQ(a->rgba.size(), std::size_t(a->width) * a->height * 4);
     EXPECT_NE(a->id, b->id);
     EXPECT_EQ(a->name, "road");
     a->rgba[0] ^= 0xFF;  // one caller recolouring its copy
-    EXPECT_NE(content::roadTexture()->rgba[0], a->rgba[0]);
-    EXPECT_NE(content::groundTexture(true)->rgba, content::groundTexture(false)->rgba);
+    EXPECT_NE(content::roadTexture()->painted().rgba[0], a->rgba[0]);
+    EXPECT_NE(content::groundTexture(true)->painted().rgba, content::groundTexture(false)->painted().rgba);
 }
 
 }  // namespace

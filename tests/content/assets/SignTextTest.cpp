@@ -32,6 +32,7 @@ struct Ink {
 };
 
 Ink inkOf(const engine::Texture& t) {
+    t.painted();
     Ink k;
     for (int y = 0; y < t.height; ++y)
         for (int x = 0; x < t.width; ++x)
@@ -52,7 +53,7 @@ protected:
 
 TEST_F(SignTextTest, ShortWordIsCentredOnTheBoard) {
     auto t = content::paintSign("AB", 128, 32);
-    ASSERT_EQ(t->rgba.size(), 128u * 32 * 4);
+    ASSERT_EQ(t->painted().rgba.size(), 128u * 32 * 4);
     Ink k = inkOf(*t);
     ASSERT_GT(k.count, 0);
     EXPECT_NEAR((k.minX + k.maxX) / 2.0, 64, 12) << "centred across";
@@ -87,7 +88,7 @@ TEST_F(SignTextTest, RepaintKeepsTheTextureAndBumpsItsVersion) {
 }
 
 TEST_F(SignTextTest, Utf8NamesReachTheFontAsCodePointsAndBadBytesAsReplacement) {
-    content::paintSign("G\xC3\xBC\xE2\x82\xAC\xFF", 64, 16);
+    content::paintSign("G\xC3\xBC\xE2\x82\xAC\xFF", 64, 16)->painted();
     std::vector<char32_t> want = {U'G', U'\u00FC', U'\u20AC', U'\uFFFD'};
     ASSERT_GE(glyphs->seen.size(), want.size());
     std::vector<char32_t> last(glyphs->seen.end() - std::ptrdiff_t(want.size()), glyphs->seen.end());
@@ -101,7 +102,7 @@ TEST(SignTextNoFont, HeadlessGivesAPlainBoardOfTheAskedSize) {
     for (auto [w, h] : {std::pair{64, 16}, std::pair{0, 0}, std::pair{-5, 3}}) {
         auto t = content::paintSign("Station", w, h, s);
         ASSERT_GT(t->width, 0);
-        ASSERT_EQ(t->rgba.size(), std::size_t(t->width) * t->height * 4);
+        ASSERT_EQ(t->painted().rgba.size(), std::size_t(t->width) * t->height * 4);
         EXPECT_EQ(inkOf(*t).count, 0);
         EXPECT_EQ(t->rgba[2], 255) << "board colour";
     }

@@ -85,6 +85,21 @@ TEST_F(GamelinkBTNTest, HaltsAtGameSpeedZeroAndGoesOnWhereItStopped) {
     EXPECT_EQ(shown(), 1);
 }
 
+TEST_F(GamelinkBTNTest, RestsWhenLeftUntouchedAndTurnsOnAfterInput) {
+    // Turns at 1.5 s steps up to 7.5 s; the turn due at 9 s finds it untouched for 8 s.
+    seconds(8.0);
+    ASSERT_EQ(shown(), 1);
+    seconds(12.0);
+    EXPECT_EQ(shown(), 1) << "no turn while resting";
+    engine.input().setKey(engine::Key::Space, true);
+    frames(1);
+    engine.input().setKey(engine::Key::Space, false);
+    seconds(1.5);
+    EXPECT_EQ(shown(), 2) << "the waiting turn comes within a step of the input";
+    seconds(1.5);
+    EXPECT_EQ(shown(), 3);
+}
+
 TEST_F(GamelinkBTNTest, EachActionOpensItsOwnStorePage) {
     const auto& cfg = game::settings();
     struct Case {
