@@ -76,8 +76,8 @@ void main() {
 
 // Arithmetic only, and one path for every pattern: a software rasteriser pays for both sides of
 // a branch, so the patterns differ by the numbers in the tables, not by code. Low draws the
-// joints, tints and blotches; medium adds grain and a second octave; high tilts the normal at
-// the joints' edges and lights it per pixel, so bricks and boards stand out in relief.
+// joints and each cell's tint; medium adds blotches, the asphalt's patches and grain; high tilts
+// the normal at the joints' edges and lights it per pixel, so bricks and boards stand in relief.
 const char* const kMeshFs = R"(
 flat in int vPattern;
 flat in vec2 vAlong;
@@ -130,9 +130,9 @@ Surface surfaceDetail(vec3 base, vec3 p, vec3 n) {
     j.y *= 1.0 - lap;  // boards overlap instead
     float joint = max(j.x, j.y);
     float tint = 1.0 + l.x * (patHash(id + vec2(row * 7.31, float(k) * 13.7)) - 0.5) * fine.x * fine.y;
-    float nz = patNoise(q / l.y);
+    float nz = 0.5;  // low keeps to the joints and tints: the blotches' noise is the dear part
 #ifdef PIXEL_LIGHT
-    nz = nz * 0.7 + patNoise(q / l.y * 3.1 + 4.7) * 0.3;
+    nz = patNoise(q / l.y) * 0.7 + patNoise(q / l.y * 3.1 + 4.7) * 0.3;
     vec2 g = floor(q * 40.0);
     float grainFade = 1.0 - smoothstep(0.3, 0.9, max(w.x, w.y) * 40.0);
     tint *= 1.0 + l.w * (patHash(g) - 0.5) * grainFade;
