@@ -15,6 +15,7 @@
 namespace content::world {
 
 using engine::MeshRenderer;
+using engine::Pattern;
 using engine::Scene;
 
 glm::quat yaw(float headingDeg) { return glm::angleAxis(glm::radians(headingDeg), glm::vec3(0, 1, 0)); }
@@ -134,9 +135,10 @@ std::shared_ptr<engine::Texture> shopSignAtlas() {
 
 }  // namespace
 
-MaterialPtr Palette::add(glm::vec4 color) {
+MaterialPtr Palette::add(glm::vec4 color, engine::Pattern pattern) {
     MaterialPtr m = material(color);
-    if (int(slots_.size()) < kSide * kSide) slots_.emplace(m.get(), int(slots_.size()));
+    m->pattern = pattern;  // on its own too, so a piece kept out of the palette looks the same
+    if (int(slots_.size()) < kSide * kSide) slots_.emplace(m.get(), Slot{int(slots_.size()), pattern});
     return m;
 }
 
@@ -149,17 +151,20 @@ void Palette::finish() {
     tex->smooth = false;  // a blend between neighbouring texels would mix two colours
     for (auto& [m, slot] : slots_)
         for (int k = 0; k < 4; ++k)
-            tex->rgba[std::size_t(slot) * 4 + std::size_t(k)] =
+            tex->rgba[std::size_t(slot.texel) * 4 + std::size_t(k)] =
                 static_cast<std::uint8_t>(std::lround(std::clamp(m->color[k], 0.0f, 1.0f) * 255.0f));
     shared_ = material({1, 1, 1, 1}, std::move(tex));
+    shared_->vertexPatterns = true;
 }
 
-void Palette::pin(MeshPtr& mesh, MaterialPtr& mat) const {
+void Palette::pin(MeshPtr& mesh, MaterialPtr& mat, glm::vec2 along) const {
     auto it = shared_ && mesh ? slots_.find(mat.get()) : slots_.end();
     if (it == slots_.end()) return;
     auto copy = std::make_shared<engine::Mesh>(*mesh);
     copy->id = engine::Mesh::nextId();
-    glm::vec2 uv{(float(it->second % kSide) + 0.5f) / kSide, (float(it->second / kSide) + 0.5f) / kSide};
+    int texel = it->second.texel;
+    glm::vec2 uv = engine::patternedUv({(float(texel % kSide) + 0.5f) / kSide, (float(texel / kSide) + 0.5f) / kSide},
+                                       it->second.pattern, along);
     for (auto& v : copy->vertices) v.uv = uv;
     mesh = std::move(copy);
     mat = shared_;
@@ -175,7 +180,7 @@ void BuildContext::makeMaterials() {
     mat.road = material({1, 1, 1, 1}, roadTexture());
     mat.asphalt = material({1, 1, 1, 1}, asphaltTexture());
     mat.pavement = material(look.pavement, slabTexture());  // its own, to keep its snow cover
-    mat.kerb = palette.add(look.kerb);
+    mat.kerb = palette.add(look.kerb, Pattern::Kerb);
     mat.bank = palette.add(look.bank);
     mat.water = material({1, 1, 1, 1}, waterTexture());
     mat.track = material({1, 1, 1, 1}, trackTexture());
@@ -211,7 +216,7 @@ void BuildContext::makeMaterials() {
     mat.litPane->nightEmission = {0.85f, 0.65f, 0.35f};
     mat.door = palette.add({0.30f, 0.20f, 0.14f, 1});
     mat.trim = palette.add(look.roofTrim);
-    mat.chimney = palette.add({0.50f, 0.27f, 0.20f, 1});
+    mat.chimney = palette.add({0.50f, 0.27f, 0.20f, 1}, Pattern::Brick);
     mat.shutter = material({0.85f, 0.88f, 0.92f, 1}, shutterTexture());
     for (glm::vec4 c : {glm::vec4(0.75f, 0.15f, 0.15f, 1), glm::vec4(0.15f, 0.45f, 0.30f, 1),
                         glm::vec4(0.20f, 0.30f, 0.60f, 1), glm::vec4(0.85f, 0.60f, 0.15f, 1)})
@@ -219,6 +224,8 @@ void BuildContext::makeMaterials() {
     mat.shopSigns = material({1, 1, 1, 1}, shopSignAtlas());
     mat.road->roughness = mat.asphalt->roughness = 0.9f;
     mat.road->specular = mat.asphalt->specular = 0.08f;
+    mat.road->pattern = mat.asphalt->pattern = Pattern::Asphalt;
+    mat.pavement->pattern = Pattern::Slabs;
     mat.road->snowCover = mat.asphalt->snowCover = 0.25f;  // the traffic keeps the road and its lanes clear
     mat.pavement->snowCover = 0.6f;                        // trodden, while the kerbs and verges stay white
     mat.water->water = true;
@@ -230,7 +237,13 @@ void BuildContext::makeMaterials() {
     mat.shelterGlass = material({0.62f, 0.78f, 0.86f, 0.35f});
     mat.shelterGlass->roughness = 0.08f;
     mat.shelterGlass->specular = 0.9f;
-    for (auto& c : look.walls) mat.walls.push_back(palette.add(c));
+    // The first street look's finishes, a colour each: the reds are brick, the rest render or boards.
+    const Pattern suburb[] = {Pattern::Render, Pattern::Brick, Pattern::Siding,
+                              Pattern::Render, Pattern::Brick, Pattern::Siding};
+    const Pattern harbour[] = {Pattern::Brick,  Pattern::Siding, Pattern::Render,
+                               Pattern::Siding, Pattern::Render, Pattern::Brick};
+    for (std::size_t i = 0; i < look.walls.size(); ++i)
+        mat.walls.push_back(palette.add(look.walls[i], (look.snow ? harbour : suburb)[i % 6]));
     for (auto& c : look.roofs) mat.roofs.push_back(palette.add(c));
     for (auto& c : look.crowns) mat.crowns.push_back(palette.add(c));
     for (glm::vec4 c :
@@ -250,7 +263,10 @@ GameObject& BuildContext::node(const std::string& name, GameObject* parent, glm:
 }
 
 engine::MeshRenderer& BuildContext::draw(GameObject& g, MeshPtr mesh, MaterialPtr paint, bool isStatic) {
-    if (isStatic) palette.pin(mesh, paint);
+    if (isStatic) {
+        glm::mat4 m = g.transform.worldMatrix();
+        palette.pin(mesh, paint, {m[2].x, m[2].z});
+    }
     auto& r = g.addComponent<MeshRenderer>();
     r.mesh = std::move(mesh);
     r.material = std::move(paint);

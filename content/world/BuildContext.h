@@ -50,18 +50,24 @@ inline constexpr int kShopNames = 8;
 
 // Matte scenery colours share one material: a static piece's UVs are pinned to its colour's
 // texel, so a street of many colours draws as one batch per cell rather than one per colour.
+// A colour may bring a surface pattern (brick, boards, kerb joints), carried by the same UVs.
 class Palette {
 public:
     static constexpr int kSide = 8;  // room for 64 colours
     // A material of its own for anything that moves or changes; static pieces trade it in.
-    MaterialPtr add(glm::vec4 color);
+    MaterialPtr add(glm::vec4 color, engine::Pattern pattern = engine::Pattern::None);
     void finish();
     // Swaps a listed material for the shared one, on a copy of the mesh: meshes are never shared
-    // between pieces here, but a copy keeps that from mattering.
-    void pin(MeshPtr& mesh, MaterialPtr& mat) const;
+    // between pieces here, but a copy keeps that from mattering. `along` is the way the piece
+    // runs in the world (x, z), for the joints on its top.
+    void pin(MeshPtr& mesh, MaterialPtr& mat, glm::vec2 along = {0, 1}) const;
 
 private:
-    std::map<const engine::Material*, int> slots_;
+    struct Slot {
+        int texel;
+        engine::Pattern pattern;
+    };
+    std::map<const engine::Material*, Slot> slots_;
     MaterialPtr shared_;
 };
 

@@ -157,9 +157,10 @@ void gardenEdge(BuildContext& ctx, GameObject* group, glm::vec2 c, glm::vec2 fac
 }  // namespace
 
 std::vector<StreetStyle> streetStyles(const WorldMaterials& m, const Look& look, Palette& palette) {
-    auto paints = [&](std::initializer_list<glm::vec4> colours) {
+    using engine::Pattern;
+    auto paints = [&](std::initializer_list<glm::vec4> colours, Pattern finish) {
         std::vector<MaterialPtr> out;
-        for (glm::vec4 c : colours) out.push_back(palette.add(c));
+        for (glm::vec4 c : colours) out.push_back(palette.add(c, finish));
         return out;
     };
     auto one = [&](glm::vec4 c) { return palette.add(c); };
@@ -167,21 +168,21 @@ std::vector<StreetStyle> streetStyles(const WorldMaterials& m, const Look& look,
     std::vector<StreetStyle> s(4);
     s[0] = {m.walls, m.frame, m.door, m.trim, nullptr, false, !look.snow};
     if (look.snow) {
-        s[1] = {paints({{0.60f, 0.20f, 0.16f, 1}, {0.50f, 0.18f, 0.15f, 1}, {0.68f, 0.28f, 0.20f, 1}}),
+        s[1] = {paints({{0.60f, 0.20f, 0.16f, 1}, {0.50f, 0.18f, 0.15f, 1}, {0.68f, 0.28f, 0.20f, 1}}, Pattern::Brick),
                 m.frame,
                 one({0.20f, 0.22f, 0.25f, 1}),
                 m.trim,
                 nullptr,
                 true,
                 false};
-        s[2] = {paints({{0.30f, 0.40f, 0.50f, 1}, {0.40f, 0.48f, 0.56f, 1}, {0.52f, 0.56f, 0.60f, 1}}),
+        s[2] = {paints({{0.30f, 0.40f, 0.50f, 1}, {0.40f, 0.48f, 0.56f, 1}, {0.52f, 0.56f, 0.60f, 1}}, Pattern::Siding),
                 one({0.85f, 0.55f, 0.15f, 1}),
                 one({0.15f, 0.15f, 0.17f, 1}),
                 m.dark,
                 nullptr,
                 false,
                 true};
-        s[3] = {paints({{0.22f, 0.22f, 0.24f, 1}, {0.30f, 0.26f, 0.22f, 1}, {0.40f, 0.32f, 0.24f, 1}}),
+        s[3] = {paints({{0.22f, 0.22f, 0.24f, 1}, {0.30f, 0.26f, 0.22f, 1}, {0.40f, 0.32f, 0.24f, 1}}, Pattern::Render),
                 one({0.95f, 0.95f, 0.92f, 1}),
                 one({0.70f, 0.15f, 0.12f, 1}),
                 m.trim,
@@ -191,7 +192,7 @@ std::vector<StreetStyle> streetStyles(const WorldMaterials& m, const Look& look,
         return s;
     }
     // Brick terraces with cream frames, pastel rows with shutters, ochre houses with dark frames.
-    s[1] = {paints({{0.62f, 0.30f, 0.22f, 1}, {0.55f, 0.27f, 0.20f, 1}, {0.70f, 0.42f, 0.30f, 1}}),
+    s[1] = {paints({{0.62f, 0.30f, 0.22f, 1}, {0.55f, 0.27f, 0.20f, 1}, {0.70f, 0.42f, 0.30f, 1}}, Pattern::Brick),
             one({0.93f, 0.90f, 0.80f, 1}),
             one({0.12f, 0.30f, 0.20f, 1}),
             m.trim,
@@ -199,15 +200,15 @@ std::vector<StreetStyle> streetStyles(const WorldMaterials& m, const Look& look,
             true,
             false};
     s[2] = {
-        paints(
-            {{0.80f, 0.86f, 0.92f, 1}, {0.86f, 0.92f, 0.80f, 1}, {0.94f, 0.80f, 0.78f, 1}, {0.95f, 0.90f, 0.74f, 1}}),
+        paints({{0.80f, 0.86f, 0.92f, 1}, {0.86f, 0.92f, 0.80f, 1}, {0.94f, 0.80f, 0.78f, 1}, {0.95f, 0.90f, 0.74f, 1}},
+               Pattern::Siding),
         one({0.97f, 0.97f, 0.96f, 1}),
         one({0.20f, 0.30f, 0.60f, 1}),
         m.trim,
         one({0.25f, 0.45f, 0.40f, 1}),
         false,
         false};
-    s[3] = {paints({{0.85f, 0.70f, 0.45f, 1}, {0.78f, 0.62f, 0.42f, 1}, {0.90f, 0.82f, 0.64f, 1}}),
+    s[3] = {paints({{0.85f, 0.70f, 0.45f, 1}, {0.78f, 0.62f, 0.42f, 1}, {0.90f, 0.82f, 0.64f, 1}}, Pattern::Render),
             one({0.30f, 0.30f, 0.32f, 1}),
             one({0.60f, 0.15f, 0.15f, 1}),
             m.chimney,

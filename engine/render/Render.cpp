@@ -1,5 +1,7 @@
 #include "engine/render/Render.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Scene.h"
@@ -18,6 +20,30 @@ void Mesh::computeBounds() {
         boundsMin = glm::min(boundsMin, v.position);
         boundsMax = glm::max(boundsMax, v.position);
     }
+}
+
+namespace {
+// Joints look the same either way along a surface, so half a turn is enough.
+constexpr int kAlongSteps = 64;
+constexpr float kHalfTurn = 3.14159265f;
+}  // namespace
+
+glm::vec2 patternedUv(glm::vec2 texel, Pattern pattern, glm::vec2 along) {
+    texel = glm::fract(texel);
+    float a = glm::length(along) > 1e-6f ? std::atan2(along.x, along.y) : 0.0f;
+    if (a < 0) a += kHalfTurn;
+    int step = int(std::lround(a / kHalfTurn * kAlongSteps)) % kAlongSteps;
+    return texel + glm::vec2(float(int(pattern)), float(step));
+}
+
+Pattern patternOf(glm::vec2 uv) {
+    int p = int(std::floor(uv.x));
+    return p > 0 && p < kPatternCount ? Pattern(p) : Pattern::None;
+}
+
+glm::vec2 alongOf(glm::vec2 uv) {
+    float a = std::floor(uv.y) * (kHalfTurn / kAlongSteps);
+    return {std::sin(a), std::cos(a)};
 }
 
 glm::mat4 Camera::view() const {

@@ -56,6 +56,19 @@ struct Texture {
     }
 };
 
+// Detail the mesh shader draws over a surface's colour from its world position (courses of
+// brick, boards, asphalt grain and patches, kerb joints), so a surface needs no texture of its
+// own and merged static batches stay one draw.
+enum class Pattern : std::uint8_t { None, Brick, Render, Siding, Asphalt, Kerb, Slabs };
+inline constexpr int kPatternCount = 7;
+
+// For a material with `vertexPatterns`: a vertex's uv keeps its texel in the fractional part and
+// carries the pattern and the direction (x, z) its joints run on up-facing faces in the whole part.
+glm::vec2 patternedUv(glm::vec2 texel, Pattern pattern, glm::vec2 along);
+// The inverse, for tests and tools; the mesh shader does the same.
+Pattern patternOf(glm::vec2 uv);
+glm::vec2 alongOf(glm::vec2 uv);
+
 struct Material {
     std::string name;
     glm::vec4 color{1.0f};
@@ -75,6 +88,10 @@ struct Material {
     // Drawn as moving water: scrolling ripples and a view-dependent sky tint.
     bool water = false;
     bool unlit = false;
+    Pattern pattern = Pattern::None;
+    // Each vertex brings its own pattern in its uv (`patternedUv`): a palette shared by many
+    // surfaces, where `pattern` is unused.
+    bool vertexPatterns = false;
     // "_MainTex" is the only texture property this renderer has.
     void setTextureOffset(const std::string& property, glm::vec2 offset) {
         if (property == "_MainTex") mainTextureOffset = offset;

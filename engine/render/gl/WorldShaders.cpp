@@ -6,7 +6,26 @@ namespace engine::gl::shaders {
 // enough and costs one multiply); the result goes through a filmic curve and back with sqrt.
 // Low quality lights per vertex, which is exact for the flat faces most shapes have and cheap on
 // a software rasteriser; the other levels add per-pixel highlights, shadows and lamp light.
+//
+// Surface patterns, drawn from the world position so that walls, roads and kerbs look built of
+// something without a texture each: many surfaces share one palette material and draw as one
+// batch. A palette's vertices bring their pattern in their uv; any other material sets it.
 const char* const kMeshVs = R"(
+uniform int uPattern;  // the material's pattern, or -1: each vertex's uv brings its own
+flat out int vPattern;
+flat out vec2 vAlong;  // on up-facing faces, the way the joints' rows run
+vec2 patternUv(vec2 uv) {
+    vPattern = uPattern;
+    vAlong = vec2(0.0, 1.0);
+    if (uPattern >= 0) return uv;
+    vec2 code = floor(uv);
+    float a = code.y * (3.14159265 / 64.0);
+    vPattern = int(code.x);
+    vAlong = vec2(sin(a), cos(a));
+    return uv - code;
+}
+)"
+                            R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -34,7 +53,7 @@ void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vLocal = aPos.xz;
     vView = w.xyz - uCamPos;
-    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vUv = patternUv(aUv) * uUvTransform.xy + uUvTransform.zw;
     vec3 n = normalize(uNormalMat * aNormal);
     vNormal = n;
     // How much the face looks at the sky: where snow settles and rain leaves a film.
@@ -55,7 +74,101 @@ void main() {
 }
 )";
 
+// Arithmetic only, and one path for every pattern: a software rasteriser pays for both sides of
+// a branch, so the patterns differ by the numbers in the tables, not by code. Low draws the
+// joints and each cell's tint; medium adds blotches, the asphalt's patches and grain; high tilts
+// the normal at the joints' edges and lights it per pixel, so bricks and boards stand in relief.
 const char* const kMeshFs = R"(
+flat in int vPattern;
+flat in vec2 vAlong;
+#ifdef REFLECTIONS
+#define RELIEF
+#endif
+float patHash(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
+float patNoise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(patHash(i), patHash(i + vec2(1.0, 0.0)), f.x),
+               mix(patHash(i + vec2(0.0, 1.0)), patHash(i + vec2(1.0)), f.x), f.y);
+}
+// none, brick, render, siding, asphalt, kerb, slabs.
+// Cells in metres along and up, each row's shift, the joint's half width (< 0: no joints).
+const vec4 kPatCell[7] = vec4[7](vec4(1e4, 1e4, 0.0, -1.0), vec4(0.44, 0.16, 0.5, 0.013), vec4(1e4, 1e4, 0.0, -1.0),
+                                 vec4(3.7, 0.22, 0.37, 0.006), vec4(1e4, 1e4, 0.0, -1.0),
+                                 vec4(1.0, 1e4, 0.0, 0.007), vec4(1e4, 1e4, 0.0, -1.0));
+// Spread of the cells' tints, blotch size in metres and strength, grain strength.
+const vec4 kPatLook[7] = vec4[7](vec4(0.0), vec4(0.22, 1.9, 0.08, 0.10), vec4(0.0, 2.2, 0.22, 0.10),
+                                 vec4(0.10, 3.0, 0.05, 0.04), vec4(0.0, 3.4, 0.0, 0.28), vec4(0.14, 1.3, 0.07, 0.14),
+                                 vec4(0.0, 1.7, 0.12, 0.12));
+struct Surface {
+    vec3 base;  // linear colour
+    vec3 tilt;  // added to the normal: relief, high quality only
+};
+Surface surfaceDetail(vec3 base, vec3 p, vec3 n) {
+    Surface s = Surface(base, vec3(0.0));
+    int k = vPattern;
+    if (k <= 0 || k > 6) return s;
+    bool up = abs(n.y) > 0.7;
+    vec3 t = up ? vec3(vAlong.x, 0.0, vAlong.y) : normalize(vec3(-n.z, 0.0, n.x));
+    vec3 u = up ? vec3(-vAlong.y, 0.0, vAlong.x) : vec3(0.0, 1.0, 0.0);
+    vec2 q = vec2(dot(p, t), dot(p, u));
+    vec2 w = fwidth(q) + 1e-4;
+    vec4 c = kPatCell[k], l = kPatLook[k];
+    float lap = k == 3 ? 1.0 : 0.0, tar = k == 4 ? 1.0 : 0.0;
+    vec2 b = q / c.xy;
+    float row = floor(b.y);
+    b.x += c.z * row;
+    vec2 id = floor(b), f = b - id;
+    vec2 e = min(f, 1.0 - f) * c.xy;  // metres to the nearest joint
+    // Cells only a few pixels across fade to their mean, so a far wall does not shimmer.
+    vec2 fine = 1.0 - smoothstep(0.08, 0.3, w / c.xy);
+    vec2 j = max(mix(vec2(2.0 * max(c.w, 0.0)) / c.xy, 1.0 - smoothstep(c.w - 0.5 * w, c.w + 0.5 * w, e), fine), 0.0);
+    j.y *= 1.0 - lap;  // boards overlap instead
+    float joint = max(j.x, j.y);
+    float tint = 1.0 + l.x * (patHash(id + vec2(row * 7.31, float(k) * 13.7)) - 0.5) * fine.x * fine.y;
+    float nz = 0.5;  // low keeps to the joints and tints: the blotches' noise is the dear part
+#ifdef PIXEL_LIGHT
+    nz = patNoise(q / l.y) * 0.7 + patNoise(q / l.y * 3.1 + 4.7) * 0.3;
+    vec2 g = floor(q * 40.0);
+    float grainFade = 1.0 - smoothstep(0.3, 0.9, max(w.x, w.y) * 40.0);
+    tint *= 1.0 + l.w * (patHash(g) - 0.5) * grainFade;
+#endif
+    tint *= 1.0 + l.z * (nz - 0.5) * 2.0;
+    // Boards cast a shadow on the one below, under its lip.
+    tint *= 1.0 - 0.3 * lap * smoothstep(0.7, 1.0, f.y) * fine.y;
+    // Asphalt: darker patches of newer tar with a sealed seam, never over the lane paint.
+    float pw = fwidth(nz) + 1e-3;
+    float mend = smoothstep(0.72 - pw, 0.72 + pw, nz);
+    float bare = 1.0 - smoothstep(0.15, 0.35, dot(base, vec3(0.333)));
+    vec3 tarred = base * mix(vec3(1.0), vec3(0.80, 0.81, 0.86), mend);
+#ifdef PIXEL_LIGHT
+    tarred *= 1.0 - 0.12 * (1.0 - smoothstep(pw, 3.0 * pw, abs(nz - 0.72)));
+#endif
+    s.base = mix(base, tarred, tar * bare) * tint;
+    vec3 mortar = k == 1 ? vec3(0.36, 0.34, 0.31) : s.base * 0.5;
+    s.base = mix(s.base, mortar, joint);
+#ifdef RELIEF
+    // Each cell's edge leans towards its joint; lapped boards lean out at the foot.
+    vec2 bevel = (1.0 - smoothstep(c.w, c.w + 0.03, e)) * fine * vec2(1.0, 1.0 - lap);
+    vec2 tl = sign(f - 0.5) * bevel * 0.8 - vec2(0.0, 0.3 * lap * fine.y);
+    tl += (vec2(patHash(g + 1.3), patHash(g + 7.9)) - 0.5) * (0.5 * l.w * grainFade);
+    s.tilt = t * tl.x + u * tl.y;
+    s.base *= 1.0 - 0.3 * joint;  // the joint's floor lies in its own shade
+#endif
+    return s;
+}
+#ifdef RELIEF
+// A patterned surface lights per pixel at high, so its relief catches the sun.
+float reliefDiffuse(float d, vec3 n, vec3 lightDir) {
+    return vPattern > 0 ? clamp((dot(n, -lightDir) + 0.15) / 1.15, 0.0, 1.0) : d;
+}
+#endif
+)"
+                            R"(
 #ifdef SHADOWS
 precision highp sampler2DShadow;
 uniform sampler2DShadow uShadowMap;
@@ -108,6 +221,8 @@ void main() {
         return;
     }
     vec3 base = albedo.rgb * albedo.rgb;
+    Surface surf = surfaceDetail(base, uCamPos + vView, normalize(vNormal));
+    base = surf.base;
     bool water = uSurface.w > 0.5;
     // Snow settles on what faces the sky; rain darkens it and leaves a smooth film.
     float snow = vUp * uWeather.y * uSurface.z;
@@ -124,7 +239,7 @@ void main() {
         base = mix(base * mix(vec3(1.0), vec3(0.40, 0.50, 0.62), uWeather.y), vec3(0.42, 0.52, 0.62), ice);
     }
 #ifdef PIXEL_LIGHT
-    vec3 n = normalize(vNormal);
+    vec3 n = normalize(normalize(vNormal) + surf.tilt);
     vec3 v = -vView / max(dist, 1e-4);
     float rough = mix(uSurface.x, 0.9, snow), gloss = uSurface.y;
     if (water) {
@@ -147,7 +262,11 @@ void main() {
                          texture(uShadowMap, sc + vec3(-s, s, 0.0)) + texture(uShadowMap, sc + vec3(s, s, 0.0)));
     }
 #endif
-    vec3 light = vAmbient + uLightColor * (vDiffuse * shadow);
+    float diffuse = vDiffuse;
+#ifdef RELIEF
+    diffuse = reliefDiffuse(diffuse, n, uLightDir);
+#endif
+    vec3 light = vAmbient + uLightColor * (diffuse * shadow);
     vec3 c = base * light + uEmission;
 #ifdef PIXEL_LIGHT
     rough = mix(rough, 0.1, wet);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "TestSupport.h"
 #include "content/world/WorldBuilder.h"
@@ -245,3 +246,49 @@ TEST_F(WorldBuilderTest, StreetLifeKeepsOffRoadsStopsAndTheBus) {
 }
 
 }  // namespace
+
+namespace {
+
+engine::Pattern patternOf(const engine::MeshRenderer& r) {
+    if (!r.material->vertexPatterns) return r.material->pattern;
+    return engine::patternOf(r.mesh->vertices.front().uv);
+}
+
+}  // namespace
+
+// Walls, kerbs and roads carry their pattern into the shader while the matte scenery still shares
+// one palette material, so a street stays one batch; water is never patterned.
+TEST_F(WorldBuilderTest, SurfacesCarryTheirPatternsThroughTheSharedPalette) {
+    using engine::Pattern;
+    for (int n : {2, 11}) {
+        SCOPED_TRACE(n);
+        BuiltWorld w = buildLevel(level(n));
+        std::vector<engine::MeshRenderer*> all;
+        w.root->getComponentsInChildren(all);
+        const engine::Material* palette = nullptr;
+        std::set<Pattern> finishes;
+        int kerbs = 0;
+        for (auto* r : all) {
+            const std::string& name = r->gameObject().name;
+            if (r->isStatic && r->material->vertexPatterns) {
+                if (!palette) palette = r->material.get();
+                EXPECT_EQ(r->material.get(), palette) << name << ": one palette, one batch per cell";
+                for (const auto& v : r->mesh->vertices) ASSERT_EQ(v.uv, r->mesh->vertices.front().uv) << name;
+            }
+            if (name == "Building") finishes.insert(patternOf(*r));
+            if (name == "Kerb") {
+                ++kerbs;
+                EXPECT_EQ(patternOf(*r), Pattern::Kerb);
+                glm::vec3 runs = r->gameObject().transform.forward();
+                glm::vec2 along = engine::alongOf(r->mesh->vertices.front().uv);
+                EXPECT_GT(std::abs(glm::dot(along, glm::normalize(flat(runs)))), 0.99f) << "joints across the run";
+            }
+            if (name == "Surface") EXPECT_EQ(patternOf(*r), Pattern::Asphalt);
+            if (name == "Pavement") EXPECT_EQ(patternOf(*r), Pattern::Slabs);
+            if (r->material->water) EXPECT_EQ(patternOf(*r), Pattern::None) << "water stays water";
+        }
+        EXPECT_NE(palette, nullptr);
+        EXPECT_GT(kerbs, 0);
+        EXPECT_EQ(finishes, (std::set<Pattern>{Pattern::Brick, Pattern::Render, Pattern::Siding}));
+    }
+}
