@@ -75,6 +75,9 @@ struct Material {
     // Drawn as moving water: scrolling ripples and a view-dependent sky tint.
     bool water = false;
     bool unlit = false;
+    // Thin things that may stand right by the lens (posts): closer to the eye than this many
+    // metres they thin out, wholly gone nearer than 30 % of it. 0: always solid.
+    float nearFade = 0.0f;
     // "_MainTex" is the only texture property this renderer has.
     void setTextureOffset(const std::string& property, glm::vec2 offset) {
         if (property == "_MainTex") mainTextureOffset = offset;

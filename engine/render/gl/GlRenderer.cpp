@@ -90,7 +90,8 @@ void worldBounds(const Mesh& mesh, const glm::mat4& m, glm::vec3& mn, glm::vec3&
 
 struct MeshUniforms {
     GLint model, normalMat, viewProj, uvTransform, color, emission, unlit, lightDir, lightColor, skyLight, groundLight,
-        fogColor, skyTop, fog, camPos, surface, weather, shadowMat, shadowTexel, lampPos, lampColor, lampCount, edge;
+        fogColor, skyTop, fog, camPos, surface, weather, shadowMat, shadowTexel, lampPos, lampColor, lampCount, edge,
+        nearFade;
 };
 
 glm::vec3 linear(glm::vec3 c) { return c * c; }
@@ -245,7 +246,7 @@ void GlRenderer::Impl::buildPrograms() {
          m.uniform("uLightColor"), m.uniform("uSkyLight"),  m.uniform("uGroundLight"), m.uniform("uFogColor"),
          m.uniform("uSkyTop"),     m.uniform("uFog"),       m.uniform("uCamPos"),      m.uniform("uSurface"),
          m.uniform("uWeather"),    m.uniform("uShadowMat"), m.uniform("uShadowTexel"), m.uniform("uLampPos"),
-         m.uniform("uLampColor"),  m.uniform("uLampCount"), m.uniform("uEdge")};
+         m.uniform("uLampColor"),  m.uniform("uLampCount"), m.uniform("uEdge"),        m.uniform("uNearFade")};
     skyRayX = skyProg.uniform("uRayX");
     skyRayY = skyProg.uniform("uRayY");
     skyRayZ = skyProg.uniform("uRayZ");
@@ -385,6 +386,7 @@ void GlRenderer::Impl::setMaterial(const Material& m) {
     glUniform4f(u.uvTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                 m.mainTextureOffset.y);
     glUniform1i(u.unlit, m.unlit ? 1 : 0);
+    glUniform1f(u.nearFade, m.nearFade);
     GLuint tex = m.mainTexture ? cache.texture(*m.mainTexture, frame) : 0;
     if (!tex) tex = cache.white();
     glActiveTexture(GL_TEXTURE0);
