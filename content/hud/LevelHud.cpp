@@ -355,7 +355,8 @@ void buildOfferPanels(Scene& s, LevelHud& h, GameObject* c) {
     card->getComponent<engine::RectTransform>()->offset.x = kSpan / 2 - kOfferCard.x / 2;
     dc.getComponent<engine::UIImage>()->color.a = 0.25f;
     auto& aside = h.completePanel->addComponent<StepAside>();
-    aside.card = h.completePanel->children().front();
+    for (GameObject* part : h.completePanel->children())
+        if (part->name == "CompletePanelCard") aside.card = part;
     aside.beside = &dc;
     aside.by = {kCompleteCard.x / 2 - kSpan / 2, 0.0f};
     dc.setActive(false);
