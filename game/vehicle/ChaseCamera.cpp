@@ -22,12 +22,15 @@ constexpr float kLensRadius = 0.35f;
 constexpr float kLensMargin = 0.25f;
 // Never nearer the look point than this share of the wanted distance.
 constexpr float kNearestShare = 0.15f;
-// A crash view stands off to the side of the line from the bus to what struck it, so neither
-// hides the other: at least this far out, farther the farther apart they are, and higher.
+// A crash view stands off to the side of the line from the bus to a vehicle that struck it, so
+// neither hides the other: at least this far out, farther the farther apart they are. Something
+// small (a person) is shown from beyond it instead, in front of the bus, where the bus cannot
+// hide it. Either way higher,
 constexpr float kStrikeMargin = 4.0f;
 constexpr float kStrikeSpread = 1.2f;
+constexpr float kStrikeBeyond = 6.0f;
 constexpr float kStrikeLift = 1.6f;
-// and looks this far above them, so they stand in the lower half, under the offer's card.
+// Beside them it looks this far above them, so they stand in the lower half, under the offer's card.
 constexpr float kStrikeAim = 8.0f;  // degrees
 // A point to look at from `lens` that tilts the view `degrees` up from `look`.
 glm::vec3 aimAbove(const glm::vec3& lens, const glm::vec3& look, float degrees) {
@@ -58,6 +61,7 @@ glm::vec3 ChaseCamera::lookPoint() const {
 
 float ChaseCamera::strikeHeading(float side) const {
     glm::vec3 away = target->transform.position() - struckAt_;
+    if (!strikeBeside_) return glm::degrees(std::atan2(away.x, away.z));
     // Looking along the bus-to-striker line's normal: the lens stands on the `side` of it.
     return wrap180(glm::degrees(std::atan2(away.z, -away.x)) + (side > 0.0f ? 0.0f : 180.0f));
 }
@@ -69,17 +73,23 @@ float ChaseCamera::wantedHeadingNow() const {
 
 float ChaseCamera::strikeDistance(float usual) const {
     glm::vec3 apart = target->transform.position() - struckAt_;
+    if (!strikeBeside_) return std::max(usual, glm::length(apart) + kStrikeBeyond);
     apart.y = 0.0f;
     return std::max(usual, glm::length(apart) * kStrikeSpread + kStrikeMargin);
 }
 
-void ChaseCamera::showStrike(const glm::vec3& struckAt) {
+void ChaseCamera::showStrike(const glm::vec3& struckAt, bool beside) {
     striking_ = true;
     struckAt_ = struckAt;
+    strikeBeside_ = beside;
     strikeSide_ = 0.0f;
     if (!target) return;
     glm::vec3 away = target->transform.position() - struckAt_;
     if (away.x * away.x + away.z * away.z < 1e-4f) return;
+    if (!beside) {
+        strikeSide_ = 1.0f;
+        return;
+    }
     // The side with the clearer view, and of two clear ones the shorter swing.
     if (!clearance_.gathered()) clearance_.gather(scene());
     const glm::vec3 look = lookPoint();
@@ -158,7 +168,7 @@ void ChaseCamera::lateUpdate() {
     const glm::vec3 look = tp + glm::vec3(0.0f, lookHeight, 0.0f);
     auto& t = gameObject().transform;
     t.setPosition(clearSpot(look, tp + behind + glm::vec3(0.0f, heightNow_, 0.0f), dt) + shakeOffset(dt));
-    t.lookAt(striking_ ? aimAbove(t.position(), look, kStrikeAim) : look);
+    t.lookAt(striking_ && strikeBeside_ ? aimAbove(t.position(), look, kStrikeAim) : look);
     placed_ = true;
 }
 

@@ -90,9 +90,9 @@ TEST_F(FailPaths, TrafficOffersARespawnAndDecliningFails) {
     EXPECT_TRUE(failPanelWithin(4));
 }
 
-// Before any panel the crash is shown: the view jolts and swings round to the side of the bus and
-// what struck it, so both are in sight and neither hides the other, and a respawn gives the view
-// behind the bus back.
+// Before any panel the crash is shown: the view jolts and swings round until the bus and what
+// struck it are both in sight and neither hides the other (a car beside the bus, a person in front
+// of it), and a respawn gives the view behind the bus back.
 class CrashView : public FailPaths, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(CrashView, TurnsToShowWhatStruckTheBus) {
@@ -114,14 +114,20 @@ TEST_P(CrashView, TurnsToShowWhatStruckTheBus) {
     const auto& lens = cam->gameObject().transform;
     glm::vec3 toStruck = glm::normalize(patrol->car->transform.position() - lens.position());
     glm::vec3 toBus = glm::normalize(bus()->transform.position() - lens.position());
-    // Both within the 60° view, seen side by side: the lens stands well off the line through them
-    // (a car on that line between the lens and the bus would fill the picture).
+    // Both within the 60° view.
     EXPECT_GT(glm::dot(lens.forward(), toStruck), std::cos(glm::radians(30.0f)));
     EXPECT_GT(glm::dot(lens.forward(), toBus), std::cos(glm::radians(30.0f)));
     glm::vec3 line = patrol->car->transform.position() - bus()->transform.position(), out = -toBus;
     line.y = out.y = 0.0f;
-    EXPECT_LT(std::abs(glm::dot(glm::normalize(line), glm::normalize(out))), std::cos(glm::radians(50.0f)))
-        << "the lens stands on the line from the bus through what struck it";
+    if (std::string(GetParam()) == "MovingCar") {
+        // Side by side: a car on the line between the lens and the bus would fill the picture.
+        EXPECT_LT(std::abs(glm::dot(glm::normalize(line), glm::normalize(out))), std::cos(glm::radians(50.0f)))
+            << "the lens stands on the line from the bus through the car";
+    } else {
+        // A person is small: in front of the bus, where its body cannot hide them.
+        EXPECT_LT(glm::distance(lens.position(), patrol->car->transform.position()),
+                  glm::distance(lens.position(), bus()->transform.position()));
+    }
 
     ASSERT_TRUE(offered());
     // By now it is in, its card opaque, and the bus and what struck it stand below the card.
