@@ -1,14 +1,20 @@
 #include "content/hud/LevelHud.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "content/ui/ControlsFade.h"
 #include "content/ui/Countdown.h"
 #include "content/ui/DriveHelp.h"
+#include "content/ui/FadeWhile.h"
 #include "content/ui/Flash.h"
 #include "content/ui/Icons.h"
+#include "content/ui/PanelEase.h"
 #include "content/ui/ProgressBar.h"
 #include "content/ui/TiltAsk.h"
 #include "engine/anim/Animation.h"
 #include "game/frontend/LoadLevel.h"
+#include "game/play/Replay.h"
 #include "game/play/RingStep.h"
 
 namespace content {
@@ -17,6 +23,9 @@ using namespace ui;
 using engine::UIText;
 
 namespace {
+
+// The complete panel's card and the double-coins offer that opens beside it.
+constexpr glm::vec2 kCompleteCard{620, 600}, kOfferCard{560, 300};
 
 // A full-screen picture with a big caption: time up, crashed, level complete.
 GameObject& banner(Scene& s, GameObject* parent, const char* name, const char* text, glm::vec4 color) {
@@ -241,7 +250,7 @@ void buildOutcomes(Scene& s, LevelHud& h, GameObject* c) {
 // Level complete and level failed.
 void buildResultPanels(Scene& s, LevelHud& h, GameObject* c) {
     GameObject* card = nullptr;
-    h.completePanel = &titledDialog(s, c, "CompletePanel", "Level complete", {620, 600}, card);
+    h.completePanel = &titledDialog(s, c, "CompletePanel", "Level complete", kCompleteCard, card);
     label(s, card, "RewardCaption", "Reward", {at::top, {0, 112}, {400, 36}}, {.fontSize = 28});
     h.winScores = &label(s, card, "WinScores", "0", {at::top, {0, 150}, {400, 76}},
                          {.color = colors::gold, .fontSize = 64, .bold = true});
@@ -287,6 +296,7 @@ void buildResultPanels(Scene& s, LevelHud& h, GameObject* c) {
     h.promoFail =
         &engine::ui::outsideLink(button(s, card, "PromoFail", "More games", {at::bottom, {140, -150}, {260, 52}},
                                         {.color = colors::neutral, .fontSize = 24}));
+    content::ui::easeIn(*h.failpanel, card);
     h.failpanel->setActive(false);
 }
 
@@ -330,7 +340,7 @@ void buildPausePanel(Scene& s, LevelHud& h, GameObject* c) {
 // The offers after a level: double the coins, rate the game, the house advert.
 void buildOfferPanels(Scene& s, LevelHud& h, GameObject* c) {
     GameObject* card = nullptr;
-    GameObject& dc = titledDialog(s, c, "DoubleCoinsPanel", "Double your coins?", {560, 300}, card);
+    GameObject& dc = titledDialog(s, c, "DoubleCoinsPanel", "Double your coins?", kOfferCard, card);
     h.DoubleCoinsPannel[0] = &dc;
     h.doubleBtn =
         &engine::ui::mainAction(button(s, card, "DoubleUpBtn", "Watch video: x2", {at::bottom, {0, -108}, {400, 80}},
@@ -339,6 +349,16 @@ void buildOfferPanels(Scene& s, LevelHud& h, GameObject* c) {
     h.DoubleCoinsPannel[2] = &button(s, card, "NoThanksDC", "No thanks", {at::bottom, {0, -34}, {200, 46}},
                                      {.color = colors::neutral, .fontSize = 24});
     h.DoubleCoinsPannel[2]->setActive(false);
+    // It opens over the complete panel: side by side, so the run's figures stay in sight (the
+    // canvas is at least 1280 wide), under a lighter shade that still keeps the panel's taps.
+    constexpr float kGap = 24.0f, kSpan = kCompleteCard.x + kGap + kOfferCard.x;
+    card->getComponent<engine::RectTransform>()->offset.x = kSpan / 2 - kOfferCard.x / 2;
+    dc.getComponent<engine::UIImage>()->color.a = 0.25f;
+    auto& aside = h.completePanel->addComponent<StepAside>();
+    for (GameObject* part : h.completePanel->children())
+        if (part->name == "CompletePanelCard") aside.card = part;
+    aside.beside = &dc;
+    aside.by = {kCompleteCard.x / 2 - kSpan / 2, 0.0f};
     dc.setActive(false);
 
     GameObject& rate = titledDialog(s, c, "RatePanel", "Enjoying the ride?", {640, 420}, card);
@@ -380,6 +400,8 @@ void buildOfferPanels(Scene& s, LevelHud& h, GameObject* c) {
 void buildRespawnPanel(Scene& s, LevelHud& h, GameObject* c) {
     GameObject* card = nullptr;
     GameObject& respawn = titledDialog(s, c, "RespawnPanel", "Crashed! Continue?", {580, 300}, card);
+    // Up top, over the clock: the crash view keeps the bus and what struck it in the lower half.
+    engine::RectTransform::place(*card->getComponent<engine::RectTransform>(), at::top, {0, 16}, {580, 300});
     h.RespawnPannel = &respawn;
     h.respawnBtn =
         &engine::ui::mainAction(button(s, card, "RespawnBtn", "Watch video: respawn",
@@ -387,6 +409,8 @@ void buildRespawnPanel(Scene& s, LevelHud& h, GameObject* c) {
     h.respawnFill = countdownRing(s, *h.respawnBtn, colors::go, game::RingStep::kStep);
     h.respawnNoBtn = &button(s, card, "RespawnNoBtn", "No thanks", {at::bottom, {0, -34}, {200, 46}},
                              {.color = colors::neutral, .fontSize = 24});
+    // The crash's jolt, splash or fall plays out before the offer covers it.
+    content::ui::easeIn(respawn, card);
     respawn.setActive(false);
 }
 
@@ -441,6 +465,28 @@ void buildLoadingAndHelp(Scene& s, LevelHud& h, GameObject* c) {
     h.modeInstructionPanel->setActive(false);
 }
 
+bool replaying() {
+    const game::LevelReplay* r = game::LevelReplay::instance;
+    return r && r->state() != game::LevelReplay::State::Recording;
+}
+
+// The loading panel shows the level to come, not the HUD dimmed through it. A replay owns the
+// top of the screen with its own bar and answers the help panels by their recorded taps: those
+// are cleared, not hidden, so every recorded tap still lands where it did.
+void veilHud(Scene& s, const LevelHud& h, std::vector<GameObject*> driving) {
+    const std::vector<GameObject*> top = {h.clock->parent(), h.pauseBtn, h.cameraBtn, h.shareBtn};
+    std::erase_if(driving, [&](GameObject* g) { return std::find(top.begin(), top.end(), g) != top.end(); });
+    auto loading = [p = h.loadingPannel] { return p->isLive(); };
+    auto veil = [&s](std::vector<GameObject*> roots, std::function<bool()> when) {
+        auto& v = s.create("HudVeil").addComponent<FadeWhile>();
+        v.roots = std::move(roots);
+        v.when = std::move(when);
+    };
+    veil(std::move(driving), loading);
+    veil(top, [loading] { return loading() || replaying(); });
+    veil({h.tutorialpanel, h.instructionPanel, h.modeInstructionPanel}, replaying);
+}
+
 }  // namespace
 
 LevelHud buildLevelHud(Scene& s) {
@@ -453,6 +499,7 @@ LevelHud buildLevelHud(Scene& s) {
     buildSpeedo(s, h, c);
     buildRouteInfo(s, h, c);
     buildDriveExtras(s, h, c);
+    const std::vector<GameObject*> driving(c->children().begin(), c->children().end());
     buildOutcomes(s, h, c);
     buildResultPanels(s, h, c);
     buildPausePanel(s, h, c);
@@ -467,6 +514,7 @@ LevelHud buildLevelHud(Scene& s) {
     c->addComponent<ControlsFade>().roots = {h.controls,        h.forwardBtn->parent(), h.forward,
                                              h.reverse,         h.leftLightOnBtn,       h.LeftLightOffBtn,
                                              h.RightLightOnBtn, h.RightLightOffBtn,     h.recentreBtn};
+    veilHud(s, h, driving);
     addSceneFade(s);
     return h;
 }

@@ -13,14 +13,6 @@ namespace {
 
 constexpr float kPadLive = 0.05f;  // past a resting stick's drift
 
-void collect(engine::GameObject* g, std::unordered_map<engine::UIImage*, float>& images,
-             std::unordered_map<engine::UIText*, float>& texts) {
-    if (!g) return;
-    if (auto* img = g->getComponent<engine::UIImage>()) images.try_emplace(img, img->color.a);
-    if (auto* t = g->getComponent<engine::UIText>()) texts.try_emplace(t, t->color.a);
-    for (engine::GameObject* c : g->children()) collect(c, images, texts);
-}
-
 }  // namespace
 
 bool ControlsFade::drivingByKeysOrPad(const engine::Input& in) {
@@ -53,10 +45,9 @@ void ControlsFade::update() {
 }
 
 void ControlsFade::apply() {
-    if (images_.empty() && texts_.empty())
-        for (engine::GameObject* r : roots) collect(r, images_, texts_);
-    for (auto& [img, a] : images_) img->color.a = a * shown_;
-    for (auto& [t, a] : texts_) t->color.a = a * shown_;
+    if (group_.empty())
+        for (engine::GameObject* r : roots) group_.collect(r);
+    group_.apply(shown_);
     applied_ = shown_;
 }
 

@@ -2,11 +2,10 @@
 // few seconds of such driving they fade out, and the first touch or click brings them back. They
 // stay live while faded, so that first touch also presses what it lands on.
 #pragma once
-#include <unordered_map>
 #include <vector>
 
+#include "content/ui/FadeGroup.h"
 #include "engine/core/Component.h"
-#include "engine/ui/UI.h"
 
 namespace engine {
 class Input;
@@ -28,8 +27,7 @@ private:
     void apply();
     double drivenFor_ = 0.0;
     float shown_ = 1.0f, applied_ = 1.0f;
-    std::unordered_map<engine::UIImage*, float> images_;
-    std::unordered_map<engine::UIText*, float> texts_;
+    FadeGroup group_;
 };
 
 }  // namespace content::ui

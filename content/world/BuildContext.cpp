@@ -233,6 +233,9 @@ void BuildContext::makeMaterials() {
     mat.metal->specular = mat.rail->specular = 0.7f;
     mat.glass->roughness = 0.08f;
     mat.glass->specular = 0.9f;
+    // Posts the chase view swings past: the metal, thinning out near the lens.
+    mat.post = std::make_shared<engine::Material>(*mat.metal);
+    mat.post->nearFade = kPostFade;
     // See-through, so the waiting passenger and the door view are never hidden behind it.
     mat.shelterGlass = material({0.62f, 0.78f, 0.86f, 0.35f});
     mat.shelterGlass->roughness = 0.08f;

@@ -81,9 +81,13 @@ struct StreetStyle {
     bool plinth = false;  // a darker base course
 };
 
+// Within this many metres of the lens a thin post thins out, so the chase view swinging past one
+// never has it cut the picture in two.
+constexpr float kPostFade = 6.0f;
+
 // Made once a level, always in the same order: the palette's texels follow it.
 struct WorldMaterials {
-    MaterialPtr road, asphalt, pavement, kerb, bank, water, track, rail, stripes, metal, glass, trunk;
+    MaterialPtr road, asphalt, pavement, kerb, bank, water, track, rail, stripes, metal, post, glass, trunk;
     MaterialPtr bayPaint, bayWords, ringPaint, arrowPaint, warnWords, lampRed, dark, shelterGlass;
     MaterialPtr lantern, frame, markWhite, pane, litPane, door, trim, chimney, shutter, shopSigns;
     std::vector<MaterialPtr> walls, roofs, crowns, awnings;

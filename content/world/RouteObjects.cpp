@@ -101,7 +101,7 @@ void station(BuildContext& ctx, int index, const Stage& st, const Road& rr) {
     nameBoard(ctx, *o.shelter, st.name);
     ctx.solid(*o.shelter, {4.6f, 2.46f, 1.6f});
     glm::vec2 signAt = st.kerb + side * 0.5f + fwd * (kBayHalfLength - 1.0f);
-    ctx.solid(ctx.prop("StopSignPost", ctx.statics, ground(signAt), h, footBox({0.1f, 2.8f, 0.1f}), ctx.mat.metal),
+    ctx.solid(ctx.prop("StopSignPost", ctx.statics, ground(signAt), h, footBox({0.1f, 2.8f, 0.1f}), ctx.mat.post),
               {0.14f, 2.8f, 0.14f});
     ctx.prop("StopSign", ctx.statics, ground(signAt, 2.7f), headingOf(-side), content::box({0.7f, 0.7f, 0.06f}),
              ctx.mat.bayPaint);

@@ -18,12 +18,11 @@ void tree(BuildContext& ctx, GameObject* group, glm::vec2 at) {
     ctx.solid(g, {0.4f, h, 0.4f});
     MaterialPtr crown = ctx.mat.crowns[std::size_t(ctx.rng.pick(int(ctx.mat.crowns.size())))];
     if (ctx.look.snow) {
-        // Pines: stacked, narrowing tiers with snow on top.
+        // Pines: stacked, narrowing tiers. Snow settles on their tops only when it falls: a cap
+        // of its own would stand grey in clear weather.
         for (int k = 0; k < 3; ++k) {
             float r = 1.6f - k * 0.45f;
             ctx.draw(ctx.node("Tier", &g, {0, h * 0.55f + k * 1.0f, 0}), cylinder(r, 0.9f, 10), crown, true);
-            ctx.draw(ctx.node("Snow", &g, {0, h * 0.55f + k * 1.0f + 0.5f, 0}), cylinder(r * 0.8f, 0.12f, 10),
-                     ctx.mat.kerb, true);
         }
         return;
     }
@@ -76,10 +75,10 @@ void lamp(BuildContext& ctx, GameObject* group, glm::vec2 base, glm::vec2 out, f
     for (auto& [c, r] : ctx.patches)
         if (glm::length(at - c) < r + kCornerClearance) return;
     GameObject& g = ctx.node("Lamp", group, ground(at), headingOf(-out));
-    ctx.draw(ctx.node("Pole", &g, {0, 2.6f, 0}), cylinder(0.08f, 5.2f, 8), ctx.mat.metal, true);
+    ctx.draw(ctx.node("Pole", &g, {0, 2.6f, 0}), cylinder(0.08f, 5.2f, 8), ctx.mat.post, true);
     ctx.solid(g, {0.2f, 5.2f, 0.2f});
-    ctx.draw(ctx.node("Arm", &g, {0, 5.15f, 0.6f}), content::box({0.12f, 0.1f, 1.3f}), ctx.mat.metal, true);
-    ctx.draw(ctx.node("LampHood", &g, {0, 5.12f, 1.2f}), content::box({0.45f, 0.1f, 0.62f}), ctx.mat.metal, true);
+    ctx.draw(ctx.node("Arm", &g, {0, 5.15f, 0.6f}), content::box({0.12f, 0.1f, 1.3f}), ctx.mat.post, true);
+    ctx.draw(ctx.node("LampHood", &g, {0, 5.12f, 1.2f}), content::box({0.45f, 0.1f, 0.62f}), ctx.mat.post, true);
     // The glowing part alone carries the lamp's own material, so evening light can find it.
     GameObject& head = ctx.node("Lantern", &g, {0, 5.0f, 1.2f});
     ctx.draw(head, content::box({0.35f, 0.14f, 0.5f}), ctx.mat.lantern, true);

@@ -19,7 +19,7 @@ namespace {
 // A post with the crossed boards and a bar of two red lamps, seen from both ways along the
 // road. The lamps that flash are drawn apart from the batched post: they switch on and off.
 void crossingPost(BuildContext& ctx, GameObject* track, glm::vec2 p, float h, TrainObjects& o) {
-    GameObject& post = ctx.prop("CrossingPost", track, ground(p), h, footBox({0.15f, 3.2f, 0.15f}), ctx.mat.metal);
+    GameObject& post = ctx.prop("CrossingPost", track, ground(p), h, footBox({0.15f, 3.2f, 0.15f}), ctx.mat.post);
     ctx.solid(post, {0.2f, 3.2f, 0.2f});
     for (float tilt : {-35.0f, 35.0f}) {
         GameObject& board = ctx.node("Crossbuck", &post, {0, 3.0f, 0});

@@ -92,6 +92,9 @@ struct Material {
     // Each vertex brings its own pattern in its uv (`patternedUv`): a palette shared by many
     // surfaces, where `pattern` is unused.
     bool vertexPatterns = false;
+    // Thin things that may stand right by the lens (posts): closer to the eye than this many
+    // metres they thin out, wholly gone nearer than 30 % of it. 0: always solid.
+    float nearFade = 0.0f;
     // "_MainTex" is the only texture property this renderer has.
     void setTextureOffset(const std::string& property, glm::vec2 offset) {
         if (property == "_MainTex") mainTextureOffset = offset;

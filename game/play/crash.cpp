@@ -19,13 +19,14 @@ ChaseCamera* chaseView() {
 }
 
 // The crash told on screen before any panel: a jolt, and for traffic or a person the view
-// turned to show what was struck (water needs no showing: the bus is in it).
+// turned to show what was struck, a car beside the bus so neither hides the other (water needs
+// no showing: the bus is in it).
 void showCrash(GameObject& hit) {
     ChaseCamera* cam = chaseView();
     if (!cam) return;
     const bool water = hit.tag == tags::Water;
     cam->shake(water ? 0.08f : 0.22f);
-    if (!water) cam->showStrike(hit.transform.position());
+    if (!water) cam->showStrike(hit.transform.position(), hit.tag == tags::MovingCar);
 }
 }  // namespace
 

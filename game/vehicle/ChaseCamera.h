@@ -43,9 +43,10 @@ public:
     void snap();
     void lateUpdate() override;
 
-    // A crash: swing round to stand beyond what struck the bus, so the player sees both; held
-    // until the next snap or `endStrikeView`.
-    void showStrike(const glm::vec3& struckAt);
+    // A crash: swing round so the player sees the bus and what struck it, a little higher: for a
+    // vehicle (`beside`) off to the side of the two (the clearer side), else from beyond what was
+    // struck; held until the next snap or `endStrikeView`.
+    void showStrike(const glm::vec3& struckAt, bool beside);
     void endStrikeView() { striking_ = false; }
     bool showingStrike() const { return striking_; }
     // A short jolt of the view, `metres` at its start, gone within kShakeSeconds.
@@ -59,6 +60,8 @@ public:
 private:
     Framing framing() const;
     float wantedHeadingNow() const;
+    float strikeHeading(float side) const;
+    float strikeDistance(float usual) const;
     // Where the lens may stand on the way from `look` to `want`, given the scenery.
     glm::vec3 clearSpot(const glm::vec3& look, const glm::vec3& want, float dt);
     glm::vec3 shakeOffset(float dt);
@@ -66,6 +69,8 @@ private:
     float pull_ = 1.0f;
     bool striking_ = false;
     glm::vec3 struckAt_{0.0f};
+    float strikeSide_ = 0.0f;  // +1 or -1 of the bus-to-striker line; 0 keeps the usual heading
+    bool strikeBeside_ = true;
     float shakeLeft_ = 0.0f, shakeSize_ = 0.0f;
     float heading_ = 0.0f;
     float distanceNow_ = 0.0f;

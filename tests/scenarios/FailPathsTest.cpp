@@ -6,6 +6,7 @@
 #include "content/autopilot/Autopilot.h"
 #include "content/effects/CrashEffects.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Render.h"
 #include "game/passengers/dropMove.h"
 #include "game/passengers/movePerson.h"
 #include "game/passengers/pickDrop.h"
@@ -89,8 +90,9 @@ TEST_F(FailPaths, TrafficOffersARespawnAndDecliningFails) {
     EXPECT_TRUE(failPanelWithin(4));
 }
 
-// Before any panel the crash is shown: the view jolts and swings round until what struck the bus
-// stands in front of the lens with the bus, and a respawn gives the view behind the bus back.
+// Before any panel the crash is shown: the view jolts and swings round until the bus and what
+// struck it are both in sight and neither hides the other (a car beside the bus, a person in front
+// of it), and a respawn gives the view behind the bus back.
 class CrashView : public FailPaths, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(CrashView, TurnsToShowWhatStruckTheBus) {
@@ -102,6 +104,9 @@ TEST_P(CrashView, TurnsToShowWhatStruckTheBus) {
     headOnInto(*patrol);
     ASSERT_TRUE(runUntil([] { return game::crash::crashed; }, 10)) << "no crash into the " << GetParam();
     EXPECT_TRUE(cam->showingStrike());
+    // The offer is up in the crash's own frame, but drawn clear while the crash plays out.
+    ASSERT_TRUE(shown("RespawnPanel"));
+    EXPECT_TRUE(drawnClear(*live("RespawnPanel")));
     const glm::vec3 before = cam->gameObject().transform.position();
     frames(1);
     EXPECT_GT(glm::distance(before, cam->gameObject().transform.position()), 0.01f) << "no jolt";
@@ -109,13 +114,36 @@ TEST_P(CrashView, TurnsToShowWhatStruckTheBus) {
     const auto& lens = cam->gameObject().transform;
     glm::vec3 toStruck = glm::normalize(patrol->car->transform.position() - lens.position());
     glm::vec3 toBus = glm::normalize(bus()->transform.position() - lens.position());
-    // Both within the 60° view, the struck one nearer the lens than the bus.
+    // Both within the 60° view.
     EXPECT_GT(glm::dot(lens.forward(), toStruck), std::cos(glm::radians(30.0f)));
     EXPECT_GT(glm::dot(lens.forward(), toBus), std::cos(glm::radians(30.0f)));
-    EXPECT_LT(glm::distance(lens.position(), patrol->car->transform.position()),
-              glm::distance(lens.position(), bus()->transform.position()));
+    glm::vec3 line = patrol->car->transform.position() - bus()->transform.position(), out = -toBus;
+    line.y = out.y = 0.0f;
+    if (std::string(GetParam()) == "MovingCar") {
+        // Side by side: a car on the line between the lens and the bus would fill the picture.
+        EXPECT_LT(std::abs(glm::dot(glm::normalize(line), glm::normalize(out))), std::cos(glm::radians(50.0f)))
+            << "the lens stands on the line from the bus through the car";
+    } else {
+        // A person is small: in front of the bus, where its body cannot hide them.
+        EXPECT_LT(glm::distance(lens.position(), patrol->car->transform.position()),
+                  glm::distance(lens.position(), bus()->transform.position()));
+    }
 
     ASSERT_TRUE(offered());
+    // By now it is in, its card opaque, and the bus and what struck it stand below the card.
+    engine::GameObject* card = live("RespawnPanelCard");
+    ASSERT_NE(card, nullptr);
+    EXPECT_FLOAT_EQ(card->getComponent<engine::UIImage>()->color.a, 1.0f);
+    const engine::UIRectF face = card->getComponent<engine::RectTransform>()->rect();
+    const engine::UIRectF screen = engine.ui().canvasRect();
+    const float cardBottom = (face.y + face.h - screen.y) / screen.h;
+    const auto* view = cam->gameObject().getComponent<engine::Camera>();
+    ASSERT_NE(view, nullptr);
+    const glm::mat4 vp = view->projection(screen.w / screen.h) * view->view();
+    for (glm::vec3 p : {cam->lookPoint(), patrol->car->transform.position() + glm::vec3(0, 1, 0)}) {
+        glm::vec4 clip = vp * glm::vec4(p, 1.0f);
+        EXPECT_GT((1.0f - clip.y / clip.w) * 0.5f, cardBottom) << "under the offer's card";
+    }
     ASSERT_TRUE(tap("RespawnBtn"));
     ASSERT_TRUE(runUntil([this] { return !shown(game::DesktopAds::kSkipButton); }, 15)) << "the video never ended";
     seconds(2);

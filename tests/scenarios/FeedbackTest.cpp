@@ -196,8 +196,16 @@ TEST_F(Feedback, TheLoadingBarFillsOverTheWaitAndEverySceneFadesIn) {
     seconds(2);
     EXPECT_FALSE(shown("SceneFadeVeil"));
     EXPECT_NEAR(progress.progress(), 0.5f, 0.05f);
+    // The level to come stands behind the panel, not the HUD dimmed through it.
+    for (const char* name : {"Speedo", "PauseBtn", "TimerBox", "Gear", "RouteMap"}) {
+        ASSERT_TRUE(shown(name)) << name;
+        EXPECT_TRUE(drawnClear(*live(name))) << name << " shows through the loading panel";
+    }
     ASSERT_TRUE(runUntil([this] { return !shown("LoadingPanel"); }, 3));
     EXPECT_GT(progress.progress(), 0.97f) << "full when the panel goes";
+    frames(1);
+    for (const char* name : {"Speedo", "PauseBtn", "TimerBox", "Gear", "RouteMap"})
+        EXPECT_FALSE(drawnClear(*live(name))) << name << " missing once the level starts";
 
     openMainMenu();
     frames(1);

@@ -5,10 +5,12 @@
 // a finger's whole reach.
 #include "scenarios/Scenario.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sstream>
 
+#include "content/ui/PanelEase.h"
 #include "engine/platform/TtfGlyphs.h"
 #include "engine/render/GlyphSource.h"
 #include "engine/ui/UI.h"
@@ -78,8 +80,9 @@ protected:
 
     ~Layout() override { engine.ui().setViewport({1280, 720}); }
 
-    // What a player can see of it: no opaque picture drawn later hides it whole.
+    // What a player can see of it: not drawn clear, and no opaque picture drawn later hides it whole.
     bool seen(engine::RectTransform* r) {
+        if (drawnClear(r->gameObject())) return false;
         const auto& order = engine.ui().drawOrder();
         auto it = std::find(order.begin(), order.end(), r);
         engine::UIRectF rc = r->rect();
@@ -267,6 +270,14 @@ protected:
     void expectTidy(const std::string& screen, bool keepAdvert = false, const std::vector<std::string>& apart = {}) {
         if (!keepAdvert) closeAdvert();
         frames(1);
+        // A panel easing in is checked as it comes to rest.
+        runUntil(
+            [this] {
+                for (auto* e : engine.scene().all<content::ui::PanelEase>())
+                    if (e->gameObject().isLive() && e->shown() < 1.0f) return false;
+                return true;
+            },
+            1);
         for (const char* language : {"en", "de", "fr"}) {
             game::chooseLanguage(engine.prefs(), language);
             for (const Size& size : kSizes) {
@@ -369,7 +380,10 @@ TEST_F(Layout, LevelScreensAtEverySize) {
     ASSERT_TRUE(runUntil([] { return game::LevelManager::winBool; }, 200));
     expectTidy("level complete");
     ASSERT_TRUE(runUntil([this] { return shown("DoubleCoinsPanel"); }, 5));
-    expectTidy("double coins");
+    // Beside the complete panel, whose figures stay in sight.
+    expectTidy("double coins", false, {"CompletePanelCard", "DoubleCoinsPanelCard"});
+    EXPECT_TRUE(seen(live("RunFigures")->getComponent<engine::RectTransform>()));
+    EXPECT_FALSE(behindShade(live("RunFigures")->getComponent<engine::RectTransform>())) << "dimmed out of sight";
     ASSERT_TRUE(runUntil([this] { return shown("NoThanksDC"); }, 10));
     tap("NoThanksDC");
     ASSERT_TRUE(tap("CompleteWatchBtn"));

@@ -1,5 +1,6 @@
 #include "scenarios/Scenario.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "content/scenes/LevelScenes.h"
@@ -94,6 +95,14 @@ std::string Scenario::clock() const {
 engine::GameObject* Scenario::bus() const {
     auto* gs = game::GameStart::instance;
     return gs ? game::at(gs->buses, gs->busIndex) : nullptr;
+}
+
+bool Scenario::drawnClear(const engine::GameObject& g) {
+    auto* img = g.getComponent<engine::UIImage>();
+    auto* text = g.getComponent<engine::UIText>();
+    if ((img && img->color.a > 0.02f) || (text && !text->text.empty() && text->color.a > 0.02f)) return false;
+    return std::all_of(g.children().begin(), g.children().end(),
+                       [](const engine::GameObject* c) { return drawnClear(*c); });
 }
 
 std::vector<engine::RectTransform*> Scenario::liveLabelsAndControls() {

@@ -57,6 +57,8 @@ protected:
     engine::GameObject* renderingCamera();
     std::string clock() const;
     engine::GameObject* bus() const;
+    // Drawn clear, it and all it holds: there, but nothing of it shows.
+    static bool drawnClear(const engine::GameObject& g);
     // The live UI rectangles a player can read or press: texts and buttons.
     std::vector<engine::RectTransform*> liveLabelsAndControls();
 

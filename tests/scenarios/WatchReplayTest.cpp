@@ -138,6 +138,39 @@ TEST_F(WatchReplay, FromTheFailPanelTheTimeUpComesAgainAndBackMidwayFinishesUnse
     EXPECT_TRUE(kept() == before);
 }
 
+// A replay clears the help panel and the HUD's top bar (its own bar stands there) but leaves them
+// live: the recorded tap on "Got it" still closes the tutorial, so the run wins again alike.
+TEST_F(WatchReplay, TheHelpPanelAndTopBarAreClearedYetTakeTheirRecordedTaps) {
+    startLevel({.level = 1});
+    ASSERT_TRUE(runUntil([this] { return shown("TutorialCloseBtn") && !shown("LoadingPanel"); }, 10));
+    EXPECT_FALSE(drawnClear(*live("TutorialPanel"))) << "the player sees it";
+    seconds(1);
+    ASSERT_TRUE(tap("TutorialCloseBtn"));
+    run = untilOutcome(400);
+    ASSERT_EQ(run.outcome, game::Outcome::Won);
+    ASSERT_TRUE(runUntil([this] { return shown("CompletePanel"); }, 10));
+    frames(2);
+    closeAdvert();
+    if (runUntil([this] { return shown("NoThanksDC"); }, 10)) tap("NoThanksDC");
+    frames(2);
+
+    ASSERT_TRUE(tap("CompleteWatchBtn"));
+    ASSERT_TRUE(runUntil([this] { return shown("TutorialPanel") && !shown("LoadingPanel"); }, 10));
+    for (const char* name : {"TutorialPanel", "PauseBtn", "TimerBox"}) {
+        ASSERT_TRUE(shown(name)) << name << " stays live for the recorded taps";
+        EXPECT_TRUE(drawnClear(*live(name))) << name << " shows in the replay";
+    }
+    EXPECT_FALSE(drawnClear(*live("Speedo")));
+    // Closed by the recorded tap, 1 s in, not by its own time 4 s later.
+    EXPECT_TRUE(runUntil([this] { return !shown("TutorialPanel"); }, 2));
+    Moment again = untilOutcome(400);
+    EXPECT_EQ(again.outcome, game::Outcome::Won);
+    EXPECT_EQ(again.countdown, run.countdown) << "the tutorial closed on its recorded frame";
+    ASSERT_TRUE(tap("ReplayBackBtn"));
+    frames(2);
+    EXPECT_FALSE(drawnClear(*live("PauseBtn"))) << "back from the replay, the HUD is whole";
+}
+
 TEST_F(WatchReplay, SpeedAndTheFreeCamera) {
     winLevel3();
     std::size_t recorded = LevelReplay::last->endFrame();

@@ -528,6 +528,39 @@ TEST_F(WindowTest, AStillWorldKeepsItsFrameAndItsPictureUnderAChangedUi) {
 
 // Behind an opaque panel over the whole window (a loading screen) the world is not drawn, and
 // the picture is the same; anything the world could show through keeps it drawn.
+// A post with a near fade thins out by the lens, gone right by it, and stands solid further off;
+// without the fade it is solid however near.
+TEST_F(WindowTest, APostNearTheLensThinsOut) {
+    struct Case {
+        const char* what;
+        float distance, nearFade, coverLow, coverHigh;
+    };
+    const Case cases[] = {
+        {"right by the lens", 1.2f, 6.0f, 0.0f, 0.02f},
+        {"half way in", 4.2f, 6.0f, 0.15f, 0.6f},
+        {"past the fade", 8.0f, 6.0f, 0.98f, 1.0f},
+        {"no fade", 1.2f, 0.0f, 0.98f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        PixelImage img = shoot(
+            [&](Scene& s) {
+                plainBackdrop(s);
+                camera(s, {0, 1.5f, 0}, {0, 1.5f, 10});
+                box(s, {0, 1.5f, 30}, {60, 30, 1}, {0.9f, 0.1f, 0.1f, 1});
+                GameObject& post = box(s, {0, 1.5f, c.distance}, {1.5f, 4, 0.1f}, {0.1f, 0.2f, 0.9f, 1});
+                post.getComponent<engine::MeshRenderer>()->material->nearFade = c.nearFade;
+            },
+            "near-fade");
+        int blue = 0, all = 0;
+        for (int y = img.height / 2 - 20; y < img.height / 2 + 20; ++y)
+            for (int x = img.width / 2 - 20; x < img.width / 2 + 20; ++x, ++all)
+                blue += at(img, x, y).b > at(img, x, y).r;
+        const float cover = float(blue) / float(all);
+        EXPECT_GE(cover, c.coverLow) << c.what;
+        EXPECT_LE(cover, c.coverHigh) << c.what;
+    }
+}
+
 TEST_F(WindowTest, NoWorldBehindAnOpaquePanelOverTheWholeWindow) {
     struct Case {
         const char* name;

@@ -91,7 +91,8 @@ void worldBounds(const Mesh& mesh, const glm::mat4& m, glm::vec3& mn, glm::vec3&
 
 struct MeshUniforms {
     GLint model, normalMat, viewProj, uvTransform, color, emission, unlit, lightDir, lightColor, skyLight, groundLight,
-        fogColor, skyTop, fog, camPos, surface, weather, shadowMat, shadowTexel, lampPos, lampColor, lampCount, edge;
+        fogColor, skyTop, fog, camPos, surface, weather, shadowMat, shadowTexel, lampPos, lampColor, lampCount, edge,
+        nearFade;
     GLint pattern;
 };
 
@@ -206,7 +207,8 @@ void GlRenderer::Impl::buildPrograms() {
          m.uniform("uLightColor"), m.uniform("uSkyLight"),  m.uniform("uGroundLight"), m.uniform("uFogColor"),
          m.uniform("uSkyTop"),     m.uniform("uFog"),       m.uniform("uCamPos"),      m.uniform("uSurface"),
          m.uniform("uWeather"),    m.uniform("uShadowMat"), m.uniform("uShadowTexel"), m.uniform("uLampPos"),
-         m.uniform("uLampColor"),  m.uniform("uLampCount"), m.uniform("uEdge"),        m.uniform("uPattern")};
+         m.uniform("uLampColor"),  m.uniform("uLampCount"), m.uniform("uEdge"),        m.uniform("uNearFade"),
+         m.uniform("uPattern")};
     skyRayX = skyProg.uniform("uRayX");
     skyRayY = skyProg.uniform("uRayY");
     skyRayZ = skyProg.uniform("uRayZ");
@@ -360,6 +362,7 @@ void GlRenderer::Impl::setMaterial(const Material& m) {
                 m.mainTextureOffset.y);
     glUniform1i(u.unlit, m.unlit ? 1 : 0);
     glUniform1i(u.pattern, m.vertexPatterns ? -1 : int(m.pattern));
+    glUniform1f(u.nearFade, m.nearFade);
     GLuint tex = m.mainTexture ? cache.texture(*m.mainTexture, frame) : 0;
     if (!tex) tex = cache.white();
     glActiveTexture(GL_TEXTURE0);

@@ -195,6 +195,7 @@ uniform vec3 uCamPos;
 uniform vec4 uSurface;  // roughness, specular, snow cover, water
 uniform vec4 uWeather;  // wetness, snow, seconds, night
 uniform vec2 uEdge;     // a water surface's half size, to find its banks
+uniform float uNearFade;  // 0, or the distance from the eye within which the surface thins out
 #ifdef LAMPS
 uniform vec4 uLampPos[LAMPS];    // xyz, range
 uniform vec3 uLampColor[LAMPS];  // linear, already scaled by the dusk
@@ -212,9 +213,18 @@ float fogOf(float dist) {
     return f * (2.0 - f) * 0.92;
 }
 
+// Thin posts beside the lens are thinned out in a fine dither rather than blended, so they stay
+// in the opaque pass, sorted and batched with the rest; the edge smoothing softens the grain.
+void nearFade(float dist) {
+    float keep = clamp((dist - 0.3 * uNearFade) / (0.7 * uNearFade), 0.0, 1.0);
+    float grain = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    if (grain >= keep * keep) discard;
+}
+
 void main() {
     vec4 albedo = uColor * texture(uTex, vUv);  // white when the material has none
     float dist = length(vView);
+    if (uNearFade > 0.0) nearFade(dist);
     if (uUnlit != 0) {
         vec3 u = albedo.rgb * albedo.rgb + uEmission;
         fragColor = vec4(sqrt(mix(u, uFogColor, fogOf(dist))), albedo.a);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <set>
 
+#include <map>
+
 #include "TestSupport.h"
 #include "content/world/WorldBuilder.h"
 #include "engine/physics/Physics.h"
@@ -192,6 +194,29 @@ TEST_F(WorldBuilderTest, OnlyFixedSceneryIsStatic) {
         if (!underStatic) {
             EXPECT_FALSE(r->isStatic) << r->gameObject().name;
         }
+    }
+}
+
+// The thin posts a chase view swings past thin out near the lens; nothing broad does, so a wall
+// never opens up.
+TEST_F(WorldBuilderTest, OnlyThinPostsFadeByTheLens) {
+    for (int n : {1, 20}) {
+        buildLevel(level(n));
+        std::vector<engine::MeshRenderer*> all;
+        scene().findAll(all);
+        std::map<std::string, int> posts;
+        for (auto* r : all) {
+            const std::string& name = r->gameObject().name;
+            const bool post = name == "Pole" || name == "StopSignPost" || name == "CrossingPost";
+            if (post) ++posts[name];
+            if (post) EXPECT_GT(r->material->nearFade, 0.0f) << name << " in level " << n;
+            else if (r->material->nearFade > 0.0f) {
+                glm::vec3 size = r->mesh->boundsMax - r->mesh->boundsMin;
+                EXPECT_LT(std::min(size.x, size.z), 1.5f) << name << " fades but is no post, in level " << n;
+            }
+        }
+        EXPECT_GT(posts["Pole"], 5) << "level " << n;
+        EXPECT_GT(posts["StopSignPost"] + posts["CrossingPost"], 0) << "level " << n;
     }
 }
 
