@@ -308,9 +308,15 @@ TEST_F(WorldBuilderTest, SurfacesCarryTheirPatternsThroughTheSharedPalette) {
                 glm::vec2 along = engine::alongOf(r->mesh->vertices.front().uv);
                 EXPECT_GT(std::abs(glm::dot(along, glm::normalize(flat(runs)))), 0.99f) << "joints across the run";
             }
-            if (name == "Surface") EXPECT_EQ(patternOf(*r), Pattern::Asphalt);
-            if (name == "Pavement") EXPECT_EQ(patternOf(*r), Pattern::Slabs);
-            if (r->material->water) EXPECT_EQ(patternOf(*r), Pattern::None) << "water stays water";
+            if (name == "Surface") {
+                EXPECT_EQ(patternOf(*r), Pattern::Asphalt);
+            }
+            if (name == "Pavement") {
+                EXPECT_EQ(patternOf(*r), Pattern::Slabs);
+            }
+            if (r->material->water) {
+                EXPECT_EQ(patternOf(*r), Pattern::None) << "water stays water";
+            }
         }
         EXPECT_NE(palette, nullptr);
         EXPECT_GT(kerbs, 0);
