@@ -22,10 +22,12 @@ layout(location = 4) in vec4 aShape;
 layout(location = 5) in float aMode;
 uniform vec2 uViewport;
 out vec2 vUv;
-out vec4 vColor;
+// The same on every corner of a quad: read, not interpolated, per pixel, which a software
+// rasteriser otherwise pays for at every pixel the UI covers.
+flat out vec4 vColor;
 out vec2 vLocal;
-out vec4 vShape;
-out float vMode;
+flat out vec4 vShape;
+flat out float vMode;
 void main() {
     vUv = aUv; vColor = aColor; vLocal = aLocal; vShape = aShape; vMode = aMode;
     gl_Position = vec4(aPos.x / uViewport.x * 2.0 - 1.0, 1.0 - aPos.y / uViewport.y * 2.0, 0.0, 1.0);
@@ -34,10 +36,10 @@ void main() {
 
 const char* kFs = R"(
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 in vec2 vLocal;
-in vec4 vShape;
-in float vMode;
+flat in vec4 vShape;
+flat in float vMode;
 uniform sampler2D uImage;
 uniform sampler2D uAtlas;
 uniform vec4 uTint;  // the shades folded over this element: rgb * a + rgb
