@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "content/assets/Meshes.h"
 #include "engine/core/Engine.h"
@@ -672,4 +673,89 @@ TEST_F(WindowTest, SunShadowMapDrawnInStripsAsTheViewMovesOnMatchesOneDrawnAtOnc
         }
     EXPECT_GT(shaded, 1500) << "no shadows to compare";
     EXPECT_LT(differ, 300) << "the map drawn in strips misses or misplaces shadows";
+
+// A see-through shade over the whole window (a dialog's, the loading screen's) is laid on the
+// world as it is stretched and on each element under it as that is drawn: the picture is the
+// one blending the shade over everything would give, elements above it untouched.
+TEST_F(WindowTest, AShadeOverTheWholeWindowDimsWhatIsUnderItOnly) {
+    struct Shade {
+        glm::vec4 color;
+        float radius;  // rounded: an ordinary quad, drawn as such
+    };
+    struct Case {
+        const char* name;
+        std::vector<Shade> shades;  // bottom first; a blue square lies between the first and the rest
+    };
+    const Case cases[] = {
+        {"one shade", {{{0.02f, 0.03f, 0.06f, 0.55f}, 0}}},
+        {"a shade over a shade", {{{0.02f, 0.03f, 0.06f, 0.45f}, 0}, {{0.3f, 0.1f, 0.0f, 0.5f}, 0}}},
+        {"a rounded shade under a square one", {{{0.0f, 0.0f, 0.0f, 0.5f}, 24}, {{0.2f, 0.2f, 0.4f, 0.3f}, 0}}},
+    };
+    const glm::vec2 full{engine::kCanvasWidth, engine::kCanvasHeight};
+    auto build = [&](const std::vector<Shade>& shades) {
+        return [&, shades](Scene& s) {
+            plainBackdrop(s);
+            camera(s, {0, 2, -8}, {0, 0, 0});
+            box(s, {0, 0, 0}, {3, 3, 3}, {0.9f, 0.1f, 0.1f, 1});
+            uiRect(s, nullptr, {100, 100}, {200, 200}).addComponent<engine::UIImage>().color = {0.1f, 0.8f, 0.2f, 1};
+            auto& pic = uiRect(s, nullptr, {100, 400}, {200, 200}).addComponent<engine::UIImage>();
+            pic.texture = std::make_shared<engine::Texture>();
+            pic.texture->width = pic.texture->height = 1;
+            pic.texture->rgba = {200, 100, 50, 255};
+            auto& words = uiRect(s, nullptr, {400, 560}, {480, 140}).addComponent<engine::UIText>();
+            words.text = "MMMM";
+            words.fontSize = 120;
+            words.color = {1, 1, 1, 1};
+            auto shade = [&](const Shade& sh) {
+                auto& f = uiRect(s, nullptr, {0, 0}, full).addComponent<engine::UIImage>();
+                f.color = sh.color;
+                f.cornerRadius = sh.radius;
+            };
+            if (!shades.empty()) shade(shades.front());
+            uiRect(s, nullptr, {1000, 100}, {200, 200}).addComponent<engine::UIImage>().color = {0.1f, 0.2f, 0.9f, 1};
+            for (std::size_t i = 1; i < shades.size(); ++i) shade(shades[i]);
+            uiRect(s, nullptr, {1000, 400}, {200, 200}).addComponent<engine::UIImage>().color = {0.9f, 0.9f, 0.9f, 1};
+        };
+    };
+    // The brightest pixel of a region: a glyph's stem, or any pixel of a flat square.
+    auto brightest = [](const PixelImage& img, glm::ivec2 p0, glm::ivec2 p1) {
+        Rgb best{0, 0, 0};
+        for (int y = p0.y; y < p1.y; ++y)
+            for (int x = p0.x; x < p1.x; ++x)
+                if (Rgb c = at(img, x, y); c.sum() > best.sum()) best = c;
+        return best;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PixelImage bare = shoot(build({}), (std::string(c.name) + " bare").c_str());
+        PixelImage shaded = shoot(build(c.shades), c.name);
+        // Each shade blended over what it covers, lowest first, from `first` up.
+        auto blended = [&](Rgb px, std::size_t first) {
+            glm::vec3 v(px.r, px.g, px.b);
+            for (std::size_t i = first; i < c.shades.size(); ++i)
+                v = glm::mix(v, glm::vec3(c.shades[i].color) * 255.0f, c.shades[i].color.a);
+            return v;
+        };
+        struct Probe {
+            const char* what;
+            glm::ivec2 p0, p1;
+            std::size_t under;  // the first shade over it
+        };
+        const Probe probes[] = {
+            {"the world", {630, 300}, {650, 320}, 0},
+            {"a colour", {180, 180}, {220, 220}, 0},
+            {"a picture", {180, 480}, {220, 520}, 0},
+            {"words", {400, 560}, {880, 700}, 0},
+            {"between the shades", {1080, 180}, {1120, 220}, 1},
+            {"over them all", {1080, 480}, {1120, 520}, 99},
+        };
+        for (const Probe& pr : probes) {
+            SCOPED_TRACE(pr.what);
+            Rgb was = brightest(bare, pr.p0, pr.p1), now = brightest(shaded, pr.p0, pr.p1);
+            glm::vec3 want = blended(was, pr.under);
+            EXPECT_NEAR(now.r, want.r, 2.5);
+            EXPECT_NEAR(now.g, want.g, 2.5);
+            EXPECT_NEAR(now.b, want.b, 2.5);
+        }
+    }
 }

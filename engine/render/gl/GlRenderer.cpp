@@ -485,7 +485,15 @@ void GlRenderer::render(Scene& scene, UISystem& ui) {
     const UiPass::Cover cover = I.ui->cover(ui, size);
     const bool covered = cover.index >= 0;
     const bool world = cam && I.meshProg && !covered;
-    const bool sameUi = I.ui->prepare(ui, size, I.cache, I.frame, cover.index);
+    // Edges are smoothed and drops laid on the lens as the 3D pass is stretched over the window:
+    // at full scale too, unless a multisampled window smooths a dry view by itself.
+    ScaledTarget::Post post{I.feats.antialias, rs.rain, float(std::fmod(scene.engine().time().time, 600.0))};
+    const bool postPass = post.rain > 0.0f || (post.smooth && !I.windowSamples);
+    // Shades over the window are laid on the world as it is stretched, when it is.
+    const bool throughTarget =
+        world && I.scaled && I.scaled->ready() && (renderScale_ < 0.999f || postPass || rs.still);
+    const bool sameUi = I.ui->prepare(ui, size, I.cache, I.frame, cover.index, throughTarget);
+    post.tint = I.ui->worldTint();
     const glm::vec3 clear = covered ? cover.color : rs.skyColor;
     // Without the world (it moves with time: clouds, water) the picture is the UI's quads on
     // the clear colour; when none of that changed, the window already shows this frame.
@@ -512,10 +520,6 @@ void GlRenderer::render(Scene& scene, UISystem& ui) {
     glClearDepth(1.0);
 
     bool scaled = false;
-    // Edges are smoothed and drops laid on the lens as the 3D pass is stretched over the window:
-    // at full scale too, unless a multisampled window smooths a dry view by itself.
-    const ScaledTarget::Post post{I.feats.antialias, rs.rain, float(std::fmod(scene.engine().time().time, 600.0))};
-    const bool postPass = post.rain > 0.0f || (post.smooth && !I.windowSamples);
     if (cam && I.meshProg) {
         if (!I.scaled) I.scaled = std::make_unique<ScaledTarget>();
         // A software renderer compiles each program again for another target, in the middle of

@@ -22,10 +22,12 @@ layout(location = 4) in vec4 aShape;
 layout(location = 5) in float aMode;
 uniform vec2 uViewport;
 out vec2 vUv;
-out vec4 vColor;
+// The same on every corner of a quad: read, not interpolated, per pixel, which a software
+// rasteriser otherwise pays for at every pixel the UI covers.
+flat out vec4 vColor;
 out vec2 vLocal;
-out vec4 vShape;
-out float vMode;
+flat out vec4 vShape;
+flat out float vMode;
 void main() {
     vUv = aUv; vColor = aColor; vLocal = aLocal; vShape = aShape; vMode = aMode;
     gl_Position = vec4(aPos.x / uViewport.x * 2.0 - 1.0, 1.0 - aPos.y / uViewport.y * 2.0, 0.0, 1.0);
@@ -34,16 +36,17 @@ void main() {
 
 const char* kFs = R"(
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 in vec2 vLocal;
-in vec4 vShape;
-in float vMode;
+flat in vec4 vShape;
+flat in float vMode;
 uniform sampler2D uImage;
 uniform sampler2D uAtlas;
+uniform vec4 uTint;  // the shades folded over this element: rgb * a + rgb
 out vec4 fragColor;
 void main() {
     if (vMode > 1.5) {
-        fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+        fragColor = vec4(vColor.rgb * uTint.a + uTint.rgb, vColor.a * texture(uAtlas, vUv).r);
         return;
     }
     vec4 c = vColor;
@@ -60,7 +63,7 @@ void main() {
         if (a > vShape.w * 6.2831853) discard;
     }
     if (c.a <= 0.0) discard;
-    fragColor = c;
+    fragColor = vec4(c.rgb * uTint.a + uTint.rgb, c.a);
 }
 )";
 
@@ -128,6 +131,7 @@ UiPass::UiPass(std::unique_ptr<GlyphSource> glyphs)
     attr(5, 1, offsetof(Vtx, mode));
     glBindVertexArray(0);
     uViewport_ = program_.uniform("uViewport");
+    uTint_ = program_.uniform("uTint");
 }
 
 UiPass::~UiPass() {
@@ -163,9 +167,10 @@ void UiPass::quad(const Affine& a, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, gl
         for (int i = 0; i < 4; ++i) out[i] = a.apply(c[i]);
     }
     static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
-    if (cmds_.empty() || (mode > 0.5f && mode < 1.5f && cmds_.back().tex != tex))
-        cmds_.push_back({mode > 0.5f && mode < 1.5f ? tex : (cmds_.empty() ? 0 : cmds_.back().tex),
-                         static_cast<int>(verts_.size()), 0});
+    bool image = mode > 0.5f && mode < 1.5f;
+    if (cmds_.empty() || (image && cmds_.back().tex != tex) || cmds_.back().tint != tint_)
+        cmds_.push_back(
+            {image ? tex : (cmds_.empty() ? 0 : cmds_.back().tex), static_cast<int>(verts_.size()), 0, tint_});
     for (int i : kOrder) verts_.push_back({out[i], uv[i], color, (c[i] - centre) * a.scale, shape, mode});
     cmds_.back().count += 6;
 }
@@ -240,42 +245,72 @@ void UiPass::ring(const UIButton& b, const UISystem& ui, float pixelRatio) {
     }
 }
 
+std::optional<glm::vec4> UiPass::windowFill(const RectTransform& r, const UISystem& ui, glm::ivec2 drawable,
+                                            float pixelRatio) const {
+    const GameObject& g = r.gameObject();
+    auto* img = g.getComponent<UIImage>();
+    if (!img || !img->enabled || img->texture || img->cornerRadius > 0.0f) return std::nullopt;
+    if (img->fill == UIImage::Fill::Radial360 && img->fillAmount < 1.0f) return std::nullopt;
+    Affine a = placement(r, ui, pixelRatio);
+    if (a.rotated) return std::nullopt;
+    UIRectF rc = r.rect();
+    glm::vec2 p0 = a.apply({rc.x, rc.y}), p1 = a.apply({rc.x + rc.w, rc.y + rc.h});
+    if (glm::min(p0, p1).x <= 0.0f && glm::min(p0, p1).y <= 0.0f && glm::max(p0, p1).x >= float(drawable.x) &&
+        glm::max(p0, p1).y >= float(drawable.y))
+        return buttonTint(g.getComponent<UIButton>(), img->color);
+    return std::nullopt;
+}
+
 UiPass::Cover UiPass::cover(const UISystem& ui, glm::ivec2 drawable) const {
     glm::ivec2 win = ui.viewport();
     float pixelRatio = win.x > 0 ? float(drawable.x) / float(win.x) : 1.0f;
     const std::vector<RectTransform*>& order = ui.drawOrder();
     for (int i = int(order.size()) - 1; i >= 0; --i) {
-        const RectTransform* r = order[std::size_t(i)];
-        const GameObject& g = r->gameObject();
-        auto* img = g.getComponent<UIImage>();
-        if (!img || !img->enabled || img->texture || img->cornerRadius > 0.0f) continue;
         // Blending an alpha of exactly 1 writes the fill's own colour: the world behind is lost.
-        glm::vec4 c = buttonTint(g.getComponent<UIButton>(), img->color);
-        if (c.a < 1.0f) continue;
-        if (img->fill == UIImage::Fill::Radial360 && img->fillAmount < 1.0f) continue;
-        Affine a = placement(*r, ui, pixelRatio);
-        if (a.rotated) continue;
-        UIRectF rc = r->rect();
-        glm::vec2 p0 = a.apply({rc.x, rc.y}), p1 = a.apply({rc.x + rc.w, rc.y + rc.h});
-        if (glm::min(p0, p1).x <= 0.0f && glm::min(p0, p1).y <= 0.0f && glm::max(p0, p1).x >= float(drawable.x) &&
-            glm::max(p0, p1).y >= float(drawable.y))
-            return {i, glm::vec3(c)};
+        if (auto c = windowFill(*order[std::size_t(i)], ui, drawable, pixelRatio); c && c->a >= 1.0f)
+            return {i, glm::vec3(*c)};
     }
     return {};
 }
 
-bool UiPass::prepare(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, std::uint64_t frame, int from) {
+// A shade over the window blends every pixel once more at full size, which on a software
+// renderer costs about as much as the rest of the UI together. Blending is linear, so a shade
+// of alpha a and colour s turns whatever lies under it into x * (1 - a) + s * a: the world gets
+// that as it is stretched over the window, each element under the shade as it is drawn.
+void UiPass::foldShades(const UISystem& ui, glm::ivec2 drawable, float pixelRatio, int from) {
+    const std::vector<RectTransform*>& order = ui.drawOrder();
+    std::vector<glm::vec4> own;  // each shade alone
+    for (int i = std::max(from + 1, 0); i < int(order.size()); ++i)
+        if (auto c = windowFill(*order[std::size_t(i)], ui, drawable, pixelRatio); c && c->a > 0.0f && c->a < 1.0f) {
+            shades_.push_back(i);
+            own.push_back(glm::vec4(glm::vec3(*c) * c->a, 1.0f - c->a));
+        }
+    // tints_[k]: the k-th shade from the bottom and every one above it, the lowest applied first.
+    tints_.assign(own.size() + 1, glm::vec4(0, 0, 0, 1));
+    for (std::size_t k = own.size(); k-- > 0;) {
+        const glm::vec4& up = tints_[k + 1];
+        tints_[k] = glm::vec4(glm::vec3(up) + up.a * glm::vec3(own[k]), up.a * own[k].a);
+    }
+}
+
+bool UiPass::prepare(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, std::uint64_t frame, int from,
+                     bool foldShades) {
     verts_.swap(lastVerts_);
     cmds_.swap(lastCmds_);
     texKeys_.swap(lastTexKeys_);
+    tints_.swap(lastTints_);
     verts_.clear();
     cmds_.clear();
     texKeys_.clear();
+    shades_.clear();
+    tints_.assign(1, glm::vec4(0, 0, 0, 1));
+    tint_ = 0;
     if (!program_) return true;
     atlas_.beginFrame();
     ++drawn_;
     glm::ivec2 win = ui.viewport();
     float pixelRatio = win.x > 0 ? float(drawable.x) / float(win.x) : 1.0f;
+    if (foldShades) this->foldShades(ui, drawable, pixelRatio, from);
 
     const UIButton* ringed = ui.focused();
     // A button over another one (a lock over its level card) is ringed behind the button it
@@ -290,6 +325,11 @@ bool UiPass::prepare(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, s
         auto* img = g.getComponent<UIImage>();
         auto* txt = g.getComponent<UIText>();
         if (int(i) == from) img = nullptr;  // painted by the clear
+        // Past a folded shade: what follows is drawn over it, tinted only by those still above.
+        if (std::size_t(tint_) < shades_.size() && shades_[std::size_t(tint_)] == int(i)) {
+            ++tint_;
+            img = nullptr;
+        }
         if (&g == ringBehind) ring(*ringed, ui, pixelRatio);
         if (!(img && img->enabled) && !(txt && txt->enabled)) continue;
         auto* btn = g.getComponent<UIButton>();
@@ -311,11 +351,12 @@ bool UiPass::prepare(const UISystem& ui, glm::ivec2 drawable, GpuCache& cache, s
         if (txt && txt->enabled) text(*r, a, btn && !btn->interactable ? 0.6f : 1.0f);
     }
     std::erase_if(layouts_, [this](const auto& kv) { return kv.second.usedAt != drawn_; });
-    static_assert(sizeof(Vtx) == 15 * sizeof(float) && sizeof(Cmd) == 3 * sizeof(int), "compared bytewise");
+    static_assert(sizeof(Vtx) == 15 * sizeof(float) && sizeof(Cmd) == 4 * sizeof(int), "compared bytewise");
     auto same = [](const auto& a, const auto& b) {
         return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
     };
-    return same(verts_, lastVerts_) && same(cmds_, lastCmds_) && same(texKeys_, lastTexKeys_);
+    return same(verts_, lastVerts_) && same(cmds_, lastCmds_) && same(texKeys_, lastTexKeys_) &&
+           same(tints_, lastTints_);
 }
 
 int UiPass::submit(glm::ivec2 drawable, GpuCache& cache, int& drawCalls) {
@@ -334,7 +375,13 @@ int UiPass::submit(glm::ivec2 drawable, GpuCache& cache, int& drawCalls) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vtx)), verts_.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
+    int tint = -1;
     for (const Cmd& c : cmds_) {
+        if (c.tint != tint) {
+            tint = c.tint;
+            const glm::vec4& t = tints_[std::size_t(tint)];
+            glUniform4f(uTint_, t.r, t.g, t.b, t.a);
+        }
         glBindTexture(GL_TEXTURE_2D, c.tex ? c.tex : cache.white());
         glDrawArrays(GL_TRIANGLES, c.first, c.count);
         ++drawCalls;

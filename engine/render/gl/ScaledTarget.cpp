@@ -20,8 +20,9 @@ void main() {
 const char* kStretchFs = R"(
 in vec2 vUv;
 uniform sampler2D uTex;
+uniform vec4 uTint;
 out vec4 fragColor;
-void main() { fragColor = vec4(texture(uTex, vUv).rgb, 1.0); }
+void main() { fragColor = vec4(texture(uTex, vUv).rgb * uTint.a + uTint.rgb, 1.0); }
 )";
 // Edges are smoothed along their own direction from the brightness of four diagonal neighbours
 // (a fast approximate anti-aliasing). It runs at the 3D pass's own size, before the stretch: a
@@ -103,6 +104,7 @@ ScaledTarget::ScaledTarget()
     texel_ = post_.uniform("uTexel");
     smooth_ = post_.uniform("uSmooth");
     rain_ = post_.uniform("uRain");
+    tint_ = stretch_.uniform("uTint");
 }
 
 ScaledTarget::~ScaledTarget() {
@@ -177,6 +179,7 @@ void ScaledTarget::present(glm::ivec2 window, const Post& post) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, window.x, window.y);
     stretch_.use();
+    glUniform4f(tint_, post.tint.r, post.tint.g, post.tint.b, post.tint.a);
     glBindTexture(GL_TEXTURE_2D, shown);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
