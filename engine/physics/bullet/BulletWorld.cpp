@@ -18,8 +18,9 @@ namespace engine {
 
 namespace {
 
-// Broadphase groups. Static triggers never pair with static geometry, and kinematic solids meet
-// neither static geometry nor each other: nothing could come of those pairs but cost.
+// Broadphase groups. No trigger pairs with static geometry (no rule listens for scenery inside a
+// volume, and the bus's volumes lie on the road all the time), and kinematic solids meet neither
+// static geometry nor each other: nothing could come of those pairs but cost.
 enum Group : int {
     kStatic = 1,
     kStaticTrigger = 2,
@@ -31,7 +32,7 @@ enum Group : int {
 
 int maskOf(int group) {
     switch (group) {
-        case kStatic: return kDynamic | kBodyTrigger;
+        case kStatic: return kDynamic;
         case kStaticTrigger: return kDynamic | kKinematic | kBodyTrigger;
         case kKinematic: return kDynamic | kStaticTrigger | kBodyTrigger;
         default: return kAll;
