@@ -89,7 +89,6 @@ protected:
     virtual void stateChanged() {}
 
 public:
-
     GameObject& gameObject() const { return *owner_; }
     Scene& scene() const;
     Engine& engine() const;

@@ -87,8 +87,6 @@ public:
     void runFixedUpdates() { runHook<Component::kFixedHook, &Component::fixedUpdate>(fixedList_); }
     void runUpdates() { runHook<Component::kUpdateHook, &Component::update>(updateList_); }
     void runLateUpdates() { runHook<Component::kLateHook, &Component::lateUpdate>(lateList_); }
-    std::size_t probeU() const { return updateList_.size(); } std::size_t probeF() const { return fixedList_.size(); } std::size_t probeL() const { return lateList_.size(); }
-    std::size_t probeLive(int w) const { std::size_t n=0; auto& l = w==0?updateList_:w==1?fixedList_:lateList_; for (auto* c: l) n += c->isLive() && c->started_; return n; }
     void flushDestroyed();
     void destroyAll();
     // Moves persistent roots (and their subtrees) into `into`, keeping their components.

@@ -39,7 +39,8 @@ bool DoorView::clearLine(glm::vec3 from, glm::vec3 to) const {
     for (engine::BoxCollider* b : boxes_.empty() ? scenery() : boxes_) {
         glm::mat4 toBox = glm::inverse(b->gameObject().transform.worldMatrix());
         glm::vec3 a = glm::vec3(toBox * glm::vec4(from, 1.0f)), c = glm::vec3(toBox * glm::vec4(to, 1.0f));
-        if (segmentHitsBox(a, c, b->center.get() - b->size.get() / 2.0f, b->center.get() + b->size.get() / 2.0f)) return false;
+        if (segmentHitsBox(a, c, b->center.get() - b->size.get() / 2.0f, b->center.get() + b->size.get() / 2.0f))
+            return false;
     }
     return true;
 }

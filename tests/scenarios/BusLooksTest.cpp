@@ -175,7 +175,8 @@ TEST_F(BusLooks, EveryBusIsSolidWhereItIsDrawn) {
             if (c->name == "Shell") shell = c;
         ASSERT_TRUE(shell && shell->getComponent<engine::MeshRenderer>());
         const auto& mesh = *shell->getComponent<engine::MeshRenderer>()->mesh;
-        glm::vec3 lo = solid->center.get() - solid->size.get() * 0.5f, hi = solid->center.get() + solid->size.get() * 0.5f;
+        glm::vec3 lo = solid->center.get() - solid->size.get() * 0.5f,
+                  hi = solid->center.get() + solid->size.get() * 0.5f;
         for (int axis : {0, 2}) {
             EXPECT_NEAR(lo[axis], mesh.boundsMin[axis], 0.1f) << "axis " << axis;
             EXPECT_NEAR(hi[axis], mesh.boundsMax[axis], 0.1f) << "axis " << axis;

@@ -140,8 +140,8 @@ TEST_P(WarningVolume, ShowsWhileAnyPartOfTheBusIsInside) {
         for (engine::GameObject* c : g->children()) todo.push_back(c);
         for (const auto& c : g->components())
             if (auto* b = dynamic_cast<engine::BoxCollider*>(c.get())) {
-                glm::vec3 rear =
-                    g->transform.position() + g->transform.rotation() * (b->center.get() - glm::vec3(0, 0, b->size.get().z / 2));
+                glm::vec3 rear = g->transform.position() +
+                                 g->transform.rotation() * (b->center.get() - glm::vec3(0, 0, b->size.get().z / 2));
                 glm::vec3 mid0 = bus()->transform.position() + bus()->transform.rotation() * body->center.get();
                 tail = std::max(tail, glm::dot(mid0 - rear, bus()->transform.forward()));
             }

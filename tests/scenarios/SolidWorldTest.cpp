@@ -48,7 +48,8 @@ protected:
             return glm::distance(glm::vec2(q.x, q.z), glm::vec2(o->transform.position().x, o->transform.position().z)) <
                    1.5f;
         glm::vec3 local = glm::vec3(glm::inverse(o->transform.worldMatrix()) * glm::vec4(q, 1.0f)) - box->center.get();
-        return std::abs(local.x) < box->size.get().x * 0.5f + 0.5f && std::abs(local.z) < box->size.get().z * 0.5f + 0.5f;
+        return std::abs(local.x) < box->size.get().x * 0.5f + 0.5f &&
+               std::abs(local.z) < box->size.get().z * 0.5f + 0.5f;
     }
     bool clearRun(engine::GameObject* target, glm::vec3 t, glm::vec3 dir,
                   const std::vector<engine::GameObject*>& others) {

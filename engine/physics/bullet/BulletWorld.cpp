@@ -283,7 +283,7 @@ struct BulletWorld::Impl {
     Transform::Changes moved;          // the volumes' transforms written since the last step
     std::vector<VolumeProxy*> dirty;   // written, switched, shown or hidden since the last step
     std::vector<VolumeProxy*> nudged;  // moved in this step: asleep again after it
-    bool clearing = false;              // every proxy is going: the lists are emptied at once
+    bool clearing = false;             // every proxy is going: the lists are emptied at once
     std::vector<VehicleProxy*> vehicles;
     bool attachDirty = true;
     bool structureChanged = true;

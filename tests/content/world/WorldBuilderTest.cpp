@@ -151,7 +151,8 @@ TEST_F(WorldBuilderTest, GroundColliderUnderTheWholeRoute) {
         ASSERT_NE(collider, nullptr);
         auto* box = collider->getComponent<engine::BoxCollider>();
         ASSERT_FALSE(box->isTrigger);
-        EXPECT_NEAR(collider->transform.position().y + box->center.get().y + box->size.get().y / 2, world::kDriveY, 1e-5);
+        EXPECT_NEAR(collider->transform.position().y + box->center.get().y + box->size.get().y / 2, world::kDriveY,
+                    1e-5);
         for (const Road& r : L.roads)
             for (float s = 0; s <= r.line.length(); s += 5.0f)
                 EXPECT_TRUE(inFootprint(*collider, r.line.at(s).position, -30.0f));

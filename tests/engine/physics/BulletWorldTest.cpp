@@ -168,7 +168,9 @@ const TriggerCase kTriggerCases[] = {
          body(*a, true);
          b = &boxObject(s, "B", {0, 0, 0}, false);
      },
-     [](TriggerTable& t, GameObject* a, GameObject*) { t.slide(a, {0.1f, 0, 0}, 100); },
+     [](TriggerTable& t, GameObject* a, GameObject*) {
+         t.slide(a, {0.1f, 0, 0}, 100);
+     },
      {},
      {}},
     // Written once the world holds it, and seen without anything else changing.
