@@ -99,7 +99,7 @@ int playLevel(engine::Engine& eng, const Options& o) {
 
 int runHeadless(const Options& o) {
     game::resetStatics();
-    engine::Engine eng({.headless = true});
+    engine::Engine eng({.headless = true, .seen = false});
     ProfileReport report(eng, o.profile);
     std::string dataDir = resolveDataDir(o.dataDir);
     if (dataDir.empty()) return 2;

@@ -23,7 +23,7 @@ void BM_WholeLevel(benchmark::State& state) {
     for (auto _ : state) {
         std::clock_t c0 = std::clock();
         game::resetStatics();
-        engine::Engine e({.headless = true});
+        engine::Engine e({.headless = true, .seen = false});
         e.profile().enabled = true;
         content::registerLevelScenes(e, {.printEvents = false, .autopilot = true});
         game::LevelSelection::level = level;

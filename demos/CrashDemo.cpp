@@ -33,9 +33,9 @@ namespace ui = engine::ui;
 namespace {
 
 bool overlaps(const engine::BoxCollider& a, const engine::BoxCollider& b) {
-    glm::vec3 d =
-        glm::abs((a.gameObject().transform.position() + a.center) - (b.gameObject().transform.position() + b.center));
-    glm::vec3 reach = (a.size + b.size) * 0.5f;
+    glm::vec3 d = glm::abs((a.gameObject().transform.position() + a.center.get()) -
+                           (b.gameObject().transform.position() + b.center.get()));
+    glm::vec3 reach = (a.size.get() + b.size.get()) * 0.5f;
     return d.x < reach.x && d.y < reach.y && d.z < reach.z;
 }
 

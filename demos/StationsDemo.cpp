@@ -59,8 +59,8 @@ private:
     };
     // Axis-aligned is enough: nothing in this scene turns.
     static Box boxOf(const BoxCollider& c) {
-        glm::vec3 mid = c.gameObject().transform.position() + c.center;
-        return {mid - c.size * 0.5f, mid + c.size * 0.5f};
+        glm::vec3 mid = c.gameObject().transform.position() + c.center.get();
+        return {mid - c.size.get() * 0.5f, mid + c.size.get() * 0.5f};
     }
     static bool overlap(const Box& a, const Box& b) {
         return glm::all(glm::lessThanEqual(a.lo, b.hi)) && glm::all(glm::lessThanEqual(b.lo, a.hi));

@@ -78,8 +78,8 @@ void Autopilot::update() {
         // at its centre.
         if (auto* box = o->getComponent<engine::BoxCollider>()) {
             glm::vec3 along = o->transform.forward();
-            glm::vec3 mid = glm::vec3(o->transform.worldMatrix() * glm::vec4(box->center, 1.0f));
-            float half = box->size.z * 0.5f;
+            glm::vec3 mid = glm::vec3(o->transform.worldMatrix() * glm::vec4(box->center.get(), 1.0f));
+            float half = box->size.get().z * 0.5f;
             for (float z = -half; z <= half; z += 2.0f)
                 obstacles_.push_back({{mid.x + along.x * z, mid.z + along.z * z}});
         }

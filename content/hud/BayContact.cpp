@@ -31,7 +31,8 @@ BayContact* addBayContact(engine::Scene& s, engine::GameObject& sensor, bool fro
     engine::GameObject& pad = s.create(front ? "FrontMarker" : "BackMarker", &sensor);
     pad.transform.localPosition = {0.0f, world::kMarkY + 0.01f, 0.0f};
     auto& mr = pad.addComponent<engine::MeshRenderer>();
-    mr.mesh = plane({std::max(box->size.x - 1.8f, 1.0f), box->size.z * 0.7f});
+    const glm::vec3& size = box->size;
+    mr.mesh = plane({std::max(size.x - 1.8f, 1.0f), size.z * 0.7f});
     mr.material = std::make_shared<engine::Material>();
     mr.material->name = "ContactMarker";
     auto& bc = sensor.addComponent<BayContact>();

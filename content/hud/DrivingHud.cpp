@@ -5,6 +5,7 @@
 
 #include "content/world/BusModels.h"
 #include "content/world/WorldBuilder.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Translate.h"
 #include "game/passengers/activeArrow.h"
 #include "game/play/GameStart.h"
@@ -172,7 +173,8 @@ void DrivingHud::update() {
     }
     showNextStop();
     showBayGuide(bus);
-    drawMap(at, dir);
+    write(hud.mapModeTxt, headingUp ? kHeadingUp : kNorthUp);
+    if (engine().seen()) drawMap(at, dir);
 }
 
 void DrivingHud::showSpeed(const game::VehicleController* bus) {
@@ -266,7 +268,6 @@ void DrivingHud::place(GameObject* dot, glm::vec2 p, glm::vec2 busAt, glm::vec2 
 }
 
 void DrivingHud::drawMap(glm::vec2 busAt, glm::vec2 busDir) {
-    write(hud.mapModeTxt, headingUp ? kHeadingUp : kNorthUp);
     const Polyline& line = level->routeRoad().line;
     // North-up strings the dots along the whole road; heading-up only along the stretch the map
     // can show, out to its corners, so they stay close enough to read as a road.

@@ -117,14 +117,14 @@ SharedRig buildRig(Scene& s) {
         const engine::BoxCollider& solid = *bus.getComponent<engine::BoxCollider>();
         auto& hit = bus.addComponent<engine::BoxCollider>();
         hit.isTrigger = true;
-        hit.size = solid.size + glm::vec3(2 * kCrashMargin, 0.0f, 2 * kCrashMargin);
+        hit.size = solid.size.get() + glm::vec3(2 * kCrashMargin, 0.0f, 2 * kCrashMargin);
         hit.center = solid.center;
         auto& det = bus.addComponent<game::crash>();
         det.RespawnPannel = r.hud.RespawnPannel;
         det.fillImage = r.hud.respawnFill;
         auto& sink = bus.addComponent<game::SinkingBus>();
-        sink.halfLength = hit.size.z / 2;
-        sink.halfWidth = hit.size.x / 2;
+        sink.halfLength = hit.size.get().z / 2;
+        sink.halfWidth = hit.size.get().x / 2;
         auto& halos = bus.addComponent<game::breakLights>();
         halos.halolights = p.brakeLights;
         while (halos.halolights.size() < 2) halos.halolights.push_back(nullptr);

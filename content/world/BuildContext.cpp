@@ -378,7 +378,7 @@ bool BuildContext::clearOfSolids(glm::vec2 c, glm::vec2 along, glm::vec2 half, f
         if (!box) continue;
         glm::mat4 m = g->transform.worldMatrix();
         glm::vec2 gc{m[3].x, m[3].z}, gz = glm::normalize(glm::vec2(m[2].x, m[2].z)), gx = rightOf(gz);
-        glm::vec2 gh{box->size.x / 2, box->size.z / 2};
+        glm::vec2 gh{box->size.get().x / 2, box->size.get().z / 2};
         // Separated along any of the four edge directions means apart.
         bool apart = false;
         for (glm::vec2 axis : {across, along, gx, gz}) {

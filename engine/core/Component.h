@@ -29,10 +29,32 @@ class Component {
     std::uint8_t hooks_ = 7;           // kUpdateHook | kFixedHook | kLateHook, see below
     bool started_ = false;
     bool destroyed_ = false;
+    bool enabled_ = true;
+    bool watched_ = false;  // told of its switch and its object's liveness: stateChanged()
+    // The hook lists it is on, and those it is kept off while its object is hidden (one bit
+    // each, as in hooks_): a hidden object's components cost the walks nothing.
+    std::uint8_t listed_ = 0;
+    std::uint8_t parked_ = 0;
 
 public:
+    // Reads like a bool; a write that changes it tells a watched component, so a reader that
+    // keeps many components (physics) visits only those switched since it last looked.
+    class Enabled {
+    public:
+        explicit Enabled(Component& c) : c_(&c) {}
+        Enabled(const Enabled&) = delete;
+        operator bool() const { return c_->enabled_; }
+        Enabled& operator=(bool on) {
+            c_->setEnabled(on);
+            return *this;
+        }
+        Enabled& operator=(const Enabled& o) { return *this = static_cast<bool>(o); }
+
+    private:
+        Component* c_;
+    };
     // enabled=false stops update/fixed/late hooks and trigger dispatch; awake/start still once.
-    bool enabled = true;
+    Enabled enabled{*this};
     static constexpr std::uint8_t kUpdateHook = 1, kFixedHook = 2, kLateHook = 4;
     Component();
     virtual ~Component();
@@ -61,6 +83,12 @@ public:
     // other objects may already be gone.
     virtual void onDestroy() {}
 
+protected:
+    // A watched component's switch was flipped, or its object became live or stopped being.
+    void watchState() { watched_ = true; }
+    virtual void stateChanged() {}
+
+public:
     GameObject& gameObject() const { return *owner_; }
     Scene& scene() const;
     Engine& engine() const;
@@ -71,7 +99,12 @@ public:
 
     // Enabled, on a live object. Inline through the owner's cached liveness: the per-frame
     // walks ask it of every component with a hook.
-    bool isLive() const { return enabled && !destroyed_ && ownerLive_ && *ownerLive_; }
+    bool isLive() const { return enabled_ && !destroyed_ && ownerLive_ && *ownerLive_; }
+    void setEnabled(bool on) {
+        if (on == enabled_) return;
+        enabled_ = on;
+        if (watched_) stateChanged();
+    }
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
     std::uint64_t sequence() const { return sequence_; }

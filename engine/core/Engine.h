@@ -48,6 +48,9 @@ struct ClockFrame {
 
 struct EngineConfig {
     bool headless = true;  // fixed 1/60 s frames, deterministic
+    // False when no one looks at the frames (a headless run timed or played to its outcome):
+    // what only the eye reads, such as the route map's dots, is left where it was.
+    bool seen = true;
     double fixedFrame = Time::kFixedFrame;
 };
 
@@ -115,6 +118,7 @@ public:
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     bool headless() const { return cfg_.headless; }
+    bool seen() const { return cfg_.seen; }
 
 private:
     void switchScene();

@@ -30,6 +30,10 @@ void GameObject::refreshLive(std::vector<Component*>& woke, std::vector<GameObje
     if (now == live_) return;
     live_ = now;
     ++liveGeneration_;
+    for (auto& c : components_) {
+        if (live_ && c->parked_) scene_->unpark(*c);
+        if (c->watched_) c->stateChanged();
+    }
     if (live_) {
         for (auto& c : components_)
             if (!c->awoken_ && !c->destroyed_) woke.push_back(c.get());

@@ -63,6 +63,29 @@ void Scene::addToHookLists(Component& c) {
     if (c.hooks_ & Component::kUpdateHook) updateList_.push_back(&c);
     if (c.hooks_ & Component::kFixedHook) fixedList_.push_back(&c);
     if (c.hooks_ & Component::kLateHook) lateList_.push_back(&c);
+    c.listed_ = c.hooks_;
+    c.parked_ = 0;
+}
+
+void Scene::unpark(Component& c) {
+    std::vector<Component*>* lists[3] = {&updateList_, &fixedList_, &lateList_};
+    for (std::uint8_t k = 0; k < 3; ++k) {
+        auto bit = static_cast<std::uint8_t>(1u << k);
+        if (!(c.parked_ & bit)) continue;
+        c.parked_ &= static_cast<std::uint8_t>(~bit);
+        // Kept off at its turn in the walk now under way, it is still there until the walk ends.
+        if ((c.listed_ & bit) || !(c.hooks_ & bit) || c.destroyed_) continue;
+        auto& list = *lists[k];
+        auto at = std::lower_bound(list.begin(), list.end(), &c,
+                                   [](const Component* a, const Component* b) { return a->sequence_ < b->sequence_; });
+        auto pos = static_cast<std::size_t>(at - list.begin());
+        list.insert(at, &c);
+        c.listed_ |= bit;
+        // Before the walk's place it was passed over in this walk, as it always was; after it,
+        // it is reached in this walk, as it always was.
+        std::size_t& walk = walkAt_[bit >> 1];
+        if (walk != kNotWalking && pos <= walk) ++walk;
+    }
 }
 
 void Scene::wake(Component& c) {

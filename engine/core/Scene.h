@@ -97,24 +97,42 @@ private:
     Environment environment_;
     void wake(Component& c);
     void addToHookLists(Component& c);
+    friend class GameObject;
     // Index loop: a hook may add components (they join at the end and are not yet started).
-    // Disabled components stay listed: `enabled` is a plain field, so it is read in the walk.
+    // Disabled components stay listed and are skipped with one read. A component whose object
+    // is hidden leaves the list at its turn and comes back in creation order when the object is
+    // shown (GameObject::refreshLive), so a scene's many hidden objects cost the walks nothing.
     template <std::uint8_t Bit, void (Component::*Hook)()>
     void runHook(std::vector<Component*>& list) {
+        static_assert(Bit == 1 || Bit == 2 || Bit == 4);
+        std::size_t& i = walkAt_[Bit >> 1];
         bool stale = false;
-        for (std::size_t i = 0; i < list.size(); ++i) {
+        for (i = 0; i < list.size(); ++i) {
             Component* c = list[i];
             QV_DEBUG_CHECK(!c->destroyed_, "a destroyed component is still on a hook list");
             QV_DEBUG_CHECK(i == 0 || list[i - 1]->sequence_ < c->sequence_, "a hook list is out of creation order");
             if (!(c->hooks_ & Bit)) {
+                stale = true;
+            } else if (!*c->ownerLive_) {
+                c->parked_ |= Bit;
                 stale = true;
             } else if (c->started_ && c->isLive()) {
                 (c->*Hook)();
                 stale |= !(c->hooks_ & Bit);
             }
         }
-        if (stale) std::erase_if(list, [](const Component* c) { return !(c->hooks_ & Bit); });
+        i = kNotWalking;
+        if (stale)
+            std::erase_if(list, [](Component* c) {
+                bool off = !(c->hooks_ & Bit) || (c->parked_ & Bit);
+                if (off) c->listed_ &= static_cast<std::uint8_t>(~Bit);
+                return off;
+            });
     }
+    // Its object was shown: back on the lists it was kept off, in creation order.
+    void unpark(Component& c);
+    static constexpr std::size_t kNotWalking = ~std::size_t(0);
+    std::size_t walkAt_[3] = {kNotWalking, kNotWalking, kNotWalking};  // by hook bit: 1, 2, 4
     Engine& engine_;
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;

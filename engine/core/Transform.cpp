@@ -29,6 +29,7 @@ std::uint8_t g_readerBits = 0;
 }  // namespace
 
 void Transform::linksChanged() { ++g_links; }
+std::uint64_t Transform::linkGeneration() { return g_links; }
 
 Transform::~Transform() {
     if (!queued_) return;

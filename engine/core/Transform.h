@@ -148,6 +148,13 @@ private:
     // Every parent link made or broken bumps one counter, so a cache can trust the parent it
     // saw last without visiting its object while no link anywhere changed.
     static void linksChanged();
+
+public:
+    // Bumped by every parent link made or broken anywhere: a reader of the hierarchy's shape
+    // (the UI's draw order) that kept the last one it saw knows no link changed.
+    static std::uint64_t linkGeneration();
+
+private:
     const World& refresh() const;
     const Transform* parentTransform() const;
     // This transform and everything below it may have moved: queued for the readers watching.

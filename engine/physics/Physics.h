@@ -21,6 +21,33 @@ struct Collision {
 // Opaque per-component state owned by the physics world.
 struct PhysicsProxy {
     virtual ~PhysicsProxy() = default;
+    // Its component's shape, switch or liveness was written: looked at again before the next step.
+    virtual void changed() {}
+};
+
+// A collider's shape value: reads like the plain value; a write that changes it tells the world,
+// which otherwise never looks at the collider again. `get()` where a template wants the type.
+template <class T>
+class ShapeValue {
+public:
+    ShapeValue(Collider& c, const T& v) : value_(v), owner_(&c) {}
+    ShapeValue(const ShapeValue&) = delete;
+
+    operator const T&() const { return value_; }
+    const T& get() const { return value_; }
+
+    ShapeValue& operator=(const T& v);
+    ShapeValue& operator=(const ShapeValue& o) { return this == &o ? *this : *this = o.value_; }
+    ShapeValue& operator+=(const T& d) { return *this = value_ + d; }
+    ShapeValue& operator-=(const T& d) { return *this = value_ - d; }
+    template <class U>
+    ShapeValue& operator*=(const U& m) {
+        return *this = T(value_ * m);
+    }
+
+private:
+    T value_;
+    Collider* owner_;
 };
 
 class Rigidbody : public Component {
@@ -53,27 +80,44 @@ public:
 
 class Collider : public Component {
 public:
-    bool isTrigger = false;
-    glm::vec3 center{0.0f};
+    Collider() { watchState(); }
+    ShapeValue<bool> isTrigger{*this, false};
+    ShapeValue<glm::vec3> center{*this, glm::vec3(0.0f)};
     // The rigid body on this object or the nearest parent that has one.
     Rigidbody* attachedRigidbody() const;
-    std::unique_ptr<PhysicsProxy> proxy;
+    std::unique_ptr<PhysicsProxy> proxy;  // the world's, which keeps its own place in it
+
+    void changed() {
+        if (proxy) proxy->changed();
+    }
+
+protected:
+    void stateChanged() override { changed(); }
 };
+
+template <class T>
+ShapeValue<T>& ShapeValue<T>::operator=(const T& v) {
+    // Stored even when equal (a -0 stays -0); only a real change reaches the world.
+    bool same = v == value_;
+    value_ = v;
+    if (!same) owner_->changed();
+    return *this;
+}
 
 class BoxCollider : public Collider {
 public:
-    glm::vec3 size{1.0f};
+    ShapeValue<glm::vec3> size{*this, glm::vec3(1.0f)};
 };
 
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;
+    ShapeValue<float> radius{*this, 0.5f};
 };
 
 class CapsuleCollider : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2.0f;  // end to end, along Y
+    ShapeValue<float> radius{*this, 0.5f};
+    ShapeValue<float> height{*this, 2.0f};  // end to end, along Y
 };
 
 class PhysicsWorld {

@@ -59,9 +59,31 @@ void walk(GameObject* g, std::vector<RectTransform*>& out) {
     if (auto* r = g->getComponent<RectTransform>()) out.push_back(r);
     for (GameObject* c : g->children()) walk(c, out);
 }
+
+int sortOrderOf(const GameObject* g) {
+    auto* c = g->getComponent<Canvas>();
+    return c ? c->sortOrder : 0;
+}
 }  // namespace
 
+bool UISystem::stillMade(const Scene& scene) const {
+    if (made_.scene != &scene || made_.components != scene.componentGeneration() ||
+        made_.live != GameObject::liveGeneration() || made_.links != Transform::linkGeneration())
+        return false;
+    // The same roots, all still there: only a sort order written since could reorder them.
+    for (std::size_t i = 0; i < roots_.size(); ++i)
+        if (sortOrderOf(roots_[i]) != made_.sortOrders[i]) return false;
+    return true;
+}
+
+void UISystem::noteMade(const Scene& scene) {
+    made_ = {&scene, scene.componentGeneration(), GameObject::liveGeneration(), Transform::linkGeneration(), {}};
+    for (const GameObject* r : roots_) made_.sortOrders.push_back(sortOrderOf(r));
+}
+
 void UISystem::collect(Scene& scene) {
+    // Most frames show and hide nothing: the order made last time is the one a walk would make.
+    if (stillMade(scene)) return;
     order_.clear();
     roots_.clear();
     // Only the roots that hold UI are walked: a scene of many plain objects costs nothing here.
@@ -71,15 +93,16 @@ void UISystem::collect(Scene& scene) {
         while (root->parent()) root = root->parent();
         if (std::find(roots_.begin(), roots_.end(), root) == roots_.end()) roots_.push_back(root);
     }
-    if (roots_.empty()) return;
-    auto order = [](GameObject* g) {
-        auto* c = g->getComponent<Canvas>();
-        return c ? c->sortOrder : 0;
-    };
+    if (roots_.empty()) {
+        noteMade(scene);
+        return;
+    }
+    auto order = [](GameObject* g) { return sortOrderOf(g); };
     std::stable_sort(roots_.begin(), roots_.end(), [&](GameObject* a, GameObject* b) {
         return order(a) != order(b) ? order(a) < order(b) : a->sequence() < b->sequence();
     });
     for (GameObject* r : roots_) walk(r, order_);
+    noteMade(scene);
 }
 
 RectTransform* UISystem::hit(glm::vec2 p) const {

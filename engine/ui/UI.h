@@ -174,6 +174,16 @@ private:
     UIRectF canvas_{0, 0, kCanvasWidth, kCanvasHeight};
     std::vector<RectTransform*> order_;
     std::vector<GameObject*> roots_;
+    // What order_ was made from: while the scene's components, every object's liveness, every
+    // parent link and the roots' sort orders are as they were, it still holds.
+    struct Made {
+        const Scene* scene = nullptr;
+        std::uint64_t components = 0, live = 0, links = 0;
+        std::vector<int> sortOrders;  // by root, as roots_ holds them
+    };
+    Made made_;
+    bool stillMade(const Scene& scene) const;
+    void noteMade(const Scene& scene);
     struct Held {
         Handle<Component> handle;
         UIButton* button = nullptr;

@@ -39,7 +39,8 @@ bool DoorView::clearLine(glm::vec3 from, glm::vec3 to) const {
     for (engine::BoxCollider* b : boxes_.empty() ? scenery() : boxes_) {
         glm::mat4 toBox = glm::inverse(b->gameObject().transform.worldMatrix());
         glm::vec3 a = glm::vec3(toBox * glm::vec4(from, 1.0f)), c = glm::vec3(toBox * glm::vec4(to, 1.0f));
-        if (segmentHitsBox(a, c, b->center - b->size / 2.0f, b->center + b->size / 2.0f)) return false;
+        if (segmentHitsBox(a, c, b->center.get() - b->size.get() / 2.0f, b->center.get() + b->size.get() / 2.0f))
+            return false;
     }
     return true;
 }
@@ -48,8 +49,8 @@ bool DoorView::roomy(glm::vec3 eye) const {
     for (engine::BoxCollider* b : boxes_.empty() ? scenery() : boxes_) {
         glm::vec3 p = glm::vec3(glm::inverse(b->gameObject().transform.worldMatrix()) * glm::vec4(eye, 1.0f));
         // Sideways only: the kerb and the road are boxes too, and the camera stands over them.
-        glm::vec3 reach = b->size / 2.0f + glm::vec3(kClearance, 0.0f, kClearance);
-        if (glm::all(glm::lessThan(glm::abs(p - b->center), reach))) return false;
+        glm::vec3 reach = b->size.get() / 2.0f + glm::vec3(kClearance, 0.0f, kClearance);
+        if (glm::all(glm::lessThan(glm::abs(p - b->center.get()), reach))) return false;
     }
     return true;
 }

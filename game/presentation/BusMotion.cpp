@@ -97,8 +97,8 @@ bool SinkingBus::overWater(float& towardFront) const {
             for (float across : {0.0f, 1.0f, -1.0f}) {
                 glm::vec3 p = t.position() + t.forward() * (along * (halfLength + slack)) +
                               t.right() * (across * (halfWidth + slack));
-                glm::vec3 local = glm::vec3(toWater * glm::vec4(p, 1.0f)) - box->center;
-                if (std::abs(local.x) <= box->size.x / 2 && std::abs(local.z) <= box->size.z / 2) {
+                glm::vec3 local = glm::vec3(toWater * glm::vec4(p, 1.0f)) - box->center.get();
+                if (std::abs(local.x) <= box->size.get().x / 2 && std::abs(local.z) <= box->size.get().z / 2) {
                     towardFront = along;
                     return true;
                 }

@@ -54,7 +54,7 @@ VehicleController& VehicleController::equip(GameObject& bus, int busIndex, const
 
     auto& body = bus.addComponent<engine::BoxCollider>();
     body.size = {m.width, m.height - m.groundClearance, m.length};
-    body.center = {0.0f, m.groundClearance + body.size.y * 0.5f, 0.0f};
+    body.center = glm::vec3(0.0f, m.groundClearance + body.size.get().y * 0.5f, 0.0f);
     rb.inertiaBox = body.size;
     if (drawn) {
         body.size = drawn->size;

@@ -175,7 +175,8 @@ TEST_F(BusLooks, EveryBusIsSolidWhereItIsDrawn) {
             if (c->name == "Shell") shell = c;
         ASSERT_TRUE(shell && shell->getComponent<engine::MeshRenderer>());
         const auto& mesh = *shell->getComponent<engine::MeshRenderer>()->mesh;
-        glm::vec3 lo = solid->center - solid->size * 0.5f, hi = solid->center + solid->size * 0.5f;
+        glm::vec3 lo = solid->center.get() - solid->size.get() * 0.5f,
+                  hi = solid->center.get() + solid->size.get() * 0.5f;
         for (int axis : {0, 2}) {
             EXPECT_NEAR(lo[axis], mesh.boundsMin[axis], 0.1f) << "axis " << axis;
             EXPECT_NEAR(hi[axis], mesh.boundsMax[axis], 0.1f) << "axis " << axis;
@@ -201,7 +202,7 @@ TEST_F(BusLooks, EveryBusSinksHoweverItRollsIn) {
             engine::GameObject& pond = *water.front();
             glm::vec3 w = pond.transform.position();
             glm::vec3 across = glm::normalize(glm::vec3(pond.transform.worldMatrix()[0]));
-            float edge = pond.getComponent<engine::BoxCollider>()->size.x / 2;
+            float edge = pond.getComponent<engine::BoxCollider>()->size.get().x / 2;
             float half = content::world::busDimensions(b).length / 2;
             placeBus(w, w + across * 60.0f, edge + half + r.gap);
             drive(r.throttle);

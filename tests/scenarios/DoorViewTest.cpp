@@ -14,8 +14,8 @@ class DoorViews : public Scenario, public ::testing::WithParamInterface<int> {};
 
 // Sampled rather than solved, so it does not share the camera's own test's mistakes.
 bool pointInBox(const engine::BoxCollider& b, glm::vec3 p) {
-    glm::vec3 q = glm::vec3(glm::inverse(b.gameObject().transform.worldMatrix()) * glm::vec4(p, 1.0f)) - b.center;
-    return glm::all(glm::lessThan(glm::abs(q), b.size / 2.0f));
+    glm::vec3 q = glm::vec3(glm::inverse(b.gameObject().transform.worldMatrix()) * glm::vec4(p, 1.0f)) - b.center.get();
+    return glm::all(glm::lessThan(glm::abs(q), b.size.get() / 2.0f));
 }
 
 // The played level's points of that name, shown or not: its route shows one stage at a time.

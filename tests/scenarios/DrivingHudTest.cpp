@@ -123,16 +123,16 @@ TEST_P(WarningVolume, ShowsWhileAnyPartOfTheBusIsInside) {
     glm::vec3 dir = vol->transform.forward();
     dir.y = 0;
     dir = glm::normalize(dir);
-    float depth = vol->getComponent<engine::BoxCollider>()->size.z;
+    float depth = vol->getComponent<engine::BoxCollider>()->size.get().z;
     glm::vec3 mid = vol->transform.position();
     placeBus(mid, mid - dir, depth / 2 + 25.0f);
     const engine::BoxCollider* body = nullptr;
     for (const auto& c : bus()->components())
         if (auto* b = dynamic_cast<engine::BoxCollider*>(c.get()); b && !b->isTrigger && !body) body = b;
     ASSERT_NE(body, nullptr);
-    float half = depth / 2 + body->size.z / 2;
+    float half = depth / 2 + body->size.get().z / 2;
     // The contact markers and the crash volume count too: the bus is out once the last of them is.
-    float tail = body->size.z / 2;
+    float tail = body->size.get().z / 2;
     std::vector<engine::GameObject*> todo{bus()};
     while (!todo.empty()) {
         engine::GameObject* g = todo.back();
@@ -140,9 +140,9 @@ TEST_P(WarningVolume, ShowsWhileAnyPartOfTheBusIsInside) {
         for (engine::GameObject* c : g->children()) todo.push_back(c);
         for (const auto& c : g->components())
             if (auto* b = dynamic_cast<engine::BoxCollider*>(c.get())) {
-                glm::vec3 rear =
-                    g->transform.position() + g->transform.rotation() * (b->center - glm::vec3(0, 0, b->size.z / 2));
-                glm::vec3 mid0 = bus()->transform.position() + bus()->transform.rotation() * body->center;
+                glm::vec3 rear = g->transform.position() +
+                                 g->transform.rotation() * (b->center.get() - glm::vec3(0, 0, b->size.get().z / 2));
+                glm::vec3 mid0 = bus()->transform.position() + bus()->transform.rotation() * body->center.get();
                 tail = std::max(tail, glm::dot(mid0 - rear, bus()->transform.forward()));
             }
     }
@@ -152,7 +152,7 @@ TEST_P(WarningVolume, ShowsWhileAnyPartOfTheBusIsInside) {
     bool passed = false;
     runUntil(
         [&] {
-            glm::vec3 c = bus()->transform.position() + bus()->transform.rotation() * body->center;
+            glm::vec3 c = bus()->transform.position() + bus()->transform.rotation() * body->center.get();
             float s = glm::dot(c - mid, dir);
             bool panel = shown("WarningPanel");
             if (std::abs(s) < half - 0.4f) inside += 1, wrong += !panel;

@@ -47,8 +47,9 @@ protected:
         if (!box)
             return glm::distance(glm::vec2(q.x, q.z), glm::vec2(o->transform.position().x, o->transform.position().z)) <
                    1.5f;
-        glm::vec3 local = glm::vec3(glm::inverse(o->transform.worldMatrix()) * glm::vec4(q, 1.0f)) - box->center;
-        return std::abs(local.x) < box->size.x * 0.5f + 0.5f && std::abs(local.z) < box->size.z * 0.5f + 0.5f;
+        glm::vec3 local = glm::vec3(glm::inverse(o->transform.worldMatrix()) * glm::vec4(q, 1.0f)) - box->center.get();
+        return std::abs(local.x) < box->size.get().x * 0.5f + 0.5f &&
+               std::abs(local.z) < box->size.get().z * 0.5f + 0.5f;
     }
     bool clearRun(engine::GameObject* target, glm::vec3 t, glm::vec3 dir,
                   const std::vector<engine::GameObject*>& others) {
@@ -65,7 +66,7 @@ protected:
         std::vector<engine::BoxCollider*> boxes;
         bus()->getComponentsInChildren(boxes);
         for (auto* c : boxes)
-            if (!c->isTrigger && &c->gameObject() == bus()) return c->size.z * 0.5f;
+            if (!c->isTrigger && &c->gameObject() == bus()) return c->size.get().z * 0.5f;
         return 0.0f;
     }
     glm::vec2 nearestRoadPoint(const content::LevelFile& lf, glm::vec2 p) {
@@ -112,7 +113,7 @@ TEST_P(SolidWorld, FullThrottleIntoEachKindOfSceneryStopsTheBus) {
                 if (std::string(kind) == "Bound") {
                     // The hedges are long: the point straight out from the start, driven at from inside.
                     auto* box = o->getComponent<engine::BoxCollider>();
-                    if (box->size.x > box->size.z) r.at.x = start.x;
+                    if (box->size.get().x > box->size.get().z) r.at.x = start.x;
                     else r.at.z = start.z;
                     from = r.at + glm::normalize(glm::vec3(start.x - r.at.x, 0, start.z - r.at.z));
                 } else {
@@ -146,8 +147,8 @@ TEST_P(SolidWorld, FullThrottleIntoEachKindOfSceneryStopsTheBus) {
             }
             // Where the bus's centre stands when its nose meets the object's face.
             auto* box = r.target->getComponent<engine::BoxCollider>();
-            float across = std::abs(glm::dot(r.dir, r.target->transform.right())) * box->size.x * 0.5f;
-            float along = std::abs(glm::dot(r.dir, r.target->transform.forward())) * box->size.z * 0.5f;
+            float across = std::abs(glm::dot(r.dir, r.target->transform.right())) * box->size.get().x * 0.5f;
+            float along = std::abs(glm::dot(r.dir, r.target->transform.forward())) * box->size.get().z * 0.5f;
             float contact = -(across + along + busHalfLength());
             EXPECT_LT(furthest, contact + 1.0f) << "level " << level << ": the bus drove into " << r.target->name;
             EXPECT_GT(furthest, contact - 1.5f) << "level " << level << ": the bus never reached " << r.target->name;

@@ -18,8 +18,9 @@ namespace engine {
 
 namespace {
 
-// Broadphase groups. Static triggers never pair with static geometry, and kinematic solids meet
-// neither static geometry nor each other: nothing could come of those pairs but cost.
+// Broadphase groups. No trigger pairs with static geometry (no rule listens for scenery inside a
+// volume, and the bus's volumes lie on the road all the time), and kinematic solids meet neither
+// static geometry nor each other: nothing could come of those pairs but cost.
 enum Group : int {
     kStatic = 1,
     kStaticTrigger = 2,
@@ -31,7 +32,7 @@ enum Group : int {
 
 int maskOf(int group) {
     switch (group) {
-        case kStatic: return kDynamic | kBodyTrigger;
+        case kStatic: return kDynamic;
         case kStaticTrigger: return kDynamic | kKinematic | kBodyTrigger;
         case kKinematic: return kDynamic | kStaticTrigger | kBodyTrigger;
         default: return kAll;
@@ -72,7 +73,8 @@ glm::vec3 lossyScale(const GameObject& g) {
 
 Pose colliderPose(const Collider& c) {
     Pose p = poseOf(c.gameObject());
-    if (c.center != glm::vec3(0.0f)) p.p += p.r * (c.center * lossyScale(c.gameObject()));
+    const glm::vec3& center = c.center;
+    if (center != glm::vec3(0.0f)) p.p += p.r * (center * lossyScale(c.gameObject()));
     return p;
 }
 
@@ -84,7 +86,7 @@ std::unique_ptr<btCollisionShape> makeShape(const Collider& c) {
     glm::vec3 s = lossyScale(c.gameObject());
     constexpr float kMin = 1e-3f;
     if (auto* b = dynamic_cast<const BoxCollider*>(&c))
-        return std::make_unique<btBoxShape>(toBt(glm::max(glm::abs(b->size) * s * 0.5f, glm::vec3(kMin))));
+        return std::make_unique<btBoxShape>(toBt(glm::max(glm::abs(b->size.get()) * s * 0.5f, glm::vec3(kMin))));
     if (auto* sp = dynamic_cast<const SphereCollider*>(&c))
         return std::make_unique<btSphereShape>(std::max(sp->radius * std::max({s.x, s.y, s.z}), kMin));
     if (auto* cp = dynamic_cast<const CapsuleCollider*>(&c)) {
@@ -274,9 +276,14 @@ struct BulletWorld::Impl {
     Scene* scene = nullptr;
     std::uint64_t lastSequence = 0;
     std::vector<BodyProxy*> bodies;
-    std::vector<VolumeProxy*> volumes;  // one per collider, in attachment order
-    Transform::Changes moved;           // the volumes' transforms written since the last step
-    bool clearing = false;              // every proxy is going: the lists are emptied at once
+    // One per collider, in attachment order; a collider taken out leaves a hole (each proxy
+    // knows its slot), closed up once holes are half the list.
+    std::vector<VolumeProxy*> volumes;
+    std::size_t holes = 0;
+    Transform::Changes moved;          // the volumes' transforms written since the last step
+    std::vector<VolumeProxy*> dirty;   // written, switched, shown or hidden since the last step
+    std::vector<VolumeProxy*> nudged;  // moved in this step: asleep again after it
+    bool clearing = false;             // every proxy is going: the lists are emptied at once
     std::vector<VehicleProxy*> vehicles;
     bool attachDirty = true;
     bool structureChanged = true;
@@ -285,6 +292,8 @@ struct BulletWorld::Impl {
     std::vector<PairKey> ignored;
 
     void discover(Scene& s);
+    void mark(VolumeProxy& vp);
+    void closeHoles();
     // Gives a component its proxy unless it has one; true when it was new.
     template <class P, class C>
     bool adopt(C& c, std::vector<P*>& list) {
@@ -361,11 +370,15 @@ struct VolumeProxy final : PhysicsProxy {
     std::unique_ptr<btCollisionObject> object;
     bool inWorld = false;
     bool moved = false;
-    bool posed = false;  // its pose read since its transform was last written
-    bool live = false;   // its object's liveness, as read in liveness generation `liveSeen`
-    std::uint64_t liveSeen = 0;
+    bool posed = false;   // its pose read since its transform was last written
+    bool queued = false;  // in the world's dirty list
+    std::size_t slot = 0;
     Pose written;
     glm::vec3 center{0.0f};
+
+    void changed() override {
+        if (world) world->mark(*this);
+    }
 };
 
 struct VehicleProxy final : PhysicsProxy {
@@ -386,6 +399,11 @@ void eraseOne(std::vector<T*>& v, T* x) {
     v.erase(std::remove(v.begin(), v.end(), x), v.end());
 }
 
+template <class T>
+void blank(std::vector<T*>& v, T* x) {
+    std::replace(v.begin(), v.end(), x, static_cast<T*>(nullptr));
+}
+
 bool isActive(const Component& c) { return c.enabled && c.gameObject().isLive(); }
 
 }  // namespace
@@ -404,7 +422,12 @@ void BulletWorld::Impl::discover(Scene& s) {
         if (auto* rb = dynamic_cast<Rigidbody*>(c)) {
             attachDirty |= adopt<BodyProxy>(*rb, bodies);
         } else if (auto* col = dynamic_cast<Collider*>(c)) {
-            attachDirty |= adopt<VolumeProxy>(*col, volumes);
+            if (adopt<VolumeProxy>(*col, volumes)) {
+                attachDirty = true;
+                auto& vp = static_cast<VolumeProxy&>(*col->proxy);
+                vp.slot = volumes.size() - 1;
+                mark(vp);
+            }
             moved.watch(col->gameObject().transform);
         } else if (auto* v = dynamic_cast<RaycastVehicle*>(c)) {
             adopt<VehicleProxy>(*v, vehicles);
@@ -412,14 +435,26 @@ void BulletWorld::Impl::discover(Scene& s) {
     }
 }
 
+void BulletWorld::Impl::mark(VolumeProxy& vp) {
+    if (vp.queued) return;
+    vp.queued = true;
+    dirty.push_back(&vp);
+}
+
+void BulletWorld::Impl::closeHoles() {
+    volumes.erase(std::remove(volumes.begin(), volumes.end(), nullptr), volumes.end());
+    for (std::size_t i = 0; i < volumes.size(); ++i) volumes[i]->slot = i;
+    holes = 0;
+}
+
 void BulletWorld::Impl::attach() {
-    for (VolumeProxy* vp : volumes) {
-        Collider& c = *vp->col;
-        if (c.isTrigger != vp->wasTrigger) attachDirty = true;
-    }
+    // Only a collider written since the last step can have become a trigger or stopped being one.
+    for (VolumeProxy* vp : dirty)
+        if (vp && vp->col->isTrigger != vp->wasTrigger) attachDirty = true;
     if (!attachDirty) return;
     attachDirty = false;
     for (VolumeProxy* vp : volumes) {
+        if (!vp) continue;
         Collider& c = *vp->col;
         vp->wasTrigger = c.isTrigger;
         Rigidbody* rb = c.attachedRigidbody();
@@ -427,6 +462,7 @@ void BulletWorld::Impl::attach() {
         BodyProxy* owner = !c.isTrigger ? bp : nullptr;
         int group = owner ? 0 : c.isTrigger ? (rb ? kBodyTrigger : kStaticTrigger) : kStatic;
         if (owner == vp->owner && group == vp->group && rb == vp->attached) continue;
+        mark(*vp);
         if (vp->owner) vp->owner->rebuild = true;
         if (vp->inWorld) removeVolume(*vp);
         vp->owner = owner;
@@ -443,19 +479,24 @@ void BulletWorld::Impl::syncVolumes() {
     moved.take([this](Transform& t) {
         for (const auto& comp : t.gameObject().components())
             if (auto* c = dynamic_cast<Collider*>(comp.get()))
-                if (auto* vp = static_cast<VolumeProxy*>(c->proxy.get()); vp && vp->world == this) vp->posed = false;
+                if (auto* vp = static_cast<VolumeProxy*>(c->proxy.get()); vp && vp->world == this) {
+                    vp->posed = false;
+                    mark(*vp);
+                }
     });
+    if (dirty.empty()) return;
+    // Only what was written, moved, switched, shown or hidden is looked at; static scenery is
+    // read once. In attachment order, so bodies enter the world as they always did.
+    std::vector<VolumeProxy*> todo;
+    todo.swap(dirty);
+    todo.erase(std::remove(todo.begin(), todo.end(), nullptr), todo.end());
+    std::sort(todo.begin(), todo.end(), [](const VolumeProxy* a, const VolumeProxy* b) { return a->slot < b->slot; });
     // Nothing below writes a pose: scenery sharing its ancestors checks each of them once.
     Transform::ReadPass pass;
-    const std::uint64_t liveNow = GameObject::liveGeneration();
-    for (VolumeProxy* vp : volumes) {
+    for (VolumeProxy* vp : todo) {
+        vp->queued = false;
         Collider& c = *vp->col;
-        // While no object anywhere was shown or hidden, the liveness read last still holds.
-        if (vp->liveSeen != liveNow) {
-            vp->live = c.gameObject().isLive();
-            vp->liveSeen = liveNow;
-        }
-        bool want = c.enabled && vp->live;
+        bool want = c.enabled && c.gameObject().isLive();
         if (vp->owner) {
             if (want != vp->inCompound) vp->owner->rebuild = true;
             continue;
@@ -464,8 +505,7 @@ void BulletWorld::Impl::syncVolumes() {
             if (vp->inWorld) removeVolume(*vp);
             continue;
         }
-        // Most volumes are static scenery: unmoved since the last step, there is nothing to do.
-        if (vp->inWorld && !vp->moved && vp->posed && c.center == vp->center) continue;
+        if (vp->inWorld && vp->posed && c.center.get() == vp->center) continue;
         vp->posed = true;
         vp->center = c.center;
         Pose pose = colliderPose(c);
@@ -491,7 +531,10 @@ void BulletWorld::Impl::syncVolumes() {
         }
         vp->written = pose;
         // A volume is tested against sleeping bodies only in steps in which it moved.
-        if (vp->moved) vp->object->forceActivationState(ACTIVE_TAG);
+        if (vp->moved) {
+            vp->object->forceActivationState(ACTIVE_TAG);
+            nudged.push_back(vp);
+        }
     }
 }
 
@@ -512,7 +555,7 @@ void BulletWorld::Impl::rebuild(BodyProxy& bp) {
     std::vector<std::unique_ptr<btCollisionShape>> children;
     std::vector<Collider*> parts;
     for (VolumeProxy* vp : volumes) {
-        if (vp->owner != &bp) continue;
+        if (!vp || vp->owner != &bp) continue;
         vp->inCompound = isActive(*vp->col);
         if (!vp->inCompound) continue;
         children.push_back(makeShape(*vp->col));
@@ -784,11 +827,12 @@ void BulletWorld::Impl::writeBack() {
             }
         }
     }
-    for (VolumeProxy* vp : volumes)
-        if (vp->inWorld && vp->moved) {
+    for (VolumeProxy* vp : nudged)
+        if (vp && vp->inWorld && vp->moved) {
             vp->object->forceActivationState(ISLAND_SLEEPING);
             vp->moved = false;
         }
+    nudged.clear();
 }
 
 Collider* BulletWorld::Impl::colliderOf(const btCollisionObject* o, int index) const {
@@ -939,7 +983,7 @@ void BulletWorld::Impl::forget(BodyProxy& bp) {
             vp->body = nullptr;
         }
     for (VolumeProxy* vp : volumes)
-        if (vp->owner == &bp) {
+        if (vp && vp->owner == &bp) {
             vp->owner = nullptr;
             vp->inCompound = false;
             vp->group = 0;
@@ -963,7 +1007,10 @@ void BulletWorld::Impl::forget(VolumeProxy& vp) {
     triggers.erase(std::remove_if(triggers.begin(), triggers.end(), has), triggers.end());
     touching.erase(std::remove_if(touching.begin(), touching.end(), has), touching.end());
     ignored.erase(std::remove_if(ignored.begin(), ignored.end(), has), ignored.end());
-    eraseOne(volumes, &vp);
+    if (vp.queued) blank(dirty, &vp);
+    if (vp.moved) blank(nudged, &vp);
+    volumes[vp.slot] = nullptr;
+    if (++holes > 64 && holes * 2 > volumes.size()) closeHoles();
 }
 
 void BulletWorld::Impl::forget(VehicleProxy& vp) {
@@ -1022,8 +1069,12 @@ void BulletWorld::clear() {
     for (VehicleProxy* vp : std::vector<VehicleProxy*>(w.vehicles)) vp->vehicle->proxy.reset();
     // One by one, each removal would search the whole list: a big level's teardown was quadratic.
     w.clearing = true;
-    for (VolumeProxy* vp : w.volumes) vp->col->proxy.reset();
+    for (VolumeProxy* vp : w.volumes)
+        if (vp) vp->col->proxy.reset();
     w.volumes.clear();
+    w.holes = 0;
+    w.dirty.clear();
+    w.nudged.clear();
     for (BodyProxy* bp : w.bodies) bp->rb->proxy.reset();
     w.bodies.clear();
     w.clearing = false;
@@ -1041,7 +1092,7 @@ BulletWorld::Counts BulletWorld::counts() const {
     const Impl& w = *impl_;
     Counts c;
     for (BodyProxy* bp : w.bodies) c.bodies += bp->inWorld ? 1 : 0;
-    for (VolumeProxy* vp : w.volumes) c.volumes += vp->inWorld ? 1 : 0;
+    for (VolumeProxy* vp : w.volumes) c.volumes += vp && vp->inWorld ? 1 : 0;
     for (VehicleProxy* vp : w.vehicles) c.vehicles += vp->inWorld ? 1 : 0;
     c.broadphasePairs = const_cast<btDbvtBroadphase&>(w.broadphase).getOverlappingPairCache()->getNumOverlappingPairs();
     c.manifolds = const_cast<FilteringDispatcher&>(w.dispatcher).getNumManifolds();

@@ -16,7 +16,8 @@ namespace engine {
 //   components of both objects (and of the rigid body's object when the collider sits on a child),
 //   once per start and end of overlap of a collider pair, including the end that comes from
 //   disabling a collider or hiding its object. A destroyed collider ends its overlaps silently.
-// - Static triggers never meet static geometry: one side of every trigger pair has a rigid body.
+// - No trigger meets static geometry: a trigger pair is a trigger and a rigid body's collider, or
+//   two triggers of which one rides on a rigid body.
 // - Shapes and the layout of a body's colliders are read when they enter the world, and again
 //   whenever a collider of the body is switched on or off.
 // - ignoreCollision() separates the two colliders' bodies entirely when either collider shares

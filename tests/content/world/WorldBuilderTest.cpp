@@ -33,8 +33,8 @@ bool inFootprint(const GameObject& g, glm::vec2 p, float margin) {
     auto* c = g.getComponent<engine::BoxCollider>();
     if (!c) return false;
     glm::vec3 local = glm::inverse(g.transform.worldMatrix()) * glm::vec4(p.x, 0.0f, p.y, 1.0f);
-    return std::abs(local.x - c->center.x) < c->size.x / 2 + margin &&
-           std::abs(local.z - c->center.z) < c->size.z / 2 + margin;
+    return std::abs(local.x - c->center.get().x) < c->size.get().x / 2 + margin &&
+           std::abs(local.z - c->center.get().z) < c->size.get().z / 2 + margin;
 }
 
 bool hasTriggerBox(const GameObject* g) {
@@ -154,7 +154,8 @@ TEST_F(WorldBuilderTest, GroundColliderUnderTheWholeRoute) {
         ASSERT_NE(collider, nullptr);
         auto* box = collider->getComponent<engine::BoxCollider>();
         ASSERT_FALSE(box->isTrigger);
-        EXPECT_NEAR(collider->transform.position().y + box->center.y + box->size.y / 2, world::kDriveY, 1e-5);
+        EXPECT_NEAR(collider->transform.position().y + box->center.get().y + box->size.get().y / 2, world::kDriveY,
+                    1e-5);
         for (const Road& r : L.roads)
             for (float s = 0; s <= r.line.length(); s += 5.0f)
                 EXPECT_TRUE(inFootprint(*collider, r.line.at(s).position, -30.0f));

@@ -103,6 +103,51 @@ TEST_F(RuntimeTest, HiddenObjectWakesOnlyWhenShownAndLiveNeedsEveryParent) {
     EXPECT_EQ(only("start").size(), 0u) << "start runs once";
 }
 
+// Shows the objects it is given from inside its own update, once.
+class Shower : public Spy {
+public:
+    using Spy::Spy;
+    std::vector<GameObject*> toShow;
+    void update() override {
+        Spy::update();
+        for (GameObject* g : toShow) g->show();
+        toShow.clear();
+    }
+};
+
+// Hidden objects' components leave the walks and come back in creation order: shown during a
+// walk, one created after the component showing it runs in that walk, one created before it does
+// not (it was passed over, as it always was), and nothing runs twice.
+TEST_F(RuntimeTest, ComponentsShownMidWalkKeepCreationOrder) {
+    GameObject *early = nullptr, *late = nullptr;
+    Shower* shower = nullptr;
+    build([&](Scene& s) {
+        early = &s.create("early");
+        early->addComponent<Spy>("early");
+        shower = &s.create("shower").addComponent<Shower>("shower");
+        late = &s.create("late");
+        late->addComponent<Spy>("late");
+    });
+    frames(1);
+    early->hide();
+    late->hide();
+    frames(3);
+    log.clear();
+    shower->toShow = {late, early};
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"shower:fixed", "shower:update", "late:update", "early:late",
+                                             "shower:late", "late:late"}));
+    log.clear();
+    frames(1);
+    EXPECT_EQ(only(":update"), (std::vector<std::string>{"early:update", "shower:update", "late:update"}));
+    early->hide();
+    frames(2);
+    early->show();
+    log.clear();
+    frames(1);
+    EXPECT_EQ(only(":fixed"), (std::vector<std::string>{"early:fixed", "shower:fixed", "late:fixed"}));
+}
+
 TEST_F(RuntimeTest, FindWithTagReturnsFirstLiveInCreationOrder) {
     GameObject *a = nullptr, *b = nullptr;
     build([&](Scene& s) {

@@ -161,6 +161,31 @@ const TriggerCase kTriggerCases[] = {
      },
      {},
      {}},
+    // The bus's volumes ride over the road: scenery inside a moving trigger is never news.
+    {"TriggerOnABodyNeverMeetsStaticGeometry",
+     [](Scene& s, GameObject*& a, GameObject*& b) {
+         a = &boxObject(s, "A", {-5, 0, 0}, true);
+         body(*a, true);
+         b = &boxObject(s, "B", {0, 0, 0}, false);
+     },
+     [](TriggerTable& t, GameObject* a, GameObject*) {
+         t.slide(a, {0.1f, 0, 0}, 100);
+     },
+     {},
+     {}},
+    // Written once the world holds it, and seen without anything else changing.
+    {"SolidTurnedTriggerIsHeard",
+     [](Scene& s, GameObject*& a, GameObject*& b) {
+         a = &boxObject(s, "A", {0, 0, 0}, false);
+         b = &boxObject(s, "B", {0.5f, 0, 0}, false);
+         body(*b, true);
+     },
+     [](TriggerTable& t, GameObject* a, GameObject*) {
+         t.frames(5);
+         a->getComponent<Collider>()->isTrigger = true;
+     },
+     {"enter B"},
+     {"enter A"}},
     {"RestingInsideEntersOnce",
      [](Scene& s, GameObject*& a, GameObject*& b) {
          a = &boxObject(s, "A", {0, 0, 0}, true, glm::vec3(4.0f));
@@ -260,7 +285,7 @@ TEST_F(BulletWorldTest, TriggerOnAChildReachesTheBodysObjectToo) {
         carrier->addComponent<Spy>();
         sensor = &boxObject(s, "Sensor", {0, 0, 0}, true);
         sensor->setParent(carrier);
-        gate = &boxObject(s, "Gate", {0, 0, 0}, false);
+        gate = &boxObject(s, "Gate", {0, 0, 0}, true);  // a volume: no trigger meets static geometry
     });
     frames(1);
     slide(carrier, {0.1f, 0, 0}, 100);
@@ -326,6 +351,29 @@ TEST_F(BulletWorldTest, HiddenBodiesLeaveTheWorldAndComeBack) {
     b->show();
     frames(2);
     EXPECT_EQ(bw->counts().bodies, 1);
+}
+
+// Colliders taken out in any order leave the others where they were: the survivors still
+// collide, switch and count, whatever slots the removals freed.
+TEST_F(BulletWorldTest, ManyCollidersDestroyedLeaveTheRestWorking) {
+    std::vector<GameObject*> gates;
+    build([&](Scene& s) {
+        for (int i = 0; i < 300; ++i)
+            gates.push_back(&boxObject(s, "G", {4.0f * static_cast<float>(i), 0, 0}, true, glm::vec3(1.0f)));
+        b = &boxObject(s, "B", {-4, 0, 0}, false, glm::vec3(1.0f));
+        body(*b, true);
+    });
+    frames(1);
+    for (int i = 0; i < 300; ++i)
+        if (i % 3 != 0) scene().destroy(*gates[i]);
+    frames(1);
+    auto& bw = static_cast<BulletWorld&>(world());
+    EXPECT_EQ(bw.counts().volumes, 100);  // the body's own collider is part of its compound
+    gates[3]->getComponent<Collider>()->enabled = false;
+    slide(b, {0.5f, 0, 0}, 64);  // from x -4 to 28: through gates 0, 3 and 6
+    EXPECT_EQ(logOf(gates[0]), (Log{"enter B", "exit B"}));
+    EXPECT_EQ(logOf(gates[3]), Log{}) << "switched off";
+    EXPECT_EQ(logOf(gates[6]), (Log{"enter B", "exit B"}));
 }
 
 // Destroying, reloading and switching scenes while bodies overlap must leave nothing dangling

@@ -69,6 +69,33 @@ TEST_F(UiTest, DisabledButtonAndCoveredButtonIgnoreTaps) {
     EXPECT_EQ(clicks, 1);
 }
 
+// The draw order is kept from frame to frame only while nothing it is made from changed: a sort
+// order, a parent link or a new rectangle, written alone, still reorders it.
+TEST_F(UiTest, TheDrawOrderFollowsSortOrdersLinksAndNewRectangles) {
+    using Names = std::vector<std::string>;
+    auto names = [&] {
+        Names n;
+        for (engine::RectTransform* r : engine.ui().drawOrder()) n.push_back(r->gameObject().name);
+        return n;
+    };
+    EXPECT_EQ(names(), (Names{"Canvas", "Play"}));
+    GameObject& top = scene().create("Top");
+    engine::RectTransform::stretch(top.addComponent<engine::RectTransform>());
+    auto& canvas = top.addComponent<engine::Canvas>();
+    canvas.sortOrder = -1;
+    frames(1);
+    EXPECT_EQ(names(), (Names{"Top", "Canvas", "Play"}));
+    canvas.sortOrder = 1;
+    frames(1);
+    EXPECT_EQ(names(), (Names{"Canvas", "Play", "Top"}));
+    scene().findByName("Play")->setParent(&top);
+    frames(1);
+    EXPECT_EQ(names(), (Names{"Canvas", "Top", "Play"}));
+    cover->setActive(true);
+    frames(1);
+    EXPECT_EQ(names(), (Names{"Canvas", "Cover", "Top", "Play"}));
+}
+
 TEST_F(UiTest, EachFingerHoldsItsOwnButton) {
     // Gas under one thumb and steering under the other: a second finger must not take over
     // the first one's button, and releasing one leaves the other held.
