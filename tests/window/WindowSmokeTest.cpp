@@ -673,6 +673,7 @@ TEST_F(WindowTest, SunShadowMapDrawnInStripsAsTheViewMovesOnMatchesOneDrawnAtOnc
         }
     EXPECT_GT(shaded, 1500) << "no shadows to compare";
     EXPECT_LT(differ, 300) << "the map drawn in strips misses or misplaces shadows";
+}
 
 // A see-through shade over the whole window (a dialog's, the loading screen's) is laid on the
 // world as it is stretched and on each element under it as that is drawn: the picture is the
