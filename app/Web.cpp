@@ -41,6 +41,10 @@ std::unique_ptr<engine::AudioBackend> audioOnFirstGesture() {
 void afterFrame(engine::Engine& eng, double workSeconds) {
     current = &eng;
     EM_ASM({ Module.qvFrameDone&& Module.qvFrameDone($0); }, workSeconds * 1000.0);
+    // After the first frame, one clip a frame, what the menu already plays is made ready for
+    // the first touch.
+    static int frames = 0;
+    if (waitingAudio && frames++ > 0) waitingAudio->warmOne();
     // A commit only happened when the stored values moved and nothing is left pending; the
     // snapshot is a few dozen keys, cheaper than asking the file system every frame.
     static std::map<std::string, std::int32_t> synced;

@@ -63,7 +63,9 @@ std::optional<LevelIndex> parseLevelIndex(std::string_view text, const std::stri
         return std::nullopt;
     }
     LevelIndex index;
-    for (auto&& [key, node] : root) {
+    for (auto&& entry : root) {
+        const toml::key& key = entry.first;  // named, not bound: a lambda below captures them
+        const toml::node& node = entry.second;
         auto fail = [&](const char* field) {
             error = source + ":" + std::to_string(node.source().begin.line) + ": " + std::string(key.str()) + "." +
                     field + ": missing or not valid";

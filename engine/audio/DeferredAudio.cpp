@@ -71,6 +71,16 @@ void DeferredAudio::setPan(VoiceId id, float left, float right) {
     }
 }
 
+bool DeferredAudio::warmOne() {
+    if (device_) return false;
+    for (auto& [id, v] : voices_)
+        if (!v.clip->rendered()) {
+            v.clip->pcm();
+            return true;
+        }
+    return false;
+}
+
 void DeferredAudio::open(std::unique_ptr<AudioBackend> device) {
     if (device_ || !device) return;
     device_ = std::move(device);

@@ -26,6 +26,9 @@ public:
     void setPan(VoiceId v, float left, float right) override;
     const char* name() const override { return device_ ? device_->name() : "deferred"; }
 
+    // Makes the samples of one waiting voice that has none yet (false when there is none left),
+    // so the first touch does not synthesise them all at once.
+    bool warmOne();
     // Once only; a later call is ignored.
     void open(std::unique_ptr<AudioBackend> device);
     bool opened() const { return device_ != nullptr; }

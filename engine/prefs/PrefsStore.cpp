@@ -383,6 +383,7 @@ PrefsStore::OpenResult PrefsStore::openDb(Rows* rowsOut) {
     // A damaged schema can pass the integrity check: a table renamed or a column misnamed by one
     // byte. In a file of our own layout that is damage, not a newer format; creating the table
     // afresh would hide every row.
+    bool made = false;  // the table is our own, made just now: nothing to probe or read
     if (version <= kSchemaVersion) {
         sqlite3_stmt* q = nullptr;
         rc = sqlite3_prepare_v2(db_,
@@ -398,6 +399,7 @@ PrefsStore::OpenResult PrefsStore::openDb(Rows* rowsOut) {
             return fail(SQLITE_CORRUPT, "the saved-key table is missing from the schema");
         if (ours == 1 && prepareSelect() != SQLITE_OK)
             return fail(SQLITE_CORRUPT, "the saved-key table's columns are damaged");
+        made = ours == 0;
     }
     if (!sel && !exec(db_, kSchema, err, &rc)) return fail(rc, err);
     if (version < kSchemaVersion) {
@@ -406,7 +408,7 @@ PrefsStore::OpenResult PrefsStore::openDb(Rows* rowsOut) {
     }
     // A table made elsewhere without a unique key would turn every save into an error:
     // rebuild it with one, the last row of a duplicated key winning.
-    {
+    if (!made) {
         sqlite3_stmt* probe = nullptr;
         rc = sqlite3_prepare_v2(db_, kUpsert, -1, &probe, nullptr);
         sqlite3_finalize(probe);
@@ -426,7 +428,9 @@ PrefsStore::OpenResult PrefsStore::openDb(Rows* rowsOut) {
             return fail(rc, err);
         }
     }
-    if (rowsOut) {
+    if (rowsOut && made) {
+        *rowsOut = {};
+    } else if (rowsOut) {
         if (!sel && (rc = prepareSelect()) != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
         Rows rows;
         while ((rc = sqlite3_step(sel.get())) == SQLITE_ROW) takeRow(sel.get(), 0, rows);

@@ -11,6 +11,10 @@ namespace engine::gl {
 
 namespace {
 GLuint compile(GLenum type, const char* src) {
+    // Where the driver offers it, asking turns it on: a browser then builds programs on threads
+    // of its own.
+    static const bool parallel = epoxy_has_gl_extension("GL_KHR_parallel_shader_compile");
+    (void)parallel;
     const char* header = epoxy_is_desktop_gl() ? "#version 330 core\n"
                                                : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
     const char* parts[] = {header, src};

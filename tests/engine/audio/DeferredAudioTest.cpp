@@ -2,6 +2,9 @@
 // when it opens, as it was last set; later voices are the device's own.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/audio/DeferredAudio.h"
 
 namespace {
@@ -65,6 +68,31 @@ TEST(DeferredAudio, VoicesAskedForBeforeTheDeviceOpensStartOnItAsLastSet) {
     a.open(std::make_unique<RecordingAudio>());  // a second device is refused
     a.start(c.door, false, 1.0f);
     EXPECT_EQ(heard.voices.size(), 4u);
+}
+
+TEST(DeferredAudio, WaitingClipsAreRenderedOneAtATime) {
+    int renders = 0;
+    auto lazy = [&renders](const char* name) {
+        auto c = std::make_unique<AudioClip>();
+        c->name = name;
+        c->frames = 4;
+        c->render = [&renders] {
+            ++renders;
+            return std::vector<float>(4, 0.5f);
+        };
+        return c;
+    };
+    auto music = lazy("music"), door = lazy("door");
+    DeferredAudio a;
+    a.start(*music, true, 1.0f);
+    a.start(*door, false, 1.0f);
+    a.start(*door, false, 1.0f);
+    EXPECT_TRUE(a.warmOne());
+    EXPECT_EQ(renders, 1);
+    EXPECT_TRUE(a.warmOne());
+    EXPECT_FALSE(a.warmOne()) << "a clip two voices share is made once";
+    EXPECT_EQ(renders, 2);
+    EXPECT_TRUE(music->rendered() && door->rendered());
 }
 
 TEST(DeferredAudio, AWaitKeepsEveryLoopButOnlyTheLatestOneShots) {
