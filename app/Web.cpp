@@ -9,9 +9,11 @@
 #include <map>
 #include <string>
 
+#include "engine/audio/DeferredAudio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/platform/MixerAudio.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/PerfOverlay.h"
 #include "engine/ui/UI.h"
@@ -25,13 +27,24 @@
 namespace app::web {
 namespace {
 engine::Engine* current = nullptr;
-}
+engine::DeferredAudio* waitingAudio = nullptr;  // the run's sound until its device opens
+}  // namespace
 
 engine::Engine* running() { return current; }
+
+std::unique_ptr<engine::AudioBackend> audioOnFirstGesture() {
+    auto audio = std::make_unique<engine::DeferredAudio>();
+    waitingAudio = audio.get();
+    return audio;
+}
 
 void afterFrame(engine::Engine& eng, double workSeconds) {
     current = &eng;
     EM_ASM({ Module.qvFrameDone&& Module.qvFrameDone($0); }, workSeconds * 1000.0);
+    // After the first frame, one clip a frame, what the menu already plays is made ready for
+    // the first touch.
+    static int frames = 0;
+    if (waitingAudio && frames++ > 0) waitingAudio->warmOne();
     // A commit only happened when the stored values moved and nothing is left pending; the
     // snapshot is a few dozen keys, cheaper than asking the file system every frame.
     static std::map<std::string, std::int32_t> synced;
@@ -70,6 +83,14 @@ void shotTaken(bool ok) {
 }  // namespace app::web
 
 // The page's word on its last sync: empty once IndexedDB holds every commit.
+// From the page's first gesture, while the browser still counts it as one. True once open.
+extern "C" EMSCRIPTEN_KEEPALIVE int qv_open_audio() {
+    if (!app::web::waitingAudio) return 0;
+    app::web::waitingAudio->open(engine::platform::openAudio());
+    app::web::waitingAudio = nullptr;
+    return 1;
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void qv_storage_problem(const char* problem) {
     if (app::web::current) app::web::current->prefs().setOuterProblem(problem ? problem : "");
 }

@@ -1,9 +1,11 @@
 // The browser side of a windowed run: saved keys synced to IndexedDB after each frame's commit.
 #pragma once
+#include <memory>
 
 namespace engine {
+class AudioBackend;
 class Engine;
-}
+}  // namespace engine
 
 namespace app::web {
 
@@ -22,6 +24,11 @@ void holdCanvasRatio(float ratio);
 
 // A still was written to the page's file system (or could not be); the page reads it from there.
 void shotTaken(bool ok);
+
+// The page's sound: the device is opened at the player's first touch, click or key (the page
+// calls qv_open_audio from that event), since a browser plays nothing before one and making
+// the audio context earlier only delays the first frame. What was started meanwhile then plays.
+std::unique_ptr<engine::AudioBackend> audioOnFirstGesture();
 
 // The engine the page's calls reach once the first frame has run, else null.
 engine::Engine* running();

@@ -134,7 +134,11 @@ int playInWindow(const Options& o) {
         eng.setRenderBackend(std::move(renderer));
         content::setSignGlyphs(pf::openTtfGlyphs());
         // A still needs no sound, and its frames must not share the CPU with the synthesiser.
+#ifdef __EMSCRIPTEN__
+        eng.setAudioBackend(still ? std::make_unique<engine::NullAudio>() : web::audioOnFirstGesture());
+#else
         eng.setAudioBackend(still ? std::make_unique<engine::NullAudio>() : pf::openAudio());
+#endif
 #ifndef __EMSCRIPTEN__
         // The sounds are synthesised off the frame path while the menu shows; a clip played
         // before its turn simply waits for it.

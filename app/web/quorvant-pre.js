@@ -53,6 +53,17 @@ Module.preRun.push(function () {
   window.addEventListener('pagehide', flush);
 })();
 
+// The game's sound device is opened by the first touch, click or key, inside that event: a
+// context made there starts running at once, and none is made (or paid for) before it.
+(function () {
+  var events = ['touchstart', 'touchend', 'pointerdown', 'mousedown', 'keydown'];
+  var open = function () {
+    if (!Module.calledRun || !Module._qv_open_audio()) return;
+    events.forEach(function (e) { document.removeEventListener(e, open, true); });
+  };
+  events.forEach(function (e) { document.addEventListener(e, open, true); });
+})();
+
 // Browsers start audio suspended until the player touches the page; SDL's audio backend hands
 // its context here. The first touch, click or key resumes it (and keeps trying until it runs).
 function autoResumeAudioContext(ctx) {

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "content/ContentDir.h"
 #include "content/levels/LevelFile.h"
+#include "content/levels/LevelIndex.h"
 #include "content/scenes/MainMenuScene.h"
 #include "content/ui/Flash.h"
 #include "content/ui/Icons.h"
@@ -21,24 +25,38 @@ using engine::Scene;
 using namespace ui;
 namespace pal = ui::palette;
 
+namespace {
+CardTitle titleOf(const std::string& name, Town town) {
+    return {name, town == Town::Harbour ? engine::N_("Harbour") : engine::N_("Suburb")};
+}
+
+// The index's line where it still matches the file, else the file itself, parsed.
+CardTitle readTitle(int n, const std::optional<LevelIndex>& index) {
+    std::string path = levelFilePath(n);
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const auto& entry = index ? (*index)[static_cast<std::size_t>(n)] : std::nullopt;
+    if (in && entry && entry->hash == levelFileHash(bytes)) return titleOf(entry->name, entry->town);
+    LevelLoad load = in ? loadLevelText(bytes, path) : loadLevelFile(path);
+    if (!load) {
+        engine::log::error("{}", load.error);
+        return {engine::N_("Unavailable"), engine::N_("File damaged"), true};
+    }
+    return titleOf(load.level->name, load.level->town);
+}
+}  // namespace
+
 const CardTitle& cardTitle(int level) {
     static std::string readFrom;
     static std::array<CardTitle, 21> titles;
-    if (readFrom != contentDir())
-        titles = [] {
-            std::array<CardTitle, 21> t{};
-            for (int n = 1; n <= 20; ++n) {
-                LevelLoad load = loadLevelFile(levelFilePath(n));
-                if (!load) {
-                    engine::log::error("{}", load.error);
-                    t[static_cast<std::size_t>(n)] = {engine::N_("Unavailable"), engine::N_("File damaged"), true};
-                    continue;
-                }
-                t[static_cast<std::size_t>(n)] = {
-                    load.level->name, load.level->town == Town::Harbour ? engine::N_("Harbour") : engine::N_("Suburb")};
-            }
-            return t;
-        }();
+    if (readFrom != contentDir()) {
+        std::string error;
+        auto index = readLevelIndex(contentDir() + "/levels", error);
+        // Without an index (a folder of levels copied by hand) the files are read: slower, same cards.
+        if (!index && error.ends_with("cannot be read")) engine::log::info("level cards: {}", error);
+        else if (!index) engine::log::warn("level cards: {}; reading the level files instead", error);
+        for (int n = 1; n <= 20; ++n) titles[static_cast<std::size_t>(n)] = readTitle(n, index);
+    }
     readFrom = contentDir();
     return titles[static_cast<std::size_t>(std::clamp(level, 0, 20))];
 }

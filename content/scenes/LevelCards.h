@@ -17,8 +17,8 @@ struct CardTitle {
     std::string name, town;
     bool unavailable = false;
 };
-// Read once per content folder: the menu is built again after every level. Out of range reads
-// as level 0's empty title.
+// Read once per content folder (the menu is built again after every level), from the level
+// index where it matches the files. Out of range reads as level 0's empty title.
 const CardTitle& cardTitle(int level);
 
 void buildLevelCards(engine::Scene& s, game::LevelSelection& ls, engine::GameObject& root);

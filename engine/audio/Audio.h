@@ -78,13 +78,16 @@ public:
         float pitch = 1.0f;
         float left = 1.0f, right = 1.0f;
         bool stopped = false;
+        bool paused = false;
     };
     VoiceId start(const AudioClip& clip, bool loop, float volume) override {
         voices.push_back({clip.name, loop, volume});
         return static_cast<VoiceId>(voices.size());
     }
     void stop(VoiceId v) override { at(v).stopped = true; }
-    void setPaused(VoiceId, bool) override {}
+    void setPaused(VoiceId v, bool paused) override {
+        if (v >= 1 && v <= voices.size()) voices[v - 1].paused = paused;
+    }
     void setVolume(VoiceId v, float volume) override { at(v).volume = volume; }
     void setPitch(VoiceId v, float pitch) override { at(v).pitch = pitch; }
     void setPan(VoiceId v, float l, float r) override {

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <memory>
 #include <system_error>
 
 namespace engine {
@@ -332,10 +333,20 @@ PrefsStore::OpenResult PrefsStore::openDb(Rows* rowsOut) {
         }
     const char* vfs = vfs_.empty() ? nullptr : vfs_.c_str();
     int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
+    // The read of every row, prepared first as the probe of the table's columns; while it stands
+    // the table is there, so there is nothing to create.
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> sel(nullptr, sqlite3_finalize);
+    auto prepareSelect = [&] {
+        sqlite3_stmt* st = nullptr;
+        int prc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &st, nullptr);
+        sel.reset(st);
+        return prc;
+    };
     auto fail = [&](int code, std::string err) {
         r.kind = isDamage(code) ? Opened::Damaged : Opened::Unavailable;
         r.err = std::move(err);
         r.reason = reasonOf(db_, code, file_);
+        sel.reset();  // a statement left open would keep the connection from closing
         sqlite3_close(db_);
         db_ = nullptr;
         return r;
@@ -360,32 +371,44 @@ PrefsStore::OpenResult PrefsStore::openDb(Rows* rowsOut) {
         if (code != SQLITE_OK)
             return fail(code, ok || rc == SQLITE_ROW ? "integrity check failed" : sqlite3_errmsg(db_));
     }
-    if (!exec(db_, "PRAGMA journal_mode=WAL;", err, &rc) || !exec(db_, "PRAGMA synchronous=FULL;", err, &rc))
-        return fail(rc, err);
+#ifdef __EMSCRIPTEN__
+    // That SQLite is built without WAL: asking for it would only cost the page's start-up.
+    constexpr const char* kJournal = "PRAGMA synchronous=FULL;";
+#else
+    constexpr const char* kJournal = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;";
+#endif
+    if (!exec(db_, kJournal, err, &rc)) return fail(rc, err);
     int version = queryInt(db_, "PRAGMA user_version", rc);
     if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
     // A damaged schema can pass the integrity check: a table renamed or a column misnamed by one
     // byte. In a file of our own layout that is damage, not a newer format; creating the table
     // afresh would hide every row.
+    bool made = false;  // the table is our own, made just now: nothing to probe or read
     if (version <= kSchemaVersion) {
-        int tables = queryInt(db_, "SELECT count(*) FROM sqlite_schema", rc);
+        sqlite3_stmt* q = nullptr;
+        rc = sqlite3_prepare_v2(db_,
+                                "SELECT count(*), count(*) FILTER (WHERE type = 'table' AND name = 'prefs') "
+                                "FROM sqlite_schema",
+                                -1, &q, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(q) == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(db_);
+        int tables = rc == SQLITE_OK ? sqlite3_column_int(q, 0) : 0,
+            ours = rc == SQLITE_OK ? sqlite3_column_int(q, 1) : 0;
+        sqlite3_finalize(q);
         if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
-        int ours = queryInt(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", rc);
-        if (rc == SQLITE_OK && ours == 0 && (version > 0 || tables > 0))
+        if (ours == 0 && (version > 0 || tables > 0))
             return fail(SQLITE_CORRUPT, "the saved-key table is missing from the schema");
-        sqlite3_stmt* probe = nullptr;
-        int prc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs LIMIT 0", -1, &probe, nullptr);
-        sqlite3_finalize(probe);
-        if (ours == 1 && prc != SQLITE_OK) return fail(SQLITE_CORRUPT, "the saved-key table's columns are damaged");
+        if (ours == 1 && prepareSelect() != SQLITE_OK)
+            return fail(SQLITE_CORRUPT, "the saved-key table's columns are damaged");
+        made = ours == 0;
     }
-    if (!exec(db_, kSchema, err, &rc)) return fail(rc, err);
+    if (!sel && !exec(db_, kSchema, err, &rc)) return fail(rc, err);
     if (version < kSchemaVersion) {
         std::string set = "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";";
         if (!exec(db_, set.c_str(), err, &rc)) return fail(rc, err);
     }
     // A table made elsewhere without a unique key would turn every save into an error:
     // rebuild it with one, the last row of a duplicated key winning.
-    {
+    if (!made) {
         sqlite3_stmt* probe = nullptr;
         rc = sqlite3_prepare_v2(db_, kUpsert, -1, &probe, nullptr);
         sqlite3_finalize(probe);
@@ -405,13 +428,13 @@ PrefsStore::OpenResult PrefsStore::openDb(Rows* rowsOut) {
             return fail(rc, err);
         }
     }
-    if (rowsOut) {
-        sqlite3_stmt* sel = nullptr;
-        rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &sel, nullptr);
-        if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
+    if (rowsOut && made) {
+        *rowsOut = {};
+    } else if (rowsOut) {
+        if (!sel && (rc = prepareSelect()) != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
         Rows rows;
-        while ((rc = sqlite3_step(sel)) == SQLITE_ROW) takeRow(sel, 0, rows);
-        sqlite3_finalize(sel);
+        while ((rc = sqlite3_step(sel.get())) == SQLITE_ROW) takeRow(sel.get(), 0, rows);
+        sel.reset();
         if (rc != SQLITE_DONE) return fail(rc, sqlite3_errmsg(db_));
         *rowsOut = std::move(rows);
     }

@@ -78,8 +78,11 @@ async function phonePage(args = [], viewport = phone) {
 }
 
 // When the last file was in, beside the first frame: what the link costs and what start-up does.
+// QV_BENCH_STARTUP_LOADS=N measures only this, over N loads.
+const startupOnly = Number(process.env.QV_BENCH_STARTUP_LOADS || 0);
+const loads = startupOnly || 3;
 const firsts = [], loaded = [], instantiated = [], mainLoop = [];
-for (let i = 0; i < 3; i++) {
+for (let i = 0; i < loads; i++) {
   const { context, page } = await phonePage();
   firsts.push(await page.evaluate(() => Module.qvFirstFrameMs));
   loaded.push(await page.evaluate(() => Math.max(...performance.getEntriesByType('resource').map((e) => e.responseEnd))));
@@ -88,9 +91,15 @@ for (let i = 0; i < 3; i++) {
   await context.close();
 }
 const s = (ms) => (ms / 1000).toFixed(2) + ' s';
-out.push(`first menu frame: median ${s(pct(firsts, 0.5))}, worst ${s(Math.max(...firsts))} after navigation, 3 fresh loads ` +
+out.push(`first menu frame: median ${s(pct(firsts, 0.5))}, worst ${s(Math.max(...firsts))} after navigation, ${loads} fresh loads ` +
          `(last file in at median ${s(pct(loaded, 0.5))}, game instantiated ${s(pct(instantiated, 0.5))}, ` +
          `main() done ${s(pct(mainLoop, 0.5))})   (target <= 2 s)`);
+if (startupOnly) {
+  await browser.close();
+  server.close();
+  console.log(out.join('\n'));
+  process.exit(0);
+}
 
 // The same phone at ratio 1 as well: what the full-density canvas (HUD and text) costs here.
 for (const [quality, ratio] of [['low', 3], ['medium', 3], ['low', 1]]) {

@@ -10,23 +10,28 @@
 namespace engine::gl {
 
 namespace {
-GLuint compile(GLenum type, const char* name, const char* src) {
+GLuint compile(GLenum type, const char* src) {
+    // Where the driver offers it, asking turns it on: a browser then builds programs on threads
+    // of its own.
+    static const bool parallel = epoxy_has_gl_extension("GL_KHR_parallel_shader_compile");
+    (void)parallel;
     const char* header = epoxy_is_desktop_gl() ? "#version 330 core\n"
                                                : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
     const char* parts[] = {header, src};
     GLuint s = glCreateShader(type);
     glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
+    return s;
+}
+
+// Said only once linking failed: each stage's own log names the line at fault.
+void logShader(GLuint s, const char* name, const char* stage) {
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char info[2048];
-        glGetShaderInfoLog(s, sizeof info, nullptr, info);
-        log::error("{} {} shader: {}", name, type == GL_VERTEX_SHADER ? "vertex" : "fragment", info);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
+    if (ok) return;
+    char info[2048];
+    glGetShaderInfoLog(s, sizeof info, nullptr, info);
+    log::error("{} {} shader: {}", name, stage, info);
 }
 }  // namespace
 
@@ -38,49 +43,50 @@ bool softwareRenderer() {
     return soft;
 }
 
-namespace {
-GLuint link(const char* name, const char* vs, const char* fs) {
-    GLuint v = compile(GL_VERTEX_SHADER, name, vs);
-    GLuint f = compile(GL_FRAGMENT_SHADER, name, fs);
-    if (!v || !f) {
-        if (v) glDeleteShader(v);
-        if (f) glDeleteShader(f);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char info[2048];
-        glGetProgramInfoLog(p, sizeof info, nullptr, info);
-        log::error("{} program: {}", name, info);
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-}  // namespace
-
 Program::Program(const char* name, const char* vs, const char* fs, std::initializer_list<Sampler> samplers)
-    : id_(link(name, vs, fs)) {
-    if (!id_ || samplers.size() == 0) return;
-    glUseProgram(id_);
-    for (const Sampler& s : samplers) glUniform1i(glGetUniformLocation(id_, s.name), s.unit);
+    : pending_(std::make_unique<Pending>(
+          Pending{name, compile(GL_VERTEX_SHADER, vs), compile(GL_FRAGMENT_SHADER, fs), samplers})) {
+    id_ = glCreateProgram();
+    glAttachShader(id_, pending_->vs);
+    glAttachShader(id_, pending_->fs);
+    glLinkProgram(id_);
 }
+
+void Program::finish() const {
+    std::unique_ptr<Pending> p = std::move(pending_);
+    GLint ok = 0;
+    glGetProgramiv(id_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        logShader(p->vs, p->name, "vertex");
+        logShader(p->fs, p->name, "fragment");
+        char info[2048];
+        glGetProgramInfoLog(id_, sizeof info, nullptr, info);
+        log::error("{} program: {}", p->name, info);
+        glDeleteProgram(id_);
+        id_ = 0;
+    }
+    glDeleteShader(p->vs);
+    glDeleteShader(p->fs);
+    if (!id_ || p->samplers.empty()) return;
+    glUseProgram(id_);
+    for (const Sampler& s : p->samplers) glUniform1i(glGetUniformLocation(id_, s.name), s.unit);
+}
+
+Program::Program(Program&& o) noexcept : id_(std::exchange(o.id_, 0)), pending_(std::move(o.pending_)) {}
 
 Program::~Program() {
+    if (pending_) {
+        glDeleteShader(pending_->vs);
+        glDeleteShader(pending_->fs);
+    }
     if (id_) glDeleteProgram(id_);
 }
 
 Program& Program::operator=(Program&& o) noexcept {
     if (this != &o) {
-        if (id_) glDeleteProgram(id_);
+        Program gone(std::move(*this));
         id_ = std::exchange(o.id_, 0);
+        pending_ = std::move(o.pending_);
     }
     return *this;
 }

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/render/Render.h"
 
@@ -15,6 +17,9 @@ namespace engine::gl {
 // A linked shader program that owns its GL name. Compiled with the version line the context
 // needs ("330 core" or "300 es"); the sources use only what both have. On failure it is empty
 // (false) and the log says why. Samplers are tied to their texture units once, at link time.
+// Nothing asks the driver how the build went until the program is first used or asked about:
+// a status query waits for the compiler, which meanwhile works beside us (in a browser, in
+// another process).
 class Program {
 public:
     struct Sampler {
@@ -25,19 +30,29 @@ public:
     Program(const char* name, const char* vertexSrc, const char* fragmentSrc,
             std::initializer_list<Sampler> samplers = {});
     ~Program();
-    Program(Program&& o) noexcept : id_(std::exchange(o.id_, 0)) {}
+    Program(Program&& o) noexcept;
     Program& operator=(Program&& o) noexcept;
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    explicit operator bool() const { return id_ != 0; }
-    GLuint id() const { return id_; }
-    void use() const { glUseProgram(id_); }
+    explicit operator bool() const { return id() != 0; }
+    GLuint id() const {
+        if (pending_) finish();
+        return id_;
+    }
+    void use() const { glUseProgram(id()); }
     // -1 (which GL ignores) for a name the program does not use, or when it failed to build.
-    GLint uniform(const char* name) const { return id_ ? glGetUniformLocation(id_, name) : -1; }
+    GLint uniform(const char* name) const { return id() ? glGetUniformLocation(id_, name) : -1; }
 
 private:
-    GLuint id_ = 0;
+    struct Pending {
+        const char* name;
+        GLuint vs, fs;
+        std::vector<Sampler> samplers;
+    };
+    void finish() const;
+    mutable GLuint id_ = 0;
+    mutable std::unique_ptr<Pending> pending_;  // shaders, name and samplers until the first check
 };
 
 // True for the current context when it rasterises on the CPU (see isSoftwareRenderer).

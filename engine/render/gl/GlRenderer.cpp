@@ -383,11 +383,12 @@ void GlRenderer::Impl::drawItem(const DrawItem& d, RenderStats& stats) {
 GlRenderer::GlRenderer(std::function<glm::ivec2()> drawable, std::unique_ptr<GlyphSource> glyphs)
     : impl_(std::make_unique<Impl>()), drawable_(std::move(drawable)) {
     Impl& I = *impl_;
-    I.buildPrograms();
+    // Every program is handed to the compiler before the first question about one waits for it.
     I.blobProg = Program("shadow", kBlobVs, kBlobFs);
     I.depthProg = Program("depth", shaders::kDepthVs, shaders::kDepthFs);
-    I.depthLightModel = I.depthProg.uniform("uLightModel");
     I.weatherProg = Program("weather", shaders::kWeatherVs, shaders::kWeatherFs);
+    I.buildPrograms();
+    I.depthLightModel = I.depthProg.uniform("uLightModel");
     const Program& w = I.weatherProg;
     I.wViewProj = w.uniform("uViewProj");
     I.wCam = w.uniform("uCamPos");
