@@ -107,26 +107,10 @@ public:
             return *this;
         }
         operator const T&() const { return value_; }
-        const T& operator->() const
-            requires(!std::is_same_v<T, bool>)
-        {
-            return value_;
-        }
-        auto& operator*() const
-            requires(!std::is_same_v<T, bool>)
-        {
-            return *value_;
-        }
-        auto* get() const
-            requires(!std::is_same_v<T, bool>)
-        {
-            return value_.get();
-        }
-        explicit operator bool() const
-            requires(!std::is_same_v<T, bool>)
-        {
-            return bool(value_);
-        }
+        const T& operator->() const requires(!std::is_same_v<T, bool>) { return value_; }
+        auto& operator*() const requires(!std::is_same_v<T, bool>) { return *value_; }
+        auto* get() const requires(!std::is_same_v<T, bool>) { return value_.get(); }
+        explicit operator bool() const requires(!std::is_same_v<T, bool>) { return bool(value_); }
         friend bool operator==(const Watched& a, const T& b) { return a.value_ == b; }
 
     private:

@@ -559,9 +559,10 @@ TEST_F(WindowTest, AStaticRendererIsSkippedUntilItChanges) {
         [&](Scene& s) {
             plainBackdrop(s);
             topDown(s, 10);
-            for (int i = 0; i < 30; ++i) box(s, {40.0f + float(i), 0, 0}, {1, 1, 1}, {0, 1, 0, 1})
-                                             .getComponent<engine::MeshRenderer>()
-                                             ->isStatic = true;
+            for (int i = 0; i < 30; ++i)
+                box(s, {40.0f + float(i), 0, 0}, {1, 1, 1}, {0, 1, 0, 1})
+                    .getComponent<engine::MeshRenderer>()
+                    ->isStatic = true;
             box(s, {-40, 0, 0}, {1, 1, 1}, {0, 1, 0, 1});  // the one dynamic renderer, out of view
             auto& r = s.create("Quad").addComponent<engine::MeshRenderer>();
             r.mesh = content::plane({4, 4});
@@ -587,11 +588,23 @@ TEST_F(WindowTest, AStaticRendererIsSkippedUntilItChanges) {
     };
     const Case cases[] = {
         {"unchanged", [] {}, red, red},
-        {"a new material", [&] { still->material = content::unlit({0, 0, 1, 1}); }, blue, blue},
-        {"its material's colour", [&] { still->material->color = {1, 0, 0, 1}; }, red, red},
+        {"a new material",
+         [&] {
+             still->material = content::unlit({0, 0, 1, 1});
+         },
+         blue, blue},
+        {"its material's colour",
+         [&] {
+             still->material->color = {1, 0, 0, 1};
+         },
+         red, red},
         {"hidden", [&] { still->enabled = false; }, bare, bare},
         {"shown", [&] { still->enabled = true; }, red, red},
-        {"a smaller mesh", [&] { still->mesh = content::plane({1, 1}); }, red, bare},
+        {"a smaller mesh",
+         [&] {
+             still->mesh = content::plane({1, 1});
+         },
+         red, bare},
         {"its object hidden", [&] { still->gameObject().setActive(false); }, bare, bare},
         {"its object shown", [&] { still->gameObject().setActive(true); }, red, bare},
         {"no longer static", [&] { still->isStatic = false; }, red, bare},
