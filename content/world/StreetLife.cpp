@@ -76,8 +76,10 @@ void parkedCar(BuildContext& ctx, GameObject* group, glm::vec2 c, glm::vec2 alon
     car.getComponentsInChildren(parts);
     for (auto* r : parts) r->isStatic = true;
     if (auto* body = car.children().front()->getComponent<engine::MeshRenderer>()) {
-        body->material = paint;
-        ctx.palette.pin(body->mesh, body->material);
+        MeshPtr mesh = body->mesh;
+        ctx.palette.pin(mesh, paint);
+        body->mesh = std::move(mesh);
+        body->material = std::move(paint);
     }
     ctx.solid(car, size);
     ctx.out.parked.push_back(&car);

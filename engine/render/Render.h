@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -109,13 +110,67 @@ struct Material {
 
 class MeshRenderer : public Component {
 public:
-    std::shared_ptr<Mesh> mesh;
-    std::shared_ptr<Material> material;
-    // Static geometry may be merged into batches by the renderer; it must not move afterwards.
-    bool isStatic = false;
+    // A field that counts its real changes, so the renderer's gather need not visit a static
+    // renderer every frame to find out whether it still draws the same thing. Reads convert to
+    // the plain value; on the pointers `->`, `*` and `get()` reach the mesh or material.
+    template <class T>
+    class Watched {
+    public:
+        explicit Watched(T v = T()) : value_(std::move(v)) {}
+        Watched(const Watched&) = delete;
+        Watched& operator=(const Watched& o) { return *this = o.value_; }
+        Watched& operator=(T v) {
+            if (!(v == value_)) {
+                value_ = std::move(v);
+                ++changes_;
+            }
+            return *this;
+        }
+        operator const T&() const { return value_; }
+        const T& operator->() const requires(!std::is_same_v<T, bool>) { return value_; }
+        auto& operator*() const requires(!std::is_same_v<T, bool>) { return *value_; }
+        auto* get() const requires(!std::is_same_v<T, bool>) { return value_.get(); }
+        explicit operator bool() const requires(!std::is_same_v<T, bool>) { return bool(value_); }
+        friend bool operator==(const Watched& a, const T& b) { return a.value_ == b; }
+
+    private:
+        T value_;
+    };
+    // Shows or hides the renderer (the component's own `enabled`, written through).
+    class Switch {
+    public:
+        explicit Switch(bool& flag) : flag_(flag) {}
+        Switch(const Switch&) = delete;
+        Switch& operator=(const Switch& o) { return *this = bool(o); }
+        Switch& operator=(bool on) {
+            if (on != flag_) {
+                flag_ = on;
+                ++changes_;
+            }
+            return *this;
+        }
+        operator bool() const { return flag_; }
+
+    private:
+        bool& flag_;
+    };
+
+    Watched<std::shared_ptr<Mesh>> mesh;
+    Watched<std::shared_ptr<Material>> material;
+    Switch enabled{Component::enabled};
+    // Static geometry may be merged into batches by the renderer; it must not move, nor its mesh
+    // change in place, afterwards.
+    Watched<bool> isStatic{false};
     // A soft dark disc on the ground under the object (vehicles, figures).
-    bool blobShadow = false;
+    Watched<bool> blobShadow{false};
     float blobRadius = 1.0f;
+
+    // Bumped by every real change of any renderer's `mesh`, `material`, `enabled`, `isStatic` or
+    // `blobShadow`.
+    static std::uint64_t changes() { return changes_; }
+
+private:
+    inline static std::uint64_t changes_ = 0;
 };
 
 class Camera : public Component {

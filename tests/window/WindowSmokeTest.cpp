@@ -760,3 +760,88 @@ TEST_F(WindowTest, AShadeOverTheWholeWindowDimsWhatIsUnderItOnly) {
         }
     }
 }
+
+// Static scenery is batched once and then not walked frame by frame, yet each change of a static
+// renderer's fields, or of its object's liveness, shows in the very next frame.
+TEST_F(WindowTest, AStaticRendererIsSkippedUntilItChanges) {
+    engine::MeshRenderer* still = nullptr;
+    shoot(
+        [&](Scene& s) {
+            plainBackdrop(s);
+            topDown(s, 10);
+            for (int i = 0; i < 30; ++i)
+                box(s, {40.0f + float(i), 0, 0}, {1, 1, 1}, {0, 1, 0, 1})
+                    .getComponent<engine::MeshRenderer>()
+                    ->isStatic = true;
+            box(s, {-40, 0, 0}, {1, 1, 1}, {0, 1, 0, 1});  // the one dynamic renderer, out of view
+            auto& r = s.create("Quad").addComponent<engine::MeshRenderer>();
+            r.mesh = content::plane({4, 4});
+            r.material = content::unlit({1, 0, 0, 1});
+            r.isStatic = true;
+            still = &r;
+        },
+        "static_skip");
+    EXPECT_EQ(renderer->stats().renderersVisited, 1) << "static renderers are walked every frame";
+    // The centre, and a point 1.6 m out that a smaller quad leaves bare.
+    auto look = [&] {
+        eng.frame();
+        PixelImage img = *renderer->capture();
+        return std::pair{at(img, 640, 360), at(img, 740, 360)};
+    };
+    auto red = [](Rgb p) { return p.r > 200 && p.b < 60; };
+    auto blue = [](Rgb p) { return p.b > 200 && p.r < 60; };
+    auto bare = [](Rgb p) { return std::abs(p.r - p.b) < 20; };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool(Rgb)> centre, out;
+    };
+    const Case cases[] = {
+        {"unchanged", [] {}, red, red},
+        {"a new material",
+         [&] {
+             still->material = content::unlit({0, 0, 1, 1});
+         },
+         blue, blue},
+        {"its material's colour",
+         [&] {
+             still->material->color = {1, 0, 0, 1};
+         },
+         red, red},
+        {"hidden", [&] { still->enabled = false; }, bare, bare},
+        {"shown", [&] { still->enabled = true; }, red, red},
+        {"a smaller mesh",
+         [&] {
+             still->mesh = content::plane({1, 1});
+         },
+         red, bare},
+        {"its object hidden", [&] { still->gameObject().setActive(false); }, bare, bare},
+        {"its object shown", [&] { still->gameObject().setActive(true); }, red, bare},
+        {"no longer static", [&] { still->isStatic = false; }, red, bare},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        auto [centre, out] = look();
+        EXPECT_TRUE(c.centre(centre)) << c.what << ": centre " << centre.r << "," << centre.g << "," << centre.b;
+        EXPECT_TRUE(c.out(out)) << c.what << ": out " << out.r << "," << out.g << "," << out.b;
+    }
+    EXPECT_EQ(renderer->stats().renderersVisited, 2);
+}
+
+// A program rebuilt for another quality starts with none of the values the last one was sent.
+TEST_F(WindowTest, AQualityChangeDrawsTheSameBox) {
+    shoot(
+        [&](Scene& s) {
+            plainBackdrop(s);
+            camera(s, {0, 2, -8}, {0, 0, 0});
+            box(s, {0, 0, 0}, {3, 3, 3}, {0.9f, 0.1f, 0.1f, 1});
+        },
+        "quality_box");
+    for (engine::Quality q : {engine::Quality::Medium, engine::Quality::Low, engine::Quality::High}) {
+        renderer->setQuality(q);
+        eng.frame();
+        Rgb centre = at(*renderer->capture(), 640, 360);
+        EXPECT_GT(centre.r, 150) << int(q);
+        EXPECT_LT(centre.g, 80) << int(q);
+    }
+}

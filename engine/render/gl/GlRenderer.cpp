@@ -1,8 +1,10 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <unordered_map>
 
@@ -96,6 +98,61 @@ struct MeshUniforms {
     GLint pattern;
 };
 
+// A program keeps its uniforms between draws and frames: a value equal to the one last sent to
+// a location is not sent again. Each call is dear on a software renderer and dearer still
+// through a browser's command path; most draws repeat most of the last draw's values.
+class UniformCache {
+public:
+    void reset() {
+        for (Slot& s : slots_) s.valid = false;
+    }
+    void mat4(GLint loc, const glm::mat4& m) {
+        if (!same(loc, glm::value_ptr(m), 16)) glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m));
+    }
+    void mat3(GLint loc, const glm::mat3& m) {
+        if (!same(loc, glm::value_ptr(m), 9)) glUniformMatrix3fv(loc, 1, GL_FALSE, glm::value_ptr(m));
+    }
+    void vec4(GLint loc, glm::vec4 v) {
+        if (!same(loc, glm::value_ptr(v), 4)) glUniform4fv(loc, 1, glm::value_ptr(v));
+    }
+    void vec3(GLint loc, glm::vec3 v) {
+        if (!same(loc, glm::value_ptr(v), 3)) glUniform3fv(loc, 1, glm::value_ptr(v));
+    }
+    void vec2(GLint loc, glm::vec2 v) {
+        if (!same(loc, glm::value_ptr(v), 2)) glUniform2fv(loc, 1, glm::value_ptr(v));
+    }
+    void float1(GLint loc, float v) {
+        if (!same(loc, &v, 1)) glUniform1f(loc, v);
+    }
+    void int1(GLint loc, int v) {
+        float bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        if (!same(loc, &bits, 1)) glUniform1i(loc, v);
+    }
+    // True when `n` floats at `v` are what `loc` last got (bit for bit); else remembers them.
+    // Unused locations (-1) count as the same: GL would ignore them.
+    bool same(GLint loc, const float* v, int n) {
+        if (loc < 0) return true;
+        if (loc >= kSlots) return false;
+        Slot& s = slots_[std::size_t(loc)];
+        const std::size_t bytes = std::size_t(n) * sizeof(float);
+        if (s.valid && s.size == n && std::memcmp(s.v, v, bytes) == 0) return true;
+        std::memcpy(s.v, v, bytes);
+        s.size = n;
+        s.valid = true;
+        return false;
+    }
+
+private:
+    static constexpr int kSlots = 64;
+    struct Slot {
+        bool valid = false;
+        int size = 0;
+        float v[16];
+    };
+    std::array<Slot, kSlots> slots_{};
+};
+
 glm::vec3 linear(glm::vec3 c) { return c * c; }
 
 // Glass, markers, weather and water neither cast nor need a sun shadow of their own.
@@ -133,6 +190,8 @@ struct DrawItem {
 struct GlRenderer::Impl {
     Program meshProg, skyProg, blobProg, depthProg, weatherProg;
     MeshUniforms u{};
+    UniformCache meshUniforms;  // what meshProg's uniforms hold
+    GLuint boundTexture = 0;    // on unit 0, within one world pass
     GLint skyRayX = -1, skyRayY = -1, skyRayZ = -1, skySky = -1, skyHorizon = -1, skySun = -1, skySunColor = -1,
           skyClouds = -1;
     GLint blobViewProj = -1, blobCam = -1, blobFog = -1;
@@ -179,10 +238,25 @@ struct GlRenderer::Impl {
     std::uint64_t batchSignature = 0;
     const Scene* batchScene = nullptr;
 
+    // What the gather walks each frame: live dynamic renderers and static ones with a blob, in
+    // scene order. Kept while no renderer's fields, no component and no liveness changed, so the
+    // thousands of static renderers of a town are not visited in a frame where nothing changed.
+    struct Visits {
+        const Scene* scene = nullptr;
+        std::uint64_t components = ~0ull, live = 0, renderers = 0, lastObject = 0;
+        std::vector<MeshRenderer*> list;
+        bool sameKey(const Visits& o) const {
+            return scene == o.scene && components == o.components && live == o.live && renderers == o.renderers &&
+                   lastObject == o.lastObject;
+        }
+    };
+    Visits visits;
+
     std::vector<DrawItem> opaque, transparent;
     std::vector<float> blobVerts;
 
     void rebuildBatches(const std::vector<MeshRenderer*>& statics);
+    void refreshVisits(Scene& scene);
     glm::vec3 glowOf(const Material& m) const;
     bool glows(const Material& m) const { return glm::any(glm::greaterThan(glowOf(m), glm::vec3(0.0f))); }
     void blobFor(const MeshRenderer& r, const glm::mat4& m, glm::vec3 lightDir, const Frustum& frustum);
@@ -221,6 +295,7 @@ void GlRenderer::Impl::buildPrograms() {
     if (!feats.shadows) shadow.release();
     staticShadow.release();
     shadowScene = nullptr;  // a new map starts empty: draw it on the next frame
+    meshUniforms.reset();   // a new program starts with every uniform at zero
     programsFor = true;
     ++programBuilds;
 }
@@ -283,7 +358,7 @@ void GlRenderer::Impl::setLamps(Scene& scene, glm::vec3 eye) {
         pos[i] = near[order[i]].second;
         col[i] = colours[order[i]];
     }
-    glUniform1i(u.lampCount, int(n));
+    meshUniforms.int1(u.lampCount, int(n));
     if (n > 0) {
         glUniform4fv(u.lampPos, GLsizei(n), glm::value_ptr(pos[0]));
         glUniform3fv(u.lampColor, GLsizei(n), glm::value_ptr(col[0]));
@@ -354,26 +429,27 @@ void GlRenderer::Impl::rebuildBatches(const std::vector<MeshRenderer*>& statics)
 glm::vec3 GlRenderer::Impl::glowOf(const Material& m) const { return m.emission + m.nightEmission * night; }
 
 void GlRenderer::Impl::setMaterial(const Material& m) {
-    glUniform4fv(u.color, 1, glm::value_ptr(m.color));
-    glm::vec3 glow = linear(glowOf(m));
-    glUniform3fv(u.emission, 1, glm::value_ptr(glow));
-    glUniform4f(u.surface, m.roughness, m.specular, m.settledSnow(), m.water ? 1.0f : 0.0f);
-    glUniform4f(u.uvTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
-                m.mainTextureOffset.y);
-    glUniform1i(u.unlit, m.unlit ? 1 : 0);
-    glUniform1i(u.pattern, m.vertexPatterns ? -1 : int(m.pattern));
-    glUniform1f(u.nearFade, m.nearFade);
+    UniformCache& c = meshUniforms;
+    c.vec4(u.color, m.color);
+    c.vec3(u.emission, linear(glowOf(m)));
+    c.vec4(u.surface, {m.roughness, m.specular, m.settledSnow(), m.water ? 1.0f : 0.0f});
+    c.vec4(u.uvTransform, {m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y});
+    c.int1(u.unlit, m.unlit ? 1 : 0);
+    c.int1(u.pattern, m.vertexPatterns ? -1 : int(m.pattern));
+    c.float1(u.nearFade, m.nearFade);
     GLuint tex = m.mainTexture ? cache.texture(*m.mainTexture, frame) : 0;
     if (!tex) tex = cache.white();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, tex);
+    if (tex != boundTexture) glBindTexture(GL_TEXTURE_2D, tex);
+    boundTexture = tex;
 }
 
 void GlRenderer::Impl::drawItem(const DrawItem& d, RenderStats& stats) {
-    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(d.model));
-    glm::mat3 nm = glm::inverseTranspose(glm::mat3(d.model));
-    glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, glm::value_ptr(nm));
-    if (d.material->water) glUniform2f(u.edge, d.edge.x, d.edge.y);
+    // Every static batch has the identity here: its normal matrix is worked out once.
+    if (!meshUniforms.same(u.model, glm::value_ptr(d.model), 16)) {
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(d.model));
+        meshUniforms.mat3(u.normalMat, glm::inverseTranspose(glm::mat3(d.model)));
+    }
+    if (d.material->water) meshUniforms.vec2(u.edge, d.edge);
     glBindVertexArray(d.mesh->vao);
     glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
@@ -594,17 +670,53 @@ void GlRenderer::setQuality(Quality resolved) {
 
 const RenderFeatures& GlRenderer::features() const { return impl_->feats; }
 
+void GlRenderer::Impl::refreshVisits(Scene& scene) {
+    const std::vector<MeshRenderer*>& all = scene.all<MeshRenderer>();
+    const Visits key{&scene,
+                     scene.componentGeneration(),
+                     GameObject::liveGeneration(),
+                     MeshRenderer::changes(),
+                     all.empty() ? 0 : all.back()->gameObject().sequence(),
+                     {}};
+    if (visits.sameKey(key)) return;
+    std::vector<MeshRenderer*> list = std::move(visits.list);
+    list.clear();
+    visits = key;
+    std::vector<MeshRenderer*> renderers, statics;
+    scene.findAll(renderers);
+    std::uint64_t sig = 1469598103934665603ull;
+    auto mix = [&sig](std::uint64_t v) { sig = (sig ^ v) * 1099511628211ull; };
+    for (MeshRenderer* r : renderers) {
+        if (!r->enabled || !r->mesh || !r->material) continue;
+        if (r->isStatic) {
+            statics.push_back(r);
+            // Object sequence numbers are never reused, unlike addresses after a scene load.
+            mix(r->gameObject().sequence());
+            mix(reinterpret_cast<std::uintptr_t>(r));
+            mix(r->mesh->id);
+            mix(r->mesh->version);
+            mix(reinterpret_cast<std::uintptr_t>(r->material.get()));
+            if (!r->blobShadow) continue;
+        }
+        list.push_back(r);
+    }
+    visits.list = std::move(list);
+    if (sig != batchSignature || &scene != batchScene) {
+        rebuildBatches(statics);
+        batchSignature = sig;
+        batchScene = &scene;
+    }
+}
+
 void GlRenderer::Impl::gather(Scene& scene, const Frustum& frustum, const Frustum* sunBox, bool blobs, glm::vec3 eye,
                               glm::vec3 fwd, glm::vec3 lightDir, RenderStats& stats_) {
     Impl& I = *this;
-    std::vector<MeshRenderer*> renderers, statics;
-    scene.findAll(renderers);
+    I.refreshVisits(scene);
+    stats_.renderersVisited = int(I.visits.list.size());
     I.opaque.clear();
     I.transparent.clear();
     I.casterItems.clear();
     I.blobVerts.clear();
-    std::uint64_t sig = 1469598103934665603ull;
-    auto mix = [&sig](std::uint64_t v) { sig = (sig ^ v) * 1099511628211ull; };
     // Sorted by their far side: near things first for early depth rejection, and huge ground
     // planes last, where most of their pixels are already covered.
     auto sortKey = [&](glm::vec3 mn, glm::vec3 mx) {
@@ -612,19 +724,11 @@ void GlRenderer::Impl::gather(Scene& scene, const Frustum& frustum, const Frustu
     };
     // Gathering only reads poses: the many renderers under one street check its chain once.
     Transform::ReadPass pass;
-    for (MeshRenderer* r : renderers) {
-        if (!r->enabled || !r->mesh || !r->material) continue;
+    for (MeshRenderer* r : I.visits.list) {
         const Mesh& mesh = *r->mesh;
         if (r->isStatic) {
-            // Drawn from its batch, made from its pose when the set last changed: no pose to read.
-            if (r->blobShadow && blobs) I.blobFor(*r, r->gameObject().transform.worldMatrix(), lightDir, frustum);
-            statics.push_back(r);
-            // Object sequence numbers are never reused, unlike addresses after a scene load.
-            mix(r->gameObject().sequence());
-            mix(reinterpret_cast<std::uintptr_t>(r));
-            mix(mesh.id);
-            mix(mesh.version);
-            mix(reinterpret_cast<std::uintptr_t>(r->material.get()));
+            // Drawn from its batch, made from its pose when the set last changed: only its blob.
+            if (blobs) I.blobFor(*r, r->gameObject().transform.worldMatrix(), lightDir, frustum);
             continue;
         }
         glm::mat4 m = r->gameObject().transform.worldMatrix();
@@ -644,11 +748,6 @@ void GlRenderer::Impl::gather(Scene& scene, const Frustum& frustum, const Frustu
             item.edge = glm::vec2(mesh.boundsMax.x - mesh.boundsMin.x, mesh.boundsMax.z - mesh.boundsMin.z) * 0.5f;
         if (caster) I.casterItems.push_back(item);
         if (seen) (r->material->color.a < 0.999f ? I.transparent : I.opaque).push_back(item);
-    }
-    if (sig != I.batchSignature || &scene != I.batchScene) {
-        I.rebuildBatches(statics);
-        I.batchSignature = sig;
-        I.batchScene = &scene;
     }
     const glm::mat4 identity(1.0f);
     for (auto& b : I.batches) {
@@ -707,33 +806,36 @@ void GlRenderer::drawWorld(Scene& scene, Camera& cam, glm::ivec2 size) {
     glm::vec2 fog(env.fogStart * fogScale, 1.0f / std::max((env.fogEnd - env.fogStart) * fogScale, 1e-3f));
     glm::vec3 fogLin = linear(env.fogColor), skyLin = linear(env.skyColor), ambLin = linear(env.ambient) * 2.1f;
     I.meshProg.use();
-    glUniformMatrix4fv(I.u.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
-    glUniform3fv(I.u.lightDir, 1, glm::value_ptr(sun.dir));
+    UniformCache& uc = I.meshUniforms;
+    uc.mat4(I.u.viewProj, vp);
+    uc.vec3(I.u.lightDir, sun.dir);
     glm::vec3 sunLin = linear(sun.color) * 1.5f;
-    glUniform3fv(I.u.lightColor, 1, glm::value_ptr(sunLin));
+    uc.vec3(I.u.lightColor, sunLin);
     glm::vec3 skyLight = ambLin * glm::mix(glm::vec3(1.0f), skyLin / std::max(glm::length(skyLin), 1e-3f) * 1.7f, 0.2f);
     glm::vec3 groundLight = ambLin * glm::vec3(0.55f, 0.52f, 0.48f) + sunLin * 0.06f;
-    glUniform3fv(I.u.skyLight, 1, glm::value_ptr(skyLight));
-    glUniform3fv(I.u.groundLight, 1, glm::value_ptr(groundLight));
-    glUniform3fv(I.u.fogColor, 1, glm::value_ptr(fogLin));
-    glUniform3fv(I.u.skyTop, 1, glm::value_ptr(skyLin));
-    glUniform2fv(I.u.fog, 1, glm::value_ptr(fog));
-    glUniform3fv(I.u.camPos, 1, glm::value_ptr(eye));
+    uc.vec3(I.u.skyLight, skyLight);
+    uc.vec3(I.u.groundLight, groundLight);
+    uc.vec3(I.u.fogColor, fogLin);
+    uc.vec3(I.u.skyTop, skyLin);
+    uc.vec2(I.u.fog, fog);
+    uc.vec3(I.u.camPos, eye);
     double seconds = scene.engine().time().time;
-    glUniform4f(I.u.weather, env.wetness, env.snow, float(std::fmod(seconds, 600.0)), env.night);
+    uc.vec4(I.u.weather, {env.wetness, env.snow, float(std::fmod(seconds, 600.0)), env.night});
+    // The UI and the off-screen target bind their own textures between world passes.
+    glActiveTexture(GL_TEXTURE0);
+    I.boundTexture = 0;
     if (shadows) {
         // From clip space to texture space, where the depth map is looked up.
         glm::mat4 bias =
             glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-        glm::mat4 sm = bias * lightVp;
-        glUniformMatrix4fv(I.u.shadowMat, 1, GL_FALSE, glm::value_ptr(sm));
-        glUniform1f(I.u.shadowTexel, 0.75f / float(I.shadow.size));
+        uc.mat4(I.u.shadowMat, bias * lightVp);
+        uc.float1(I.u.shadowTexel, 0.75f / float(I.shadow.size));
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, I.shadow.tex);
         glActiveTexture(GL_TEXTURE0);
     } else if (F.shadows) {
         // The sun is down: a cleared map lights everything.
-        glUniformMatrix4fv(I.u.shadowMat, 1, GL_FALSE, glm::value_ptr(glm::mat4(0.0f)));
+        uc.mat4(I.u.shadowMat, glm::mat4(0.0f));
     }
     if (F.lamps > 0) I.setLamps(scene, eye);
     glEnable(GL_DEPTH_TEST);

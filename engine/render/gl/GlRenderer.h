@@ -18,6 +18,7 @@ struct RenderStats {
     int meshesDrawn = 0;
     int meshesCulled = 0;
     int staticBatches = 0;
+    int renderersVisited = 0;  // walked by the gather: the dynamic ones and static ones with a blob
     int uiQuads = 0;
     std::uint64_t textLayouts = 0;  // labels broken into lines since the start
 };
