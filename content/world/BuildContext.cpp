@@ -240,6 +240,13 @@ void BuildContext::makeMaterials() {
     mat.shelterGlass = material({0.62f, 0.78f, 0.86f, 0.35f});
     mat.shelterGlass->roughness = 0.08f;
     mat.shelterGlass->specular = 0.9f;
+    makeStreetPaints();
+    mat.styles = streetStyles(mat, look, palette);
+    palette.finish();
+}
+
+// Houses and parked cars, after the fixed materials so the palette keeps its order.
+void BuildContext::makeStreetPaints() {
     // The first street look's finishes, a colour each: the reds are brick, the rest render or boards.
     const Pattern suburb[] = {Pattern::Render, Pattern::Brick, Pattern::Siding,
                               Pattern::Render, Pattern::Brick, Pattern::Siding};
@@ -254,8 +261,6 @@ void BuildContext::makeMaterials() {
           glm::vec4(0.16f, 0.16f, 0.17f, 1), glm::vec4(0.55f, 0.58f, 0.60f, 1), glm::vec4(0.20f, 0.45f, 0.30f, 1),
           glm::vec4(0.85f, 0.62f, 0.20f, 1), glm::vec4(0.45f, 0.15f, 0.30f, 1)})
         mat.parkedPaints.push_back(palette.add(c));
-    mat.styles = streetStyles(mat, look, palette);
-    palette.finish();
 }
 
 GameObject& BuildContext::node(const std::string& name, GameObject* parent, glm::vec3 pos, float heading) {

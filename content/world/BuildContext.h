@@ -137,6 +137,7 @@ struct BuildContext {
 
 private:
     void makeMaterials();
+    void makeStreetPaints();
 };
 
 // The passes, in the order buildWorld runs them: a later one sees what the earlier ones placed.

@@ -139,11 +139,11 @@ public:
     // Shows or hides the renderer (the component's own `enabled`, written through).
     class Switch {
     public:
-        explicit Switch(bool& flag) : flag_(flag) {}
+        explicit Switch(Component::Enabled& flag) : flag_(flag) {}
         Switch(const Switch&) = delete;
         Switch& operator=(const Switch& o) { return *this = bool(o); }
         Switch& operator=(bool on) {
-            if (on != flag_) {
+            if (on != bool(flag_)) {
                 flag_ = on;
                 ++changes_;
             }
@@ -152,7 +152,7 @@ public:
         operator bool() const { return flag_; }
 
     private:
-        bool& flag_;
+        Component::Enabled& flag_;
     };
 
     Watched<std::shared_ptr<Mesh>> mesh;
