@@ -48,7 +48,10 @@ public:
             c_->setEnabled(on);
             return *this;
         }
-        Enabled& operator=(const Enabled& o) { return *this = static_cast<bool>(o); }
+        Enabled& operator=(const Enabled& o) {
+            if (this != &o) *this = static_cast<bool>(o);
+            return *this;
+        }
 
     private:
         Component* c_;

@@ -141,7 +141,10 @@ public:
     public:
         explicit Switch(Component::Enabled& flag) : flag_(flag) {}
         Switch(const Switch&) = delete;
-        Switch& operator=(const Switch& o) { return *this = bool(o); }
+        Switch& operator=(const Switch& o) {
+            if (this != &o) *this = bool(o);
+            return *this;
+        }
         Switch& operator=(bool on) {
             if (on != bool(flag_)) {
                 flag_ = on;

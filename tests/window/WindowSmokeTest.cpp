@@ -642,7 +642,7 @@ TEST_F(WindowTest, SunShadowFromStillAndMovingThingsAndAMovedOnesShadowFollowsIt
 // same shadows as a map drawn at once where the view now is.
 TEST_F(WindowTest, SunShadowMapDrawnInStripsAsTheViewMovesOnMatchesOneDrawnAtOnce) {
     renderer->setQuality(engine::Quality::Medium);
-    auto posts = [this](Scene& s) {
+    auto posts = [](Scene& s) {
         sunlitGround(s);
         auto paint = content::material({0.2f, 0.3f, 0.8f, 1});
         for (int x = -48; x <= 48; x += 6)
