@@ -89,7 +89,8 @@ TEST_F(GamelinkBTNTest, RestsWhenLeftUntouchedAndTurnsOnAfterInput) {
     // Turns at 1.5 s steps up to 7.5 s; the turn due at 9 s finds it untouched for 8 s.
     seconds(8.0);
     ASSERT_EQ(shown(), 1);
-    seconds(12.0);
+    // Seven steps' time: a banner still turning would show another button by now.
+    seconds(10.5);
     EXPECT_EQ(shown(), 1) << "no turn while resting";
     engine.input().setKey(engine::Key::Space, true);
     frames(1);
