@@ -44,8 +44,8 @@ protected:
         if (bus()) m.bus = bus()->transform.position();
         return m;
     }
-    void winLevel3() {
-        startLevel({.level = 3});
+    // Plays the started level to its win and waits on the complete panel, the offers dismissed.
+    void winToTheCompletePanel() {
         run = untilOutcome(400);
         ASSERT_EQ(run.outcome, game::Outcome::Won);
         ASSERT_TRUE(runUntil([this] { return shown("CompletePanel"); }, 10));
@@ -53,6 +53,10 @@ protected:
         closeAdvert();
         if (runUntil([this] { return shown("NoThanksDC"); }, 10)) tap("NoThanksDC");
         frames(2);
+    }
+    void winLevel3() {
+        startLevel({.level = 3});
+        winToTheCompletePanel();
     }
     // What a replay must leave as it found: the saved keys (in memory and on disk), the usage log,
     // the ghost file.
@@ -146,13 +150,7 @@ TEST_F(WatchReplay, TheHelpPanelAndTopBarAreClearedYetTakeTheirRecordedTaps) {
     EXPECT_FALSE(drawnClear(*live("TutorialPanel"))) << "the player sees it";
     seconds(1);
     ASSERT_TRUE(tap("TutorialCloseBtn"));
-    run = untilOutcome(400);
-    ASSERT_EQ(run.outcome, game::Outcome::Won);
-    ASSERT_TRUE(runUntil([this] { return shown("CompletePanel"); }, 10));
-    frames(2);
-    closeAdvert();
-    if (runUntil([this] { return shown("NoThanksDC"); }, 10)) tap("NoThanksDC");
-    frames(2);
+    ASSERT_NO_FATAL_FAILURE(winToTheCompletePanel());
 
     ASSERT_TRUE(tap("CompleteWatchBtn"));
     ASSERT_TRUE(runUntil([this] { return shown("TutorialPanel") && !shown("LoadingPanel"); }, 10));
@@ -239,12 +237,7 @@ TEST_F(WatchReplay, EveryBusReplaysItsWinAndGhostsAsItsOwnModel) {
         ghost->parent()->getComponentsInChildren(colliders);
         EXPECT_TRUE(colliders.empty()) << "the ghost passes through everything";
 
-        run = untilOutcome(400);
-        ASSERT_EQ(run.outcome, game::Outcome::Won);
-        ASSERT_TRUE(runUntil([this] { return shown("CompletePanel"); }, 10));
-        frames(2);
-        closeAdvert();
-        if (runUntil([this] { return shown("NoThanksDC"); }, 10)) tap("NoThanksDC");
+        ASSERT_NO_FATAL_FAILURE(winToTheCompletePanel());
         Moment again = watch("CompleteWatchBtn");
         EXPECT_EQ(again.countdown, run.countdown);
         EXPECT_EQ(LevelReplay::instance->state(), LevelReplay::State::Ended);
